@@ -1,0 +1,14 @@
+// The program's entry: until the main window of the editor stands, a plain window with the
+// program's caption.
+#include <QApplication>
+#include <QMainWindow>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QMainWindow window;
+    window.setWindowTitle(QString::fromUtf8("Zelnor图文编辑软件"));
+    window.resize(1024, 700);
+    window.show();
+    return app.exec();
+}
