@@ -1,0 +1,79 @@
+// GPRS relay link settings and their row in `GprsParams`.
+#include "core/settings/TGprsParameterInfo.h"
+
+#include "core/settings/TRelayDefaults.h"
+
+TGprsParameterInfo::TGprsParameterInfo()
+{
+    const TRelayDefaults& defaults = GetRelayDefaults();
+    mIp = defaults.Host();
+    mPort = defaults.Port();
+    mAccount = defaults.Account();
+    mPassword = defaults.Password();
+}
+
+TGprsParameterInfo::TGprsParameterInfo(const TGprsParameterInfo& other)
+    : ProtocolParameterInfo(other), mModemId(other.mModemId), mIp(other.mIp),
+      mPort(other.mPort), mAccount(other.mAccount), mPassword(other.mPassword),
+      mEnableAuth(other.mEnableAuth)
+{
+}
+
+void TGprsParameterInfo::DoChange()
+{
+    if (mOnChange)
+        mOnChange(this);
+}
+
+void TGprsParameterInfo::SetModemId(const QString& value)
+{
+    mModemId = value;
+    DoChange();
+}
+
+void TGprsParameterInfo::SetIp(const QString& value)
+{
+    mIp = value;
+    DoChange();
+}
+
+void TGprsParameterInfo::SetPort(int value)
+{
+    mPort = value;
+    DoChange();
+}
+
+void TGprsParameterInfo::SetAccount(const QString& value)
+{
+    mAccount = value;
+    DoChange();
+}
+
+void TGprsParameterInfo::SetPassword(const QString& value)
+{
+    mPassword = value;
+    DoChange();
+}
+
+void TGprsParameterInfo::SetEnableAuth(bool value)
+{
+    mEnableAuth = value;
+    DoChange();
+}
+
+void TGprsParameterInfo::Assign(const TGprsParameterInfo& other)
+{
+    SetModemId(other.mModemId);
+    SetIp(other.mIp);
+    SetPort(other.mPort);
+    SetAccount(other.mAccount);
+    SetPassword(other.mPassword);
+    SetEnableAuth(other.mEnableAuth);
+}
+
+std::unique_ptr<TGprsParameterInfo> TGprsParameterInfo::Clone() const
+{
+    auto clone = std::make_unique<TGprsParameterInfo>(*this);
+    clone->mOnChange = mOnChange;
+    return clone;
+}

@@ -1,0 +1,192 @@
+// Display settings: defaults, events, the on/off timer text and the card's display reply,
+// malformed replies included.
+#include "core/settings/ECardReplyError.h"
+#include "core/settings/TDisplayInfo.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QDateTime At(int y, int mo, int d, int h, int mi, int s)
+{
+    return QDateTime(QDate(y, mo, d), QTime(h, mi, s));
+}
+
+// Every value of the object as one text, to see that a reply changed nothing.
+QString Snapshot(const TDisplayInfo& info)
+{
+    return QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8|%9|%10")
+        .arg(info.OpenScreen())
+        .arg(info.Timing().toString(Qt::ISODate))
+        .arg(info.AutoBright())
+        .arg(info.BrightValue())
+        .arg(info.EnableAutoOpenScreen())
+        .arg(info.EnableAutoCloseScreen())
+        .arg(info.AutoOpenScreenTime().toString(Qt::ISODate))
+        .arg(info.AutoCloseScreenTime().toString(Qt::ISODate))
+        .arg(info.AutoOpenScreenBitControl())
+        .arg(info.AutoCloseScreenBitControl());
+}
+
+QString Timer(const char* bits, const char* time)
+{
+    return QStringLiteral("1-") + QString::fromLatin1(bits) + QString::fromLatin1(time);
+}
+
+} // namespace
+
+TEST(TDisplayInfoTest, NewDisplaySettingsHaveTheirDefaults)
+{
+    const TDisplayInfo info;
+    EXPECT_FALSE(info.OpenScreen());
+    EXPECT_EQ(info.Timing(), TDisplayInfo::ZeroDateTime());
+    EXPECT_EQ(info.BrightValue(), 15);
+    EXPECT_EQ(info.AutoOpenScreenBitControl(), 0x3FFE);
+    EXPECT_EQ(info.AutoCloseScreenBitControl(), 0x3FFE);
+    EXPECT_FALSE(info.EnableAutoOpenScreen());
+    EXPECT_FALSE(info.EnableAutoCloseScreen());
+}
+
+TEST(TDisplayInfoTest, AssignFiresTenEventsAndCopiesEveryValue)
+{
+    TDisplayInfo source;
+    source.SetOpenScreen(true);
+    source.SetTiming(At(2024, 3, 4, 5, 6, 7));
+    source.SetAutoBright(true);
+    source.SetBrightValue(3);
+    source.SetEnableAutoOpenScreen(true);
+    source.SetEnableAutoCloseScreen(true);
+    source.SetAutoOpenScreenTime(At(2024, 1, 1, 7, 0, 0));
+    source.SetAutoCloseScreenTime(At(2024, 1, 1, 22, 30, 0));
+    source.SetAutoOpenScreenBitControl(0x3FF0);
+    source.SetAutoCloseScreenBitControl(0x0006);
+
+    TDisplayInfo target;
+    int events = 0;
+    target.SetOnChange([&events](const void*) { ++events; });
+    target.Assign(source);
+
+    EXPECT_EQ(events, 10);
+    EXPECT_EQ(Snapshot(target), Snapshot(source));
+    EXPECT_EQ(Snapshot(TDisplayInfo(source)), Snapshot(source));
+}
+
+TEST(TDisplayInfoTest, TimerTextOfTheDefaultAndTheDialogMasks)
+{
+    TDisplayInfo info;
+    info.SetAutoOpenScreenTime(At(2024, 5, 6, 7, 8, 9));
+    info.SetAutoCloseScreenTime(At(2024, 12, 31, 23, 59, 58));
+    EXPECT_EQ(info.GetScreenTimerText(),
+              QStringLiteral("N1-1-1-1-1-1-1-1-1-1-1-1-1-1-2024-05-06-07-08-09,"
+                             "F1-1-1-1-1-1-1-1-1-1-1-1-1-1-2024-12-31-23-59-58,"));
+
+    info.SetAutoOpenScreenBitControl(0x3FF0);
+    EXPECT_TRUE(info.GetScreenTimerText().startsWith(
+        QStringLiteral("N1-0-0-0-1-1-1-1-1-1-1-1-1-1-2024-05-06-07-08-09,")));
+}
+
+TEST(TDisplayInfoTest, TimerTextParsesBackToTheSameMasksAndTimes)
+{
+    TDisplayInfo source;
+    source.SetAutoOpenScreenBitControl(0x3FF0);
+    source.SetAutoCloseScreenBitControl(0x2AAA);
+    source.SetAutoOpenScreenTime(At(2025, 2, 28, 6, 5, 4));
+    source.SetAutoCloseScreenTime(At(2025, 3, 1, 21, 0, 59));
+
+    TDisplayInfo target;
+    target.ParseStatusText(source.GetScreenTimerText());
+
+    EXPECT_EQ(target.AutoOpenScreenBitControl(), 0x3FF0);
+    EXPECT_EQ(target.AutoCloseScreenBitControl(), 0x2AAA);
+    EXPECT_EQ(target.AutoOpenScreenTime(), source.AutoOpenScreenTime());
+    EXPECT_EQ(target.AutoCloseScreenTime(), source.AutoCloseScreenTime());
+    EXPECT_TRUE(target.EnableAutoOpenScreen());
+    EXPECT_TRUE(target.EnableAutoCloseScreen());
+}
+
+TEST(TDisplayInfoTest, StatusReplyItemsSetOnlyTheirFields)
+{
+    TDisplayInfo info;
+    info.SetTiming(At(2024, 6, 1, 12, 0, 0));
+    const QString before = Snapshot(info);
+    int events = 0;
+    info.SetOnChange([&events](const void*) { ++events; });
+
+    info.ParseStatusText(QStringLiteral("S1,L9,"));
+
+    EXPECT_TRUE(info.OpenScreen());
+    EXPECT_EQ(info.BrightValue(), 9);
+    EXPECT_EQ(events, 2);
+    TDisplayInfo expected;
+    expected.SetTiming(At(2024, 6, 1, 12, 0, 0));
+    expected.SetOpenScreen(true);
+    expected.SetBrightValue(9);
+    EXPECT_EQ(Snapshot(info), Snapshot(expected));
+    EXPECT_NE(Snapshot(info), before);
+}
+
+TEST(TDisplayInfoTest, ClockDateAndTimeItemsEachKeepTheOtherHalf)
+{
+    TDisplayInfo info;
+    info.SetTiming(At(2024, 6, 1, 12, 0, 0));
+    info.ParseStatusText(QStringLiteral("T08:30:00,"));
+    EXPECT_EQ(info.Timing(), At(2024, 6, 1, 8, 30, 0));
+    info.ParseStatusText(QStringLiteral("D2025-01-02,"));
+    EXPECT_EQ(info.Timing(), At(2025, 1, 2, 8, 30, 0));
+    info.ParseStatusText(QStringLiteral("D03/04/2026,T23:59:59,l1,"));
+    EXPECT_EQ(info.Timing(), At(2026, 3, 4, 23, 59, 59));
+    EXPECT_TRUE(info.AutoBright());
+}
+
+TEST(TDisplayInfoTest, OnTimerWithNoBitsSetSwitchesTheTimerOff)
+{
+    TDisplayInfo info;
+    info.SetEnableAutoOpenScreen(true);
+    info.ParseTimerText(Timer("0-0-0-0-0-0-0-0-0-0-0-0-0-", "2024-01-01-06-00-00"), true);
+    EXPECT_FALSE(info.EnableAutoOpenScreen());
+    EXPECT_EQ(info.AutoOpenScreenBitControl(), 0);
+    EXPECT_EQ(info.AutoOpenScreenTime(), At(2024, 1, 1, 6, 0, 0));
+    EXPECT_EQ(info.AutoCloseScreenBitControl(), 0x3FFE);
+}
+
+TEST(TDisplayInfoTest, MalformedRepliesChangeNothing)
+{
+    const QString goodTimer = Timer("1-1-1-1-1-1-1-1-1-1-1-1-1-", "2024-01-01-06-00-00");
+    struct Case
+    {
+        const char* name;
+        QString text;
+    };
+    const Case cases[] = {
+        {"number is text", QStringLiteral("S1,Lbright,")},
+        {"empty number", QStringLiteral("S1,L,")},
+        {"garbled date", QStringLiteral("S1,D2024-13-40,")},
+        {"date without separators", QStringLiteral("S1,D20240101,")},
+        {"garbled time", QStringLiteral("S1,T25:00:00,")},
+        {"time of one part", QStringLiteral("S1,T8,")},
+        {"short timer", QStringLiteral("S1,N1-1-1-1,")},
+        {"timer cut before its seconds", QStringLiteral("S1,N") + goodTimer.left(goodTimer.size() - 3)},
+        {"timer bit not 0 or 1", QStringLiteral("S1,N") + Timer("1-1-1-1-1-1-1-2-1-1-1-1-1-", "2024-01-01-06-00-00")},
+        {"timer with an impossible date", QStringLiteral("S1,F") + Timer("1-1-1-1-1-1-1-1-1-1-1-1-1-", "2024-02-30-06-00-00")},
+        {"good items before a bad last one", QStringLiteral("S1,L3,N") + goodTimer + QStringLiteral(",Lx")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TDisplayInfo info;
+        const QString before = Snapshot(info);
+        int events = 0;
+        info.SetOnChange([&events](const void*) { ++events; });
+        EXPECT_THROW(info.ParseStatusText(c.text), ECardReplyError);
+        EXPECT_EQ(Snapshot(info), before);
+        EXPECT_EQ(events, 0);
+    }
+}
+
+TEST(TDisplayInfoTest, EmptyAndUnknownItemsAreIgnored)
+{
+    TDisplayInfo info;
+    const QString before = Snapshot(info);
+    info.ParseStatusText(QString());
+    info.ParseStatusText(QStringLiteral(",,,Zgarbage,x,"));
+    EXPECT_EQ(Snapshot(info), before);
+}
