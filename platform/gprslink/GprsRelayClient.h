@@ -1,0 +1,48 @@
+// The client side of the GPRS relay link: one TCP connection to a relay service, an optional
+// login by challenge and response (the password never crosses the wire), and the exchange of
+// fixed-size relay messages. The wire protocol is described in docs/gprs-relay-protocol.md.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+
+class GprsRelayClient
+{
+public:
+    // Every relay message is this many bytes; the client does not look inside them.
+    static constexpr int kMessageSize = 1528;
+
+    GprsRelayClient();
+    // Closes the connection.
+    ~GprsRelayClient();
+
+    GprsRelayClient(const GprsRelayClient&) = delete;
+    GprsRelayClient& operator=(const GprsRelayClient&) = delete;
+
+    // Connects and waits for the relay's greeting; false when the relay cannot be reached,
+    // does not greet within the time or greets in a way this client does not speak.
+    bool Connect(const QString& host, quint16 port, int timeoutMs);
+
+    // Logs in: 0 accepted, 1 refused (wrong account or password, or a relay that could not
+    // prove it knows the password), -1 the connection failed or the relay did not answer.
+    int Authenticate(const QString& account, const QString& password, int timeoutMs);
+
+    // Queues one message of kMessageSize bytes: > 0 queued, 0 too much is still waiting to go
+    // out (try again), < 0 the connection has failed (close it and connect again).
+    int Send(const QByteArray& message);
+
+    // Takes the next message, waiting up to `waitMs` for one: > 0 a message, 0 none arrived,
+    // < 0 the connection has failed or was closed. Callable from another thread than Send.
+    int Receive(QByteArray& message, int waitMs);
+
+    bool IsConnected() const;
+
+    // Ends the connection; callers blocked in Receive return < 0. Idempotent.
+    void Close();
+
+private:
+    class Link;
+    std::unique_ptr<Link> mLink;
+};

@@ -1,0 +1,218 @@
+// The fake relay service.
+#include "tests/support/relay/FakeGprsRelay.h"
+
+#include "comm/transports/GprsRelayMessage.h"
+#include "platform/gprslink/GprsRelayWire.h"
+
+#include <QHostAddress>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <memory>
+
+struct FakeGprsRelay::Session
+{
+    QTcpSocket* socket = nullptr;
+    QByteArray buffer;
+    QByteArray nonce;
+    bool loggedIn = false;
+};
+
+
+FakeGprsRelay::FakeGprsRelay()
+{
+    mThread.setObjectName(QStringLiteral("fake GPRS relay"));
+    mWorker.moveToThread(&mThread);
+    mThread.start();
+    QMetaObject::invokeMethod(&mWorker, [this] { Listen(); }, Qt::BlockingQueuedConnection);
+}
+
+FakeGprsRelay::~FakeGprsRelay()
+{
+    QMetaObject::invokeMethod(
+        &mWorker,
+        [this] {
+            const auto sockets = mServer->findChildren<QTcpSocket*>();
+            for (QTcpSocket* socket : sockets)
+                socket->abort();
+            delete mServer; // its sessions' sockets are its children
+            mServer = nullptr;
+        },
+        Qt::BlockingQueuedConnection);
+    mThread.quit();
+    mThread.wait();
+}
+
+void FakeGprsRelay::Listen()
+{
+    mServer = new QTcpServer;
+    mServer->listen(QHostAddress::LocalHost, 0);
+    mPort = mServer->serverPort();
+    QObject::connect(mServer, &QTcpServer::newConnection, mServer, [this] { Accept(); });
+}
+
+void FakeGprsRelay::Accept()
+{
+    while (QTcpSocket* socket = mServer->nextPendingConnection()) {
+        socket->setParent(mServer);
+        auto session = std::make_shared<Session>();
+        session->socket = socket;
+        session->nonce = GprsRelayWire::MakeNonce();
+        {
+            QMutexLocker lock(&mMutex);
+            ++mOpenConnections;
+        }
+        // The session lives as long as the socket's connections hold it.
+        QObject::connect(socket, &QTcpSocket::readyRead, socket,
+                         [this, session] { Read(session.get()); });
+        QObject::connect(socket, &QTcpSocket::disconnected, socket, [this, socket] {
+            {
+                QMutexLocker lock(&mMutex);
+                --mOpenConnections;
+            }
+            socket->deleteLater();
+        });
+        socket->write(GprsRelayWire::Record(GprsRelayWire::kHello,
+                                            GprsRelayWire::HelloBody(session->nonce)));
+    }
+}
+
+void FakeGprsRelay::Read(Session* session)
+{
+    const QByteArray bytes = session->socket->readAll();
+    {
+        QMutexLocker lock(&mMutex);
+        mBytesFromClients += bytes;
+    }
+    session->buffer += bytes;
+    GprsRelayWire::RecordView record;
+    for (;;) {
+        const auto parsed = GprsRelayWire::TakeRecord(session->buffer, record);
+        if (parsed == GprsRelayWire::ParseResult::NeedMore)
+            return;
+        if (parsed == GprsRelayWire::ParseResult::Invalid ||
+            !Handle(session, record.kind, record.body)) {
+            Drop(session);
+            return;
+        }
+    }
+}
+
+bool FakeGprsRelay::Handle(Session* session, quint8 kind, const QByteArray& body)
+{
+    if (kind == GprsRelayWire::kAuth) {
+        constexpr int kFixed = GprsRelayWire::kNonceSize + GprsRelayWire::kProofSize;
+        if (body.size() < kFixed)
+            return false;
+        const QByteArray clientNonce = body.left(GprsRelayWire::kNonceSize);
+        const QByteArray proof = body.mid(GprsRelayWire::kNonceSize, GprsRelayWire::kProofSize);
+        const QByteArray account = body.mid(kFixed);
+        QString expectedAccount;
+        QByteArray password;
+        {
+            QMutexLocker lock(&mMutex);
+            expectedAccount = mAccount;
+            password = mPassword.toUtf8();
+        }
+        const QByteArray expected =
+            GprsRelayWire::ClientProof(password, session->nonce, clientNonce, account);
+        if (account != expectedAccount.toUtf8() || !GprsRelayWire::SameBytes(proof, expected)) {
+            session->socket->write(GprsRelayWire::Record(
+                GprsRelayWire::kAuthResult, QByteArray(1, GprsRelayWire::kRefused)));
+            session->socket->disconnectFromHost();
+            return true;
+        }
+        session->loggedIn = true;
+        session->socket->write(GprsRelayWire::Record(
+            GprsRelayWire::kAuthResult,
+            QByteArray(1, GprsRelayWire::kAccepted) +
+                GprsRelayWire::RelayProof(password, session->nonce, clientNonce, account)));
+        return true;
+    }
+    if (kind != GprsRelayWire::kMessage || body.size() != GprsRelayMessage::kSize)
+        return false;
+    {
+        QMutexLocker lock(&mMutex);
+        if (mLoginRequired && !session->loggedIn)
+            return false;
+        mMessagesFromClients.append(body);
+    }
+    for (const QByteArray& reply : Route(body))
+        session->socket->write(GprsRelayWire::Record(GprsRelayWire::kMessage, reply));
+    return true;
+}
+
+QList<QByteArray> FakeGprsRelay::Route(const QByteArray& message)
+{
+    const auto fields = GprsRelayMessage::Unpack(message);
+    if (!fields)
+        return {};
+    Terminal terminal;
+    {
+        QMutexLocker lock(&mMutex);
+        terminal = mTerminals.value(fields->deviceId);
+    }
+    if (terminal.rawResponder)
+        return terminal.rawResponder(message);
+    switch (terminal.state) {
+    case TerminalState::NotExists:
+        return {GprsRelayMessage::PackStatus(fields->deviceId, GprsRelayMessage::kStatusNotExists)};
+    case TerminalState::Offline:
+        return {GprsRelayMessage::PackStatus(fields->deviceId, GprsRelayMessage::kStatusOffline)};
+    case TerminalState::Busy:
+        return {GprsRelayMessage::PackStatus(fields->deviceId, GprsRelayMessage::kStatusBusy)};
+    case TerminalState::Online:
+        break;
+    }
+    if (fields->type != GprsRelayMessage::kTypeData || !terminal.frameResponder)
+        return {};
+    const QByteArray reply = terminal.frameResponder(fields->payload);
+    if (reply.isEmpty())
+        return {};
+    return {GprsRelayMessage::PackData(fields->deviceId, reply)};
+}
+
+void FakeGprsRelay::Drop(Session* session)
+{
+    session->socket->abort();
+}
+
+void FakeGprsRelay::RequireLogin(const QString& account, const QString& password)
+{
+    QMutexLocker lock(&mMutex);
+    mAccount = account;
+    mPassword = password;
+    mLoginRequired = true;
+}
+
+void FakeGprsRelay::AddTerminal(const QString& deviceId, TerminalState state,
+                                FrameResponder responder)
+{
+    QMutexLocker lock(&mMutex);
+    mTerminals.insert(deviceId, Terminal{state, std::move(responder), RawResponder()});
+}
+
+void FakeGprsRelay::AddRawTerminal(const QString& deviceId, RawResponder responder)
+{
+    QMutexLocker lock(&mMutex);
+    mTerminals.insert(deviceId,
+                      Terminal{TerminalState::Online, FrameResponder(), std::move(responder)});
+}
+
+int FakeGprsRelay::OpenConnections() const
+{
+    QMutexLocker lock(&mMutex);
+    return mOpenConnections;
+}
+
+QByteArray FakeGprsRelay::BytesFromClients() const
+{
+    QMutexLocker lock(&mMutex);
+    return mBytesFromClients;
+}
+
+QList<QByteArray> FakeGprsRelay::MessagesFromClients() const
+{
+    QMutexLocker lock(&mMutex);
+    return mMessagesFromClients;
+}
