@@ -1,0 +1,783 @@
+// RTF into QTextDocument: a tokenizer over the bytes and a stack of group states.
+#include "platform/rtf/RtfReader.h"
+
+#include "platform/rtf/RtfFormat.h"
+#include "platform/text/TextDecoder.h"
+
+#include <QAtomicInteger>
+#include <QColor>
+#include <QImage>
+#include <QMap>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QUrl>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// Control-word parameters are clamped so that hostile numbers cannot overflow.
+constexpr long long kMaxParameter = 1'000'000'000;
+// Font sizes in half-points accepted from a file (1 pt to 1638 pt).
+constexpr int kMinHalfPoints = 2;
+constexpr int kMaxHalfPoints = 3276;
+constexpr int kMaxPicturePixels = 32767;
+// Character set of the Chinese legacy code page in font tables.
+constexpr int kCharsetGb2312 = 134;
+constexpr int kCodePageWestern = 1252;
+
+enum class Destination { Text, Skip, FontTable, ColorTable, Picture, Object };
+
+struct CharState
+{
+    int font = -1; // -1: the document's default font (\deff)
+    int halfPoints = 24;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strike = false;
+    int foreground = 0; // colour-table index, 0 = automatic
+    int background = 0; // colour-table index, 0 = none
+    int spacingTwips = 0;
+};
+
+struct ParaState
+{
+    Qt::Alignment alignment = Qt::AlignLeft;
+    int sl = 0;
+    int slmult = 0;
+    int li = 0;
+    int ri = 0;
+    int fi = 0;
+    int sb = 0;
+    int sa = 0;
+};
+
+struct GroupState
+{
+    Destination destination = Destination::Text;
+    CharState chars;
+    ParaState para;
+    int unicodeSkip = 1;
+    bool ignorable = false; // "\*" opened this group
+    bool atStart = true;    // nothing but "\*" seen yet in this group
+};
+
+struct FontEntry
+{
+    QString name;
+    int charset = 0;
+};
+
+struct PictureState
+{
+    QByteArray kind; // "png", "jpeg", or another blip kind we cannot show
+    QByteArray hex;
+    QByteArray binary;
+    int goalWidthTwips = 0;
+    int goalHeightTwips = 0;
+    int scaleX = 100;
+    int scaleY = 100;
+};
+
+// Destinations whose content is not document text. Groups marked "\*" whose first word is not
+// handled are skipped as well.
+bool IsSkippedDestination(const QByteArray& word)
+{
+    static const char* const kSkipped[] = {
+        "stylesheet", "info", "header", "headerl", "headerr", "headerf", "footer", "footerl",
+        "footerr", "footerf", "footnote", "annotation", "fldinst", "listtable",
+        "listoverridetable", "revtbl", "rsidtbl", "filetbl", "xmlnstbl", "themedata",
+        "colorschememapping", "latentstyles", "datastore", "mmathPr", "generator", "nonshppict",
+        "bkmkstart", "bkmkend", "template", "userprops", "docvar", "xe", "tc", "txe", "atnid",
+        "atnauthor", "objdata", "objclass", "objname", "pgdsctbl", "pn", "pnseclvl",
+        "author", "operator", "title", "subject", "keywords", "comment", "doccomm", "upr",
+        "falt", "panose", "fontemb", "fontfile", "printim", "buptim", "creatim", "revtim"};
+    for (const char* skipped : kSkipped) {
+        if (word == skipped)
+            return true;
+    }
+    return false;
+}
+
+QAtomicInteger<quint64> gPictureSerial{0};
+
+int HexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+class Parser
+{
+public:
+    Parser(QTextCursor& cursor, bool wholeDocument)
+        : mCursor(cursor), mWholeDocument(wholeDocument)
+    {
+    }
+
+    void Run(const QByteArray& data);
+
+private:
+    GroupState& Top() { return mStack.back(); }
+    Destination ParentDestination() const
+    {
+        return mStack.size() >= 2 ? mStack[mStack.size() - 2].destination : Destination::Text;
+    }
+
+    void OpenGroup();
+    void CloseGroup();
+    void ParseControl();
+    void ControlWord(const QByteArray& word, bool hasParameter, int parameter);
+    void TextControlWord(const QByteArray& word, bool hasParameter, int parameter);
+    void TextByte(char byte, bool escaped);
+    void SpecialCharacter(QChar ch);
+    void UnicodeCharacter(int value);
+
+    QString Decode(const QByteArray& bytes, int fontIndex) const;
+    const FontEntry* Font(int index) const;
+    QTextCharFormat CharFormat() const;
+    QTextBlockFormat BlockFormat() const;
+    void DecodePendingBytes();
+    void FlushText();
+    void BeginContent();
+    void EndParagraph();
+    void ApplyParagraph();
+    void FinishFontEntry();
+    void FinishColorEntry();
+    void InsertPicture();
+
+    QTextCursor& mCursor;
+    bool mWholeDocument;
+    QByteArray mData;
+    qsizetype mPos = 0;
+
+    std::vector<GroupState> mStack;
+    QMap<int, FontEntry> mFonts;
+    std::vector<QColor> mColors;
+    int mDefaultFont = 0;
+    int mCodePage = 936;
+
+    int mCurrentFont = 0;
+    QByteArray mFontNameBytes;
+    int mRed = -1;
+    int mGreen = -1;
+    int mBlue = -1;
+    PictureState mPicture;
+
+    QByteArray mPendingBytes;
+    QString mPendingText;
+    int mSkipChars = 0;
+    bool mPendingParagraph = false;
+    int mParagraphs = 0;
+};
+
+void Parser::Run(const QByteArray& data)
+{
+    mData = data;
+    mPos = 0;
+    const qsizetype size = mData.size();
+    while (mPos < size) {
+        const char c = mData.at(mPos);
+        switch (c) {
+        case '{':
+            ++mPos;
+            OpenGroup();
+            break;
+        case '}':
+            ++mPos;
+            if (mStack.empty())
+                break;
+            CloseGroup();
+            if (mStack.empty())
+                mPos = size; // the document group is closed: anything after it is not content
+            break;
+        case '\\':
+            ParseControl();
+            break;
+        case '\r':
+        case '\n':
+            ++mPos;
+            break;
+        default:
+            ++mPos;
+            if (!mStack.empty())
+                TextByte(c, false);
+            break;
+        }
+    }
+    // A truncated file keeps everything read so far.
+    while (!mStack.empty())
+        CloseGroup();
+}
+
+void Parser::OpenGroup()
+{
+    FlushText();
+    GroupState state = mStack.empty() ? GroupState{} : Top();
+    state.ignorable = false;
+    state.atStart = true;
+    if (state.destination == Destination::Object || state.destination == Destination::Picture)
+        state.destination = Destination::Skip;
+    mStack.push_back(state);
+    mSkipChars = 0;
+}
+
+void Parser::CloseGroup()
+{
+    FlushText();
+    if (mStack.size() == 1) {
+        // The document group ends: the last paragraph without a mark takes the state it ends in.
+        if (!mPendingParagraph && (mWholeDocument || mParagraphs > 0))
+            ApplyParagraph();
+        mStack.pop_back();
+        return;
+    }
+    const Destination destination = Top().destination;
+    const Destination parent = ParentDestination();
+    if (destination == Destination::FontTable && !mFontNameBytes.isEmpty())
+        FinishFontEntry();
+    if (destination == Destination::Picture && parent != Destination::Picture) {
+        mStack.pop_back();
+        if (!mStack.empty() && Top().destination == Destination::Text)
+            InsertPicture();
+        mSkipChars = 0;
+        return;
+    }
+    mStack.pop_back();
+    mSkipChars = 0;
+}
+
+void Parser::ParseControl()
+{
+    const qsizetype size = mData.size();
+    if (mPos + 1 >= size) {
+        mPos = size;
+        return;
+    }
+    const char next = mData.at(mPos + 1);
+    if ((next >= 'a' && next <= 'z') || (next >= 'A' && next <= 'Z')) {
+        qsizetype end = mPos + 1;
+        while (end < size && ((mData.at(end) >= 'a' && mData.at(end) <= 'z')
+                              || (mData.at(end) >= 'A' && mData.at(end) <= 'Z')))
+            ++end;
+        const QByteArray word = mData.mid(mPos + 1, end - mPos - 1);
+        bool negative = false;
+        bool hasParameter = false;
+        long long value = 0;
+        if (end < size && mData.at(end) == '-' && end + 1 < size && mData.at(end + 1) >= '0'
+            && mData.at(end + 1) <= '9') {
+            negative = true;
+            ++end;
+        }
+        while (end < size && mData.at(end) >= '0' && mData.at(end) <= '9') {
+            hasParameter = true;
+            value = std::min(kMaxParameter, value * 10 + (mData.at(end) - '0'));
+            ++end;
+        }
+        if (end < size && mData.at(end) == ' ')
+            ++end;
+        mPos = end;
+        if (!mStack.empty())
+            ControlWord(word, hasParameter, int(negative ? -value : value));
+        return;
+    }
+    mPos += 2;
+    if (mStack.empty())
+        return;
+    switch (next) {
+    case '\'': {
+        int byte = 0;
+        int digits = 0;
+        while (digits < 2 && mPos < size) {
+            const int digit = HexValue(mData.at(mPos));
+            if (digit < 0)
+                break;
+            byte = byte * 16 + digit;
+            ++digits;
+            ++mPos;
+        }
+        if (digits > 0)
+            TextByte(char(byte), true);
+        break;
+    }
+    case '*':
+        Top().ignorable = true;
+        break;
+    case '\\':
+    case '{':
+    case '}':
+        TextByte(next, true);
+        break;
+    case '~':
+        SpecialCharacter(QChar(0x00A0));
+        break;
+    case '_':
+        SpecialCharacter(QChar(0x2011));
+        break;
+    case '\n':
+    case '\r':
+        if (Top().destination == Destination::Text)
+            EndParagraph();
+        break;
+    default: // "\-" optional hyphen, "\|", "\:" and unknown symbols
+        if (Top().destination == Destination::Text && mSkipChars > 0)
+            --mSkipChars;
+        break;
+    }
+}
+
+void Parser::ControlWord(const QByteArray& word, bool hasParameter, int parameter)
+{
+    GroupState& group = Top();
+    const bool first = group.atStart;
+    group.atStart = false;
+
+    if (word == "bin") {
+        // Raw bytes follow; they are picture data or skipped, never parsed as RTF.
+        const qsizetype length =
+            std::clamp<qsizetype>(hasParameter ? parameter : 0, 0, mData.size() - mPos);
+        if (group.destination == Destination::Picture)
+            mPicture.binary.append(mData.mid(mPos, length));
+        mPos += length;
+        return;
+    }
+    if (word == "result" && (group.destination == Destination::Object
+                             || ParentDestination() == Destination::Object)) {
+        // The picture an embedded object left for readers that cannot run it.
+        group.destination = Destination::Text;
+        return;
+    }
+    if (group.destination == Destination::Skip)
+        return;
+    if (group.destination == Destination::Object)
+        return;
+    if (group.ignorable && first && word != "shppict") {
+        group.destination = Destination::Skip;
+        return;
+    }
+    if (word == "fonttbl") {
+        group.destination = Destination::FontTable;
+        mFontNameBytes.clear();
+        return;
+    }
+    if (word == "colortbl") {
+        group.destination = Destination::ColorTable;
+        mRed = mGreen = mBlue = -1;
+        return;
+    }
+    if (word == "pict") {
+        FlushText();
+        group.destination = Destination::Picture;
+        mPicture = PictureState{};
+        return;
+    }
+    if (word == "object") {
+        FlushText();
+        group.destination = Destination::Object;
+        return;
+    }
+    if (IsSkippedDestination(word)) {
+        FlushText();
+        group.destination = Destination::Skip;
+        return;
+    }
+
+    switch (group.destination) {
+    case Destination::FontTable:
+        if (word == "f") {
+            if (!mFontNameBytes.isEmpty())
+                FinishFontEntry();
+            mCurrentFont = parameter;
+            mFonts[mCurrentFont] = FontEntry{};
+        } else if (word == "fcharset") {
+            mFonts[mCurrentFont].charset = parameter;
+        }
+        return;
+    case Destination::ColorTable:
+        if (word == "red")
+            mRed = std::clamp(parameter, 0, 255);
+        else if (word == "green")
+            mGreen = std::clamp(parameter, 0, 255);
+        else if (word == "blue")
+            mBlue = std::clamp(parameter, 0, 255);
+        return;
+    case Destination::Picture:
+        if (word == "pngblip")
+            mPicture.kind = "png";
+        else if (word == "jpegblip")
+            mPicture.kind = "jpeg";
+        else if (word == "wmetafile" || word == "emfblip" || word == "dibitmap"
+                 || word == "wbitmap" || word == "macpict" || word == "pmmetafile")
+            mPicture.kind = word;
+        else if (word == "picwgoal")
+            mPicture.goalWidthTwips = std::max(0, parameter);
+        else if (word == "pichgoal")
+            mPicture.goalHeightTwips = std::max(0, parameter);
+        else if (word == "picscalex")
+            mPicture.scaleX = std::clamp(parameter, 1, 10000);
+        else if (word == "picscaley")
+            mPicture.scaleY = std::clamp(parameter, 1, 10000);
+        return;
+    case Destination::Text:
+        TextControlWord(word, hasParameter, parameter);
+        return;
+    default:
+        return;
+    }
+}
+
+void Parser::TextControlWord(const QByteArray& word, bool hasParameter, int parameter)
+{
+    GroupState& group = Top();
+    if (word == "u") {
+        UnicodeCharacter(parameter);
+        return;
+    }
+    if (mSkipChars > 0) {
+        // A control word standing as the fallback of a \u character counts as one character.
+        --mSkipChars;
+        return;
+    }
+    FlushText();
+    CharState& chars = group.chars;
+    ParaState& para = group.para;
+    const bool on = !hasParameter || parameter != 0;
+    if (word == "par" || word == "sect" || word == "page" || word == "row") {
+        EndParagraph();
+    } else if (word == "line") {
+        SpecialCharacter(QChar::LineSeparator);
+    } else if (word == "tab" || word == "cell") {
+        SpecialCharacter(QLatin1Char('\t'));
+    } else if (word == "plain") {
+        chars = CharState{};
+    } else if (word == "f") {
+        chars.font = parameter;
+    } else if (word == "fs") {
+        chars.halfPoints = std::clamp(hasParameter ? parameter : 24, kMinHalfPoints, kMaxHalfPoints);
+    } else if (word == "b") {
+        chars.bold = on;
+    } else if (word == "i") {
+        chars.italic = on;
+    } else if (word == "ulnone") {
+        chars.underline = false;
+    } else if (word == "ul" || word == "uld" || word == "uldb" || word == "ulw" || word == "ulth"
+               || word == "uldash" || word == "ulwave") {
+        chars.underline = on;
+    } else if (word == "strike") {
+        chars.strike = on;
+    } else if (word == "cf") {
+        chars.foreground = std::max(0, parameter);
+    } else if (word == "highlight" || word == "cb" || word == "chcbpat") {
+        chars.background = std::max(0, parameter);
+    } else if (word == "expndtw") {
+        chars.spacingTwips = std::clamp(parameter, -32767, 32767);
+    } else if (word == "expnd") {
+        chars.spacingTwips = std::clamp(parameter, -6553, 6553) * 5; // quarter points
+    } else if (word == "pard") {
+        para = ParaState{};
+    } else if (word == "ql") {
+        para.alignment = Qt::AlignLeft;
+    } else if (word == "qc") {
+        para.alignment = Qt::AlignHCenter;
+    } else if (word == "qr") {
+        para.alignment = Qt::AlignRight;
+    } else if (word == "qj") {
+        para.alignment = Qt::AlignJustify;
+    } else if (word == "sl") {
+        para.sl = std::clamp(parameter, -32767, 32767);
+    } else if (word == "slmult") {
+        para.slmult = parameter != 0 ? 1 : 0;
+    } else if (word == "li") {
+        para.li = std::clamp(parameter, -32767, 32767);
+    } else if (word == "ri") {
+        para.ri = std::clamp(parameter, -32767, 32767);
+    } else if (word == "fi") {
+        para.fi = std::clamp(parameter, -32767, 32767);
+    } else if (word == "sb") {
+        para.sb = std::clamp(parameter, 0, 32767);
+    } else if (word == "sa") {
+        para.sa = std::clamp(parameter, 0, 32767);
+    } else if (word == "uc") {
+        group.unicodeSkip = std::clamp(parameter, 0, 16);
+    } else if (word == "ansicpg") {
+        mCodePage = parameter;
+    } else if (word == "deff") {
+        mDefaultFont = parameter;
+    } else if (word == "emdash") {
+        SpecialCharacter(QChar(0x2014));
+    } else if (word == "endash") {
+        SpecialCharacter(QChar(0x2013));
+    } else if (word == "bullet") {
+        SpecialCharacter(QChar(0x2022));
+    } else if (word == "lquote") {
+        SpecialCharacter(QChar(0x2018));
+    } else if (word == "rquote") {
+        SpecialCharacter(QChar(0x2019));
+    } else if (word == "ldblquote") {
+        SpecialCharacter(QChar(0x201C));
+    } else if (word == "rdblquote") {
+        SpecialCharacter(QChar(0x201D));
+    } else if (word == "emspace") {
+        SpecialCharacter(QChar(0x2003));
+    } else if (word == "enspace") {
+        SpecialCharacter(QChar(0x2002));
+    }
+    // Every other word (\lang, \kerning, \nowidctlpar ...) changes nothing we lay out.
+}
+
+void Parser::TextByte(char byte, bool escaped)
+{
+    switch (Top().destination) {
+    case Destination::Text:
+        if (mSkipChars > 0) {
+            --mSkipChars;
+            return;
+        }
+        mPendingBytes.append(byte);
+        return;
+    case Destination::FontTable:
+        if (byte == ';' && !escaped)
+            FinishFontEntry();
+        else
+            mFontNameBytes.append(byte);
+        return;
+    case Destination::ColorTable:
+        if (byte == ';' && !escaped)
+            FinishColorEntry();
+        return;
+    case Destination::Picture:
+        if (!escaped && HexValue(byte) >= 0)
+            mPicture.hex.append(byte);
+        return;
+    default:
+        return;
+    }
+}
+
+void Parser::SpecialCharacter(QChar ch)
+{
+    if (Top().destination != Destination::Text)
+        return;
+    if (mSkipChars > 0) {
+        --mSkipChars;
+        return;
+    }
+    DecodePendingBytes();
+    mPendingText.append(ch);
+}
+
+void Parser::UnicodeCharacter(int value)
+{
+    // \u takes a signed 16-bit value; writers put characters above 32767 as negative numbers.
+    if (value < 0)
+        value += 65536;
+    if (value >= 0 && value <= 0xFFFF && Top().destination == Destination::Text) {
+        DecodePendingBytes();
+        mPendingText.append(QChar(char16_t(value)));
+    } else if (Top().destination == Destination::FontTable) {
+        mFontNameBytes.append(TextDecoder::EncodeLegacy(QString(QChar(char16_t(value)))));
+    }
+    mSkipChars = Top().unicodeSkip;
+}
+
+const FontEntry* Parser::Font(int index) const
+{
+    auto it = mFonts.constFind(index < 0 ? mDefaultFont : index);
+    return it == mFonts.constEnd() ? nullptr : &it.value();
+}
+
+QString Parser::Decode(const QByteArray& bytes, int fontIndex) const
+{
+    const FontEntry* font = Font(fontIndex);
+    const int charset = font ? font->charset : 0;
+    // Western documents carry Latin-1 escapes; everything else is in the Chinese legacy code page.
+    if (mCodePage == kCodePageWestern && charset != kCharsetGb2312)
+        return QString::fromLatin1(bytes);
+    return TextDecoder::DecodeLegacy(bytes);
+}
+
+void Parser::DecodePendingBytes()
+{
+    if (mPendingBytes.isEmpty())
+        return;
+    mPendingText.append(Decode(mPendingBytes, Top().chars.font));
+    mPendingBytes.clear();
+}
+
+QTextCharFormat Parser::CharFormat() const
+{
+    const CharState& chars = mStack.empty() ? CharState{} : mStack.back().chars;
+    QTextCharFormat format;
+    if (const FontEntry* font = Font(chars.font); font && !font->name.isEmpty())
+        RtfFormat::SetFontFamily(format, font->name);
+    format.setFontPointSize(chars.halfPoints / 2.0);
+    format.setFontWeight(chars.bold ? QFont::Bold : QFont::Normal);
+    format.setFontItalic(chars.italic);
+    format.setFontUnderline(chars.underline);
+    format.setFontStrikeOut(chars.strike);
+    if (chars.foreground > 0 && chars.foreground < int(mColors.size())
+        && mColors[chars.foreground].isValid())
+        format.setForeground(mColors[chars.foreground]);
+    if (chars.background > 0 && chars.background < int(mColors.size())
+        && mColors[chars.background].isValid())
+        format.setBackground(mColors[chars.background]);
+    RtfFormat::SetCharacterSpacing(format, chars.spacingTwips);
+    return format;
+}
+
+QTextBlockFormat Parser::BlockFormat() const
+{
+    const ParaState& para = mStack.empty() ? ParaState{} : mStack.back().para;
+    QTextBlockFormat format;
+    format.setAlignment(para.alignment);
+    RtfFormat::SetLineSpacing(format, {para.sl, para.slmult});
+    RtfFormat::SetBlockTwips(format, RtfFormat::LeftIndentTwips, para.li);
+    RtfFormat::SetBlockTwips(format, RtfFormat::RightIndentTwips, para.ri);
+    RtfFormat::SetBlockTwips(format, RtfFormat::FirstIndentTwips, para.fi);
+    RtfFormat::SetBlockTwips(format, RtfFormat::SpaceBeforeTwips, para.sb);
+    RtfFormat::SetBlockTwips(format, RtfFormat::SpaceAfterTwips, para.sa);
+    return format;
+}
+
+void Parser::BeginContent()
+{
+    if (mPendingParagraph) {
+        mCursor.insertBlock();
+        mPendingParagraph = false;
+    }
+}
+
+void Parser::FlushText()
+{
+    if (mStack.empty())
+        return;
+    DecodePendingBytes();
+    if (mPendingText.isEmpty())
+        return;
+    BeginContent();
+    mCursor.insertText(mPendingText, CharFormat());
+    mPendingText.clear();
+}
+
+void Parser::ApplyParagraph()
+{
+    mCursor.setBlockFormat(BlockFormat());
+    if (mCursor.block().length() <= 1)
+        mCursor.setBlockCharFormat(CharFormat()); // an empty line takes the height of its mark
+}
+
+void Parser::EndParagraph()
+{
+    FlushText();
+    // A paragraph mark opens the next paragraph only when content follows it: the last mark of
+    // a document is the document's own end.
+    if (mPendingParagraph)
+        mCursor.insertBlock();
+    ApplyParagraph();
+    mPendingParagraph = true;
+    ++mParagraphs;
+}
+
+void Parser::FinishFontEntry()
+{
+    QString name = Decode(mFontNameBytes, mCurrentFont).trimmed();
+    mFontNameBytes.clear();
+    if (!name.isEmpty())
+        mFonts[mCurrentFont].name = name;
+}
+
+void Parser::FinishColorEntry()
+{
+    if (mRed < 0 && mGreen < 0 && mBlue < 0)
+        mColors.emplace_back(); // "auto"
+    else
+        mColors.emplace_back(std::max(0, mRed), std::max(0, mGreen), std::max(0, mBlue));
+    mRed = mGreen = mBlue = -1;
+}
+
+void Parser::InsertPicture()
+{
+    const char* format = mPicture.kind == "png" ? "PNG" : mPicture.kind == "jpeg" ? "JPEG" : nullptr;
+    if (!format)
+        return; // metafiles and device bitmaps are not shown
+    const QByteArray bytes =
+        mPicture.binary.isEmpty() ? QByteArray::fromHex(mPicture.hex) : mPicture.binary;
+    const QImage image = QImage::fromData(bytes, format);
+    if (image.isNull())
+        return; // broken picture data: the text around it stays
+    double width = mPicture.goalWidthTwips > 0 ? RtfFormat::TwipsToPixels(mPicture.goalWidthTwips)
+                                               : image.width();
+    double height = mPicture.goalHeightTwips > 0
+                        ? RtfFormat::TwipsToPixels(mPicture.goalHeightTwips)
+                        : image.height();
+    width = std::clamp(width * mPicture.scaleX / 100.0, 1.0, double(kMaxPicturePixels));
+    height = std::clamp(height * mPicture.scaleY / 100.0, 1.0, double(kMaxPicturePixels));
+
+    const QString name = QStringLiteral("rtfpict:%1").arg(++gPictureSerial);
+    mCursor.document()->addResource(QTextDocument::ImageResource, QUrl(name), image);
+    QTextImageFormat imageFormat;
+    imageFormat.merge(CharFormat());
+    imageFormat.setName(name);
+    imageFormat.setWidth(width);
+    imageFormat.setHeight(height);
+    imageFormat.setProperty(RtfFormat::PictureData, bytes);
+    imageFormat.setProperty(RtfFormat::PictureKind, QString::fromLatin1(mPicture.kind));
+    BeginContent();
+    mCursor.insertImage(imageFormat);
+}
+
+void InsertPlainText(const QByteArray& bytes, QTextCursor& cursor)
+{
+    QString text = TextDecoder::DecodeAuto(bytes);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    if (text.endsWith(QLatin1Char('\n')))
+        text.chop(1); // the last line end is the end of the document
+    cursor.insertText(text);
+}
+
+} // namespace
+
+bool RtfReader::IsRtf(const QByteArray& bytes)
+{
+    qsizetype i = 0;
+    while (i < bytes.size() && (bytes.at(i) == ' ' || bytes.at(i) == '\t' || bytes.at(i) == '\r'
+                                || bytes.at(i) == '\n'))
+        ++i;
+    return bytes.mid(i, 5) == "{\\rtf";
+}
+
+void RtfReader::Read(const QByteArray& bytes, QTextDocument* document)
+{
+    document->clear();
+    QTextCursor cursor(document);
+    cursor.beginEditBlock();
+    if (IsRtf(bytes)) {
+        Parser parser(cursor, true);
+        parser.Run(bytes);
+    } else {
+        InsertPlainText(bytes, cursor);
+    }
+    cursor.endEditBlock();
+}
+
+void RtfReader::Insert(const QByteArray& bytes, QTextCursor& cursor)
+{
+    cursor.beginEditBlock();
+    cursor.removeSelectedText();
+    if (IsRtf(bytes)) {
+        Parser parser(cursor, false);
+        parser.Run(bytes);
+    } else {
+        InsertPlainText(bytes, cursor);
+    }
+    cursor.endEditBlock();
+}

@@ -1,0 +1,217 @@
+// The RTF reader against files as Chinese word processors write them and small hand-made cases.
+#include "platform/rtf/RtfReader.h"
+
+#include "platform/rtf/RtfFormat.h"
+#include "platform/text/TextDecoder.h"
+#include "tests/platform/RtfDocumentDump.h"
+
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFragment>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString PlainText(const QByteArray& rtf)
+{
+    QTextDocument doc;
+    RtfReader::Read(rtf, &doc);
+    return RawText(doc);
+}
+
+std::vector<QTextFragment> Fragments(const QTextBlock& block)
+{
+    std::vector<QTextFragment> out;
+    for (auto it = block.begin(); !it.atEnd(); ++it)
+        out.push_back(it.fragment());
+    return out;
+}
+
+} // namespace
+
+TEST(RtfReaderTest, ReadsRichEditFileWithGbkEscapesAndTables)
+{
+    const QByteArray rtf = ReadFixture(QStringLiteral("richedit_gbk.rtf"));
+    ASSERT_FALSE(rtf.isEmpty());
+    QTextDocument doc;
+    RtfReader::Read(rtf, &doc);
+
+    ASSERT_EQ(doc.blockCount(), 2) << DumpDocument(doc).toStdString();
+    EXPECT_EQ(RawText(doc),
+              QString::fromUtf8("你好世界\nHello\tWorld\u2028second under"));
+
+    const QTextBlock first = doc.begin();
+    EXPECT_EQ(first.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    EXPECT_EQ(first.blockFormat().lineHeightType(), int(QTextBlockFormat::FixedHeight));
+    EXPECT_DOUBLE_EQ(first.blockFormat().lineHeight(), 24.0); // 360 twips at 96 DPI
+    EXPECT_EQ(RtfFormat::BlockLineSpacing(first.blockFormat()).sl, -360);
+
+    const auto runs = Fragments(first);
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[0].text(), QString::fromUtf8("你好"));
+    EXPECT_EQ(RtfFormat::FontFamily(runs[0].charFormat()), QString::fromUtf8("宋体"));
+    EXPECT_DOUBLE_EQ(runs[0].charFormat().fontPointSize(), 16.0);
+    EXPECT_EQ(runs[0].charFormat().foreground().color(), QColor(255, 0, 0));
+    EXPECT_EQ(RtfFormat::CharacterSpacing(runs[0].charFormat()), 40);
+    EXPECT_EQ(runs[1].text(), QString::fromUtf8("世界"));
+    EXPECT_EQ(runs[1].charFormat().fontWeight(), QFont::Bold);
+    EXPECT_EQ(runs[1].charFormat().foreground().color(), QColor(255, 255, 0));
+
+    const auto second = Fragments(first.next());
+    ASSERT_FALSE(second.empty());
+    EXPECT_EQ(RtfFormat::FontFamily(second[0].charFormat()), QStringLiteral("Arial"));
+    EXPECT_EQ(second[0].charFormat().foreground().color(), QColor(0, 255, 0));
+    // A negative spacing keeps its sign.
+    EXPECT_EQ(RtfFormat::CharacterSpacing(second[0].charFormat()), -20);
+    EXPECT_LT(second[0].charFormat().fontLetterSpacing(), 0.0);
+    EXPECT_EQ(first.next().blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+    EXPECT_TRUE(second.back().charFormat().fontUnderline());
+}
+
+TEST(RtfReaderTest, SkipsWordDestinationsAndShowsOnlyTheObjectsPicture)
+{
+    const QByteArray rtf = ReadFixture(QStringLiteral("word_unicode.rtf"));
+    ASSERT_FALSE(rtf.isEmpty());
+    QTextDocument doc;
+    RtfReader::Read(rtf, &doc);
+
+    ASSERT_EQ(doc.blockCount(), 2) << DumpDocument(doc).toStdString();
+    // \uc2 drops the two-byte fallback of each \u character; the field shows its result.
+    EXPECT_EQ(doc.begin().text(), QString::fromUtf8("中文 text linkkept"));
+    const QString all = RawText(doc);
+    for (const char* hidden : {"secret", "someone", "Normal", "Paint", "HYPERLINK", "hidden",
+                               "mark", "schemas", "SimSun"})
+        EXPECT_FALSE(all.contains(QLatin1String(hidden))) << hidden;
+    EXPECT_EQ(RtfFormat::FontFamily(Fragments(doc.begin())[0].charFormat()),
+              QString::fromUtf8("宋体"));
+    EXPECT_DOUBLE_EQ(Fragments(doc.begin())[0].charFormat().fontPointSize(), 10.5);
+    EXPECT_EQ(Fragments(doc.begin())[0].charFormat().foreground().color(), QColor(0, 0, 255));
+
+    const QTextBlock pictureBlock = doc.begin().next();
+    EXPECT_EQ(pictureBlock.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    const auto runs = Fragments(pictureBlock);
+    ASSERT_EQ(runs.size(), 1u);
+    ASSERT_TRUE(runs[0].charFormat().isImageFormat());
+    const QTextImageFormat image = runs[0].charFormat().toImageFormat();
+    EXPECT_DOUBLE_EQ(image.width(), 10.0); // 150 twips
+    EXPECT_DOUBLE_EQ(image.height(), 6.0);
+    const QImage resource =
+        doc.resource(QTextDocument::ImageResource, QUrl(image.name())).value<QImage>();
+    ASSERT_FALSE(resource.isNull());
+    EXPECT_EQ(resource.size(), QSize(4, 3));
+    EXPECT_EQ(resource.pixelColor(1, 1), QColor(0, 255, 0));
+}
+
+TEST(RtfReaderTest, TruncatedFileAndBrokenPictureKeepTheText)
+{
+    QTextDocument doc;
+    RtfReader::Read(ReadFixture(QStringLiteral("truncated.rtf")), &doc);
+    EXPECT_EQ(RawText(doc), QString::fromUtf8("before中afterbold"));
+    const auto runs = Fragments(doc.begin());
+    ASSERT_FALSE(runs.empty());
+    EXPECT_EQ(runs.back().charFormat().fontWeight(), QFont::Bold);
+}
+
+TEST(RtfReaderTest, SmallCases)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray rtf;
+        QString text;
+    };
+    const Case cases[] = {
+        {"gbk escapes", "{\\rtf1\\ansi\\ansicpg936 \\'c4\\'e3\\'ba\\'c3}", QString::fromUtf8("你好")},
+        {"gbk trail byte as plain character", "{\\rtf1\\ansi \\'81@}",
+         TextDecoder::DecodeLegacy("\x81@")},
+        {"unicode default fallback", "{\\rtf1 \\u20320?\\u22909?}", QString::fromUtf8("你好")},
+        {"unicode negative", "{\\rtf1 \\u-3913?}", QString(QChar(char16_t(0xF0B7)))},
+        {"unicode no fallback", "{\\rtf1\\uc0 \\u20320 x}", QString::fromUtf8("你x")},
+        {"fallback is per group", "{\\rtf1{\\uc2 \\u20320\\'c4\\'e3}\\u22909?}",
+         QString::fromUtf8("你好")},
+        {"escaped symbols", "{\\rtf1 a\\{b\\}c\\\\d\\~e}", QString::fromUtf8("a{b}c\\d\u00A0e")},
+        {"ignorable unknown group", "{\\rtf1 a{\\*\\whatever b{c}d}e}", QStringLiteral("ae")},
+        {"unknown plain group keeps text", "{\\rtf1 a{\\whatever b}c}", QStringLiteral("abc")},
+        {"unknown words keep text", "{\\rtf1 a\\nosuchword12 b\\nosuch c}", QStringLiteral("abc")},
+        {"last paragraph mark is the end", "{\\rtf1 a\\par}", QStringLiteral("a")},
+        {"empty paragraph kept", "{\\rtf1 a\\par\\par}", QStringLiteral("a\n")},
+        {"paragraph between", "{\\rtf1 a\\par b}", QStringLiteral("a\nb")},
+        {"line and tab", "{\\rtf1 a\\line b\\tab c}", QStringLiteral("a\u2028b\tc")},
+        {"binary data skipped", "{\\rtf1 a{\\*\\blob\\bin3 }}{}b}", QStringLiteral("ab")},
+        {"text after the document ignored", "{\\rtf1 a}b", QStringLiteral("a")},
+        {"western code page", "{\\rtf1\\ansi\\ansicpg1252 caf\\'e9}", QString::fromUtf8("café")},
+        {"not rtf is plain text", "line one\r\nline two\r\n", QStringLiteral("line one\nline two")},
+        {"plain gbk text", "\xc4\xe3\xba\xc3", QString::fromUtf8("你好")},
+        {"object without result shows nothing",
+         "{\\rtf1 a{\\object\\objemb{\\*\\objdata 0102}}b}", QStringLiteral("ab")},
+        {"empty", "{\\rtf1}", QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(PlainText(c.rtf), c.text);
+    }
+}
+
+TEST(RtfReaderTest, FormatsOfSmallCases)
+{
+    QTextDocument doc;
+    RtfReader::Read("{\\rtf1{\\colortbl;\\red1\\green2\\blue3;}{\\b\\i\\ul\\strike\\highlight1 "
+                    "x}\\fs48 y\\plain z\\pard\\sl300\\slmult1\\li150\\fi-75\\sa45 w}",
+                    &doc);
+    const auto runs = Fragments(doc.begin());
+    ASSERT_EQ(runs.size(), 3u) << DumpDocument(doc).toStdString();
+    const QTextCharFormat x = runs[0].charFormat();
+    EXPECT_EQ(x.fontWeight(), QFont::Bold);
+    EXPECT_TRUE(x.fontItalic());
+    EXPECT_TRUE(x.fontUnderline());
+    EXPECT_TRUE(x.fontStrikeOut());
+    EXPECT_EQ(x.background().color(), QColor(1, 2, 3));
+    EXPECT_EQ(runs[1].charFormat().fontPointSize(), 24.0);
+    EXPECT_NE(runs[1].charFormat().fontWeight(), QFont::Bold);
+    EXPECT_EQ(runs[2].charFormat().fontPointSize(), 12.0); // \plain resets the size
+    // The paragraph's last state counts for the whole paragraph.
+    const QTextBlockFormat block = doc.begin().blockFormat();
+    EXPECT_EQ(block.lineHeightType(), int(QTextBlockFormat::ProportionalHeight));
+    EXPECT_DOUBLE_EQ(block.lineHeight(), 125.0);
+    EXPECT_DOUBLE_EQ(block.leftMargin(), 10.0);
+    EXPECT_DOUBLE_EQ(block.textIndent(), -5.0);
+    EXPECT_DOUBLE_EQ(block.bottomMargin(), 3.0);
+}
+
+TEST(RtfReaderTest, AtLeastAndEmptyLineHeights)
+{
+    QTextDocument doc;
+    RtfReader::Read("{\\rtf1\\pard\\sl300\\slmult0 a\\par\\fs72\\par b}", &doc);
+    ASSERT_EQ(doc.blockCount(), 3);
+    EXPECT_EQ(doc.begin().blockFormat().lineHeightType(), int(QTextBlockFormat::MinimumHeight));
+    EXPECT_DOUBLE_EQ(doc.begin().blockFormat().lineHeight(), 20.0);
+    // The empty line takes the size of its paragraph mark.
+    EXPECT_DOUBLE_EQ(doc.begin().next().charFormat().fontPointSize(), 36.0);
+}
+
+TEST(RtfReaderTest, InsertReplacesTheSelectionOnly)
+{
+    QTextDocument doc;
+    doc.setPlainText(QStringLiteral("left|right"));
+    QTextCursor cursor(&doc);
+    cursor.setPosition(4);
+    cursor.setPosition(5, QTextCursor::KeepAnchor);
+    RtfReader::Insert("{\\rtf1{\\colortbl;\\red0\\green0\\blue255;}\\cf1 \\u20013?}", cursor);
+    EXPECT_EQ(RawText(doc), QString::fromUtf8("left中right"));
+    EXPECT_EQ(cursor.position(), 5);
+    EXPECT_EQ(doc.blockCount(), 1);
+}
+
+TEST(RtfReaderTest, HostileNumbersAreClamped)
+{
+    QTextDocument doc;
+    RtfReader::Read("{\\rtf1\\fs99999999999999 a\\expndtw-99999999999 b\\uc99999 \\u20013 c"
+                    "{\\pict\\pngblip\\picwgoal999999999999 00}\\bin99999999}",
+                    &doc);
+    EXPECT_EQ(doc.begin().text(), QString::fromUtf8("ab中"));
+    const auto runs = Fragments(doc.begin());
+    ASSERT_FALSE(runs.empty());
+    EXPECT_LE(runs[0].charFormat().fontPointSize(), 1638.0);
+}
