@@ -95,9 +95,15 @@ StatusReceiver& Status()
 
 } // namespace
 
-TSystemConfigHandler::TSystemConfigHandler() = default;
+TSystemConfigHandler::TSystemConfigHandler()
+{
+    RegisterInstance(this);
+}
 
-TSystemConfigHandler::~TSystemConfigHandler() = default;
+TSystemConfigHandler::~TSystemConfigHandler()
+{
+    UnregisterInstance(this);
+}
 
 QString TSystemConfigHandler::GetAppPath()
 {

@@ -3,11 +3,23 @@
 // (configs.xml, scan sets, colony and GPRS settings) are read and written by the same class.
 #pragma once
 
+#include "core/colony/ColonyClientInfo.h"
+#include "core/colony/TGprsIdFilterManager.h"
+#include "core/config/TScanSetInfo.h"
+
 #include <QEvent>
+#include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
+#include <memory>
+
+class GprsColonySettingsInfo;
+class QFileSystemWatcher;
+class QTimer;
+class TGprsColonyCardGroupsInfo;
 
 // The status code message of the main window, delivered as a posted event.
 class TStatusEvent : public QEvent
@@ -25,8 +37,10 @@ private:
     int mCode;
 };
 
-class TSystemConfigHandler
+class TSystemConfigHandler : public QObject
 {
+    Q_OBJECT
+
 public:
     TSystemConfigHandler();
     ~TSystemConfigHandler();
@@ -84,4 +98,101 @@ public:
     // until the main window exists); nullptr removes it. A receiver that is destroyed is
     // removed by itself.
     static void SetStatusReceiver(QObject* receiver);
+
+    // --- Configuration files: configs.xml, scan sets and the scan tool's pairs in Pelvar/.
+    //     Every reader keeps its defaults on error and logs it; every writer leaves the old
+    //     file when it cannot write the new one.
+
+    // The program's handler (the one made last), or nullptr before the main window made it.
+    static TSystemConfigHandler* Instance();
+
+    // What SaveScanSetInfo does with the set.
+    enum ScanSetAction { ssaAppend = 0, ssaReplace = 1, ssaDelete = 2 };
+
+    // The start-up load: folders, scan sets, GPRS colony settings into the program's settings,
+    // GPRS filters, colony client, colony card names; then watches Pelvar/ for the scan tool.
+    // Every reader swallows its own errors, so the result is true.
+    bool LoadConfigs();
+
+    // The sets of configs.xml in file order (the built-in set when the file holds none), then
+    // the scan tool's sets in Pelvar/ by name.
+    void LoadScanSets();
+    void ReloadScanSets() { LoadScanSets(); }
+    // Replaces the scan tool's sets at the end of the list and numbers them 0, 1, 2 ... in the
+    // order of their names (without regard to case), writing each number into the pair.
+    void LoadPelvarSets();
+    // Appends (index ignored), replaces or deletes (a built-in set is never deleted) a set of
+    // configs.xml. True when the file was changed; the list follows.
+    bool SaveScanSetInfo(const TScanSetInfo& set, int index, int action);
+    bool AddDefaultScanSet();
+    // The built-in set that a new installation has.
+    static TScanSetInfo DefaultScanSet();
+
+    const QList<TScanSetInfo>& ScanSets() const { return mScanSets; }
+    // The list index of the first set of the scan tool: the number of sets of configs.xml.
+    int PelvarFirstIndex() const { return mPelvarFirstIndex; }
+
+    // The .SEF / .SCF file of the set at a list index: for a set of the scan tool the file
+    // found in Pelvar/, otherwise Pelvar/<Name>.SEF; empty outside the list.
+    QString GetScanSetSefFileName(int index) const;
+    QString GetScanSetScfFileName(int index) const;
+    // The set's name as the user sees it: the language text "Comm.<Name>", else the name.
+    QString GetScanSetDisplayName(const TScanSetInfo& set) const;
+    // Appends the display name of every set, in list order.
+    void GetScanSetNames(QStringList& names) const;
+
+    // The last project file: a stored relative name resolved inside Project/ (empty when that
+    // file is missing); a stored absolute name unchanged.
+    QString LoadLastProjectFileName();
+    void SaveLastProjectFileName(const QString& fileName);
+
+    ColonyClientInfo& ColonyClient() { return *mColonyClient; }
+    void LoadColonyClientInfo();
+
+    // The delay between a change in Pelvar/ and the reload, so one reload follows the many
+    // changes of a tool writing its files; the start-up load uses 300 ms.
+    void SetPelvarReloadDelay(int delayMs);
+
+    // --- GPRS colony files: gcsettings.xml, gprsgroups.xml, GprsFilters.dll.
+
+    void LoadGprsColonySettings(GprsColonySettingsInfo& settings);
+    void SaveGprsColonySettings(const GprsColonySettingsInfo& settings);
+    // Fills the card and group lists of the groups from gprsgroups.xml.
+    void LoadGprsGroups(TGprsColonyCardGroupsInfo& groups);
+    // Rewrites both lists of gprsgroups.xml, then reloads the colony card names.
+    void SaveGprsGroups(const TGprsColonyCardGroupsInfo& groups);
+    // The screen names of the GPRS colony cards, in file order.
+    const QStringList& ColonyCardNames() const { return mColonyCardNames; }
+    void LoadColonyCardNames();
+    bool IsColonyCardName(const QString& name) const;
+    // Gives the colony card named oldName the new name; false, nothing written, without one.
+    bool RenameColonyCard(const QString& oldName, const QString& newName);
+    TGprsIdFilterManager& GprsIdFilters() { return *mGprsIdFilters; }
+    void LoadGprsFilters();
+
+signals:
+    // A set of configs.xml is about to leave the list at index; screens at or past it move.
+    void ScanSetDeleted(int index);
+    // A set of configs.xml entered the list at index, before the scan tool's sets.
+    void ScanSetAdded(int index);
+    // The list was rebuilt (a load, or the scan tool changed Pelvar/).
+    void ScanSetsReloaded();
+
+private:
+    static void RegisterInstance(TSystemConfigHandler* handler);
+    static void UnregisterInstance(TSystemConfigHandler* handler);
+    void WatchPelvarFolder();
+    void OnPelvarChanged();
+
+    QList<TScanSetInfo> mScanSets;
+    // The .SEF and .SCF files of the scan tool's sets, in their order.
+    QList<QPair<QString, QString>> mPelvarFiles;
+    int mPelvarFirstIndex = -1;
+    bool mLoadingScanSets = false;
+    std::unique_ptr<ColonyClientInfo> mColonyClient = std::make_unique<ColonyClientInfo>();
+    std::unique_ptr<TGprsIdFilterManager> mGprsIdFilters = std::make_unique<TGprsIdFilterManager>();
+    QStringList mColonyCardNames;
+    QFileSystemWatcher* mPelvarWatcher = nullptr;
+    QTimer* mPelvarReloadTimer = nullptr;
+    int mPelvarReloadDelayMs = 300;
 };

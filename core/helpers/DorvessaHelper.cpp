@@ -1,6 +1,8 @@
 // LED helpers: palettes, bit packing, powers of two and gamma tables.
 #include "core/helpers/DorvessaHelper.h"
 
+#include "core/colony/GprsColonySettingsInfo.h"
+
 #include <QHash>
 #include <QMutex>
 
@@ -138,4 +140,10 @@ int DorvessaHelper::GammaRevise(int value, int maxValue, float gamma)
 std::shared_ptr<const GammaTable> DorvessaHelper::GetGammaTable(int maxValue, float gamma)
 {
     return Gammas().Get(maxValue, gamma);
+}
+
+GprsColonySettingsInfo& DorvessaHelper::GetGprsColonySettings()
+{
+    static GprsColonySettingsInfo settings;
+    return settings;
 }

@@ -16,6 +16,8 @@
 // largest output value.
 using GammaTable = std::array<int, 256>;
 
+class GprsColonySettingsInfo;
+
 class DorvessaHelper
 {
 public:
@@ -48,4 +50,8 @@ public:
     // The whole table for the components 0..255, made on first use and kept for the program's
     // life; hot loops take it once per screen setting.
     static std::shared_ptr<const GammaTable> GetGammaTable(int maxValue, float gamma);
+
+    // The program's one set of GPRS colony settings (relay server and login), empty until the
+    // configuration is loaded. User-interface thread only.
+    static GprsColonySettingsInfo& GetGprsColonySettings();
 };
