@@ -2,6 +2,7 @@
 #include "core/config/TSystemConfigHandler.h"
 
 #include "core/Version.h"
+#include "core/language/TLanguageHandler.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -205,6 +206,15 @@ QString TSystemConfigHandler::GetCopyFileName(const QString& sourceFileName)
             return candidate;
         }
     }
+}
+
+QString TSystemConfigHandler::GetProjectFileFilter()
+{
+    // Only the description is translated; Qt's dialogs take "description(patterns)".
+    return TLanguageHandler::Current().ReadValue(QStringLiteral("TMainForm"),
+                                                 QStringLiteral("dlgSave.Project.Filter"),
+                                                 QString::fromUtf8("Dorvessa工程文件")) +
+           QStringLiteral("(*.pvz)");
 }
 
 QString TSystemConfigHandler::GetFileVersion()

@@ -82,6 +82,10 @@ public:
     // free, otherwise "<base>.<n><.ext>" for the first free n from 1.
     static QString GetCopyFileName(const QString& sourceFileName);
 
+    // The open and save dialogs' filter of project files: the translated description and
+    // the pattern, "Dorvessa工程文件(*.pvz)" in the built-in language.
+    static QString GetProjectFileFilter();
+
     // The largest size the font-size lists offer.
     static constexpr int GetMaxFontSize() { return 500; }
     // The colour value of an unlit LED: every canvas, page and preview is cleared with it.

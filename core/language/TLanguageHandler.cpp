@@ -1,0 +1,736 @@
+// Language files, lookups with defaults, and the translation of windows by object name.
+#include "core/language/TLanguageHandler.h"
+
+#include "core/config/TSystemConfigHandler.h"
+#include "core/language/SafeFormat.h"
+#include "core/language/TIniFile.h"
+#include "core/language/WindowsLanguageId.h"
+#include "core/log/TLogHandler.h"
+#include "platform/text/TextDecoder.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTextEdit>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <algorithm>
+
+namespace {
+
+const QString kMessages = QStringLiteral("Messages");
+
+TLanguageHandler*& ProgramHandler()
+{
+    static TLanguageHandler* handler = nullptr;
+    return handler;
+}
+
+TLanguageHandler::LoadFailureHandler& FailureHandler()
+{
+    static TLanguageHandler::LoadFailureHandler handler;
+    return handler;
+}
+
+QString LanguagesFolder()
+{
+    return TSystemConfigHandler::GetLanguagesPath();
+}
+
+QString LanguagesIni()
+{
+    return LanguagesFolder() + QStringLiteral("Languages.ini");
+}
+
+// The text of one list item: an element's text, a text node's value; other nodes give none.
+bool ItemText(const QDomNode& node, QString& text)
+{
+    if (node.isElement()) {
+        text = node.toElement().text();
+        return true;
+    }
+    if (node.isText()) {
+        text = node.nodeValue();
+        return true;
+    }
+    return false;
+}
+
+QStringList ChildTexts(const QDomElement& element)
+{
+    QStringList texts;
+    const QDomNodeList children = element.childNodes();
+    for (int i = 0; i < children.size(); ++i) {
+        QString text;
+        if (ItemText(children.at(i), text))
+            texts << text;
+    }
+    return texts;
+}
+
+QList<QDomElement> ChildElements(const QDomElement& element)
+{
+    QList<QDomElement> elements;
+    for (QDomElement child = element.firstChildElement(); !child.isNull();
+         child = child.nextSiblingElement())
+        elements << child;
+    return elements;
+}
+
+bool IsHidden(const QDomElement& element)
+{
+    return !element.isNull() && element.attribute(QStringLiteral("V")) == QLatin1String("0");
+}
+
+// A frame is translated in the section of its own class.
+bool IsFrame(const QObject* object)
+{
+    for (const QMetaObject* meta = object->metaObject(); meta; meta = meta->superClass()) {
+        if (QLatin1String(meta->className()).startsWith(QLatin1String("TFrame")))
+            return true;
+    }
+    return false;
+}
+
+QString ClassSection(const QObject* object)
+{
+    return object ? QString::fromLatin1(object->metaObject()->className()) : QString();
+}
+
+bool DeclaresEncoding(const QByteArray& bytes)
+{
+    const qsizetype end = bytes.indexOf("?>");
+    return bytes.startsWith("<?xml") && end > 0 && bytes.left(end).contains("encoding");
+}
+
+} // namespace
+
+TLanguageHandler::TLanguageHandler(int systemLanguageId) : mSystemLanguageId(systemLanguageId)
+{
+    if (!ProgramHandler())
+        ProgramHandler() = this;
+    LoadLanguageList();
+    int index = TIniFile(LanguagesIni()).ReadInteger(QStringLiteral("Selected"),
+                                                      QStringLiteral("Index"), 0);
+    if (index < 0 || index >= mLanguageFiles.size())
+        index = 0;
+    mLanguageFiles[0] = ResolveAutomaticFile();
+    SetLanguageIndex(index);
+}
+
+TLanguageHandler::TLanguageHandler(DefaultsOnly) : mSystemLanguageId(SystemLanguageId()) {}
+
+TLanguageHandler::~TLanguageHandler()
+{
+    Deactivate();
+    if (ProgramHandler() == this)
+        ProgramHandler() = nullptr;
+}
+
+const TLanguageHandler& TLanguageHandler::Current()
+{
+    if (ProgramHandler())
+        return *ProgramHandler();
+    static const TLanguageHandler defaults{DefaultsOnly{}};
+    return defaults;
+}
+
+TLanguageHandler* TLanguageHandler::Program()
+{
+    return ProgramHandler();
+}
+
+int TLanguageHandler::SystemLanguageId()
+{
+    return WindowsLanguageId::System();
+}
+
+void TLanguageHandler::SetLoadFailureHandler(LoadFailureHandler handler)
+{
+    FailureHandler() = std::move(handler);
+}
+
+void TLanguageHandler::LoadLanguageList()
+{
+    mLanguageNames.clear();
+    mLanguageFiles.clear();
+    mLanguageFiles << QString(); // the automatic entry, resolved later
+    const QString folder = LanguagesFolder();
+    const TIniFile ini(LanguagesIni());
+    for (const QString& line : ini.ReadSectionValues(QStringLiteral("Defines"))) {
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (eq < 0)
+            continue;
+        const QString file = folder + line.mid(eq + 1).trimmed();
+        if (!QFileInfo(file).isFile())
+            continue;
+        mLanguageFiles << file;
+        mLanguageNames << line.left(eq).trimmed();
+    }
+    mLanguageNames.prepend(QStringLiteral("0"));
+}
+
+QString TLanguageHandler::FindFileForCode(const QString& code) const
+{
+    const QString prefix = code + QLatin1Char('.');
+    for (qsizetype i = 1; i < mLanguageFiles.size(); ++i) {
+        if (QFileInfo(mLanguageFiles[i]).fileName().startsWith(prefix, Qt::CaseInsensitive))
+            return mLanguageFiles[i];
+    }
+    return QString();
+}
+
+QString TLanguageHandler::ResolveAutomaticFile() const
+{
+    const TIniFile codes(LanguagesFolder() + QStringLiteral("LanguageCodes.ini"));
+    QString code = codes.ReadString(QStringLiteral("Codes"), QString::number(mSystemLanguageId),
+                                    QStringLiteral("zh-CN"));
+    QString file = FindFileForCode(code);
+    if (!file.isEmpty())
+        return file;
+    if (code.contains(QLatin1String("zh-")))
+        code = IsSimplifiedChinese() ? QStringLiteral("zh-CN") : QStringLiteral("zh-Hant");
+    else if (code.contains(QLatin1Char('-')))
+        code = code.left(code.indexOf(QLatin1Char('-')));
+    file = FindFileForCode(code);
+    if (!file.isEmpty())
+        return file;
+    file = FindFileForCode(QStringLiteral("en"));
+    if (!file.isEmpty())
+        return file;
+    return mLanguageFiles.size() > 1 ? mLanguageFiles[1] : QString();
+}
+
+void TLanguageHandler::SetLanguageIndex(int index)
+{
+    mChanged = false;
+    if (index == mCurrentIndex || index < 0 || index >= mLanguageFiles.size())
+        return;
+    const bool differs =
+        mCurrentIndex < 0 || mLanguageFiles[mCurrentIndex] != mLanguageFiles[index];
+    if (differs) {
+        Deactivate();
+        mCurrentFile = mLanguageFiles[index];
+        if (!mCurrentFile.isEmpty() && QFileInfo(mCurrentFile).isFile())
+            Load(mCurrentFile);
+    }
+    mCurrentIndex = index;
+    mChanged = differs;
+    // The folder is never created: without it the choice is simply not kept.
+    if (QFileInfo(LanguagesFolder()).isDir())
+        TIniFile(LanguagesIni()).WriteInteger(QStringLiteral("Selected"), QStringLiteral("Index"),
+                                              index);
+}
+
+void TLanguageHandler::Load(const QString& fileName)
+{
+    QString error;
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = file.errorString();
+    } else {
+        const QByteArray bytes = file.readAll();
+        QString message;
+        int line = 0;
+        int column = 0;
+        bool ok = false;
+        // A file without an encoding declaration that is not UTF-8 was saved in the legacy
+        // code page.
+        if (!DeclaresEncoding(bytes) && !TextDecoder::IsValidUtf8(bytes))
+            ok = mDocument.setContent(TextDecoder::DecodeAuto(bytes), &message, &line, &column);
+        else
+            ok = mDocument.setContent(bytes, &message, &line, &column);
+        if (ok) {
+            mActive = true;
+            return;
+        }
+        error = QStringLiteral("%1 (line %2, column %3)").arg(message).arg(line).arg(column);
+    }
+    Deactivate();
+    TLogHandler::Log(QStringLiteral("Language file %1: %2").arg(fileName, error));
+    if (FailureHandler())
+        FailureHandler()(error, QFileInfo(fileName).fileName());
+}
+
+void TLanguageHandler::Deactivate()
+{
+    mActive = false;
+    mDocument.clear();
+}
+
+QString TLanguageHandler::GetLanguageCode() const
+{
+    return QFileInfo(mCurrentFile).completeBaseName();
+}
+
+QDomElement TLanguageHandler::FindNode(const QString& section, const QString& keyPath) const
+{
+    if (!mActive || section.isEmpty() || keyPath.isEmpty())
+        return QDomElement();
+    QDomElement element = mDocument.documentElement().firstChildElement(section);
+    for (const QString& part : keyPath.split(QLatin1Char('.'))) {
+        // An empty name would match any element.
+        if (element.isNull() || part.isEmpty())
+            return QDomElement();
+        element = element.firstChildElement(part);
+    }
+    return element;
+}
+
+QString TLanguageHandler::ReadValue(const QString& section, const QString& keyPath,
+                                    const QString& defaultValue) const
+{
+    if (!mActive || !mDocument.documentElement().hasChildNodes())
+        return defaultValue;
+    const QDomElement element = FindNode(section, keyPath);
+    if (element.isNull())
+        return defaultValue;
+    // Only an element holding exactly one text gives a text; an empty element or one with
+    // elements inside gives an empty text, not the default.
+    const QDomNodeList children = element.childNodes();
+    if (children.size() == 1 && children.at(0).isText())
+        return children.at(0).nodeValue();
+    return QString();
+}
+
+QString TLanguageHandler::GetMessage(const QString& keyPath, const QString& defaultValue) const
+{
+    return ReadValue(kMessages, keyPath, defaultValue).trimmed();
+}
+
+QString TLanguageHandler::GetText(const QObject* owner, const QString& keyPath,
+                                  const QString& defaultValue) const
+{
+    return GetText(ClassSection(owner), keyPath, defaultValue);
+}
+
+QString TLanguageHandler::GetText(const QString& section, const QString& keyPath,
+                                  const QString& defaultValue) const
+{
+    return ReadValue(section, keyPath, defaultValue).trimmed();
+}
+
+QString TLanguageHandler::GetMessageFmt(const QString& keyPath, const QString& defaultValue,
+                                        const QVariantList& arguments) const
+{
+    const QString text = GetMessage(keyPath, defaultValue);
+    if (text.isEmpty())
+        return defaultValue;
+    return SafeFormat::Format(text, defaultValue, arguments);
+}
+
+QString TLanguageHandler::GetTextFmt(const QObject* owner, const QString& keyPath,
+                                     const QString& defaultValue,
+                                     const QVariantList& arguments) const
+{
+    return GetTextFmt(ClassSection(owner), keyPath, defaultValue, arguments);
+}
+
+QString TLanguageHandler::GetTextFmt(const QString& section, const QString& keyPath,
+                                     const QString& defaultValue,
+                                     const QVariantList& arguments) const
+{
+    const QString text = ReadValue(section, keyPath, defaultValue);
+    if (text.isEmpty())
+        return defaultValue;
+    return SafeFormat::Format(text, defaultValue, arguments);
+}
+
+QString TLanguageHandler::GetFormCaption(const QObject* form, const QString& defaultValue) const
+{
+    return ReadValue(ClassSection(form), QStringLiteral("Caption"), defaultValue);
+}
+
+int TLanguageHandler::GetList(const QString& section, const QString& keyPath,
+                              QStringList& strings, const QString& defaultList) const
+{
+    strings.clear();
+    const QDomElement element = FindNode(section, keyPath);
+    if (!element.isNull())
+        strings = ChildTexts(element);
+    else
+        strings = ParseListLiteral(defaultList);
+    return static_cast<int>(strings.size());
+}
+
+QStringList TLanguageHandler::ParseListLiteral(const QString& literal)
+{
+    QStringList items;
+    if (!literal.contains(QLatin1Char('{')) || !literal.contains(QLatin1Char('}')) ||
+        literal.size() < 2)
+        return items;
+    const QString inner = literal.mid(1, literal.size() - 2);
+    for (QString item : inner.split(QLatin1Char(','))) {
+        if (item.startsWith(QLatin1Char('\'')))
+            item.remove(0, 1);
+        if (item.endsWith(QLatin1Char('\'')))
+            item.chop(1);
+        if (!item.isEmpty())
+            items << item;
+    }
+    return items;
+}
+
+int TLanguageHandler::GetColorList(QStringList& strings) const
+{
+    return GetList(kMessages, QStringLiteral("Comm.ColorList"), strings,
+                   QString::fromUtf8("{'单基色','双基色','全彩色'}"));
+}
+
+QString TLanguageHandler::GetColorModeName(int index) const
+{
+    QStringList names;
+    GetColorList(names);
+    return index >= 0 && index < names.size() ? names[index] : QString();
+}
+
+QString TLanguageHandler::GetProtocolTypeName(int type) const
+{
+    switch (type) {
+    case 0:
+        return GetMessage(QStringLiteral("Comm.ProtocolSerialPort"), QString::fromUtf8("串口"));
+    case 1:
+        return GetMessage(QStringLiteral("Comm.ProtocolNet"), QString::fromUtf8("网口"));
+    case 2:
+        return GetMessage(QStringLiteral("Comm.ProtocolDirectNet"),
+                          QString::fromUtf8("网口直连"));
+    case 3:
+        return GetMessage(QStringLiteral("Comm.ProtocolGprs"), QStringLiteral("GPRS"));
+    default:
+        return GetMessage(QStringLiteral("Comm.ProtocolUnknown"), QString::fromUtf8("未知"));
+    }
+}
+
+QString TLanguageHandler::GetDefaultFontName() const
+{
+    const QString name = ReadValue(kMessages, QStringLiteral("Comm.DefaultFontName")).trimmed();
+    if (!name.isEmpty())
+        return name;
+    if (IsSimplifiedChinese() || IsTraditionalChinese())
+        return QString::fromUtf8("宋体");
+    return QFontDatabase::systemFont(QFontDatabase::TitleFont).family();
+}
+
+int TLanguageHandler::GetDefaultFontSize() const
+{
+    const QString size = ReadValue(kMessages, QStringLiteral("Comm.DefaultFontSize")).trimmed();
+    if (!size.isEmpty()) {
+        bool ok = false;
+        const int value = size.toInt(&ok);
+        return ok ? value : 11;
+    }
+    if (IsSimplifiedChinese() || IsTraditionalChinese())
+        return 11;
+    const int points = QFontDatabase::systemFont(QFontDatabase::TitleFont).pointSize();
+    return points > 0 ? points : 11;
+}
+
+bool TLanguageHandler::IsSimplifiedChinese() const
+{
+    return mSystemLanguageId == 4 || mSystemLanguageId == 2052;
+}
+
+bool TLanguageHandler::IsTraditionalChinese() const
+{
+    switch (mSystemLanguageId) {
+    case 1028:
+    case 3076:
+    case 4100:
+    case 5124:
+    case 31748:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TLanguageHandler::TranslateForm(QWidget* form) const
+{
+    if (!mActive || !form)
+        return false;
+    const QString section = ClassSection(form);
+    const QString caption = ReadValue(section, QStringLiteral("Caption"));
+    if (!caption.isEmpty())
+        form->setWindowTitle(caption);
+    TranslateChildren(section, form);
+    return true;
+}
+
+bool TLanguageHandler::TranslateFrame(const QString& section, QWidget* frame) const
+{
+    if (!frame)
+        return false;
+    TranslateChildren(section, frame);
+    return true;
+}
+
+void TLanguageHandler::TranslateChildren(const QString& section, QObject* parent) const
+{
+    for (QObject* child : parent->children()) {
+        if (auto* widget = qobject_cast<QWidget*>(child)) {
+            if (IsFrame(widget)) {
+                TranslateFrame(ClassSection(widget), widget);
+                continue;
+            }
+            // Another window (a dialog parented to this one) has its own section; menus
+            // and file dialogs are windows that belong to their owner.
+            if (widget->isWindow() && !qobject_cast<QMenu*>(widget) &&
+                !qobject_cast<QFileDialog*>(widget))
+                continue;
+        }
+        TranslateComponent(section, child);
+    }
+}
+
+bool TLanguageHandler::TranslateComponent(const QString& section, QObject* component) const
+{
+    if (!component)
+        return false;
+    if (!component->objectName().isEmpty())
+        TranslateKind(section, component);
+    // Kinds whose inner objects are their own parts; everything else may hold controls.
+    if (qobject_cast<QComboBox*>(component) || qobject_cast<QMenu*>(component) ||
+        qobject_cast<QMenuBar*>(component) || qobject_cast<QFileDialog*>(component) ||
+        qobject_cast<QToolBar*>(component))
+        return true;
+    TranslateChildren(section, component);
+    return true;
+}
+
+void TLanguageHandler::TranslateKind(const QString& section, QObject* component) const
+{
+    const QString name = component->objectName();
+    auto text = [&](const char* suffix) {
+        return ReadValue(section, name + QLatin1String(suffix));
+    };
+    auto setCaptionAndHint = [&](auto* control) {
+        const QString caption = text(".Caption");
+        if (!caption.isEmpty())
+            control->setText(caption);
+        const QString hint = text(".Hint");
+        if (!hint.isEmpty())
+            control->setToolTip(hint);
+    };
+
+    if (auto* button = qobject_cast<QToolButton*>(component)) {
+        const QString caption = text(".Caption");
+        if (!caption.isEmpty())
+            button->setText(caption);
+        if (IsHidden(FindNode(section, name)))
+            button->setVisible(false);
+        const QString hint = text(".Hint");
+        if (!hint.isEmpty())
+            button->setToolTip(hint);
+        return;
+    }
+    if (auto* button = qobject_cast<QAbstractButton*>(component)) {
+        setCaptionAndHint(button);
+        return;
+    }
+    if (auto* label = qobject_cast<QLabel*>(component)) {
+        setCaptionAndHint(label);
+        return;
+    }
+    if (auto* group = qobject_cast<QGroupBox*>(component)) {
+        const QString caption = text(".Caption");
+        if (!caption.isEmpty())
+            group->setTitle(caption);
+        return;
+    }
+    if (auto* bar = qobject_cast<QToolBar*>(component)) {
+        for (QAction* action : bar->actions()) {
+            const QString actionName = action->objectName();
+            if (actionName.isEmpty() || action->isSeparator())
+                continue;
+            const QString caption = ReadValue(section, actionName + QStringLiteral(".Caption"));
+            if (!caption.isEmpty())
+                action->setText(caption);
+            if (IsHidden(FindNode(section, actionName)))
+                action->setVisible(false);
+            const QString hint = ReadValue(section, actionName + QStringLiteral(".Hint"));
+            if (!hint.isEmpty())
+                action->setToolTip(hint);
+        }
+        return;
+    }
+    if (auto* combo = qobject_cast<QComboBox*>(component)) {
+        const QDomElement items = FindNode(section, name + QStringLiteral(".Items"));
+        if (items.isNull())
+            return;
+        const QStringList list = ChildTexts(items);
+        const int count = combo->count();
+        // "first, *-*, last": only the two ends of a longer list change.
+        if (list.size() == 3 && list[1] == QLatin1String("*-*")) {
+            if (count > 0) {
+                combo->setItemText(0, list[0]);
+                combo->setItemText(count - 1, list[2]);
+            }
+            return;
+        }
+        for (int i = 0; i < std::min<int>(count, static_cast<int>(list.size())); ++i)
+            combo->setItemText(i, list[i]);
+        return;
+    }
+    if (auto* pages = qobject_cast<QTabWidget*>(component)) {
+        const QDomElement items = FindNode(section, name + QStringLiteral(".Items"));
+        if (items.isNull())
+            return;
+        const QStringList list = ChildTexts(items);
+        for (int i = 0; i < std::min<int>(pages->count(), static_cast<int>(list.size())); ++i)
+            pages->setTabText(i, list[i]);
+        return;
+    }
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(component)) {
+        const QDomElement items = FindNode(section, name + QStringLiteral(".Items"));
+        if (!items.isNull())
+            memo->setPlainText(ChildTexts(items).join(QLatin1Char('\n')));
+        return;
+    }
+    if (auto* memo = qobject_cast<QTextEdit*>(component)) {
+        const QDomElement items = FindNode(section, name + QStringLiteral(".Items"));
+        if (!items.isNull())
+            memo->setPlainText(ChildTexts(items).join(QLatin1Char('\n')));
+        return;
+    }
+    if (auto* tree = qobject_cast<QTreeWidget*>(component)) {
+        const QDomElement items = FindNode(section, name + QStringLiteral(".Items"));
+        if (tree->topLevelItemCount() > 0 && !items.isNull()) {
+            const QList<QDomElement> nodes = ChildElements(items);
+            for (int i = 0;
+                 i < std::min<int>(tree->topLevelItemCount(), static_cast<int>(nodes.size()));
+                 ++i) {
+                QTreeWidgetItem* top = tree->topLevelItem(i);
+                const QDomElement textNode = nodes[i].firstChildElement(QStringLiteral("Text"));
+                if (!textNode.isNull() && !textNode.text().isEmpty())
+                    top->setText(0, textNode.text());
+                const QStringList children =
+                    ChildTexts(nodes[i].firstChildElement(QStringLiteral("Items")));
+                for (int j = 0; j < std::min<int>(top->childCount(), static_cast<int>(children.size()));
+                     ++j)
+                    top->child(j)->setText(0, children[j]);
+            }
+        }
+        const QDomElement columns = FindNode(section, name + QStringLiteral(".Columns"));
+        if (tree->columnCount() > 0 && !columns.isNull()) {
+            const QStringList list = ChildTexts(columns);
+            QTreeWidgetItem* header = tree->headerItem();
+            for (int c = 0; c < std::min<int>(tree->columnCount(), static_cast<int>(list.size()));
+                 ++c)
+                header->setText(c, list[c]);
+        }
+        return;
+    }
+    if (auto* grid = qobject_cast<QTableWidget*>(component)) {
+        // The grid's fixed header row, and the list view's columns, are the header cells.
+        for (const char* key : {".Headers", ".Columns"}) {
+            const QDomElement headers = FindNode(section, name + QLatin1String(key));
+            if (grid->columnCount() == 0 || headers.isNull())
+                continue;
+            const QStringList list = ChildTexts(headers);
+            for (int c = 0; c < std::min<int>(grid->columnCount(), static_cast<int>(list.size()));
+                 ++c) {
+                QTableWidgetItem* item = grid->horizontalHeaderItem(c);
+                if (!item) {
+                    item = new QTableWidgetItem;
+                    grid->setHorizontalHeaderItem(c, item);
+                }
+                item->setText(list[c]);
+            }
+        }
+        return;
+    }
+    if (auto* menu = qobject_cast<QMenu*>(component)) {
+        const QList<QAction*> actions = menu->actions();
+        const QList<QDomElement> nodes =
+            ChildElements(FindNode(section, name + QStringLiteral(".Items")));
+        for (int i = 0; i < std::min<int>(actions.size(), static_cast<int>(nodes.size())); ++i)
+            TranslateMenuItem(actions[i], nodes[i]);
+        return;
+    }
+    if (auto* dialog = qobject_cast<QFileDialog*>(component)) {
+        const QString title = text(".Title");
+        if (!title.isEmpty())
+            dialog->setWindowTitle(title);
+        return;
+    }
+    if (auto* bar = qobject_cast<QMenuBar*>(component)) {
+        TranslateMenuBar(bar, FindNode(section, name + QStringLiteral(".ActionBars.ActionBar.Items")));
+        return;
+    }
+}
+
+void TLanguageHandler::TranslateMenuBar(QMenuBar* bar, const QDomElement& items) const
+{
+    if (items.isNull())
+        return;
+    auto applyCaption = [](QAction* action, const QDomElement& element) {
+        if (element.isNull())
+            return;
+        const QString caption = element.text();
+        if (!caption.isEmpty())
+            action->setText(caption);
+        if (IsHidden(element))
+            action->setVisible(false);
+    };
+    const QList<QAction*> tops = bar->actions();
+    const QList<QDomElement> topNodes = ChildElements(items);
+    for (int i = 0; i < std::min<int>(tops.size(), static_cast<int>(topNodes.size())); ++i) {
+        QAction* top = tops[i];
+        applyCaption(top, topNodes[i].firstChildElement(QStringLiteral("Caption")));
+        if (!top->menu())
+            continue;
+        const QList<QAction*> seconds = top->menu()->actions();
+        const QList<QDomElement> secondNodes =
+            ChildElements(topNodes[i].firstChildElement(QStringLiteral("Items")));
+        for (int j = 0; j < std::min<int>(seconds.size(), static_cast<int>(secondNodes.size()));
+             ++j) {
+            QAction* second = seconds[j];
+            const QDomElement node = secondNodes[j];
+            if (!second->menu()) {
+                applyCaption(second, node);
+                continue;
+            }
+            applyCaption(second, node.firstChildElement(QStringLiteral("Caption")));
+            const QList<QAction*> thirds = second->menu()->actions();
+            const QList<QDomElement> thirdNodes =
+                ChildElements(node.firstChildElement(QStringLiteral("Items")));
+            for (int k = 0; k < std::min<int>(thirds.size(), static_cast<int>(thirdNodes.size()));
+                 ++k)
+                applyCaption(thirds[k], thirdNodes[k]);
+        }
+    }
+}
+
+void TLanguageHandler::TranslateMenuItem(QAction* item, const QDomElement& node) const
+{
+    if (!item || node.isNull())
+        return;
+    if (node.childNodes().size() > 1) {
+        const QDomElement caption = node.firstChildElement(QStringLiteral("Caption"));
+        if (!caption.isNull() && !caption.text().isEmpty())
+            item->setText(caption.text());
+    } else if (!node.text().isEmpty()) {
+        item->setText(node.text());
+    }
+    QMenu* sub = item->menu();
+    const QDomElement items = node.firstChildElement(QStringLiteral("Items"));
+    if (!sub || items.isNull())
+        return;
+    const QList<QAction*> actions = sub->actions();
+    const QList<QDomElement> nodes = ChildElements(items);
+    for (int j = 0; j < std::min<int>(actions.size(), static_cast<int>(nodes.size())); ++j)
+        TranslateMenuItem(actions[j], nodes[j]);
+}

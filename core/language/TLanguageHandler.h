@@ -1,0 +1,135 @@
+// Every text the user sees, looked up by section and key in the current language file with
+// the built-in Simplified Chinese text as default; the choice of the language file from the
+// lists in Languages/; and the translation of whole windows and frames by object name.
+#pragma once
+
+#include <QDomDocument>
+#include <QDomElement>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+#include <functional>
+
+class QAction;
+class QMenuBar;
+class QObject;
+class QWidget;
+
+class TLanguageHandler
+{
+public:
+    // Reads the language lists in the installation's Languages folder, resolves the automatic
+    // entry for the system language id and loads the chosen entry. The first handler made
+    // becomes the program's handler (Current) until it is destroyed.
+    explicit TLanguageHandler(int systemLanguageId = SystemLanguageId());
+    ~TLanguageHandler();
+
+    TLanguageHandler(const TLanguageHandler&) = delete;
+    TLanguageHandler& operator=(const TLanguageHandler&) = delete;
+
+    // The program's handler; before it exists (and after), a handler without a language file
+    // whose every lookup gives its default.
+    static const TLanguageHandler& Current();
+    static TLanguageHandler* Program();
+
+    // The system's language id (2052 Simplified Chinese, 1033 US English ...).
+    static int SystemLanguageId();
+
+    // Shows a broken language file's error (text, caption = the file's name). The program sets
+    // it to its warning box; without one the error is only logged.
+    using LoadFailureHandler = std::function<void(const QString& text, const QString& caption)>;
+    static void SetLoadFailureHandler(LoadFailureHandler handler);
+
+    // --- The language list and switching.
+
+    // Loads entry N of the list; see Changed. An N outside the list is ignored.
+    void SetLanguageIndex(int index);
+    // The display names (entry 0 is the automatic choice, named "0") and the files.
+    const QStringList& LanguageNames() const { return mLanguageNames; }
+    const QStringList& LanguageFiles() const { return mLanguageFiles; }
+    int CurrentIndex() const { return mCurrentIndex; }
+    const QString& CurrentFile() const { return mCurrentFile; }
+    // True when the last switch loaded a different file.
+    bool Changed() const { return mChanged; }
+    // True while a language file is loaded.
+    bool IsActive() const { return mActive; }
+    // The current file's name without its extension (zh-CN).
+    QString GetLanguageCode() const;
+
+    // --- Lookups. None of them ever raises.
+
+    // The text at Section/KeyPath: the default when the file, the section or an element of
+    // the path is missing; an empty text when the element is empty or holds elements.
+    QString ReadValue(const QString& section, const QString& keyPath,
+                      const QString& defaultValue = QString()) const;
+    // In the section "Messages", trimmed.
+    QString GetMessage(const QString& keyPath, const QString& defaultValue) const;
+    // In the section of the window's or frame's class, trimmed.
+    QString GetText(const QObject* owner, const QString& keyPath,
+                    const QString& defaultValue) const;
+    QString GetText(const QString& section, const QString& keyPath,
+                    const QString& defaultValue) const;
+    // The text filled with the arguments. An empty text gives the default unfilled; a text
+    // that does not fit the arguments gives the default filled with them.
+    QString GetMessageFmt(const QString& keyPath, const QString& defaultValue,
+                          const QVariantList& arguments) const;
+    // The same in the class section, not trimmed.
+    QString GetTextFmt(const QObject* owner, const QString& keyPath, const QString& defaultValue,
+                       const QVariantList& arguments) const;
+    QString GetTextFmt(const QString& section, const QString& keyPath,
+                       const QString& defaultValue, const QVariantList& arguments) const;
+    QString GetFormCaption(const QObject* form, const QString& defaultValue) const;
+
+    // Fills the list from the element's children, or from the default list literal
+    // ("{'a','b'}") when the element is missing; returns the count.
+    int GetList(const QString& section, const QString& keyPath, QStringList& strings,
+                const QString& defaultList) const;
+    static QStringList ParseListLiteral(const QString& literal);
+    // The element at Section/KeyPath, or a null element.
+    QDomElement FindNode(const QString& section, const QString& keyPath) const;
+
+    int GetColorList(QStringList& strings) const;
+    QString GetColorModeName(int index) const;
+    QString GetProtocolTypeName(int type) const;
+    QString GetDefaultFontName() const;
+    int GetDefaultFontSize() const;
+    bool IsSimplifiedChinese() const;
+    bool IsTraditionalChinese() const;
+
+    // --- Translating windows by the object names of their children.
+
+    // Caption from "Caption" of the window's class section, then every child. False when no
+    // language file is loaded.
+    bool TranslateForm(QWidget* form) const;
+    // Every child of the frame in the given section.
+    bool TranslateFrame(const QString& section, QWidget* frame) const;
+    // The one object by its kind, then (for containers) its children.
+    bool TranslateComponent(const QString& section, QObject* component) const;
+    void TranslateMenuItem(QAction* item, const QDomElement& node) const;
+
+private:
+    struct DefaultsOnly
+    {
+    };
+    explicit TLanguageHandler(DefaultsOnly);
+
+    void LoadLanguageList();
+    QString ResolveAutomaticFile() const;
+    QString FindFileForCode(const QString& code) const;
+    void Load(const QString& fileName);
+    void Deactivate();
+
+    void TranslateChildren(const QString& section, QObject* parent) const;
+    void TranslateKind(const QString& section, QObject* component) const;
+    void TranslateMenuBar(QMenuBar* bar, const QDomElement& items) const;
+
+    QDomDocument mDocument;
+    bool mActive = false;
+    int mSystemLanguageId = 0;
+    QStringList mLanguageNames;
+    QStringList mLanguageFiles;
+    int mCurrentIndex = -1;
+    QString mCurrentFile;
+    bool mChanged = false;
+};
