@@ -1,0 +1,200 @@
+// RTF in and out of the control, spacing of the selection, RTF on the clipboard.
+#include "render/richtext/TEasyOleRichEdit.h"
+
+#include "platform/rtf/RtfFormat.h"
+#include "platform/rtf/RtfReader.h"
+#include "platform/rtf/RtfWriter.h"
+#include "platform/text/TextDecoder.h"
+
+#include <QMimeData>
+#include <QPalette>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+const QString kRtfMimeTypes[] = {QStringLiteral("text/rtf"), QStringLiteral("application/rtf"),
+                                 QStringLiteral("text/richtext")};
+const QLatin1String kSpacingWord("\\expndtw");
+
+} // namespace
+
+TEasyOleRichEdit::TEasyOleRichEdit(QWidget* parent) : QTextEdit(parent)
+{
+    QFont font(QStringLiteral("WenQuanYi Micro Hei"));
+    font.setPointSize(12);
+    document()->setDefaultFont(font);
+    SetDefaultTextColor(QColor(255, 0, 0));
+    connect(document(), &QTextDocument::contentsChanged, this, [this] { ++mContentSerial; });
+}
+
+void TEasyOleRichEdit::SetDefaultTextColor(const QColor& color)
+{
+    mDefaultTextColor = color;
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Text, color);
+    setPalette(palette);
+    ++mContentSerial;
+}
+
+QString TEasyOleRichEdit::RTF() const
+{
+    return QString::fromLatin1(RtfWriter::Write(document()));
+}
+
+void TEasyOleRichEdit::SetRTF(const QString& rtf)
+{
+    RtfReader::Read(TextDecoder::EncodeLegacy(rtf), document());
+}
+
+QString TEasyOleRichEdit::SelectedRTF() const
+{
+    const QTextCursor cursor = textCursor();
+    return QString::fromLatin1(
+        RtfWriter::Write(document(), cursor.selectionStart(), cursor.selectionEnd()));
+}
+
+void TEasyOleRichEdit::SetSelectedRTF(const QString& rtf)
+{
+    QTextCursor cursor = textCursor();
+    const int start = cursor.selectionStart();
+    const int length = cursor.selectionEnd() - start;
+    RtfReader::Insert(TextDecoder::EncodeLegacy(rtf), cursor);
+    const int last = document()->characterCount() - 1;
+    cursor.setPosition(std::min(start, last));
+    cursor.setPosition(std::min(start + length, last), QTextCursor::KeepAnchor);
+    setTextCursor(cursor);
+}
+
+int TEasyOleRichEdit::LineSpace() const
+{
+    const QTextCursor selection = textCursor();
+    const QTextBlock block = document()->findBlock(selection.selectionStart());
+    const RtfFormat::LineSpacing spacing = RtfFormat::BlockLineSpacing(block.blockFormat());
+    const int pixels = spacing.multiple ? 0 : LineSpaceTwipsToPixels(std::abs(spacing.sl));
+    if (pixels != 0)
+        return pixels;
+    // The format of the first selected character (at a block start, the block's own one).
+    QTextCursor probe(document());
+    probe.setPosition(std::min(selection.selectionStart() + 1, document()->characterCount() - 1));
+    QTextCharFormat format = probe.charFormat();
+    QFont font = format.font();
+    font = font.resolve(document()->defaultFont());
+    const int height = font.pixelSize() > 0
+                           ? font.pixelSize()
+                           : int(std::lround(font.pointSizeF() * RtfFormat::kLayoutDpi / 72.0));
+    return height + 4;
+}
+
+void TEasyOleRichEdit::SetLineSpace(int pixels)
+{
+    QTextCursor cursor = textCursor();
+    if (pixels <= 0 || !cursor.hasSelection())
+        return;
+    QTextBlockFormat format;
+    RtfFormat::SetLineSpacing(format, {-LineSpacePixelsToTwips(pixels), 0});
+    cursor.mergeBlockFormat(format);
+}
+
+int TEasyOleRichEdit::WordSpace() const
+{
+    const QString rtf = SelectedRTF();
+    const qsizetype at = rtf.indexOf(kSpacingWord);
+    if (at < 0)
+        return 0;
+    qsizetype i = at + kSpacingWord.size();
+    bool negative = false;
+    if (i < rtf.size() && rtf.at(i) == QLatin1Char('-')) {
+        negative = true;
+        ++i;
+    }
+    long long value = 0;
+    while (i < rtf.size() && rtf.at(i).isDigit() && rtf.at(i).unicode() < 0x80 && value < 1000000)
+        value = value * 10 + (rtf.at(i++).unicode() - '0');
+    return int((negative ? -value : value) / 20);
+}
+
+void TEasyOleRichEdit::SetWordSpace(int points)
+{
+    SetSelectedRTF(InsertCharacterSpacing(SelectedRTF(), points * 20));
+}
+
+QString TEasyOleRichEdit::InsertCharacterSpacing(const QString& rtf, int twips)
+{
+    const QString keyword = kSpacingWord + QString::number(twips);
+    QString out;
+    out.reserve(rtf.size() + rtf.size() / 8);
+    int depth = 0;
+    bool pending = false; // a control word at depth 1 is open
+    bool hexRun = false;  // inside a run of \' escapes
+    for (qsizetype i = 0; i < rtf.size(); ++i) {
+        const QChar c = rtf.at(i);
+        const bool hasNext = i + 1 < rtf.size();
+        const bool nextIsQuote = hasNext && rtf.at(i + 1) == QLatin1Char('\'');
+        if (c == QLatin1Char('{')) {
+            ++depth;
+            hexRun = false;
+        }
+        if (c == QLatin1Char('\\') && hasNext && !nextIsQuote)
+            hexRun = false;
+        if (c == QLatin1Char('}'))
+            --depth;
+        if (c == QLatin1Char('\\') && depth == 1 && hasNext && !nextIsQuote)
+            pending = true;
+        if (c == QLatin1Char(' ') && pending) {
+            pending = false;
+            if (depth == 1)
+                out += keyword;
+        }
+        if (!hexRun && c == QLatin1Char('\\') && nextIsQuote) {
+            pending = false;
+            hexRun = true;
+            if (depth == 1)
+                out += keyword;
+        }
+        out += c;
+    }
+    return out;
+}
+
+bool TEasyOleRichEdit::canInsertFromMimeData(const QMimeData* source) const
+{
+    for (const QString& type : kRtfMimeTypes) {
+        if (source->hasFormat(type))
+            return true;
+    }
+    return QTextEdit::canInsertFromMimeData(source);
+}
+
+void TEasyOleRichEdit::insertFromMimeData(const QMimeData* source)
+{
+    for (const QString& type : kRtfMimeTypes) {
+        if (source->hasFormat(type)) {
+            QTextCursor cursor = textCursor();
+            RtfReader::Insert(source->data(type), cursor);
+            setTextCursor(cursor);
+            return;
+        }
+    }
+    if (source->hasText()) {
+        textCursor().insertText(source->text()); // pasted HTML would bring formats RTF lacks
+        return;
+    }
+    QTextEdit::insertFromMimeData(source);
+}
+
+QMimeData* TEasyOleRichEdit::createMimeDataFromSelection() const
+{
+    QMimeData* data = QTextEdit::createMimeDataFromSelection();
+    const QTextCursor cursor = textCursor();
+    const QByteArray rtf =
+        RtfWriter::Write(document(), cursor.selectionStart(), cursor.selectionEnd());
+    for (const QString& type : kRtfMimeTypes)
+        data->setData(type, rtf);
+    return data;
+}

@@ -1,0 +1,64 @@
+// The rich-text control of the editors and of the rich-text maker: a QTextEdit whose content is
+// exchanged as RTF (our own reader and writer), with the line and character spacing the LED
+// text editors set, and the vertical alignment the regions store beside the text.
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <QTextEdit>
+
+#include <cstdint>
+
+// Vertical placement of a page's text in its region.
+enum TVertAlignment : std::uint8_t { vaTop = 0, vaCenter = 1, vaBottom = 2 };
+
+class TEasyOleRichEdit : public QTextEdit
+{
+    Q_OBJECT
+
+public:
+    explicit TEasyOleRichEdit(QWidget* parent = nullptr);
+
+    // The whole content as RTF; writing replaces it. Text that is not RTF is taken as plain text.
+    QString RTF() const;
+    void SetRTF(const QString& rtf);
+    // The selection as RTF; writing replaces the selection and keeps its start and length.
+    QString SelectedRTF() const;
+    void SetSelectedRTF(const QString& rtf);
+
+    // Exact line spacing of the selection in pixels; a paragraph without it reads as the
+    // selection's font height + 4. Writing 0 or less, or with no selection, changes nothing.
+    int LineSpace() const;
+    void SetLineSpace(int pixels);
+    // Character spacing of the selection in points (the RTF value / 20, sign kept).
+    int WordSpace() const;
+    void SetWordSpace(int points);
+
+    int VertAlignment() const { return mVertAlignment; }
+    void SetVertAlignment(int alignment) { mVertAlignment = alignment; }
+
+    // The colour of text that names none (the control's font colour).
+    QColor DefaultTextColor() const { return mDefaultTextColor; }
+    void SetDefaultTextColor(const QColor& color);
+
+    // Counts every change of the document, so that layouts made of it know when they are stale.
+    quint64 ContentSerial() const { return mContentSerial; }
+
+    // Inserts "\expndtw<twips>" after the control words of every top-level formatting run and
+    // before every top-level run of hex escapes; existing spacing words stay in place.
+    static QString InsertCharacterSpacing(const QString& rtf, int twips);
+
+    // Line spacing is stored in twips and shown in pixels at 96 DPI, with integer division.
+    static int LineSpacePixelsToTwips(int pixels) { return pixels * 1440 / 96; }
+    static int LineSpaceTwipsToPixels(int twips) { return twips * 96 / 1440; }
+
+protected:
+    bool canInsertFromMimeData(const QMimeData* source) const override;
+    void insertFromMimeData(const QMimeData* source) override;
+    QMimeData* createMimeDataFromSelection() const override;
+
+private:
+    int mVertAlignment = vaTop;
+    QColor mDefaultTextColor;
+    quint64 mContentSerial = 0;
+};

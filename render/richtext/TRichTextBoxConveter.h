@@ -1,0 +1,80 @@
+// The paginator of rich text: lays a rich-text control's content out in pages of a region's
+// pixel size (whole lines per page), measures the one-line strip of a scrolling text, and draws
+// a page or a region-wide slice of the strip into an LED frame without antialiasing.
+#pragma once
+
+#include "core/lists/TAutoFreeList.h"
+#include "core/types/TLedBitmap.h"
+#include "render/richtext/TEasyOleRichEdit.h"
+
+#include <QRgb>
+
+#include <cstdint>
+#include <memory>
+
+// One laid-out page (or, in single-line mode, one line or one slice of the strip).
+struct TRtfPageInfo
+{
+    int PageNumber = 0; // 1-based
+    int FirstChar = 0;  // position of the page's first character
+    int EndChar = 0;    // position of the first character that is not on the page
+    int Height = 0;     // pixels the page's lines take
+    int Width = 0;      // pixels: the layout width
+    std::uint8_t VertAlignment = vaTop;
+    bool SingleLine = false;
+    int Top = 0; // layout position (pixels) of the page's first line
+};
+
+class TRichTextBoxConveter
+{
+public:
+    TRichTextBoxConveter();
+    ~TRichTextBoxConveter();
+    TRichTextBoxConveter(const TRichTextBoxConveter&) = delete;
+    TRichTextBoxConveter& operator=(const TRichTextBoxConveter&) = delete;
+
+    TAutoFreeList<TRtfPageInfo>& Pages() { return mPages; }
+    const TAutoFreeList<TRtfPageInfo>& Pages() const { return mPages; }
+    // While probing, Paginate neither clears nor fills Pages.
+    bool Probing() const { return mProbing; }
+    void SetProbing(bool probing) { mProbing = probing; }
+    // Fill of the strip's slices (opaque black at creation).
+    QRgb BackColor() const { return mBackColor; }
+    void SetBackColor(QRgb argb) { mBackColor = argb; }
+
+    // Pages of whole lines at the width; every page holds at least one line (a line taller than
+    // the page is clipped). In single-line mode every line is a page. 0 for an empty text or a
+    // size of 0 or less.
+    int Paginate(TEasyOleRichEdit& edit, int width, bool singleLine, int height);
+    // The number of region-wide slices that the text laid out as one line needs; Pages then
+    // holds one single-line page per slice.
+    int CountStripPages(TEasyOleRichEdit& edit, int width, int height);
+    // The width left empty in the last slice of the strip; sets textHeight to 0 when it measures.
+    int MeasureTailWidth(TEasyOleRichEdit& edit, int width, int& textHeight, int height);
+    // The height of the last page of the paged layout; 0 when there is none.
+    int LastPageHeight(TEasyOleRichEdit& edit, int width, int height);
+
+    // Page n (1-based) of Pages drawn into a new frame of width x height; a null frame when
+    // there is no such page. An alignment other than 0, 1, 2 raises an Exception.
+    TLedBitmap RenderPage(TEasyOleRichEdit& edit, int width, int vertAlignment, int pageNumber,
+                          int height);
+    // Slice n (1-based) of the strip; only the slice is drawn.
+    TLedBitmap RenderStripSlice(TEasyOleRichEdit& edit, int width, int vertAlignment,
+                                int sliceNumber, int height);
+
+    // The largest Height in Pages, 0 when empty.
+    int MaxPageHeight() const;
+
+    static int PixelsToTwips(int pixels, int dpi);
+    static int TwipsToPixels(int twips, int dpi);
+
+private:
+    struct Layout;
+
+    int VerticalOffset(const TRtfPageInfo& page, int bitmapHeight) const;
+
+    TAutoFreeList<TRtfPageInfo> mPages;
+    bool mProbing = false;
+    QRgb mBackColor = qRgba(0, 0, 0, 255);
+    std::unique_ptr<Layout> mLayout;
+};

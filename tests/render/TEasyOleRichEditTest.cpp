@@ -1,0 +1,163 @@
+// The rich-text control: RTF in and out, the selection's RTF, line and character spacing.
+#include "render/richtext/TEasyOleRichEdit.h"
+
+#include "platform/rtf/RtfFormat.h"
+
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFragment>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kTwoParagraphs = QStringLiteral(
+    "{\\rtf1\\ansi\\ansicpg936{\\fonttbl{\\f0\\fnil\\fcharset134 \\'cb\\'ce\\'cc\\'e5;}}"
+    "{\\colortbl ;\\red255\\green255\\blue0;}\\pard\\f0\\fs24\\cf1 \\'c4\\'e3\\'ba\\'c3 abc\\par "
+    "\\pard\\fs48 second\\par}");
+
+void Select(TEasyOleRichEdit& edit, int from, int to)
+{
+    QTextCursor cursor = edit.textCursor();
+    cursor.setPosition(from);
+    cursor.setPosition(to, QTextCursor::KeepAnchor);
+    edit.setTextCursor(cursor);
+}
+
+} // namespace
+
+TEST(TEasyOleRichEditTest, RtfInAndOut)
+{
+    TEasyOleRichEdit edit;
+    edit.SetRTF(kTwoParagraphs);
+    EXPECT_EQ(edit.toPlainText(), QString::fromUtf8("你好 abc\nsecond"));
+    const QString written = edit.RTF();
+    EXPECT_TRUE(written.startsWith(QStringLiteral("{\\rtf1")));
+    TEasyOleRichEdit copy;
+    copy.SetRTF(written);
+    EXPECT_EQ(copy.RTF(), written);
+    // Plain text is taken as text.
+    edit.SetRTF(QString::fromUtf8("纯文本"));
+    EXPECT_EQ(edit.toPlainText(), QString::fromUtf8("纯文本"));
+    EXPECT_EQ(edit.DefaultTextColor(), QColor(255, 0, 0));
+}
+
+TEST(TEasyOleRichEditTest, SelectedRtfReplacesTheSelectionAndKeepsIt)
+{
+    TEasyOleRichEdit edit;
+    edit.SetRTF(kTwoParagraphs);
+    Select(edit, 3, 6);
+    const QString selected = edit.SelectedRTF();
+    TEasyOleRichEdit other;
+    other.SetRTF(selected);
+    EXPECT_EQ(other.toPlainText(), QStringLiteral("abc"));
+
+    edit.SetSelectedRTF(QStringLiteral("{\\rtf1 XYZ}"));
+    EXPECT_EQ(edit.toPlainText(), QString::fromUtf8("你好 XYZ\nsecond"));
+    EXPECT_EQ(edit.textCursor().selectionStart(), 3);
+    EXPECT_EQ(edit.textCursor().selectionEnd(), 6);
+}
+
+TEST(TEasyOleRichEditTest, LineSpace)
+{
+    TEasyOleRichEdit edit;
+    edit.SetRTF(kTwoParagraphs);
+    struct Case
+    {
+        const char* name;
+        int from;
+        int to;
+        int write; // 0: no write
+        int read;
+    };
+    const int second = edit.document()->begin().next().position();
+    const Case cases[] = {
+        {"no exact spacing: font height + 4 (12 pt)", 0, 2, 0, 16 + 4},
+        {"no exact spacing: font height + 4 (24 pt)", second, second + 2, 0, 32 + 4},
+        {"no selection writes nothing", 1, 1, 30, 20},
+        {"zero writes nothing", 0, 2, 0, 20},
+        {"negative writes nothing", 0, 2, -5, 20},
+        {"exact spacing", 0, 2, 30, 30},
+        {"odd pixels survive the twips", 0, 2, 17, 17},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Select(edit, c.from, c.to);
+        if (c.write != 0)
+            edit.SetLineSpace(c.write);
+        EXPECT_EQ(edit.LineSpace(), c.read);
+    }
+    // The exact spacing is written into the RTF as twips.
+    Select(edit, 0, 2);
+    edit.SetLineSpace(20);
+    EXPECT_TRUE(edit.RTF().contains(QStringLiteral("\\sl-300\\slmult0")));
+    EXPECT_EQ(TEasyOleRichEdit::LineSpacePixelsToTwips(17), 255);
+    EXPECT_EQ(TEasyOleRichEdit::LineSpaceTwipsToPixels(255), 17);
+}
+
+TEST(TEasyOleRichEditTest, WordSpace)
+{
+    struct Case
+    {
+        const char* name;
+        const char* rtf;
+        int read;
+    };
+    const Case cases[] = {
+        {"no spacing word", "{\\rtf1 abc}", 0},
+        {"60 twips", "{\\rtf1\\expndtw60 abc}", 3},
+        {"rounded toward zero", "{\\rtf1\\expndtw59 abc}", 2},
+        {"negative keeps its sign", "{\\rtf1\\expndtw-40 abc}", -2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TEasyOleRichEdit edit;
+        edit.SetRTF(QString::fromLatin1(c.rtf));
+        edit.selectAll();
+        EXPECT_EQ(edit.WordSpace(), c.read);
+    }
+
+    TEasyOleRichEdit edit;
+    edit.SetRTF(kTwoParagraphs);
+    Select(edit, 0, 2);
+    edit.SetWordSpace(3);
+    EXPECT_EQ(edit.WordSpace(), 3);
+    EXPECT_EQ(edit.toPlainText(), QString::fromUtf8("你好 abc\nsecond"));
+    const QTextFragment first = edit.document()->begin().begin().fragment();
+    EXPECT_EQ(RtfFormat::CharacterSpacing(first.charFormat()), 60);
+    EXPECT_EQ(first.text(), QString::fromUtf8("你好"));
+    edit.SetWordSpace(-1);
+    EXPECT_EQ(edit.WordSpace(), -1);
+    EXPECT_TRUE(edit.RTF().contains(QStringLiteral("\\expndtw-20")));
+}
+
+TEST(TEasyOleRichEditTest, InsertCharacterSpacing)
+{
+    struct Case
+    {
+        const char* name;
+        const char* rtf;
+        int twips;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"after the control words of each run", "{\\rtf1 \\b hello}", 40,
+         "{\\rtf1\\expndtw40 \\b\\expndtw40 hello}"},
+        {"before a run of hex escapes only", "{\\rtf1 \\'c4\\'e3x\\'ba}", 40,
+         "{\\rtf1\\expndtw40 \\expndtw40\\'c4\\'e3x\\'ba}"},
+        {"not inside deeper groups", "{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0 text}", 20,
+         "{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0\\expndtw20 text}"},
+        {"a group restarts the hex run", "{\\rtf1 \\'c4{\\b x}\\'e3}", 20,
+         "{\\rtf1\\expndtw20 \\expndtw20\\'c4{\\b x}\\expndtw20\\'e3}"},
+        {"negative values", "{\\rtf1 \\i a}", -20, "{\\rtf1\\expndtw-20 \\i\\expndtw-20 a}"},
+        {"existing spacing stays", "{\\rtf1\\expndtw10 a}", 40,
+         "{\\rtf1\\expndtw10\\expndtw40 a}"},
+        {"plain blanks in text do nothing", "{\\rtf1 a b c}", 40, "{\\rtf1\\expndtw40 a b c}"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(TEasyOleRichEdit::InsertCharacterSpacing(QString::fromLatin1(c.rtf), c.twips),
+                  QString::fromLatin1(c.expected));
+    }
+}

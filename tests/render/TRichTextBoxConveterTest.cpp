@@ -1,0 +1,319 @@
+// The paginator on the bundled CJK font: pages cover the text with whole lines, a line taller
+// than the page is kept, strip slices and tail widths, pixels drawn on or off.
+#include "render/richtext/TRichTextBoxConveter.h"
+
+#include "core/Exception.h"
+#include "render/richtext/TEasyOleRichEdit.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QSet>
+#include <QTextDocument>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// RTF in the bundled font at a size in half-points; the text is given as \u escapes.
+QString RtfOf(const QString& text, int halfPoints = 24, const char* extra = "")
+{
+    QString body;
+    for (const QChar ch : text) {
+        if (ch == QLatin1Char('\n'))
+            body += QStringLiteral("\\par ");
+        else if (ch.unicode() < 0x80)
+            body += ch;
+        else
+            body += QStringLiteral("\\u%1?").arg(qint16(ch.unicode()));
+    }
+    return QStringLiteral("{\\rtf1\\ansi\\ansicpg936{\\fonttbl{\\f0\\fnil\\fcharset134 WenQuanYi "
+                          "Micro Hei;}}{\\colortbl ;\\red255\\green0\\blue0;\\red0\\green255\\blue0;}"
+                          "\\pard\\f0\\fs%1%2 %3}")
+        .arg(halfPoints)
+        .arg(QLatin1String(extra))
+        .arg(body);
+}
+
+QString Chinese(int count)
+{
+    const QString sample = QString::fromUtf8("欢迎光临显示屏节目文字测试");
+    QString out;
+    for (int i = 0; i < count; ++i)
+        out += sample.at(i % sample.size());
+    return out;
+}
+
+// Rows that hold at least one pixel different from the background.
+QList<int> LitRows(const QImage& image, QRgb background = qRgb(0, 0, 0))
+{
+    QList<int> rows;
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if ((line[x] | 0xFF000000u) != (background | 0xFF000000u)) {
+                rows.append(y);
+                break;
+            }
+        }
+    }
+    return rows;
+}
+
+QSet<QRgb> Colours(const QImage& image)
+{
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            colours.insert(line[x] | 0xFF000000u);
+    }
+    return colours;
+}
+
+class TRichTextBoxConveterTest : public ::testing::Test
+{
+protected:
+    // The height one line of the text's font takes.
+    int LineHeight()
+    {
+        TRichTextBoxConveter probe;
+        EXPECT_GT(probe.Paginate(edit, 1000, true, 1000), 0);
+        return probe.Pages().IsEmpty() ? 0 : probe.Pages()[0]->Height;
+    }
+
+    TEasyOleRichEdit edit;
+    TRichTextBoxConveter converter;
+};
+
+} // namespace
+
+TEST_F(TRichTextBoxConveterTest, PagesCoverTheTextWithWholeLines)
+{
+    edit.SetRTF(RtfOf(Chinese(100)));
+    const int line = LineHeight();
+    ASSERT_GE(line, 16);
+    const int characters = edit.document()->characterCount();
+    struct Case
+    {
+        int width;
+        int height;
+        int pages; // 16 px characters: width / 16 per line
+    };
+    const Case cases[] = {
+        {128, 3 * line + 1, 5},   // 13 lines, 3 per page
+        {128, 3 * line, 5},       // exactly three lines fit
+        {128, 3 * line - 1, 7},   // only two fit
+        {64, 16 * line, 2},       // 25 lines, 16 per page
+        {1700, line, 1},          // one line
+        {128, line - 4, 13},      // every line taller than the page: one line per page
+        {8, 10 * line, 10},       // narrower than a character: one character per line
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+        ASSERT_EQ(converter.Paginate(edit, c.width, false, c.height), c.pages);
+        ASSERT_EQ(converter.Pages().Count(), c.pages);
+        int expectedFirst = 0;
+        for (int i = 0; i < c.pages; ++i) {
+            const TRtfPageInfo& page = *converter.Pages()[i];
+            EXPECT_EQ(page.PageNumber, i + 1);
+            EXPECT_EQ(page.FirstChar, expectedFirst);
+            EXPECT_GT(page.EndChar, page.FirstChar);
+            EXPECT_EQ(page.Height % line, 0) << "a page holds whole lines";
+            EXPECT_TRUE(page.Height <= c.height || page.Height == line);
+            EXPECT_EQ(page.Width, c.width);
+            expectedFirst = page.EndChar;
+        }
+        EXPECT_EQ(expectedFirst, characters) << "the pages end where the text ends";
+        const int lastHeight = converter.Pages().Last()->Height;
+        EXPECT_EQ(converter.LastPageHeight(edit, c.width, c.height), lastHeight);
+    }
+}
+
+TEST_F(TRichTextBoxConveterTest, SizesAndEmptyTextGiveNoPages)
+{
+    edit.SetRTF(RtfOf(QStringLiteral("text")));
+    EXPECT_EQ(converter.Paginate(edit, 0, false, 16), 0);
+    EXPECT_EQ(converter.Paginate(edit, 16, false, -1), 0);
+    EXPECT_EQ(converter.CountStripPages(edit, 0, 16), 0);
+    EXPECT_TRUE(converter.Pages().IsEmpty());
+    edit.SetRTF(QString());
+    EXPECT_EQ(converter.Paginate(edit, 64, false, 16), 0);
+    EXPECT_EQ(converter.CountStripPages(edit, 64, 16), 0);
+    EXPECT_EQ(converter.LastPageHeight(edit, 64, 16), 0);
+    EXPECT_TRUE(converter.RenderPage(edit, 64, vaTop, 1, 16).isNull());
+    EXPECT_TRUE(converter.RenderStripSlice(edit, 64, vaTop, 1, 16).isNull());
+}
+
+TEST_F(TRichTextBoxConveterTest, TrailingBlanksAtAWrapTakeNoLine)
+{
+    // 4 wide letters, blanks beyond the width, then a word: the blanks hang at the wrap.
+    edit.SetRTF(RtfOf(QStringLiteral("WWWW                                        WW")));
+    QFont font(QStringLiteral("WenQuanYi Micro Hei"));
+    font.setPixelSize(16);
+    const int width = QFontMetrics(font).horizontalAdvance(QStringLiteral("WWWW")) + 2;
+    ASSERT_EQ(converter.Paginate(edit, width, true, 100), 2);
+    const QString text = edit.document()->toPlainText();
+    EXPECT_EQ(converter.Pages()[1]->FirstChar, text.lastIndexOf(QStringLiteral("WW")) - 0)
+        << "the second line starts with the word after the blanks";
+}
+
+TEST_F(TRichTextBoxConveterTest, ProbingLeavesPagesAlone)
+{
+    edit.SetRTF(RtfOf(Chinese(20)));
+    ASSERT_EQ(converter.Paginate(edit, 64, false, 1000), 1);
+    converter.SetProbing(true);
+    EXPECT_EQ(converter.Paginate(edit, 16, true, 1000), 20);
+    converter.SetProbing(false);
+    EXPECT_EQ(converter.Pages().Count(), 1);
+}
+
+TEST_F(TRichTextBoxConveterTest, StripSlicesAndTailWidth)
+{
+    struct Case
+    {
+        int characters;
+        int width;
+        int slices;
+        int tail;
+    };
+    const Case cases[] = {
+        {20, 64, 5, 0},    // 320 px in 64 px slices
+        {21, 64, 6, 48},   // 336 px: 48 px left in the last slice
+        {3, 128, 1, 80},   // fits in one slice
+        {2000, 128, 250, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.characters << " characters, " << c.width);
+        edit.SetRTF(RtfOf(Chinese(c.characters)));
+        EXPECT_EQ(converter.CountStripPages(edit, c.width, 16), c.slices);
+        EXPECT_EQ(converter.Pages().Count(), c.slices);
+        int textHeight = 7;
+        EXPECT_EQ(converter.MeasureTailWidth(edit, c.width, textHeight, 16), c.tail);
+        EXPECT_EQ(textHeight, 0);
+        EXPECT_EQ(converter.Pages().Count(), c.slices);
+    }
+}
+
+TEST_F(TRichTextBoxConveterTest, TailOfOneCharacterIsMeasuredInItsOwnFormat)
+{
+    edit.SetRTF(RtfOf(QStringLiteral("W"), 72, "\\b"));
+    QFont font(QStringLiteral("WenQuanYi Micro Hei"));
+    font.setPixelSize(48);
+    font.setBold(true);
+    font.setStyleStrategy(QFont::NoAntialias);
+    const int advance = QFontMetrics(font).horizontalAdvance(QLatin1Char('W'));
+    int textHeight = 0;
+    const int tail = converter.MeasureTailWidth(edit, 128, textHeight, 64);
+    EXPECT_NEAR(tail, 128 - advance, 2); // synthetic bold may add a pixel or two
+    QFont small(QStringLiteral("WenQuanYi Micro Hei"));
+    small.setPixelSize(16);
+    EXPECT_LT(tail, 128 - QFontMetrics(small).horizontalAdvance(QLatin1Char('W')) - 20);
+}
+
+TEST_F(TRichTextBoxConveterTest, SlicesJoinIntoTheWholeStrip)
+{
+    edit.SetRTF(RtfOf(Chinese(23) + QStringLiteral(" Ag|"), 24, "\\qc"));
+    const int width = 40;
+    const int slices = converter.CountStripPages(edit, width, 20);
+    ASSERT_GT(slices, 5);
+    QImage joined(slices * width, 20, QImage::Format_ARGB32);
+    {
+        QPainter painter(&joined);
+        for (int i = 1; i <= slices; ++i) {
+            const QImage slice = converter.RenderStripSlice(edit, width, vaCenter, i, 20);
+            ASSERT_EQ(slice.size(), QSize(width, 20));
+            painter.drawImage((i - 1) * width, 0, slice);
+        }
+    }
+    // The same strip as one slice of the whole width.
+    TRichTextBoxConveter whole;
+    ASSERT_EQ(whole.CountStripPages(edit, slices * width, 20), 1);
+    const QImage reference = whole.RenderStripSlice(edit, slices * width, vaCenter, 1, 20);
+    EXPECT_EQ(joined.convertToFormat(QImage::Format_RGB32),
+              reference.convertToFormat(QImage::Format_RGB32));
+    EXPECT_FALSE(LitRows(reference).isEmpty());
+    EXPECT_TRUE(converter.RenderStripSlice(edit, width, vaTop, slices + 1, 20).isNull());
+    EXPECT_TRUE(converter.RenderStripSlice(edit, width, vaTop, 0, 20).isNull());
+}
+
+TEST_F(TRichTextBoxConveterTest, PixelsAreOnOrOff)
+{
+    edit.SetRTF(RtfOf(Chinese(10) + QStringLiteral(" ABCxyz 123"), 21));
+    ASSERT_GT(converter.Paginate(edit, 96, false, 32), 0);
+    const QSet<QRgb> colours = Colours(converter.RenderPage(edit, 96, vaTop, 1, 32));
+    EXPECT_EQ(colours, (QSet<QRgb>{qRgb(0, 0, 0), qRgb(255, 0, 0)}));
+
+    converter.SetBackColor(qRgb(0, 0, 255));
+    ASSERT_GT(converter.CountStripPages(edit, 96, 32), 0);
+    EXPECT_EQ(Colours(converter.RenderStripSlice(edit, 96, vaTop, 1, 32)),
+              (QSet<QRgb>{qRgb(0, 0, 255), qRgb(255, 0, 0)}));
+}
+
+TEST_F(TRichTextBoxConveterTest, VerticalAlignmentPlacesThePage)
+{
+    edit.SetRTF(RtfOf(Chinese(4)));
+    const int line = LineHeight();
+    const int height = line + 20;
+    ASSERT_EQ(converter.Paginate(edit, 128, false, height), 1);
+    const QList<int> top = LitRows(converter.RenderPage(edit, 128, vaTop, 1, height));
+    const QList<int> centre = LitRows(converter.RenderPage(edit, 128, vaCenter, 1, height));
+    const QList<int> bottom = LitRows(converter.RenderPage(edit, 128, vaBottom, 1, height));
+    ASSERT_FALSE(top.isEmpty());
+    EXPECT_EQ(centre.first() - top.first(), 10);
+    EXPECT_EQ(bottom.first() - top.first(), 20);
+    EXPECT_EQ(converter.Pages()[0]->VertAlignment, vaBottom);
+
+    try {
+        converter.RenderPage(edit, 128, 3, 1, height);
+        FAIL() << "alignment 3 was accepted";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral(u"TextVerticalAlignment不存在的值。"));
+    }
+    EXPECT_THROW(converter.RenderStripSlice(edit, 128, -1, 1, height), Exception);
+}
+
+TEST_F(TRichTextBoxConveterTest, CentredLineTallerThanThePageMovesUp)
+{
+    edit.SetRTF(RtfOf(Chinese(2), 96)); // 64 px characters in a 16 px page
+    ASSERT_EQ(converter.Paginate(edit, 256, false, 16), 1);
+    const QImage top = converter.RenderPage(edit, 256, vaTop, 1, 16);
+    const QImage centre = converter.RenderPage(edit, 256, vaCenter, 1, 16);
+    EXPECT_FALSE(LitRows(centre).isEmpty());
+    EXPECT_NE(top, centre);
+}
+
+TEST_F(TRichTextBoxConveterTest, PageDrawsOnlyItsOwnLines)
+{
+    // Line 1 red, line 2 green, line 3 red: page 2 of one-line pages shows green only.
+    edit.SetRTF(QStringLiteral("{\\rtf1{\\fonttbl{\\f0 WenQuanYi Micro Hei;}}{\\colortbl ;"
+                               "\\red255\\green0\\blue0;\\red0\\green255\\blue0;}\\f0\\fs24"
+                               "\\cf1 \\u19968?\\u19968?\\par\\cf2 \\u20108?\\u20108?\\par"
+                               "\\cf1 \\u19977?\\u19977?}"));
+    const int line = LineHeight();
+    ASSERT_EQ(converter.Paginate(edit, 64, false, line), 3);
+    EXPECT_EQ(Colours(converter.RenderPage(edit, 64, vaTop, 2, line + 8)),
+              (QSet<QRgb>{qRgb(0, 0, 0), qRgb(0, 255, 0)}));
+    EXPECT_TRUE(converter.RenderPage(edit, 64, vaTop, 4, line).isNull());
+}
+
+TEST_F(TRichTextBoxConveterTest, ExactLineSpacingSetsTheLineHeight)
+{
+    edit.SetRTF(RtfOf(Chinese(16), 24, "\\sl-450\\slmult0")); // 30 px lines
+    ASSERT_EQ(converter.Paginate(edit, 64, false, 1000), 1);
+    EXPECT_EQ(converter.Pages()[0]->Height, 4 * 30);
+    ASSERT_EQ(converter.Paginate(edit, 64, true, 1000), 4);
+    for (const TRtfPageInfo* page : converter.Pages()) {
+        EXPECT_EQ(page->Top, (page->PageNumber - 1) * 30);
+        EXPECT_EQ(page->Height, 30);
+    }
+    EXPECT_EQ(converter.Paginate(edit, 64, false, 60), 2);
+}
+
+TEST(TRichTextBoxConveterUnits, TwipsAndPixels)
+{
+    EXPECT_EQ(TRichTextBoxConveter::PixelsToTwips(16, 96), 240);
+    EXPECT_EQ(TRichTextBoxConveter::TwipsToPixels(240, 96), 16);
+    EXPECT_EQ(TRichTextBoxConveter::TwipsToPixels(250, 96), 16); // truncated
+    EXPECT_EQ(TRichTextBoxConveter::PixelsToTwips(1, 120), 12);
+}
