@@ -1,0 +1,234 @@
+// Matching pixels against the LED palettes by hue angle and brightness ratio.
+#include "core/color/TColorFilter.h"
+
+#include "core/config/TSystemConfigHandler.h"
+#include "core/helpers/DorvessaHelper.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double kNoScore = 1.7e308;
+// About 1020 / pi: a right angle scores about 510, opposite hues about 1020.
+constexpr double kAngleScale = 324.68;
+constexpr int kHighThreshold = 150;
+constexpr quint32 kPureBlue = 0xFF0000;    // colour value, blue in byte 2
+constexpr quint32 kOpaque = 0xFF000000u;
+
+// Results of the colours met so far in one image; rendered frames hold few distinct colours.
+constexpr int kCacheSize = 4096;
+
+int CacheSlot(quint32 rgb)
+{
+    return static_cast<int>((rgb ^ (rgb >> 12) ^ (rgb >> 20)) & (kCacheSize - 1));
+}
+
+} // namespace
+
+TColorFilter& TColorFilter::GetInstance()
+{
+    static TColorFilter filter;
+    return filter;
+}
+
+TColorFilter::TColorFilter()
+    : mKeyColor(TLedColor::Create(0)),
+      mBackgroundColor(TLedColor::Create(TSystemConfigHandler::GetBackgroundColor())),
+      mMatchPalette(DorvessaHelper::GetSingleColors()),
+      mOutputPalette(DorvessaHelper::GetSingleColors())
+{
+    RebuildEntries();
+}
+
+void TColorFilter::Setup(int colorMode, int greyCode, int threshold)
+{
+    if (mBlueAsYellowOn && mMatchPalette.size() > 1)
+        mMatchPalette[1] = mSavedEntry;
+    mBlueAsYellowOn = false;
+    mHighThresholdOn = false;
+    SetColorMode(colorMode + 1, greyCode);
+    mThreshold = threshold;
+}
+
+void TColorFilter::SetColorMode(int mode, int grey)
+{
+    if (mode >= 0 && mode <= 2) {
+        mMatchPalette = DorvessaHelper::GetDualColors();
+        mOutputPalette = DorvessaHelper::GetDualColors();
+        mBlueAsYellowOn = false;
+    } else if (mode == 3) {
+        mMatchPalette = DorvessaHelper::GetFullColors();
+        mOutputPalette = DorvessaHelper::GetFullColors();
+        mBlueAsYellowOn = false;
+    }
+    if (grey <= 0) {
+        mQuantise = true;
+        mDualPalette = mode < 3;
+    } else {
+        mQuantise = false;
+        mDualPalette = false;
+    }
+    RebuildEntries();
+}
+
+void TColorFilter::SetHighThreshold(bool on)
+{
+    if (!mQuantise)
+        return;
+    if (on && !mHighThresholdOn) {
+        mSavedThreshold = mThreshold;
+        mThreshold = kHighThreshold;
+        mHighThresholdOn = true;
+    } else if (!on && mHighThresholdOn) {
+        mThreshold = mSavedThreshold;
+        mHighThresholdOn = false;
+    }
+}
+
+void TColorFilter::SetBlueAsYellow(bool on)
+{
+    if (!mQuantise || !mDualPalette || mMatchPalette.size() < 2)
+        return;
+    if (on && !mBlueAsYellowOn) {
+        mSavedEntry = mMatchPalette[1];
+        mMatchPalette[1] = TLedColor::Create(kPureBlue);
+        mBlueAsYellowOn = true;
+    } else if (!on && mBlueAsYellowOn) {
+        mMatchPalette[1] = mSavedEntry;
+        mBlueAsYellowOn = false;
+    }
+    RebuildEntries();
+}
+
+void TColorFilter::RebuildEntries()
+{
+    mEntryCount = static_cast<int>(std::min<qsizetype>(mMatchPalette.size(), mEntries.size()));
+    for (int i = 0; i < mEntryCount; ++i) {
+        const TLedColor color = mMatchPalette[i];
+        const int r = color.GetRed();
+        const int g = color.GetGreen();
+        const int b = color.GetBlue();
+        int t = (r + g + b) / 3;
+        if (t == 0)
+            t = 1;
+        Entry& e = mEntries[i];
+        e.mean = t;
+        e.dr = r - t;
+        e.dg = g - t;
+        e.db = b - t;
+        e.length = std::sqrt(double(e.dr * e.dr + e.dg * e.dg + e.db * e.db));
+        e.argb = color.Argb();
+    }
+}
+
+double TColorFilter::Score(TLedColor pixel, int& bestIndex) const
+{
+    bestIndex = -1;
+    const quint32 argb = pixel.Argb();
+    int pr = int((argb >> 16) & 0xFF);
+    const int pg = int((argb >> 8) & 0xFF);
+    const int pb = int(argb & 0xFF);
+    if (pr == 0 && pg == 0 && pb == 0)
+        pr = 1;
+    int v = (pr + pg + pb) / 3;
+    if (v == 0)
+        v = 1;
+    const int dr = pr - v;
+    const int dg = pg - v;
+    const int db = pb - v;
+    const double pixelLength = std::sqrt(double(dr * dr + dg * dg + db * db));
+
+    double best = kNoScore;
+    for (int i = 0; i < mEntryCount; ++i) {
+        const Entry& e = mEntries[i];
+        const int high = std::max(e.mean, v);
+        const int low = std::min(e.mean, v);
+        const double weight = std::exp2(double(high) / double(low) - 1.0);
+        const double length = e.length * pixelLength;
+        double cosine = 1.0;
+        if (length == 0.0) {
+            // A grey or white entry (or pixel) has no hue: only the exact colour matches.
+            if (e.argb != argb)
+                continue;
+        } else {
+            cosine = double(e.dr * dr + e.dg * dg + e.db * db) / length;
+            // Parallel deviations can come out a hair beyond 1 by rounding (159, 0, 0 against
+            // red); they are the same hue, not a failed match.
+            cosine = std::clamp(cosine, -1.0, 1.0);
+        }
+        const double score = (std::acos(cosine) * kAngleScale + 0.01) * weight;
+        if (score < best) {
+            best = score;
+            bestIndex = i;
+        }
+    }
+    return best;
+}
+
+TLedColor TColorFilter::MatchColor(TLedColor pixel) const
+{
+    if (!mQuantise)
+        return pixel;
+    int index = -1;
+    const double score = Score(pixel, index);
+    if (index >= 0 && score < double(mThreshold) && index < mOutputPalette.size())
+        return mOutputPalette[index];
+    return mBackgroundColor;
+}
+
+TLedColor TColorFilter::MatchRgb(quint32 argb) const
+{
+    return MatchColor(TLedColor::FromArgb(argb));
+}
+
+TLedBitmap TColorFilter::FilterBitmap(const QImage& image, bool mapYellowToBlue,
+                                      bool keepColors) const
+{
+    // The 24-bit copy is the work buffer and becomes the result: rows keep their padding bytes
+    // as they are, and the caller's image is not changed.
+    TLedBitmap result(image.convertToFormat(QImage::Format_RGB888));
+    const int width = result.width();
+    const int height = result.height();
+    if (width == 0 || height == 0)
+        return result;
+
+    const quint32 background = mBackgroundColor.Argb() & 0xFFFFFFu;
+    const quint32 key = mKeyColor.Argb();
+    const bool yellowAsBlue = mapYellowToBlue && mQuantise && mDualPalette;
+
+    std::array<quint32, kCacheSize> cacheKeys;
+    std::array<quint32, kCacheSize> cacheValues;
+    cacheKeys.fill(0); // no pixel key is 0: every key carries alpha 255
+
+    for (int y = 0; y < height; ++y) {
+        uchar* row = result.scanLine(y);
+        for (int x = 0; x < width; ++x) {
+            uchar* px = row + 3 * x;
+            const quint32 rgb = (quint32(px[0]) << 16) | (quint32(px[1]) << 8) | px[2];
+            quint32 out;
+            if (keepColors) {
+                out = rgb == 0 ? background : rgb;
+            } else if ((kOpaque | rgb) == key) {
+                out = background;
+            } else {
+                quint32 argb = kOpaque | rgb;
+                // Pure yellow (colour value 0x00FFFF) is matched as pure blue.
+                if (yellowAsBlue && rgb == 0xFFFF00u)
+                    argb = kOpaque | 0x0000FFu;
+                const int slot = CacheSlot(argb);
+                if (cacheKeys[slot] == argb) {
+                    out = cacheValues[slot];
+                } else {
+                    out = MatchRgb(argb).Argb() & 0xFFFFFFu;
+                    cacheKeys[slot] = argb;
+                    cacheValues[slot] = out;
+                }
+            }
+            px[0] = uchar(out >> 16);
+            px[1] = uchar(out >> 8);
+            px[2] = uchar(out);
+        }
+    }
+    return result;
+}

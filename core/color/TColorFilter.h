@@ -1,0 +1,119 @@
+// The reduction of rendered pixels to the LED colours of a screen's colour mode: every maker
+// and matrix passes its frames through the program's one filter, set up for the screen being
+// built or previewed.
+#pragma once
+
+#include "core/types/TLedBitmap.h"
+#include "core/types/TLedColor.h"
+
+#include <QImage>
+#include <QList>
+
+#include <array>
+
+class TColorFilter
+{
+public:
+    // The program's filter, made on first use.
+    static TColorFilter& GetInstance();
+
+    TColorFilter();
+
+    // Sets everything that depends on the screen at once: its colour mode (0 single, 1 dual,
+    // 2 full colour), its grey code (0 none) and its threshold; both temporary switches are
+    // off afterwards. Every builder and preview calls this for its own screen before it
+    // filters, so the settings of the screen set up last never reach another screen's frames.
+    void Setup(int colorMode, int greyCode, int threshold);
+
+    // Mode is the screen's colour mode plus 1 (1 single, 2 dual, 3 full colour): modes 0..2
+    // take the dual palette, 3 the full palette, any other value keeps the palettes. Grey 0
+    // or less quantises (with the dual palette below mode 3); above 0 colours pass unchanged.
+    void SetColorMode(int mode, int grey);
+
+    int Threshold() const { return mThreshold; }
+    void SetThreshold(int threshold) { mThreshold = threshold; }
+
+    // While quantising: On keeps the threshold and raises it to 150, Off puts it back.
+    void SetHighThreshold(bool on);
+    // While quantising with the dual palette: On puts pure blue in place of match entry 1
+    // (yellow), so blue pixels come out yellow; Off puts yellow back.
+    void SetBlueAsYellow(bool on);
+
+    bool Quantise() const { return mQuantise; }
+    bool DualPalette() const { return mDualPalette; }
+    TLedColor KeyColor() const { return mKeyColor; }
+    TLedColor BackgroundColor() const { return mBackgroundColor; }
+    const QList<TLedColor>& MatchPalette() const { return mMatchPalette; }
+    const QList<TLedColor>& OutputPalette() const { return mOutputPalette; }
+
+    // The LED colour of one pixel: the output entry of the best-matching palette entry when
+    // its score is below the threshold, else the background colour.
+    TLedColor MatchColor(TLedColor pixel) const;
+    // The best score and its entry (-1 when every entry was skipped); for diagnostics and
+    // tests.
+    double Score(TLedColor pixel, int& bestIndex) const;
+
+    // A new 24-bit RGB image of the image's size with every pixel filtered; the image is not
+    // changed. KeepColors only turns black into the background colour. MapYellowToBlue, while
+    // quantising with the dual palette, matches pure yellow pixels as pure blue (used with
+    // SetBlueAsYellow, so exact yellow stays yellow and near-yellow edges drop out).
+    TLedBitmap FilterBitmap(const QImage& image, bool mapYellowToBlue, bool keepColors) const;
+
+    // Switches a temporary setting on for one scope.
+    class HighThresholdScope
+    {
+    public:
+        explicit HighThresholdScope(TColorFilter& filter) : mFilter(filter)
+        {
+            mFilter.SetHighThreshold(true);
+        }
+        ~HighThresholdScope() { mFilter.SetHighThreshold(false); }
+        HighThresholdScope(const HighThresholdScope&) = delete;
+        HighThresholdScope& operator=(const HighThresholdScope&) = delete;
+
+    private:
+        TColorFilter& mFilter;
+    };
+
+    class BlueAsYellowScope
+    {
+    public:
+        explicit BlueAsYellowScope(TColorFilter& filter) : mFilter(filter)
+        {
+            mFilter.SetBlueAsYellow(true);
+        }
+        ~BlueAsYellowScope() { mFilter.SetBlueAsYellow(false); }
+        BlueAsYellowScope(const BlueAsYellowScope&) = delete;
+        BlueAsYellowScope& operator=(const BlueAsYellowScope&) = delete;
+
+    private:
+        TColorFilter& mFilter;
+    };
+
+private:
+    // What the score of every pixel needs from one match entry, worked out once per palette.
+    struct Entry
+    {
+        int mean;         // t
+        int dr, dg, db;   // deviation from the mean
+        double length;    // |deviation|
+        quint32 argb;
+    };
+
+    void RebuildEntries();
+    TLedColor MatchRgb(quint32 argb) const;
+
+    TLedColor mKeyColor;
+    TLedColor mBackgroundColor;
+    QList<TLedColor> mMatchPalette;
+    QList<TLedColor> mOutputPalette;
+    TLedColor mSavedEntry;
+    int mThreshold = 28;
+    int mSavedThreshold = 0;
+    bool mQuantise = false;
+    bool mDualPalette = false;
+    bool mHighThresholdOn = false;
+    bool mBlueAsYellowOn = false;
+    std::array<Entry, 8> mEntries{};
+    int mEntryCount = 0;
+};
