@@ -3,5 +3,4 @@
 
 ECardReplyError::ECardReplyError(const QString& detail)
     : Exception(QStringLiteral("控制卡的回复无法识别！"), detail)
-{
-}
+{}

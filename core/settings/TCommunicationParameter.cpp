@@ -1,12 +1,14 @@
 // A screen's link settings and their row in `ConnunicationParams`.
 #include "core/settings/TCommunicationParameter.h"
 
+#include "core/database/DbQuery.h"
+#include "core/database/EDatabaseError.h"
+#include "core/database/Tdm.h"
+
 TCommunicationParameter::TCommunicationParameter(const TCommunicationParameter& other)
-    : mDelay(other.mDelay), mFrameLength(other.mFrameLength),
-      mProtocolType(other.mProtocolType), mSerialPort(other.mSerialPort),
-      mNetWork(other.mNetWork), mGprs(other.mGprs)
-{
-}
+    : mDelay(other.mDelay), mFrameLength(other.mFrameLength), mProtocolType(other.mProtocolType),
+      mSerialPort(other.mSerialPort), mNetWork(other.mNetWork), mGprs(other.mGprs)
+{}
 
 void TCommunicationParameter::DoChange()
 {
@@ -70,4 +72,48 @@ QString TCommunicationParameter::GetPortText() const
     default:
         return QString();
     }
+}
+
+void TCommunicationParameter::SaveToDb(int id) const
+{
+    const int serialPortId = dm.GetNextId(QStringLiteral("SerialPortParams"));
+    mSerialPort.SaveToDb(serialPortId);
+    const int netWorkId = dm.GetNextId(QStringLiteral("NetWorkParams"));
+    mNetWork.SaveToDb(netWorkId);
+    const int gprsId = dm.GetNextId(QStringLiteral("GprsParams"));
+    mGprs.SaveToDb(gprsId);
+    dm.ExecSQL(QStringLiteral("insert into ConnunicationParams (ID, Delay, FrameLength, "
+                              "ProtocolType, SerialPortParamId, NetWorkParamId, GprsParamId) "
+                              "values (?, ?, ?, ?, ?, ?, ?)"),
+               {id, mDelay, mFrameLength, mProtocolType, serialPortId, netWorkId, gprsId});
+}
+
+void TCommunicationParameter::LoadFromDb(int id)
+{
+    int serialPortId = 0;
+    int netWorkId = 0;
+    int gprsId = 0;
+    try {
+        DbQuery query(dm.Connection(),
+                      QStringLiteral("select * from ConnunicationParams where ID = ?"), {id});
+        if (!query.Next())
+            return;
+        const int delay = query.Int(QStringLiteral("Delay"));
+        const int frameLength = query.Int(QStringLiteral("FrameLength"));
+        const int protocolType = query.Int(QStringLiteral("ProtocolType"));
+        if (protocolType < 0 || protocolType > 255)
+            throw EDatabaseError(QStringLiteral("link kind %1").arg(protocolType));
+        serialPortId = query.Int(QStringLiteral("SerialPortParamId"));
+        netWorkId = query.Int(QStringLiteral("NetWorkParamId"));
+        gprsId = query.Int(QStringLiteral("GprsParamId"));
+        mDelay = delay;
+        mFrameLength = frameLength;
+        mProtocolType = static_cast<std::uint8_t>(protocolType);
+    } catch (const Exception& e) {
+        Tdm::LogReadError(QStringLiteral("ConnunicationParams"), id, e);
+        return;
+    }
+    mSerialPort.LoadFromDb(serialPortId);
+    mNetWork.LoadFromDb(netWorkId);
+    mGprs.LoadFromDb(gprsId);
 }

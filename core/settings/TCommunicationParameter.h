@@ -15,7 +15,8 @@ class TCommunicationParameter
 {
 public:
     // Link kinds (`ProtocolType`).
-    enum : std::uint8_t {
+    enum : std::uint8_t
+    {
         kSerialPort = 0,
         kNetWork = 1,
         kDirectNetWork = 2,

@@ -1,17 +1,18 @@
 // Card information, the card's reply to the card query, and the `ControlCardInfo` row.
 #include "core/settings/TControlCardInfo.h"
 
+#include "core/Exception.h"
+#include "core/database/DbQuery.h"
+#include "core/database/Tdm.h"
 #include "core/settings/CardReplyText.h"
 
 #include <functional>
 #include <vector>
 
 TControlCardInfo::TControlCardInfo(const TControlCardInfo& other)
-    : mModel(other.mModel), mVersion(other.mVersion), mCapacity(other.mCapacity),
-      mId(other.mId), mColorCount(other.mColorCount), mGreyScale(other.mGreyScale),
-      mReplyValues(other.mReplyValues)
-{
-}
+    : mModel(other.mModel), mVersion(other.mVersion), mCapacity(other.mCapacity), mId(other.mId),
+      mColorCount(other.mColorCount), mGreyScale(other.mGreyScale), mReplyValues(other.mReplyValues)
+{}
 
 void TControlCardInfo::DoChange()
 {
@@ -158,7 +159,8 @@ void TControlCardInfo::ParseCardInfo(const QString& text)
         }
         case 'g': {
             // The card reports its grey number; keep the grey code the card-model table uses.
-            const int code = GreyLevelsToGreyCode(GreyCodeToLevels(CardReplyText::Number(value, key)));
+            const int code =
+                GreyLevelsToGreyCode(GreyCodeToLevels(CardReplyText::Number(value, key)));
             steps.push_back([code](TControlCardInfo& c) { c.SetGreyScale(code); });
             break;
         }
@@ -166,7 +168,8 @@ void TControlCardInfo::ParseCardInfo(const QString& text)
             const char latin = key.toLatin1();
             if (ReplyIndex(latin) >= 0) {
                 const int number = CardReplyText::Number(value, key);
-                steps.push_back([latin, number](TControlCardInfo& c) { c.SetReplyValue(latin, number); });
+                steps.push_back(
+                    [latin, number](TControlCardInfo& c) { c.SetReplyValue(latin, number); });
             }
             break;
         }
@@ -174,4 +177,32 @@ void TControlCardInfo::ParseCardInfo(const QString& text)
     }
     for (const Step& step : steps)
         step(*this);
+}
+
+void TControlCardInfo::SaveToDb(int id) const
+{
+    dm.ExecSQL(QStringLiteral("insert into ControlCardInfo (ID, Model, ColorCount, GreyScale) "
+                              "values (?, ?, ?, ?)"),
+               {id, mModel, mColorCount, mGreyScale});
+}
+
+void TControlCardInfo::LoadFromDb(int id)
+{
+    try {
+        DbQuery query(dm.Connection(), QStringLiteral("select * from ControlCardInfo where ID = ?"),
+                      {id});
+        if (!query.Next())
+            return;
+        const QString model = query.Text(QStringLiteral("Model"));
+        const int colorCount = query.Int(QStringLiteral("ColorCount"));
+        int greyScale = query.Int(QStringLiteral("GreyScale"));
+        // Older files may hold the number of grey levels a card reported; keep the grey code.
+        if (greyScale == 32 || greyScale == 256)
+            greyScale = GreyLevelsToGreyCode(greyScale);
+        mModel = model;
+        mColorCount = colorCount;
+        mGreyScale = greyScale;
+    } catch (const Exception& e) {
+        Tdm::LogReadError(QStringLiteral("ControlCardInfo"), id, e);
+    }
 }

@@ -1,6 +1,9 @@
 // Display settings, the card's on/off timer text and display reply, and the `DisplayInfo` row.
 #include "core/settings/TDisplayInfo.h"
 
+#include "core/database/DbQuery.h"
+#include "core/database/EDatabaseError.h"
+#include "core/database/Tdm.h"
 #include "core/settings/CardReplyText.h"
 #include "core/settings/ECardReplyError.h"
 
@@ -41,10 +44,8 @@ TimerValue ReadTimer(const QString& text)
         if (part == QLatin1String("1"))
             timer.mask |= static_cast<std::uint16_t>(1u << bit);
         else if (part != QLatin1String("0"))
-            throw ECardReplyError(QStringLiteral("timer text \"%1\": bit %2 is \"%3\"")
-                                      .arg(text)
-                                      .arg(bit)
-                                      .arg(part));
+            throw ECardReplyError(
+                QStringLiteral("timer text \"%1\": bit %2 is \"%3\"").arg(text).arg(bit).arg(part));
     }
     int numbers[6] = {};
     for (int i = 0; i < 6; ++i) {
@@ -84,8 +85,7 @@ void AddTimerSteps(std::vector<Step>& steps, const TimerValue& timer, bool openT
 TDisplayInfo::TDisplayInfo()
     : mTiming(ZeroDateTime()), mAutoOpenScreenTime(ZeroDateTime()),
       mAutoCloseScreenTime(ZeroDateTime())
-{
-}
+{}
 
 TDisplayInfo::TDisplayInfo(const TDisplayInfo& other)
     : mOpenScreen(other.mOpenScreen), mTiming(other.mTiming), mAutoBright(other.mAutoBright),
@@ -95,8 +95,7 @@ TDisplayInfo::TDisplayInfo(const TDisplayInfo& other)
       mAutoCloseScreenTime(other.mAutoCloseScreenTime),
       mAutoOpenScreenBitControl(other.mAutoOpenScreenBitControl),
       mAutoCloseScreenBitControl(other.mAutoCloseScreenBitControl)
-{
-}
+{}
 
 QDateTime TDisplayInfo::ZeroDateTime()
 {
@@ -253,4 +252,59 @@ void TDisplayInfo::ParseTimerText(const QString& text, bool openTimer)
     AddTimerSteps(steps, ReadTimer(text), openTimer);
     for (const Step& step : steps)
         step(*this);
+}
+
+void TDisplayInfo::SaveToDb(int id) const
+{
+    dm.ExecSQL(
+        QStringLiteral("insert into DisplayInfo (ID, OpenScreen, Timing, AutoBright, "
+                       "BrightValue, EnableAutoOpenScreen, EnableAutoCloseScreen, "
+                       "AutoOpenScreenTime, AutoCloseScreenTime, AutoOpenScreenBitControl, "
+                       "AutoCloseScreenBitControl) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {id, mOpenScreen ? 1 : 0, DbQuery::DateTimeText(mTiming), mAutoBright ? 1 : 0, mBrightValue,
+         mEnableAutoOpenScreen ? 1 : 0, mEnableAutoCloseScreen ? 1 : 0,
+         DbQuery::DateTimeText(mAutoOpenScreenTime), DbQuery::DateTimeText(mAutoCloseScreenTime),
+         mAutoOpenScreenBitControl, mAutoCloseScreenBitControl});
+}
+
+void TDisplayInfo::LoadFromDb(int id)
+{
+    const auto dateTime = [](const DbQuery& query, const QString& column) {
+        const QDateTime value = query.DateTime(column);
+        return value.isValid() ? value : ZeroDateTime();
+    };
+    const auto mask = [](const DbQuery& query, const QString& column) {
+        const int value = query.Int(column);
+        if (value < 0 || value > 0xFFFF)
+            throw EDatabaseError(QStringLiteral("timer mask %1").arg(value));
+        return static_cast<std::uint16_t>(value);
+    };
+    try {
+        DbQuery query(dm.Connection(), QStringLiteral("select * from DisplayInfo where ID = ?"),
+                      {id});
+        if (!query.Next())
+            return;
+        const bool openScreen = query.Bool(QStringLiteral("OpenScreen"));
+        const QDateTime timing = dateTime(query, QStringLiteral("Timing"));
+        const bool autoBright = query.Bool(QStringLiteral("AutoBright"));
+        const int brightValue = query.Int(QStringLiteral("BrightValue"));
+        const bool enableOpen = query.Bool(QStringLiteral("EnableAutoOpenScreen"));
+        const bool enableClose = query.Bool(QStringLiteral("EnableAutoCloseScreen"));
+        const QDateTime openTime = dateTime(query, QStringLiteral("AutoOpenScreenTime"));
+        const QDateTime closeTime = dateTime(query, QStringLiteral("AutoCloseScreenTime"));
+        const std::uint16_t openMask = mask(query, QStringLiteral("AutoOpenScreenBitControl"));
+        const std::uint16_t closeMask = mask(query, QStringLiteral("AutoCloseScreenBitControl"));
+        mOpenScreen = openScreen;
+        mTiming = timing;
+        mAutoBright = autoBright;
+        mBrightValue = brightValue;
+        mEnableAutoOpenScreen = enableOpen;
+        mEnableAutoCloseScreen = enableClose;
+        mAutoOpenScreenTime = openTime;
+        mAutoCloseScreenTime = closeTime;
+        mAutoOpenScreenBitControl = openMask;
+        mAutoCloseScreenBitControl = closeMask;
+    } catch (const Exception& e) {
+        Tdm::LogReadError(QStringLiteral("DisplayInfo"), id, e);
+    }
 }

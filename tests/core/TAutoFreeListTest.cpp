@@ -71,10 +71,7 @@ TEST(TAutoFreeListTest, RemovalsFreeTheItemsAfterTakingThemOut)
     const Case cases[] = {
         {"clear", [](auto& l) { l.Clear(); }, {{'f', 1, {}}, {'f', 2, {}}, {'f', 3, {}}}, {}},
         {"delete", [](auto& l) { l.Delete(1); }, {{'f', 2, {1, 3}}}, {1, 3}},
-        {"delete range",
-         [](auto& l) { l.DeleteRange(0, 2); },
-         {{'f', 1, {3}}, {'f', 2, {3}}},
-         {3}},
+        {"delete range", [](auto& l) { l.DeleteRange(0, 2); }, {{'f', 1, {3}}, {'f', 2, {3}}}, {3}},
         {"remove", [](auto& l) { EXPECT_EQ(l.Remove(l[2]), 2); }, {{'f', 3, {1, 2}}}, {1, 2}},
         {"lower count", [](auto& l) { l.SetCount(1); }, {{'f', 2, {1}}, {'f', 3, {1}}}, {1}},
         {"lower capacity", [](auto& l) { l.SetCapacity(2); }, {{'f', 3, {1, 2}}}, {1, 2}},

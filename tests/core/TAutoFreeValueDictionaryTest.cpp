@@ -15,7 +15,12 @@ struct Value
     std::vector<int>* Freed;
 };
 
-enum class Kind { Text, Picture, Clock };
+enum class Kind
+{
+    Text,
+    Picture,
+    Clock
+};
 
 } // namespace
 

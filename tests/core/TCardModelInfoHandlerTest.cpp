@@ -186,8 +186,9 @@ TEST(CardModelFile, TableErrorsNameTheLine)
                          "CapacityKB,MaxPrograms,MaxRegions,DynamicBackground,FlashText,"
                          "MaxFlashText,Picture,MaxPicture,Text,MaxText,Watch,MaxWatch,Clock,"
                          "MaxClock,MaxTiming,MaxTempreture,AllowOverlap,BigEndianWords\n";
-    const QString good = QString::fromLatin1(header) +
-                         QStringLiteral("X1,1,32,64,32,2048,512,8,4,0,1,2,1,3,1,4,1,5,1,6,7,8,1,0\n");
+    const QString good =
+        QString::fromLatin1(header) +
+        QStringLiteral("X1,1,32,64,32,2048,512,8,4,0,1,2,1,3,1,4,1,5,1,6,7,8,1,0\n");
     const CardModelFile::Table table = CardModelFile::ParseTable(good);
     EXPECT_EQ(table.Key, 0x10);
     ASSERT_EQ(table.Records.size(), 1u);
@@ -295,8 +296,8 @@ TEST_F(CardModelTable, ModelNamesOfferUsableModelsOnce)
     TCardModelInfo noPixels = Model(QStringLiteral("Zero"), 1, 0, 0);
     TCardModelInfo noWidth = Model(QStringLiteral("Narrow"), 1, 0);
     noWidth.MaxWidth = 0;
-    Write({Model(QStringLiteral("A1"), 1, 0), noPixels, Model(QStringLiteral("a1"), 2, 0),
-           noWidth, Model(QStringLiteral("B7"), 3, 2), Model(QStringLiteral("A1"), 3, 0)});
+    Write({Model(QStringLiteral("A1"), 1, 0), noPixels, Model(QStringLiteral("a1"), 2, 0), noWidth,
+           Model(QStringLiteral("B7"), 3, 2), Model(QStringLiteral("A1"), 3, 0)});
     const TCardModelInfoHandler handler(FileName());
 
     EXPECT_EQ(handler.CardModels().size(), 6u);

@@ -1,6 +1,9 @@
 // Link settings: defaults, change events, Assign, clone and the status-bar port text.
+#include "core/database/DbQuery.h"
+#include "core/database/EDatabaseError.h"
 #include "core/settings/TCommunicationParameter.h"
 #include "core/settings/TRelayDefaults.h"
+#include "tests/core/ProjectDatabaseFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -188,4 +191,135 @@ TEST(TCommunicationParameterTest, NetworkSettingsForAGivenAddressKeepDefaultGate
     EXPECT_EQ(network.Port(), 9000);
     EXPECT_EQ(network.Gateway(), QStringLiteral("192.168.1.1"));
     EXPECT_EQ(network.SubnetMask(), QStringLiteral("255.255.255.0"));
+}
+
+// --- Rows in the project file.
+
+class TCommunicationParameterRowsTest : public ProjectDatabaseTest
+{};
+
+TEST_F(TCommunicationParameterRowsTest, SavedLinkLoadsBackWithItsPasswordProtected)
+{
+    OpenNewProject();
+    TCommunicationParameter source;
+    source.SetDelay(11);
+    source.SetFrameLength(256);
+    source.SetProtocolType(TCommunicationParameter::kGprs);
+    source.SerialPort().SetPortName(QStringLiteral("COM9"));
+    source.SerialPort().SetBaudRate(115200);
+    source.NetWork().SetIp(QStringLiteral("127.0.0.7"));
+    source.NetWork().SetPort(6000);
+    source.NetWork().SetGateway(QStringLiteral("127.0.0.1"));
+    source.NetWork().SetSubnetMask(QStringLiteral("255.255.0.0"));
+    source.Gprs().SetModemId(QStringLiteral("MODEM-42"));
+    source.Gprs().SetIp(QStringLiteral("relay.test"));
+    source.Gprs().SetPort(7000);
+    source.Gprs().SetAccount(QStringLiteral("site"));
+    source.Gprs().SetPassword(QStringLiteral("p@ss 密"));
+    source.Gprs().SetEnableAuth(true);
+
+    dm.StartTransaction();
+    const int id = dm.GetNextId(QStringLiteral("ConnunicationParams"));
+    source.SaveToDb(id);
+    TCommunicationParameter second;
+    second.SaveToDb(dm.GetNextId(QStringLiteral("ConnunicationParams")));
+    dm.Commit();
+
+    TCommunicationParameter loaded;
+    int events = 0;
+    loaded.SetOnChange([&events](const void*) { ++events; });
+    loaded.LoadFromDb(id);
+    EXPECT_EQ(events, 0);
+    EXPECT_EQ(loaded.Delay(), 11);
+    EXPECT_EQ(loaded.FrameLength(), 256);
+    EXPECT_EQ(loaded.ProtocolType(), TCommunicationParameter::kGprs);
+    EXPECT_EQ(loaded.SerialPort().PortName(), QStringLiteral("COM9"));
+    EXPECT_EQ(loaded.SerialPort().BaudRate(), 115200);
+    EXPECT_EQ(loaded.NetWork().Ip(), QStringLiteral("127.0.0.7"));
+    EXPECT_EQ(loaded.NetWork().Port(), 6000);
+    EXPECT_EQ(loaded.NetWork().Gateway(), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(loaded.NetWork().SubnetMask(), QStringLiteral("255.255.0.0"));
+    EXPECT_EQ(loaded.Gprs().ModemId(), QStringLiteral("MODEM-42"));
+    EXPECT_EQ(loaded.Gprs().Ip(), QStringLiteral("relay.test"));
+    EXPECT_EQ(loaded.Gprs().Port(), 7000);
+    EXPECT_EQ(loaded.Gprs().Account(), QStringLiteral("site"));
+    EXPECT_EQ(loaded.Gprs().Password(), QStringLiteral("p@ss 密"));
+    EXPECT_TRUE(loaded.Gprs().EnableAuth());
+
+    // The second link's rows got the next ids and their own values.
+    TCommunicationParameter other;
+    other.LoadFromDb(id + 1);
+    EXPECT_EQ(other.SerialPort().PortName(), QStringLiteral("COM1"));
+    EXPECT_EQ(other.Gprs().Password(), QStringLiteral("729"));
+
+    dm.SetDatabaseFile(QString());
+    const QString stored =
+        RunShell(FilePath(), QStringLiteral("SELECT Password FROM GprsParams;")).trimmed();
+    EXPECT_FALSE(stored.contains(QStringLiteral("p@ss")));
+    EXPECT_FALSE(stored.contains(QStringLiteral("729")));
+    EXPECT_EQ(RunShell(FilePath(), QStringLiteral("SELECT ID, Delay, FrameLength, ProtocolType, "
+                                                  "SerialPortParamId, NetWorkParamId, "
+                                                  "GprsParamId FROM ConnunicationParams;"))
+                  .trimmed(),
+              QStringLiteral("1|11|256|3|1|1|1\n2|6|512|0|2|2|2"));
+}
+
+TEST_F(TCommunicationParameterRowsTest, ClearPasswordAndAuthFlagOfOlderRowsAreRead)
+{
+    OpenNewProject();
+    struct Case
+    {
+        int id;
+        int enableAuth;
+        bool expected;
+    };
+    const Case cases[] = {{1, 2, true}, {2, 1, true}, {3, 0, false}, {4, -1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        dm.ExecSQL(QStringLiteral("insert into GprsParams (ID, ModemId, Ip, Port, Account, "
+                                  "Password, EnableAuth) values (?, ?, ?, ?, ?, ?, ?)"),
+                   {c.id, QStringLiteral("M"), QStringLiteral("h"), 1, QStringLiteral("a"),
+                    QStringLiteral("clear"), c.enableAuth});
+        TGprsParameterInfo gprs;
+        gprs.LoadFromDb(c.id);
+        EXPECT_EQ(gprs.EnableAuth(), c.expected);
+        EXPECT_EQ(gprs.Password(), QStringLiteral("clear"));
+    }
+    // Saved again, the password is protected.
+    TGprsParameterInfo gprs;
+    gprs.LoadFromDb(1);
+    gprs.SaveToDb(10);
+    DbQuery query(dm.Connection(), QStringLiteral("select Password from GprsParams where ID = 10"));
+    ASSERT_TRUE(query.Next());
+    EXPECT_NE(query.Text(QStringLiteral("Password")), QStringLiteral("clear"));
+}
+
+TEST_F(TCommunicationParameterRowsTest, MissingOrUnreadableRowsLeaveTheValues)
+{
+    OpenNewProject();
+    dm.ExecSQL(QStringLiteral("insert into ConnunicationParams (ID, Delay, FrameLength, "
+                              "ProtocolType) values (?, ?, ?, ?)"),
+               {5, QStringLiteral("soon"), 1, 0});
+    for (int id : {5, 99}) {
+        SCOPED_TRACE(id);
+        TCommunicationParameter link;
+        link.SetDelay(4);
+        link.LoadFromDb(id);
+        EXPECT_EQ(link.Delay(), 4);
+        EXPECT_EQ(link.FrameLength(), 512);
+    }
+}
+
+TEST_F(TCommunicationParameterRowsTest, AFailedInsertReachesTheCaller)
+{
+    OpenNewProject();
+    TCommunicationParameter link;
+    link.SaveToDb(1);
+    // The same ids again: every insert collides with its primary key.
+    EXPECT_THROW(link.SerialPort().SaveToDb(1), EDatabaseError);
+    EXPECT_THROW(link.NetWork().SaveToDb(1), EDatabaseError);
+    EXPECT_THROW(link.Gprs().SaveToDb(1), EDatabaseError);
+    EXPECT_THROW(link.SaveToDb(1), EDatabaseError);
+    dm.SetDatabaseFile(QString());
+    EXPECT_THROW(link.SaveToDb(2), EDatabaseError);
 }

@@ -1,6 +1,8 @@
 // Card information: the card-query reply (malformed replies included), the grey code and Assign.
+#include "core/database/EDatabaseError.h"
 #include "core/settings/ECardReplyError.h"
 #include "core/settings/TControlCardInfo.h"
+#include "tests/core/ProjectDatabaseFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -44,8 +46,8 @@ TEST(TControlCardInfoTest, FullReplyFillsEveryField)
     TControlCardInfo card;
     int events = 0;
     card.SetOnChange([&events](const void*) { ++events; });
-    card.ParseCardInfo(QStringLiteral(
-        "PMA2,V3.12,D4194304,d1,w2,b3,T4,I5,i6,SCARD01,W1024,H128,c3,g8,"));
+    card.ParseCardInfo(
+        QStringLiteral("PMA2,V3.12,D4194304,d1,w2,b3,T4,I5,i6,SCARD01,W1024,H128,c3,g8,"));
     EXPECT_EQ(card.Model(), QStringLiteral("MA2"));
     EXPECT_EQ(card.Version(), QStringLiteral("3.12"));
     EXPECT_EQ(card.Capacity(), 4194304);
@@ -76,9 +78,7 @@ TEST(TControlCardInfoTest, MalformedRepliesChangeNothing)
     const char* cases[] = {
         "PMB5,Dlots,",
         "PMB5,c3,g ,", // a blank is no number
-        "PMB5,W1024,Hx,",
-        "SABC,D99999999999,",
-        "PMB5,c3x,",
+        "PMB5,W1024,Hx,", "SABC,D99999999999,", "PMB5,c3x,",
     };
     for (const char* text : cases) {
         SCOPED_TRACE(text);
@@ -119,4 +119,47 @@ TEST(TControlCardInfoTest, AssignCopiesEveryFieldWithoutEvents)
     EXPECT_EQ(events, 0);
     EXPECT_EQ(Snapshot(target), Snapshot(source));
     EXPECT_EQ(Snapshot(TControlCardInfo(source)), Snapshot(source));
+}
+
+// --- Rows in the project file.
+
+class TControlCardInfoRowsTest : public ProjectDatabaseTest
+{};
+
+TEST_F(TControlCardInfoRowsTest, SavedCardLoadsBackItsStoredFields)
+{
+    OpenNewProject();
+    TControlCardInfo source;
+    source.ParseCardInfo(QStringLiteral("P型号 MX,V4,D2048,SID1,c3,g8,W64,"));
+    source.SaveToDb(1);
+
+    TControlCardInfo loaded;
+    int events = 0;
+    loaded.SetOnChange([&events](const void*) { ++events; });
+    loaded.LoadFromDb(1);
+    EXPECT_EQ(events, 0);
+    EXPECT_EQ(loaded.Model(), QStringLiteral("型号 MX"));
+    EXPECT_EQ(loaded.ColorCount(), 3);
+    EXPECT_EQ(loaded.GreyScale(), 2);
+    // Version, capacity, id and the further values are not stored.
+    EXPECT_TRUE(loaded.Version().isEmpty());
+    EXPECT_EQ(loaded.Capacity(), 0);
+    EXPECT_EQ(loaded.ReplyValue('W'), 0);
+    EXPECT_THROW(source.SaveToDb(1), EDatabaseError);
+}
+
+TEST_F(TControlCardInfoRowsTest, GreyLevelsOfOlderFilesReadAsGreyCodes)
+{
+    OpenNewProject();
+    const int stored[][2] = {{0, 0}, {1, 1}, {2, 2}, {32, 1}, {256, 2}};
+    for (const auto& c : stored) {
+        SCOPED_TRACE(c[0]);
+        const int id = dm.GetNextId(QStringLiteral("ControlCardInfo"));
+        dm.ExecSQL(QStringLiteral("insert into ControlCardInfo (ID, Model, ColorCount, "
+                                  "GreyScale) values (?, ?, ?, ?)"),
+                   {id, QStringLiteral("MA2"), 1, c[0]});
+        TControlCardInfo card;
+        card.LoadFromDb(id);
+        EXPECT_EQ(card.GreyScale(), c[1]);
+    }
 }

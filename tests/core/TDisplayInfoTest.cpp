@@ -1,7 +1,9 @@
 // Display settings: defaults, events, the on/off timer text and the card's display reply,
 // malformed replies included.
+#include "core/database/EDatabaseError.h"
 #include "core/settings/ECardReplyError.h"
 #include "core/settings/TDisplayInfo.h"
+#include "tests/core/ProjectDatabaseFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -165,10 +167,14 @@ TEST(TDisplayInfoTest, MalformedRepliesChangeNothing)
         {"garbled time", QStringLiteral("S1,T25:00:00,")},
         {"time of one part", QStringLiteral("S1,T8,")},
         {"short timer", QStringLiteral("S1,N1-1-1-1,")},
-        {"timer cut before its seconds", QStringLiteral("S1,N") + goodTimer.left(goodTimer.size() - 3)},
-        {"timer bit not 0 or 1", QStringLiteral("S1,N") + Timer("1-1-1-1-1-1-1-2-1-1-1-1-1-", "2024-01-01-06-00-00")},
-        {"timer with an impossible date", QStringLiteral("S1,F") + Timer("1-1-1-1-1-1-1-1-1-1-1-1-1-", "2024-02-30-06-00-00")},
-        {"good items before a bad last one", QStringLiteral("S1,L3,N") + goodTimer + QStringLiteral(",Lx")},
+        {"timer cut before its seconds",
+         QStringLiteral("S1,N") + goodTimer.left(goodTimer.size() - 3)},
+        {"timer bit not 0 or 1",
+         QStringLiteral("S1,N") + Timer("1-1-1-1-1-1-1-2-1-1-1-1-1-", "2024-01-01-06-00-00")},
+        {"timer with an impossible date",
+         QStringLiteral("S1,F") + Timer("1-1-1-1-1-1-1-1-1-1-1-1-1-", "2024-02-30-06-00-00")},
+        {"good items before a bad last one",
+         QStringLiteral("S1,L3,N") + goodTimer + QStringLiteral(",Lx")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -189,4 +195,71 @@ TEST(TDisplayInfoTest, EmptyAndUnknownItemsAreIgnored)
     info.ParseStatusText(QString());
     info.ParseStatusText(QStringLiteral(",,,Zgarbage,x,"));
     EXPECT_EQ(Snapshot(info), before);
+}
+
+// --- Rows in the project file.
+
+class TDisplayInfoRowsTest : public ProjectDatabaseTest
+{};
+
+TEST_F(TDisplayInfoRowsTest, SavedDisplaySettingsLoadBackWithoutEvents)
+{
+    OpenNewProject();
+    TDisplayInfo source;
+    source.SetOpenScreen(true);
+    source.SetTiming(At(2024, 7, 8, 9, 10, 11));
+    source.SetAutoBright(true);
+    source.SetBrightValue(4);
+    source.SetEnableAutoOpenScreen(true);
+    source.SetEnableAutoCloseScreen(false);
+    source.SetAutoOpenScreenTime(At(2024, 1, 1, 6, 30, 0));
+    source.SetAutoCloseScreenTime(At(2024, 1, 1, 23, 0, 5));
+    source.SetAutoOpenScreenBitControl(0x3FF0);
+    source.SetAutoCloseScreenBitControl(0x0002);
+    source.SaveToDb(3);
+    TDisplayInfo defaults;
+    defaults.SaveToDb(4);
+
+    TDisplayInfo loaded;
+    int events = 0;
+    loaded.SetOnChange([&events](const void*) { ++events; });
+    loaded.LoadFromDb(3);
+    EXPECT_EQ(events, 0);
+    EXPECT_EQ(Snapshot(loaded), Snapshot(source));
+    TDisplayInfo loadedDefaults;
+    loadedDefaults.SetBrightValue(1);
+    loadedDefaults.LoadFromDb(4);
+    EXPECT_EQ(Snapshot(loadedDefaults), Snapshot(defaults));
+
+    dm.SetDatabaseFile(QString());
+    EXPECT_EQ(
+        RunShell(FilePath(), QStringLiteral("SELECT * FROM DisplayInfo WHERE ID = 3;")).trimmed(),
+        QStringLiteral("3|1|2024-07-08 09:10:11|1|4|1|0|2024-01-01 06:30:00|"
+                       "2024-01-01 23:00:05|16368|2"));
+}
+
+TEST_F(TDisplayInfoRowsTest, UnreadableRowLeavesEveryValue)
+{
+    OpenNewProject();
+    dm.ExecSQL(QStringLiteral("insert into DisplayInfo (ID, OpenScreen, Timing, BrightValue) "
+                              "values (?, ?, ?, ?)"),
+               {1, 1, QStringLiteral("yesterday"), 3});
+    dm.ExecSQL(QStringLiteral("insert into DisplayInfo (ID, AutoOpenScreenBitControl) "
+                              "values (?, ?)"),
+               {2, 70000});
+    for (int id : {1, 2, 99}) {
+        SCOPED_TRACE(id);
+        TDisplayInfo info;
+        const QString before = Snapshot(info);
+        info.LoadFromDb(id);
+        EXPECT_EQ(Snapshot(info), before);
+    }
+}
+
+TEST_F(TDisplayInfoRowsTest, AFailedInsertReachesTheCaller)
+{
+    OpenNewProject();
+    TDisplayInfo info;
+    info.SaveToDb(1);
+    EXPECT_THROW(info.SaveToDb(1), EDatabaseError);
 }

@@ -1,0 +1,241 @@
+// The SQLCipher connection of the project database.
+#include "core/database/DbConnection.h"
+
+#include "core/database/DbQuery.h"
+#include "core/database/EDatabaseError.h"
+
+#include <QDateTime>
+#include <QFile>
+
+#include <limits>
+
+#define SQLITE_HAS_CODEC 1
+#include <sqlite3.h>
+
+namespace {
+
+// SQLCipher 3's settings: 1024-byte pages, PBKDF2-HMAC-SHA1 with 64000 iterations, HMAC-SHA1
+// page authentication. A library that does not know a setting ignores it; one whose defaults
+// differ (SQLCipher 4) is told the values of every project file.
+const char* const kCipherSettings[] = {
+    "PRAGMA cipher_page_size = 1024",
+    "PRAGMA kdf_iter = 64000",
+    "PRAGMA cipher_hmac_algorithm = HMAC_SHA1",
+    "PRAGMA cipher_kdf_algorithm = PBKDF2_HMAC_SHA1",
+};
+
+QString ErrorText(sqlite3* db)
+{
+    return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("no connection");
+}
+
+bool IsBlank(const char* text)
+{
+    for (; text && *text; ++text)
+        if (*text != ' ' && *text != '\t' && *text != '\r' && *text != '\n' && *text != ';')
+            return false;
+    return true;
+}
+
+} // namespace
+
+DbConnection::~DbConnection()
+{
+    Close();
+}
+
+void DbConnection::Open(const QString& fileName, const QByteArray& key)
+{
+    Close();
+    const QByteArray path = QFile::encodeName(fileName);
+    sqlite3* db = nullptr;
+    const int opened =
+        sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (opened != SQLITE_OK) {
+        const QString detail = QStringLiteral("%1: %2").arg(fileName, ErrorText(db));
+        sqlite3_close(db);
+        throw EDatabaseError(detail);
+    }
+    mDb = db;
+    try {
+        if (sqlite3_key(mDb, key.constData(), static_cast<int>(key.size())) != SQLITE_OK)
+            throw EDatabaseError(QStringLiteral("%1: %2").arg(fileName, LastError()));
+        for (const char* setting : kCipherSettings)
+            ExecuteScript(QString::fromLatin1(setting));
+        // The key is only tried on the first read: a wrong key or a file that is no project
+        // file fails here.
+        DbQuery proof(*this, QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        proof.Next();
+    } catch (const EDatabaseError& e) {
+        Close();
+        throw EDatabaseError(QStringLiteral("%1: %2").arg(fileName, e.Detail()));
+    }
+}
+
+void DbConnection::Close()
+{
+    if (mDb) {
+        sqlite3_close_v2(mDb);
+        mDb = nullptr;
+    }
+}
+
+QString DbConnection::LastError() const
+{
+    return ErrorText(mDb);
+}
+
+sqlite3_stmt* DbConnection::Prepare(const QString& sql, const QVariantList& values)
+{
+    if (!mDb)
+        throw EDatabaseError(QStringLiteral("not connected: %1").arg(sql));
+    const QByteArray text = sql.toUtf8();
+    sqlite3_stmt* statement = nullptr;
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v2(mDb, text.constData(), static_cast<int>(text.size()), &statement,
+                           &tail) != SQLITE_OK)
+        throw EDatabaseError(QStringLiteral("%1: %2").arg(LastError(), sql));
+    if (!statement || !IsBlank(tail)) {
+        sqlite3_finalize(statement);
+        throw EDatabaseError(QStringLiteral("not exactly one statement: %1").arg(sql));
+    }
+    try {
+        BindValues(statement, values);
+    } catch (const EDatabaseError& e) {
+        sqlite3_finalize(statement);
+        throw EDatabaseError(QStringLiteral("%1: %2").arg(e.Detail(), sql));
+    }
+    return statement;
+}
+
+void DbConnection::Execute(const QString& sql, const QVariantList& values)
+{
+    sqlite3_stmt* statement = Prepare(sql, values);
+    int result = SQLITE_ROW;
+    while (result == SQLITE_ROW)
+        result = sqlite3_step(statement);
+    sqlite3_finalize(statement);
+    if (result != SQLITE_DONE)
+        throw EDatabaseError(QStringLiteral("%1: %2").arg(LastError(), sql));
+}
+
+void DbConnection::ExecuteScript(const QString& sql)
+{
+    if (!mDb)
+        throw EDatabaseError(QStringLiteral("not connected: %1").arg(sql));
+    char* message = nullptr;
+    const int result = sqlite3_exec(mDb, sql.toUtf8().constData(), nullptr, nullptr, &message);
+    if (result != SQLITE_OK) {
+        const QString detail = message ? QString::fromUtf8(message) : LastError();
+        sqlite3_free(message);
+        throw EDatabaseError(QStringLiteral("%1: %2").arg(detail, sql));
+    }
+}
+
+bool DbConnection::TableExists(const QString& tableName)
+{
+    DbQuery query(*this,
+                  QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND "
+                                 "name = ? COLLATE NOCASE"),
+                  {tableName});
+    return query.Next();
+}
+
+bool DbConnection::ColumnExists(const QString& tableName, const QString& columnName)
+{
+    // This SQLite has no table-valued pragmas, so the table name goes into the statement text;
+    // only plain identifiers are let through.
+    if (!IsPlainIdentifier(tableName))
+        throw EDatabaseError(QStringLiteral("not a table name: %1").arg(tableName));
+    DbQuery query(*this, QStringLiteral("PRAGMA table_info([%1])").arg(tableName));
+    while (query.Next())
+        if (query.Text(QStringLiteral("name")).compare(columnName, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+bool DbConnection::IsPlainIdentifier(const QString& name)
+{
+    if (name.isEmpty() || name.at(0).isDigit())
+        return false;
+    for (const QChar c : name)
+        if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != QLatin1Char('_'))
+            return false;
+    return true;
+}
+
+void DbConnection::BindValues(sqlite3_stmt* statement, const QVariantList& values)
+{
+    const int expected = sqlite3_bind_parameter_count(statement);
+    if (expected != values.size())
+        throw EDatabaseError(
+            QStringLiteral("%1 values for %2 parameters").arg(values.size()).arg(expected));
+    for (int i = 0; i < values.size(); ++i) {
+        const QVariant& value = values[i];
+        const int index = i + 1;
+        int result = SQLITE_OK;
+        if (!value.isValid() || value.isNull()) {
+            result = sqlite3_bind_null(statement, index);
+        } else {
+            switch (value.typeId()) {
+            case QMetaType::Bool:
+                result = sqlite3_bind_int(statement, index, value.toBool() ? 1 : 0);
+                break;
+            case QMetaType::Char:
+            case QMetaType::SChar:
+            case QMetaType::UChar:
+            case QMetaType::Short:
+            case QMetaType::UShort:
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::Long:
+            case QMetaType::LongLong:
+                result = sqlite3_bind_int64(statement, index, value.toLongLong());
+                break;
+            case QMetaType::ULong:
+            case QMetaType::ULongLong: {
+                const qulonglong number = value.toULongLong();
+                if (number > static_cast<qulonglong>(std::numeric_limits<qint64>::max()))
+                    throw EDatabaseError(QStringLiteral("value %1 too large").arg(number));
+                result = sqlite3_bind_int64(statement, index, static_cast<qint64>(number));
+                break;
+            }
+            case QMetaType::Float:
+            case QMetaType::Double:
+                result = sqlite3_bind_double(statement, index, value.toDouble());
+                break;
+            case QMetaType::QString: {
+                const QByteArray text = value.toString().toUtf8();
+                result = sqlite3_bind_text64(statement, index, text.constData(),
+                                             static_cast<sqlite3_uint64>(text.size()),
+                                             SQLITE_TRANSIENT, SQLITE_UTF8);
+                break;
+            }
+            case QMetaType::QByteArray: {
+                const QByteArray bytes = value.toByteArray();
+                result = bytes.isEmpty()
+                             ? sqlite3_bind_zeroblob(statement, index, 0)
+                             : sqlite3_bind_blob64(statement, index, bytes.constData(),
+                                                   static_cast<sqlite3_uint64>(bytes.size()),
+                                                   SQLITE_TRANSIENT);
+                break;
+            }
+            case QMetaType::QDateTime: {
+                const QByteArray text = DbQuery::DateTimeText(value.toDateTime()).toUtf8();
+                result = sqlite3_bind_text64(statement, index, text.constData(),
+                                             static_cast<sqlite3_uint64>(text.size()),
+                                             SQLITE_TRANSIENT, SQLITE_UTF8);
+                break;
+            }
+            default:
+                throw EDatabaseError(QStringLiteral("value %1 of type %2 cannot be stored")
+                                         .arg(index)
+                                         .arg(QString::fromLatin1(value.typeName())));
+            }
+        }
+        if (result != SQLITE_OK)
+            throw EDatabaseError(QStringLiteral("value %1 not bound (%2)")
+                                     .arg(index)
+                                     .arg(QString::fromUtf8(sqlite3_errstr(result))));
+    }
+}

@@ -1,0 +1,164 @@
+// Queries on the project database and the conversion of stored values.
+#include "core/database/DbQuery.h"
+
+#include "core/database/DbConnection.h"
+#include "core/database/EDatabaseError.h"
+
+#define SQLITE_HAS_CODEC 1
+#include <sqlite3.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+const QString& DateTimeFormat()
+{
+    static const QString format = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+    return format;
+}
+
+} // namespace
+
+DbQuery::DbQuery(DbConnection& connection, const QString& sql, const QVariantList& values)
+    : mConnection(connection), mSql(sql), mStatement(connection.Prepare(sql, values))
+{
+    const int count = sqlite3_column_count(mStatement);
+    for (int i = 0; i < count; ++i) {
+        const QString name = QString::fromUtf8(sqlite3_column_name(mStatement, i)).toLower();
+        if (!mColumns.contains(name))
+            mColumns.insert(name, i);
+    }
+}
+
+DbQuery::~DbQuery()
+{
+    sqlite3_finalize(mStatement);
+}
+
+bool DbQuery::Next()
+{
+    const int result = sqlite3_step(mStatement);
+    mHasRow = result == SQLITE_ROW;
+    if (result != SQLITE_ROW && result != SQLITE_DONE)
+        throw EDatabaseError(QStringLiteral("%1: %2").arg(mConnection.LastError(), mSql));
+    return mHasRow;
+}
+
+int DbQuery::Column(const QString& column) const
+{
+    if (!mHasRow)
+        throw EDatabaseError(QStringLiteral("no row to read %1 from: %2").arg(column, mSql));
+    const auto it = mColumns.constFind(column.toLower());
+    if (it == mColumns.constEnd())
+        throw EDatabaseError(QStringLiteral("no column %1 in: %2").arg(column, mSql));
+    return it.value();
+}
+
+void DbQuery::Fail(const QString& column, const QString& what) const
+{
+    throw EDatabaseError(QStringLiteral("column %1 holds %2: %3").arg(column, what, mSql));
+}
+
+bool DbQuery::IsNull(const QString& column) const
+{
+    return sqlite3_column_type(mStatement, Column(column)) == SQLITE_NULL;
+}
+
+qint64 DbQuery::Int64(const QString& column) const
+{
+    const int index = Column(column);
+    switch (sqlite3_column_type(mStatement, index)) {
+    case SQLITE_NULL:
+        return 0;
+    case SQLITE_INTEGER:
+        return sqlite3_column_int64(mStatement, index);
+    case SQLITE_FLOAT: {
+        const double value = sqlite3_column_double(mStatement, index);
+        if (!std::isfinite(value) || std::fabs(value) >= 9.2e18)
+            Fail(column, QStringLiteral("a number out of range"));
+        return static_cast<qint64>(value);
+    }
+    case SQLITE_TEXT: {
+        bool ok = false;
+        const qint64 value = Text(column).trimmed().toLongLong(&ok);
+        if (!ok)
+            Fail(column, QStringLiteral("a text that is no number"));
+        return value;
+    }
+    default:
+        Fail(column, QStringLiteral("a blob where a number belongs"));
+    }
+}
+
+int DbQuery::Int(const QString& column) const
+{
+    const qint64 value = Int64(column);
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+        Fail(column, QStringLiteral("%1, out of range").arg(value));
+    return static_cast<int>(value);
+}
+
+bool DbQuery::Bool(const QString& column) const
+{
+    return Int64(column) > 0;
+}
+
+double DbQuery::Double(const QString& column) const
+{
+    const int index = Column(column);
+    switch (sqlite3_column_type(mStatement, index)) {
+    case SQLITE_NULL:
+        return 0.0;
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(mStatement, index);
+    case SQLITE_TEXT: {
+        bool ok = false;
+        const double value = Text(column).trimmed().toDouble(&ok);
+        if (!ok)
+            Fail(column, QStringLiteral("a text that is no number"));
+        return value;
+    }
+    default:
+        Fail(column, QStringLiteral("a blob where a number belongs"));
+    }
+}
+
+QString DbQuery::Text(const QString& column) const
+{
+    const int index = Column(column);
+    const unsigned char* text = sqlite3_column_text(mStatement, index);
+    const int size = sqlite3_column_bytes(mStatement, index);
+    return text ? QString::fromUtf8(reinterpret_cast<const char*>(text), size) : QString();
+}
+
+QByteArray DbQuery::Blob(const QString& column) const
+{
+    const int index = Column(column);
+    const void* data = sqlite3_column_blob(mStatement, index);
+    const int size = sqlite3_column_bytes(mStatement, index);
+    return data ? QByteArray(static_cast<const char*>(data), size) : QByteArray();
+}
+
+QDateTime DbQuery::DateTime(const QString& column) const
+{
+    if (IsNull(column))
+        return QDateTime();
+    const QString text = Text(column).trimmed();
+    if (text.isEmpty())
+        return QDateTime();
+    QDateTime value = QDateTime::fromString(text, DateTimeFormat());
+    if (!value.isValid())
+        value = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+    if (!value.isValid())
+        value = QDateTime(QDate::fromString(text, QStringLiteral("yyyy-MM-dd")), QTime(0, 0));
+    if (!value.isValid())
+        Fail(column, QStringLiteral("\"%1\", no date and time").arg(text));
+    return value;
+}
+
+QString DbQuery::DateTimeText(const QDateTime& value)
+{
+    return value.toString(DateTimeFormat());
+}

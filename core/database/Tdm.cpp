@@ -1,0 +1,298 @@
+// The project database service.
+#include "core/database/Tdm.h"
+
+#include "core/database/DbQuery.h"
+#include "core/database/EDatabaseError.h"
+#include "core/log/TLogHandler.h"
+#include "core/security/ProjectKey.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <limits>
+
+Tdm dm;
+
+// The schema scripts are a resource of this static library: register them before first use.
+static void InitSchemaResources()
+{
+    static const bool done = [] {
+        Q_INIT_RESOURCE(database_schema);
+        return true;
+    }();
+    (void)done;
+}
+
+namespace {
+
+void LogError(const QString& what, const Exception& e)
+{
+    TLogHandler::Log(QStringLiteral("Project database: %1: %2").arg(what, e.Detail()));
+}
+
+// The project key for one connect, wiped when it goes out of use.
+class KeyForConnect
+{
+public:
+    KeyForConnect() : mKey(ProjectKey::Build()) {}
+    ~KeyForConnect() { ProjectKey::Wipe(mKey); }
+    KeyForConnect(const KeyForConnect&) = delete;
+    KeyForConnect& operator=(const KeyForConnect&) = delete;
+    const QByteArray& Bytes() const { return mKey; }
+
+private:
+    QByteArray mKey;
+};
+
+} // namespace
+
+Tdm::~Tdm()
+{
+    mConnection.Close();
+}
+
+const QStringList& Tdm::SchemaScriptNames()
+{
+    static const QStringList names = {
+        QStringLiteral("ScreenInfo"),
+        QStringLiteral("ScreenParams"),
+        QStringLiteral("DisplayInfo"),
+        QStringLiteral("ConnunicationParams"),
+        QStringLiteral("SerialPortParams"),
+        QStringLiteral("NetWorkParams"),
+        QStringLiteral("GprsParams"),
+        QStringLiteral("ControlCardInfo"),
+        QStringLiteral("ProgramInfo"),
+        QStringLiteral("ProgramParams"),
+        QStringLiteral("FlashBorderInfo"),
+        QStringLiteral("RegionInfo"),
+        QStringLiteral("RegionParams"),
+        QStringLiteral("RegionBaseInfo"),
+        QStringLiteral("RegionDisplayInfo"),
+        QStringLiteral("TextRegionParams"),
+        QStringLiteral("PictureRegionList"),
+        QStringLiteral("PictureRegionParams"),
+        QStringLiteral("ClockRegionParams"),
+        QStringLiteral("WatchRegionParams"),
+        QStringLiteral("TimingRegionParams"),
+        QStringLiteral("FlashTextRegionParams"),
+        QStringLiteral("TempretureRegionParams"),
+        QStringLiteral("ScreenBackgroundMusic"),
+        QStringLiteral("ProgramBackgroundMusic"),
+        QStringLiteral("HardwareSetting"),
+        QStringLiteral("HardwareSettingDatas"),
+    };
+    return names;
+}
+
+const QStringList& Tdm::TableNames()
+{
+    static const QStringList names = [] {
+        QStringList tables = SchemaScriptNames();
+        tables.removeAll(QStringLiteral("HardwareSettingDatas"));
+        return tables;
+    }();
+    return names;
+}
+
+QString Tdm::SchemaScript(const QString& name)
+{
+    InitSchemaResources();
+    if (!SchemaScriptNames().contains(name))
+        throw EDatabaseError(QStringLiteral("no schema script %1").arg(name));
+    QFile file(QStringLiteral(":/database/schema/") + name);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EDatabaseError(QStringLiteral("schema script %1 missing").arg(name));
+    return QString::fromUtf8(file.readAll());
+}
+
+void Tdm::SetDatabaseFile(const QString& fileName)
+{
+    if (fileName.isEmpty()) {
+        mFileName.clear();
+        mConnection.Close();
+        return;
+    }
+    if (fileName == mFileName)
+        return;
+    mFileName = fileName;
+    WriteDatabaseTemplate();
+    try {
+        mConnection.Close();
+        Connect();
+        UpgradeSchema();
+    } catch (const Exception& e) {
+        mConnection.Close();
+        LogError(QStringLiteral("open failed"), e);
+    }
+}
+
+void Tdm::Connect()
+{
+    KeyForConnect key;
+    mConnection.Open(mFileName, key.Bytes());
+    CreateSchema();
+}
+
+bool Tdm::EnsureConnected()
+{
+    if (!mConnection.IsOpen() && !mFileName.isEmpty()) {
+        try {
+            Connect();
+        } catch (const Exception& e) {
+            mConnection.Close();
+            LogError(QStringLiteral("connect failed"), e);
+        }
+    }
+    return mConnection.IsOpen();
+}
+
+void Tdm::WriteDatabaseTemplate()
+{
+    if (mFileName.isEmpty() || QFileInfo::exists(mFileName))
+        return;
+    try {
+        // An empty database keyed with the project key; the first write lays down its first
+        // page, so the new file is encrypted from its first byte.
+        KeyForConnect key;
+        DbConnection connection;
+        connection.Open(mFileName, key.Bytes());
+        connection.ExecuteScript(QStringLiteral("PRAGMA user_version = 0"));
+        connection.Close();
+    } catch (const Exception& e) {
+        LogError(QStringLiteral("template not written"), e);
+    }
+}
+
+bool Tdm::TryScript(const QString& name)
+{
+    try {
+        mConnection.ExecuteScript(SchemaScript(name));
+        return true;
+    } catch (const Exception& e) {
+        LogError(QStringLiteral("schema script %1").arg(name), e);
+        return false;
+    }
+}
+
+bool Tdm::TryExecute(const QString& sql)
+{
+    try {
+        mConnection.ExecuteScript(sql);
+        return true;
+    } catch (const Exception& e) {
+        LogError(QStringLiteral("upgrade step"), e);
+        return false;
+    }
+}
+
+void Tdm::CreateSchema()
+{
+    if (mConnection.TableExists(QStringLiteral("ScreenInfo")))
+        return;
+    // One transaction for all scripts: a new file gets its whole schema in one write.
+    mConnection.ExecuteScript(QStringLiteral("begin transaction"));
+    for (const QString& name : SchemaScriptNames())
+        TryScript(name);
+    try {
+        mConnection.ExecuteScript(QStringLiteral("commit transaction"));
+    } catch (const Exception&) {
+        TryExecute(QStringLiteral("rollback transaction"));
+        throw;
+    }
+}
+
+void Tdm::UpgradeSchema()
+{
+    // Each step adds what an older file lacks; a file of the current schema is left as it is.
+    // Steps are tested first rather than left to fail, so opening a current file logs nothing.
+    const auto addColumn = [this](const QString& table, const QString& column, const QString& sql) {
+        try {
+            if (!mConnection.TableExists(table) || mConnection.ColumnExists(table, column))
+                return false;
+        } catch (const Exception& e) {
+            LogError(QStringLiteral("upgrade test"), e);
+            return false;
+        }
+        return TryExecute(sql);
+    };
+    addColumn(QStringLiteral("PictureRegionParams"), QStringLiteral("RtfVertAlignment"),
+              QStringLiteral("ALTER TABLE PictureRegionParams ADD COLUMN RtfVertAlignment "
+                             "tinyint DEFAULT(1)"));
+    addColumn(QStringLiteral("ScreenParams"), QStringLiteral("CfgFile"),
+              QStringLiteral("ALTER TABLE ScreenParams ADD COLUMN [CfgFile] VARCHAR(1024)"));
+    bool hasHardwareSetting = true;
+    try {
+        hasHardwareSetting = mConnection.TableExists(QStringLiteral("HardwareSetting"));
+    } catch (const Exception& e) {
+        LogError(QStringLiteral("upgrade test"), e);
+    }
+    if (!hasHardwareSetting && TryScript(QStringLiteral("HardwareSetting")))
+        TryScript(QStringLiteral("HardwareSettingDatas"));
+    // Green and blue came with red: a table that has red is left as it is.
+    if (addColumn(QStringLiteral("HardwareSetting"), QStringLiteral("RedValue"),
+                  QStringLiteral("ALTER TABLE HardwareSetting ADD COLUMN [RedValue] Integer"))) {
+        TryExecute(QStringLiteral("ALTER TABLE HardwareSetting ADD COLUMN [GreenValue] Integer"));
+        TryExecute(QStringLiteral("ALTER TABLE HardwareSetting ADD COLUMN [BlueValue] Integer"));
+    }
+}
+
+int Tdm::GetNextId(const QString& tableName)
+{
+    if (!TableNames().contains(tableName))
+        throw EDatabaseError(QStringLiteral("no table %1 in the schema").arg(tableName));
+    DbConnection& connection = Connection();
+    if (!connection.TableExists(tableName))
+        return 1;
+    // The name is one of the schema's fixed table names, checked above.
+    DbQuery query(connection,
+                  QStringLiteral("select ifnull(max(ID),0) as MaxId from [%1]").arg(tableName));
+    if (!query.Next())
+        return 1;
+    const qint64 next = query.Int64(QStringLiteral("MaxId")) + 1;
+    if (next > std::numeric_limits<int>::max() || next < 1)
+        throw EDatabaseError(QStringLiteral("ids of %1 exhausted").arg(tableName));
+    return static_cast<int>(next);
+}
+
+void Tdm::ExecSQL(const QString& sql, const QVariantList& values)
+{
+    Connection().Execute(sql, values);
+}
+
+DbConnection& Tdm::Connection()
+{
+    if (!mConnection.IsOpen())
+        throw EDatabaseError(QStringLiteral("no project file open"));
+    return mConnection;
+}
+
+bool Tdm::TableExists(const QString& tableName)
+{
+    return Connection().TableExists(tableName);
+}
+
+void Tdm::StartTransaction()
+{
+    if (!EnsureConnected())
+        throw EDatabaseError(QStringLiteral("begin transaction: no project file open"));
+    mConnection.ExecuteScript(QStringLiteral("begin transaction"));
+}
+
+void Tdm::Commit()
+{
+    if (!EnsureConnected())
+        throw EDatabaseError(QStringLiteral("commit transaction: no project file open"));
+    mConnection.ExecuteScript(QStringLiteral("commit transaction"));
+}
+
+void Tdm::RollBack()
+{
+    if (EnsureConnected())
+        mConnection.ExecuteScript(QStringLiteral("rollback transaction"));
+}
+
+void Tdm::LogReadError(const QString& table, int id, const Exception& error)
+{
+    LogError(QStringLiteral("row %1 of %2 not read").arg(id).arg(table), error);
+}
