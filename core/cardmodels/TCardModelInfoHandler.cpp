@@ -2,6 +2,7 @@
 #include "core/cardmodels/TCardModelInfoHandler.h"
 
 #include "core/cardmodels/CardModelFile.h"
+#include "core/language/TLanguageHandler.h"
 
 #include <QFile>
 
@@ -17,7 +18,9 @@ bool SameName(const QString& a, const QString& b)
 // The colour-mode names of the user interface, single to full colour.
 QStringList ColorModeNames()
 {
-    return {QStringLiteral("单基色"), QStringLiteral("双基色"), QStringLiteral("全彩色")};
+    QStringList names;
+    TLanguageHandler::Current().GetColorList(names);
+    return names;
 }
 
 } // namespace
@@ -100,6 +103,5 @@ int TCardModelInfoHandler::GetMaxColorMode(const QString& name, QStringList& col
 
 QString TCardModelInfoHandler::GetColorModeName(int index) const
 {
-    const QStringList names = ColorModeNames();
-    return index >= 0 && index < names.size() ? names.at(index) : QString();
+    return TLanguageHandler::Current().GetColorModeName(index);
 }

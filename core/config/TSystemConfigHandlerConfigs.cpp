@@ -4,6 +4,7 @@
 
 #include "core/config/TXmlHandler.h"
 #include "core/helpers/DorvessaHelper.h"
+#include "core/language/TLanguageHandler.h"
 #include "core/log/TLogHandler.h"
 
 #include <QDir>
@@ -401,7 +402,7 @@ QString TSystemConfigHandler::GetScanSetScfFileName(int index) const
 
 QString TSystemConfigHandler::GetScanSetDisplayName(const TScanSetInfo& set) const
 {
-    return set.Name;
+    return TLanguageHandler::Current().GetMessage(QStringLiteral("Comm.") + set.Name, set.Name);
 }
 
 void TSystemConfigHandler::GetScanSetNames(QStringList& names) const

@@ -327,7 +327,11 @@ TEST_F(CardModelTable, MaxColorModeTrimsTheColourNames)
         EXPECT_EQ(names.size(), c.names);
         EXPECT_FALSE(names.contains(QStringLiteral("left over")));
     }
-    EXPECT_FALSE(handler.GetColorModeName(0).isEmpty());
+    // Without a language file, the built-in names.
+    QStringList names;
+    handler.GetMaxColorMode(QStringLiteral("Two"), names);
+    EXPECT_EQ(names, (QStringList{QStringLiteral("单基色"), QStringLiteral("双基色")}));
+    EXPECT_EQ(handler.GetColorModeName(2), QStringLiteral("全彩色"));
     EXPECT_TRUE(handler.GetColorModeName(3).isEmpty());
     EXPECT_TRUE(handler.GetColorModeName(-1).isEmpty());
 }

@@ -171,6 +171,12 @@ TEST_F(ScanSets, SetsOfTheFileInOrderWithTheReadingRules)
     EXPECT_EQ(handler.ScanSets().at(0),
               TScanSetInfo::CreateFull(QStringLiteral("P10"), 2, true, 2, 1, 5, 4, 32));
     EXPECT_EQ(handler.ScanSets().at(1), TScanSetInfo::Create(QStringLiteral("Mine")));
+
+    // Without a language file a set shows its own name.
+    QStringList names = {QStringLiteral("kept")};
+    handler.GetScanSetNames(names);
+    EXPECT_EQ(names, (QStringList{QStringLiteral("kept"), QStringLiteral("P10"),
+                                  QStringLiteral("Mine")}));
 }
 
 TEST_F(ScanSets, PelvarPairsAreNumberedByName)
