@@ -94,8 +94,8 @@ const QList<TLedColor>& DorvessaHelper::GetDualColors()
 
 const QList<TLedColor>& DorvessaHelper::GetFullColors()
 {
-    static const QList<TLedColor> colors = MakePalette(
-        {0x0000FF, 0x00FFFF, 0x00FF00, 0xFF0000, 0xFF00FF, 0xFFFF00, 0xFFFFFF});
+    static const QList<TLedColor> colors =
+        MakePalette({0x0000FF, 0x00FFFF, 0x00FF00, 0xFF0000, 0xFF00FF, 0xFFFF00, 0xFFFFFF});
     return colors;
 }
 

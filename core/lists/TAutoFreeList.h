@@ -18,8 +18,7 @@
 // afterwards, first to last, so an OnFree handler already sees the list without them. No
 // exception from a handler or a destructor leaves a list operation; an OnFree that raises keeps
 // its item alive (it is out of the list, and no longer the list's).
-template <typename T>
-class TAutoFreeList
+template <typename T> class TAutoFreeList
 {
 public:
     using Handler = std::function<void(T*)>;
@@ -31,8 +30,7 @@ public:
     TAutoFreeList(TAutoFreeList&& other) noexcept
         : mItems(std::exchange(other.mItems, {})), mOnAdd(std::move(other.mOnAdd)),
           mOnFree(std::move(other.mOnFree))
-    {
-    }
+    {}
     TAutoFreeList& operator=(TAutoFreeList&& other) noexcept
     {
         if (this != &other) {
@@ -189,8 +187,7 @@ public:
         mItems.insert(mItems.begin() + CheckedIndex(to, Count()), item);
     }
     // Sorts with `less(a, b)`; items comparing equal keep their order.
-    template <typename Less>
-    void Sort(Less less)
+    template <typename Less> void Sort(Less less)
     {
         std::stable_sort(mItems.begin(), mItems.end(), less);
     }

@@ -10,8 +10,7 @@
 
 // Removing a pair, clearing, replacing the value of a key and destroying the dictionary free
 // the values concerned; extracting a pair hands its value out unfreed.
-template <typename K, typename V>
-class TAutoFreeValueDictionary
+template <typename K, typename V> class TAutoFreeValueDictionary
 {
 public:
     TAutoFreeValueDictionary() = default;
@@ -19,8 +18,7 @@ public:
     TAutoFreeValueDictionary& operator=(const TAutoFreeValueDictionary&) = delete;
     TAutoFreeValueDictionary(TAutoFreeValueDictionary&& other) noexcept
         : mValues(std::exchange(other.mValues, {}))
-    {
-    }
+    {}
     TAutoFreeValueDictionary& operator=(TAutoFreeValueDictionary&& other) noexcept
     {
         if (this != &other) {
@@ -90,8 +88,7 @@ public:
             delete value;
     }
 
-    template <typename Visit>
-    void ForEach(Visit visit) const
+    template <typename Visit> void ForEach(Visit visit) const
     {
         for (auto it = mValues.constBegin(); it != mValues.constEnd(); ++it)
             visit(it.key(), it.value());

@@ -14,8 +14,7 @@ public:
     TLedBitmap() = default;
     TLedBitmap(int width, int height, QImage::Format format = QImage::Format_ARGB32)
         : QImage(width, height, format)
-    {
-    }
+    {}
     explicit TLedBitmap(const QImage& image) : QImage(image) {}
     explicit TLedBitmap(QImage&& image) : QImage(std::move(image)) {}
 };
@@ -23,9 +22,18 @@ public:
 using TLedBitmapDynArray = QList<TLedBitmap*>; // borrowed frames, owned elsewhere
 
 // Helpers on any image.
-inline int GetImageWidth(const QImage& image) { return image.width(); }
-inline int GetImageHeight(const QImage& image) { return image.height(); }
-inline QSize GetImageSize(const QImage& image) { return image.size(); }
+inline int GetImageWidth(const QImage& image)
+{
+    return image.width();
+}
+inline int GetImageHeight(const QImage& image)
+{
+    return image.height();
+}
+inline QSize GetImageSize(const QImage& image)
+{
+    return image.size();
+}
 
 // The pixel's ARGB with its alpha (TLedColor::FromArgb); a position outside the image gives 0.
 TLedColor GetPixelColor(const QImage& image, int x, int y);

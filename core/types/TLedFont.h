@@ -13,9 +13,9 @@ struct TLedFont
     static constexpr int kNameLength = 80;
 
     std::array<char16_t, kNameLength> Name{}; // zero-padded
-    qint32 Size = 0;                           // points
-    quint32 Color = 0;                         // colour value, red in the low byte
-    quint8 Bold = 0;                           // 1 or 0
+    qint32 Size = 0;                          // points
+    quint32 Color = 0;                        // colour value, red in the low byte
+    quint8 Bold = 0;                          // 1 or 0
     quint8 Italic = 0;
     quint8 Underline = 0;
 

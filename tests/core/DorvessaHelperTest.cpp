@@ -31,16 +31,17 @@ TEST(DorvessaHelperTest, PalettesInMatrixOrder)
     EXPECT_EQ(ColorsOf(DorvessaHelper::GetSingleColors()), (QList<quint32>{0x0000FF}));
     EXPECT_EQ(ColorsOf(DorvessaHelper::GetDualColors()),
               (QList<quint32>{0x0000FF, 0x00FFFF, 0x00FF00}));
-    EXPECT_EQ(ColorsOf(DorvessaHelper::GetFullColors()),
-              (QList<quint32>{0x0000FF, 0x00FFFF, 0x00FF00, 0xFF0000, 0xFF00FF, 0xFFFF00,
-                              0xFFFFFF}));
-    EXPECT_EQ(DorvessaHelper::GetFullColors()[3].Argb(), 0xFF0000FFu); // blue
+    EXPECT_EQ(
+        ColorsOf(DorvessaHelper::GetFullColors()),
+        (QList<quint32>{0x0000FF, 0x00FFFF, 0x00FF00, 0xFF0000, 0xFF00FF, 0xFFFF00, 0xFFFFFF}));
+    EXPECT_EQ(DorvessaHelper::GetFullColors()[3].Argb(), 0xFF0000FFu);             // blue
     EXPECT_EQ(&DorvessaHelper::GetDualColors(), &DorvessaHelper::GetDualColors()); // shared
 }
 
 TEST(DorvessaHelperTest, RoundUp16)
 {
-    const std::pair<int, int> cases[] = {{0, 0}, {1, 16}, {15, 16}, {16, 16}, {17, 32}, {1024, 1024}};
+    const std::pair<int, int> cases[] = {{0, 0},   {1, 16},  {15, 16},
+                                         {16, 16}, {17, 32}, {1024, 1024}};
     for (auto [n, expected] : cases) {
         SCOPED_TRACE(n);
         EXPECT_EQ(DorvessaHelper::RoundUp16(n), expected);
@@ -97,9 +98,8 @@ TEST(DorvessaHelperTest, GammaReviseFormula)
         int expected;
     };
     const Case cases[] = {
-        {255, 255, 3.0f, 255}, {255, 31, 2.2f, 31}, {0, 255, 3.0f, 0},
-        {128, 255, 3.0f, 32},  {128, 31, 1.0f, 15}, {1, 255, 1.0f, 1},
-        {254, 255, 1.0f, 254},
+        {255, 255, 3.0f, 255}, {255, 31, 2.2f, 31}, {0, 255, 3.0f, 0},     {128, 255, 3.0f, 32},
+        {128, 31, 1.0f, 15},   {1, 255, 1.0f, 1},   {254, 255, 1.0f, 254},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.value << " " << c.maxValue << " " << c.gamma);
@@ -133,9 +133,9 @@ TEST(DorvessaHelperTest, GammaTablesAreSafeFromSeveralThreads)
                 const float gamma = 1.0f + float(i % 50) / 10.0f;
                 const int maxValue = (i % 2) ? 31 : 255;
                 const int value = (i * 37 + t) % 256;
-                const int expected = int(std::trunc(
-                    (long double)maxValue *
-                    std::pow((long double)value / 255.0L, (long double)gamma)));
+                const int expected =
+                    int(std::trunc((long double)maxValue *
+                                   std::pow((long double)value / 255.0L, (long double)gamma)));
                 if (DorvessaHelper::GammaRevise(value, maxValue, gamma) != expected)
                     ++mismatches[std::size_t(t)];
             }

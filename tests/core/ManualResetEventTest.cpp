@@ -50,7 +50,8 @@ TEST(ManualResetEventTest, WaitDeliversQueuedEventsOfTheWaitingThread)
     ManualResetEvent event;
     QObject receiver;
     // Queued to this thread: it can only run while the wait processes events.
-    QMetaObject::invokeMethod(&receiver, [&event] { event.Set(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &receiver, [&event] { event.Set(); }, Qt::QueuedConnection);
     EXPECT_TRUE(event.WaitOne(5000));
 }
 
@@ -134,7 +135,7 @@ TEST(ManualResetEventTest, WaitDeliversADatagramOnTheUiThread)
         reply.Set();
     });
     QUdpSocket sender;
-    ASSERT_EQ(sender.writeDatagram(QByteArray("QBB"), QHostAddress::LocalHost, receiver.localPort()),
-              3);
+    ASSERT_EQ(
+        sender.writeDatagram(QByteArray("QBB"), QHostAddress::LocalHost, receiver.localPort()), 3);
     EXPECT_TRUE(reply.WaitOne(5000));
 }
