@@ -49,8 +49,9 @@ void AbstractBuffer::SetCapacity(qint64 capacity)
 void AbstractBuffer::SetSize(qint64 size)
 {
     if (size < 0 || size > mCapacity)
-        throw BufferArgumentException(BufferTexts::SizeText(),
-                                      QStringLiteral("size %1, capacity %2").arg(size).arg(mCapacity));
+        throw BufferArgumentException(
+            BufferTexts::SizeText(),
+            QStringLiteral("size %1, capacity %2").arg(size).arg(mCapacity));
     mSize = static_cast<qint32>(size);
     mPosition = std::min(mPosition, mSize);
     if (mMark > mPosition)
@@ -60,8 +61,9 @@ void AbstractBuffer::SetSize(qint64 size)
 void AbstractBuffer::SetPosition(qint64 position)
 {
     if (position < 0 || position > mSize)
-        throw BufferArgumentException(BufferTexts::PositionText(),
-                                      QStringLiteral("position %1, size %2").arg(position).arg(mSize));
+        throw BufferArgumentException(
+            BufferTexts::PositionText(),
+            QStringLiteral("position %1, size %2").arg(position).arg(mSize));
     mPosition = static_cast<qint32>(position);
     if (mMark > mPosition)
         mMark = -1;
@@ -269,10 +271,9 @@ void AbstractBuffer::PutBuffer(IBuffer& source)
 void AbstractBuffer::PutBufferPart(IBuffer& source, qint64 count)
 {
     if (&source == this || count < 0 || count > source.GetRemaining())
-        throw BufferArgumentException(BufferTexts::PartText(),
-                                      QStringLiteral("part of %1 bytes, %2 remaining")
-                                          .arg(count)
-                                          .arg(source.GetRemaining()));
+        throw BufferArgumentException(
+            BufferTexts::PartText(),
+            QStringLiteral("part of %1 bytes, %2 remaining").arg(count).arg(source.GetRemaining()));
     const qint64 index = CheckWrite(count);
     const QByteArray bytes = source.GetBytes(count);
     StoreBytes(index, reinterpret_cast<const quint8*>(bytes.constData()), count);

@@ -44,36 +44,29 @@ QString TooLargeText(qint64 requestedBytes, qint64 maxBytes)
 
 BufferException::BufferException(QString message, QString detail)
     : Exception(std::move(message), std::move(detail))
-{
-}
+{}
 
 BufferReadOnlyException::BufferReadOnlyException()
     : BufferException(QStringLiteral("Buffer ReadOnly"))
-{
-}
+{}
 
 BufferReleasedException::BufferReleasedException()
     : BufferException(QStringLiteral("BufferReleasedException"))
-{
-}
+{}
 
 BufferInvalidMarkException::BufferInvalidMarkException()
     : BufferException(QStringLiteral("BufferInvalidMarkException"))
-{
-}
+{}
 
 BufferRangeException::BufferRangeException(QString detail)
     : BufferException(BufferTexts::RangeText(), std::move(detail))
-{
-}
+{}
 
 BufferArgumentException::BufferArgumentException(QString message, QString detail)
     : BufferException(std::move(message), std::move(detail))
-{
-}
+{}
 
 BufferTooLargeException::BufferTooLargeException(qint64 requestedBytes, qint64 maxBytes)
     : BufferException(BufferTexts::TooLargeText(requestedBytes, maxBytes)),
       mRequestedBytes(requestedBytes), mMaxBytes(maxBytes)
-{
-}
+{}

@@ -70,8 +70,7 @@ QString HexLine(const quint8* bytes, qint64 available, qint64 lineStart, qint64 
 ByteArrayBuffer::ByteArrayBuffer(qint64 capacity)
     : AbstractBuffer(0, static_cast<qint32>(std::clamp<qint64>(capacity, 0, kMaxCapacity))),
       mStorage(NewStorage(capacity)), mStorageLength(capacity)
-{
-}
+{}
 
 ByteArrayBuffer::ByteArrayBuffer(BufferStoragePtr data, qint64 offset, qint64 capacity)
     : AbstractBuffer(static_cast<qint32>(std::clamp<qint64>(offset, 0, kMaxCapacity)),
@@ -82,11 +81,9 @@ ByteArrayBuffer::ByteArrayBuffer(BufferStoragePtr data, qint64 offset, qint64 ca
     mStorage = std::move(data);
 }
 
-DelegateReleaseBuffer::DelegateReleaseBuffer(BufferStoragePtr data, qint64 offset,
-                                             qint64 capacity)
+DelegateReleaseBuffer::DelegateReleaseBuffer(BufferStoragePtr data, qint64 offset, qint64 capacity)
     : ByteArrayBuffer(std::move(data), offset, capacity)
-{
-}
+{}
 
 const quint8* ByteArrayBuffer::Data() const
 {
@@ -172,10 +169,9 @@ void ByteArrayBuffer::PutBufferPart(IBuffer& source, qint64 count)
         return;
     }
     if (count < 0 || count > source.GetRemaining())
-        throw BufferArgumentException(BufferTexts::PartText(),
-                                      QStringLiteral("part of %1 bytes, %2 remaining")
-                                          .arg(count)
-                                          .arg(source.GetRemaining()));
+        throw BufferArgumentException(
+            BufferTexts::PartText(),
+            QStringLiteral("part of %1 bytes, %2 remaining").arg(count).arg(source.GetRemaining()));
     const qint64 to = CheckWrite(count);
     const qint64 from = direct->CheckRead(count);
     if (count > 0)

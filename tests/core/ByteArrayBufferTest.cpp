@@ -40,8 +40,7 @@ struct State
         : position(b.Position()), size(b.Size()), capacity(b.Capacity()), mark(b.MarkPosition()),
           bytes(QByteArray(reinterpret_cast<const char*>(b.GetArray()->data()),
                            static_cast<qsizetype>(b.GetArray()->size())))
-    {
-    }
+    {}
     bool operator==(const State&) const = default;
 };
 
@@ -90,10 +89,14 @@ TEST(ByteArrayBufferTest, ValuesInBothByteOrders)
          },
          Bytes({0xFE, 0x7F})},
         {"bytes with length big", true,
-         [](IBuffer& b) { b.PutBytes(Bytes({1, 2, 3, 4, 5}), 1, 3, true); },
+         [](IBuffer& b) {
+             b.PutBytes(Bytes({1, 2, 3, 4, 5}), 1, 3, true);
+         },
          Bytes({0, 0, 0, 3, 2, 3, 4})},
         {"bytes with length little", false,
-         [](IBuffer& b) { b.PutBytes(Bytes({1, 2, 3, 4, 5}), 1, 3, true); },
+         [](IBuffer& b) {
+             b.PutBytes(Bytes({1, 2, 3, 4, 5}), 1, 3, true);
+         },
          Bytes({3, 0, 0, 0, 2, 3, 4})},
         {"string UTF-8 with length", false,
          [](IBuffer& b) { b.PutString(QStringLiteral("A屏"), true); },
@@ -156,7 +159,9 @@ TEST(ByteArrayBufferTest, OverwriteKeepsSizeAndFlipTurnsWrittenIntoReadable)
     buffer.PutInt32(0x01020304);
     EXPECT_EQ(buffer.Size(), 10);
     EXPECT_EQ(buffer.Position(), 6);
-    EXPECT_EQ(Content(buffer), QByteArray("aa\x01\x02\x03\x04" "aaaa", 10));
+    EXPECT_EQ(Content(buffer), QByteArray("aa\x01\x02\x03\x04"
+                                          "aaaa",
+                                          10));
 
     buffer.SetPosition(10);
     buffer.Flip();
@@ -189,8 +194,14 @@ TEST(ByteArrayBufferTest, CrossingReadsAndWritesRaiseAndChangeNothing)
              b.PutInt16Array(&word, 0x7FFFFFFF);
          }},
         {"negative raw count", [](IBuffer& b) { b.PutRawBytes(nullptr, -1); }},
-        {"bytes past the data", [](IBuffer& b) { b.PutBytes(Bytes({1, 2}), 1, 2); }},
-        {"bytes with a wrapping count", [](IBuffer& b) { b.PutBytes(Bytes({1, 2}), 1, 0x7FFFFFFF); }},
+        {"bytes past the data",
+         [](IBuffer& b) {
+             b.PutBytes(Bytes({1, 2}), 1, 2);
+         }},
+        {"bytes with a wrapping count",
+         [](IBuffer& b) {
+             b.PutBytes(Bytes({1, 2}), 1, 0x7FFFFFFF);
+         }},
         {"read past size", [](IBuffer& b) { b.GetBytes(b.GetRemaining() + 1); }},
         {"read of 0x7FFFFFFF", [](IBuffer& b) { b.GetBytes(0x7FFFFFFF); }},
         {"read of a negative count", [](IBuffer& b) { b.GetBytes(-1); }},
@@ -575,12 +586,15 @@ TEST(ByteArrayBufferTest, ToStringAndHexDump)
               QStringLiteral("[ByteArrayBuffer, Position = 0, Size = 0, Capacity = 256]"));
 
     ByteArrayBuffer buffer(18);
-    buffer.PutBytes(QByteArrayLiteral("AB\x01\x7F" "0123456789xyz"));
+    buffer.PutBytes(QByteArrayLiteral("AB\x01\x7F"
+                                      "0123456789xyz"));
     buffer.SetPosition(2);
-    const QString expected = QStringLiteral(
-        "[ByteArrayBuffer, Position = 2, Size = 17, Capacity = 18]\r\n"
-        "00000000H: 41 42*01 7F 30 31 32 33 34 35 36 37 38 39 78 79 : AB..0123456789xy\r\n"
-        "00000010H: 7A*00") + QString(42, QLatin1Char(' ')) + QStringLiteral(" : z.");
+    const QString expected =
+        QStringLiteral(
+            "[ByteArrayBuffer, Position = 2, Size = 17, Capacity = 18]\r\n"
+            "00000000H: 41 42*01 7F 30 31 32 33 34 35 36 37 38 39 78 79 : AB..0123456789xy\r\n"
+            "00000010H: 7A*00") +
+        QString(42, QLatin1Char(' ')) + QStringLiteral(" : z.");
     EXPECT_EQ(buffer.GetHexDump(), expected);
 
     // A capacity short of the line still shows the storage's bytes; past the array, blanks.
@@ -615,9 +629,9 @@ TEST(BufferFactoryTest, AllocatorRoundsSmallRequestsUpTo256)
         qint64 request;
         qint32 capacity;
     };
-    const Case cases[] = {{1, 256},   {255, 256},   {256, 256},   {257, 512},   {700, 768},
-                          {1024, 1024}, {1025, 1280}, {2047, 2048}, {2048, 2048}, {2049, 2049},
-                          {10240, 10240}};
+    const Case cases[] = {{1, 256},     {255, 256},   {256, 256},    {257, 512},
+                          {700, 768},   {1024, 1024}, {1025, 1280},  {2047, 2048},
+                          {2048, 2048}, {2049, 2049}, {10240, 10240}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.request);
         std::unique_ptr<IBuffer> buffer = BufferFactory::Allocate(c.request);
@@ -647,7 +661,8 @@ TEST(BufferFactoryTest, LimitsAndSizeCheck)
         BufferFactory::CheckMaxBufferSize(51200001);
         ADD_FAILURE();
     } catch (const BufferTooLargeException& e) {
-        EXPECT_EQ(e.Message(),
-                  QStringLiteral("分配缓冲容量 51200001 字节超过所允许最大缓冲长度 51200000 字节。"));
+        EXPECT_EQ(
+            e.Message(),
+            QStringLiteral("分配缓冲容量 51200001 字节超过所允许最大缓冲长度 51200000 字节。"));
     }
 }
