@@ -1,0 +1,66 @@
+// The outcome of one exchange: the state, the accepted reply frame's code and body, the error
+// text of an exception that ended it, and the context the exchange ran for. Transports and the
+// protocol manager make one per exchange and hand it to the caller, who owns it.
+#pragma once
+
+#include "comm/frames/ResultCodeType.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <any>
+#include <memory>
+#include <vector>
+
+class TProtocolResult
+{
+public:
+    TProtocolResult() = default; // state Fail
+    explicit TProtocolResult(ResultCodeType state) : mState(state) {}
+
+    // Name and number given with the frame by ExecuteNamed; empty and 0 otherwise.
+    const QString& Name() const { return mName; }
+    void SetName(const QString& name) { mName = name; }
+    int Number() const { return mNumber; }
+    void SetNumber(int number) { mNumber = number; }
+
+    ResultCodeType State() const { return mState; }
+    void SetState(ResultCodeType state) { mState = state; }
+
+    // Code and body of the accepted reply frame.
+    quint16 ReplyCode() const { return mReplyCode; }
+    void SetReplyCode(quint16 code) { mReplyCode = code; }
+    const QByteArray& ReplyData() const { return mReplyData; }
+    void SetReplyData(const QByteArray& data) { mReplyData = data; }
+
+    // Text of the error that ended the exchange, if any.
+    const QString& ErrorText() const { return mErrorText; }
+    void SetErrorText(const QString& text) { mErrorText = text; }
+
+    // The number a card sent back to a command with a status reply. A card's status is not
+    // a result state: 0 is Success and every other number is Fail, with the number kept here
+    // so the caller can still tell the card's answers apart.
+    int CardStatus() const { return mCardStatus; }
+    void SetStatusReply(int cardStatus);
+
+    // Context of the exchange, not owned: the screen for a command over a screen's link; the
+    // link type (as a number) and the link settings for the link test and the GPRS status
+    // query; empty for the colony server.
+    const std::vector<std::any>& Objects() const { return mObjects; }
+    void SetObjects(std::vector<std::any> objects) { mObjects = std::move(objects); }
+
+    // A new result with the same values; the referenced context objects are shared.
+    std::unique_ptr<TProtocolResult> Clone() const { return std::make_unique<TProtocolResult>(*this); }
+
+    bool IsSuccess() const { return mState == ResultCodeType::Success; }
+
+private:
+    QString mName;
+    int mNumber = 0;
+    ResultCodeType mState = ResultCodeType::Fail;
+    quint16 mReplyCode = 0;
+    QByteArray mReplyData;
+    QString mErrorText;
+    int mCardStatus = 0;
+    std::vector<std::any> mObjects;
+};

@@ -1,0 +1,131 @@
+// The reply parser: what it accepts, what it drops, and that one bad frame never hides the
+// good reply behind it.
+#include "comm/frames/FrameFormat.h"
+#include "comm/frames/FrameParser.h"
+#include "tests/support/card/SimCardFrame.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Replies written by the simulated card's own writer, so the parser is checked against an
+// independent reading of the format.
+QByteArray Reply(int code, const QByteArray& body)
+{
+    return simcard::WriteFrame("0000", "0001", code, body);
+}
+
+QByteArray Resealed(QByteArray frame)
+{
+    frame.chop(2);
+    return frame + simcard::SumText(frame);
+}
+
+TEST(FrameParserTest, AcceptsTheHandWorkedReply)
+{
+    FrameParser parser;
+    ReplyFrame frame;
+    ASSERT_EQ(parser.Feed("QBB00000001505000010QBEE9", frame), FrameParser::Outcome::Accepted);
+    EXPECT_EQ(frame.code, 5050);
+    EXPECT_EQ(frame.body, "0");
+    EXPECT_EQ(parser.Buffered(), 0);
+}
+
+TEST(FrameParserTest, TableOfReplies)
+{
+    const QByteArray good = Reply(5020, "0");
+    QByteArray badSum = good;
+    badSum[badSum.size() - 1] = badSum.endsWith('0') ? '1' : '0';
+    QByteArray badEnd = good;
+    badEnd[badEnd.size() - 3] = 'X';
+    QByteArray letterLength = good;
+    letterLength.replace(15, 4, "00A1");
+    QByteArray signedLength = good;
+    signedLength.replace(15, 4, "+001");
+    QByteArray blankCode = good;
+    blankCode.replace(11, 4, " 020");
+
+    struct Case
+    {
+        const char* name;
+        QList<QByteArray> chunks;
+        bool accepted;
+        quint16 code;
+        QByteArray body;
+    };
+    const Case cases[] = {
+        {"plain reply", {good}, true, 5020, "0"},
+        {"empty body", {Reply(20, "")}, true, 20, ""},
+        {"stray bytes in front", {QByteArray("\x00\xFFQBQ", 5) + good}, true, 5020, "0"},
+        {"split over two chunks", {good.left(10), good.mid(10)}, true, 5020, "0"},
+        {"split inside the start marker", {good.left(2), good.mid(2)}, true, 5020, "0"},
+        {"only 23 bytes so far", {good.left(23)}, false, 0, {}},
+        {"request address order", {simcard::WriteFrame("0001", "0000", 5020, "0")}, false, 0, {}},
+        {"invalid code 6", {Reply(6, "0")}, false, 0, {}},
+        {"invalid code 5006", {Reply(5006, "0")}, false, 0, {}},
+        {"code 5054 accepted", {Reply(5054, "PMA2,")}, true, 5054, "PMA2,"},
+        {"bad end marker", {Resealed(badEnd)}, false, 0, {}},
+        {"bad checksum", {badSum}, false, 0, {}},
+        {"length with a letter", {Resealed(letterLength)}, false, 0, {}},
+        {"length with a sign", {Resealed(signedLength)}, false, 0, {}},
+        {"code with a blank", {Resealed(blankCode)}, false, 0, {}},
+        {"bad checksum, then the good reply", {badSum, good}, true, 5020, "0"},
+        {"foreign order, then good, one chunk",
+         {simcard::WriteFrame("0001", "0000", 50, "S1") + good}, true, 5020, "0"},
+        {"invalid code, then good", {Reply(6, "1"), good}, true, 5020, "0"},
+        {"bad length digits, then good", {Resealed(letterLength), good}, true, 5020, "0"},
+        {"frame with a too long length, then good",
+         {Resealed(QByteArray(good).replace(15, 4, "0099")), good}, true, 5020, "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FrameParser parser;
+        ReplyFrame frame;
+        FrameParser::Outcome outcome = FrameParser::Outcome::NeedMore;
+        for (const QByteArray& chunk : c.chunks) {
+            ASSERT_EQ(outcome, FrameParser::Outcome::NeedMore) << "accepted too early";
+            outcome = parser.Feed(chunk, frame);
+        }
+        EXPECT_EQ(outcome == FrameParser::Outcome::Accepted, c.accepted);
+        if (c.accepted) {
+            EXPECT_EQ(frame.code, c.code);
+            EXPECT_EQ(frame.body, c.body);
+        }
+    }
+}
+
+TEST(FrameParserTest, RejectedFrameIsConsumedAndCounted)
+{
+    FrameParser parser;
+    ReplyFrame frame;
+    EXPECT_EQ(parser.Feed(Reply(6, "0"), frame), FrameParser::Outcome::NeedMore);
+    EXPECT_EQ(parser.RejectedCount(), 1);
+    EXPECT_FALSE(parser.LastRejection().isEmpty());
+    // Nothing of the dropped frame is left that could still be taken for a frame start.
+    EXPECT_LT(parser.Buffered(), FrameFormat::kOverhead);
+    EXPECT_EQ(parser.Feed(Reply(5050, "0"), frame), FrameParser::Outcome::Accepted);
+}
+
+TEST(FrameParserTest, BinaryBodyWithMarkerBytesIsKeptWhole)
+{
+    const QByteArray body("QBBQBE\x00\x01QBB0000", 15);
+    FrameParser parser;
+    ReplyFrame frame;
+    ASSERT_EQ(parser.Feed(Reply(5001, body), frame), FrameParser::Outcome::Accepted);
+    EXPECT_EQ(frame.body, body);
+}
+
+TEST(FrameParserTest, CommandCodes)
+{
+    for (int code : {0, 1, 2, 3, 4, 5, 7, 9, 10, 20, 21, 50, 51, 52, 54, 80, 84, 87, 5000, 5054,
+                     5087}) {
+        SCOPED_TRACE(code);
+        EXPECT_TRUE(IsValidCommandCode(code));
+    }
+    for (int code : {-1, 6, 8, 11, 53, 79, 88, 4999, 5006, 5053, 5088, 10000, 10050}) {
+        SCOPED_TRACE(code);
+        EXPECT_FALSE(IsValidCommandCode(code));
+    }
+}
+
+} // namespace

@@ -1,0 +1,140 @@
+// The simulated control card: the part that does not care how bytes travel. A front end (UDP,
+// a pseudo-terminal, a relay) hands it the bytes that came in and sends the reply chunks it
+// gives back, honouring each chunk's delay and target. Thread-safe: the front end runs on its
+// own thread while a test configures the card and reads what it received.
+#pragma once
+
+#include "tests/support/card/SimCardFrame.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QMutex>
+#include <QString>
+#include <QStringList>
+#include <QWaitCondition>
+
+#include <deque>
+
+namespace simcard {
+
+// What the card does wrong with one reply. Faults are queued and each is used up by the next
+// request the card answers; requests without a queued fault are answered properly.
+enum class FaultKind {
+    None,
+    Drop,             // no reply at all
+    Delay,            // the reply leaves after `delayMs`
+    Duplicate,        // the reply is sent twice
+    Split,            // the reply is cut into `parts` chunks (datagrams), sent in order
+    BadChecksum,      // checksum digits that do not match
+    WrongAddressPair, // the request's own address order "0001" "0000"
+    InvalidCode,      // a code no card uses (0006)
+    BadLengthDigits,  // a length field that is not four digits ("00A2")
+    BadEndMarker,     // "QBX" in place of "QBE"
+    StrayBytes,       // `stray` bytes in front of the reply, in the same chunk
+    LateForPrevious,  // held back, then sent to this request's sender when the next one arrives
+    FromOtherAddress, // sent from another address of the loopback network (127.0.0.2)
+    FromOtherPort,    // sent from another socket of the card's own address
+};
+
+struct Fault
+{
+    FaultKind kind = FaultKind::None;
+    int delayMs = 0;
+    int parts = 2;
+    QByteArray stray = QByteArrayLiteral("\x00\x7F#garbage");
+    // For the corrupting kinds and the foreign senders: send the intact reply right after.
+    bool thenGood = false;
+};
+
+enum class ReplySource { Card, OtherAddress, OtherPort };
+
+// One piece of bytes to send.
+struct ReplyChunk
+{
+    QByteArray bytes;
+    int delayMs = 0;
+    ReplySource source = ReplySource::Card;
+    // The front end's tag of the sender that receives the chunk (given with the request).
+    int peer = 0;
+};
+
+struct ReceivedRequest
+{
+    CardFrame frame;
+    QStringList problems; // what the strict check found wrong with this request
+};
+
+class SimulatedCard
+{
+public:
+    SimulatedCard();
+
+    // Bytes that arrived from the link; answers the reply chunks for every frame completed.
+    // `peer` is the front end's tag of the sender, handed back on the chunks that answer it.
+    QList<ReplyChunk> Receive(const QByteArray& bytes, int peer = 0);
+
+    // --- configuration --------------------------------------------------------------------
+    // Reply body for a request code (status commands answer "0" unless told otherwise).
+    void SetReplyBody(int code, const QByteArray& body);
+    void SetStatus(int code, int status) { SetReplyBody(code, QByteArray::number(status)); }
+    // Code of a reply = request code + offset (5000 by default; 0 answers with the same code).
+    void SetReplyCodeOffset(int offset);
+    // Reply of the card query (54 with the card fields) and of the GPRS status query.
+    void SetCardInfoText(const QByteArray& text);
+    void SetGprsStatusText(const QByteArray& text);
+    // The card's configuration file, answered to the request for "ALL_R.SCF".
+    void SetConfigurationFile(const QByteArray& file);
+    // Colony server behaviour: the password it accepts and the card list it answers.
+    void SetColonyPassword(const QByteArray& password);
+    void SetColonyCardList(const QByteArray& list);
+    // A silent card answers nothing (it still records what it received).
+    void SetSilent(bool silent);
+    void QueueFault(const Fault& fault);
+    void QueueFault(FaultKind kind);
+
+    // --- what the card saw ----------------------------------------------------------------
+    QList<ReceivedRequest> Requests() const;
+    int RequestCount() const;
+    int RequestCount(int code) const;
+    // Every strict-check failure, of frames and of bytes outside frames.
+    QStringList Problems() const;
+    // A file received through file packets: its bytes so far, and whether its end packet came.
+    QByteArray ReceivedFile(const QString& name) const;
+    bool FileComplete(const QString& name) const;
+    // Blocks until the card has received `count` requests in total (or the time is up).
+    bool WaitForRequests(int count, int timeoutMs) const;
+    void ClearRecords();
+
+private:
+    struct FileState
+    {
+        QByteArray bytes;
+        bool complete = false;
+    };
+
+    QStringList CheckRequest(const CardFrame& frame);
+    QStringList CheckFilePacket(const CardFrame& frame);
+    bool AnswerBody(const CardFrame& frame, QByteArray& body) const;
+    QList<ReplyChunk> Shape(const QByteArray& reply, int replyCode, const QByteArray& body,
+                            int peer);
+
+    mutable QMutex mLock;
+    mutable QWaitCondition mRequestArrived;
+    CardFrameReader mReader;
+    QList<ReceivedRequest> mRequests;
+    QStringList mStreamProblems;
+    QHash<QString, FileState> mFiles;
+    QHash<int, QByteArray> mReplyBodies;
+    std::deque<Fault> mFaults;
+    QList<ReplyChunk> mHeld; // replies held back by LateForPrevious
+    int mReplyCodeOffset = 5000;
+    QByteArray mCardInfoText;
+    QByteArray mGprsStatusText;
+    QByteArray mConfigurationFile;
+    QByteArray mColonyPassword;
+    QByteArray mColonyCardList;
+    bool mSilent = false;
+};
+
+} // namespace simcard
