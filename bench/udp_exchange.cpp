@@ -1,0 +1,72 @@
+// One exchange against the simulated card on loopback: a file packet frame of 512 bytes, a card
+// that answers at once, and a fresh transport per frame as every send makes one. The time is
+// the software's cost per exchange (transport, socket thread, loopback hop, reply parsing).
+#include "comm/frames/FileProtocol.h"
+#include "core/buffers/IBuffer.h"
+#include "comm/transports/UdpProcessor.h"
+#include "core/settings/TNetWorkParameterInfo.h"
+#include "tests/support/card/SimulatedUdpCard.h"
+
+#include <QCoreApplication>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+QByteArray PacketFrame()
+{
+    FileProtocol packet(4, 0, QByteArray(512 - 44, '\x5A'), QStringLiteral("A.ACF"));
+    return packet.BuildBytes();
+}
+
+void BM_UdpExchange(benchmark::State& state)
+{
+    simcard::SimulatedUdpCard card;
+    if (!card.Start()) {
+        state.SkipWithError("simulated card did not start");
+        return;
+    }
+    TNetWorkParameterInfo link(QStringLiteral("127.0.0.1"), card.Port());
+    const QByteArray frame = PacketFrame();
+    std::int64_t exchanges = 0;
+    for (auto _ : state) {
+        UdpProcessor processor(&link, 2000);
+        if (!processor.Open()) {
+            state.SkipWithError("transport did not open");
+            break;
+        }
+        const std::unique_ptr<TProtocolResult> result = processor.ExecuteBytes(frame);
+        if (!result->IsSuccess()) {
+            state.SkipWithError("exchange failed");
+            break;
+        }
+        if (++exchanges % 4096 == 0)
+            card.Card().ClearRecords(); // the card keeps every frame it received
+    }
+    state.SetItemsProcessed(exchanges);
+    state.SetBytesProcessed(exchanges * frame.size());
+}
+BENCHMARK(BM_UdpExchange)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// Building the frame alone, for comparison: header, body copy and checksum.
+void BM_BuildPacketFrame(benchmark::State& state)
+{
+    const QByteArray data(512 - 44, '\x5A');
+    for (auto _ : state) {
+        FileProtocol packet(4, 0, data, QStringLiteral("A.ACF"));
+        benchmark::DoNotOptimize(packet.Build());
+    }
+}
+BENCHMARK(BM_BuildPacketFrame)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // The card's thread and the transport's socket thread run Qt event loops.
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,141 @@
+// The send-wait-resend loop shared by every transport.
+#include "comm/transports/ProcessorBase.h"
+
+#include "core/Exception.h"
+#include "core/buffers/IBuffer.h"
+#include "core/log/TLogHandler.h"
+
+#include <exception>
+
+ProcessorBase::ProcessorBase(ProtocolParameterInfo* parameterInfo, int timeoutMs)
+    : mParameterInfo(parameterInfo), mTimeoutMs(timeoutMs)
+{
+}
+
+ProcessorBase::~ProcessorBase() = default;
+
+std::unique_ptr<TProtocolResult> ProcessorBase::Execute(const IBuffer& frame)
+{
+    return ExecuteBytes(frame.BytesAt(0, frame.Position()));
+}
+
+std::unique_ptr<TProtocolResult> ProcessorBase::ExecuteNamed(const IBuffer& frame,
+                                                             const QString& name, int number)
+{
+    {
+        QMutexLocker lock(&mLock);
+        mResult.SetName(name);
+        mResult.SetNumber(number);
+    }
+    return Execute(frame);
+}
+
+std::unique_ptr<TProtocolResult> ProcessorBase::ExecuteBytes(const QByteArray& frame)
+{
+    try {
+        Send(frame);
+        for (int attempt = 1; attempt <= kSendAttempts && !Cancelled(); ++attempt) {
+            mReplyEvent.WaitOne(Timeout());
+            // The state, not the event, decides: a reply accepted just after the wait gave up
+            // still counts.
+            if (Cancelled() || EndsExchange(State()))
+                break;
+            if (attempt < kSendAttempts)
+                Send(frame);
+        }
+    } catch (const Exception& e) {
+        EndWithError(e.Message(), e.Detail());
+    } catch (const std::exception& e) {
+        EndWithError(QString::fromUtf8(e.what()), QString());
+    }
+    try {
+        Close();
+    } catch (const std::exception& e) {
+        TLogHandler::Log(QString::fromUtf8(e.what()));
+    }
+    mCancelled.store(false);
+
+    QMutexLocker lock(&mLock);
+    return mResult.Clone();
+}
+
+void ProcessorBase::EndWithError(const QString& message, const QString& detail)
+{
+    {
+        QMutexLocker lock(&mLock);
+        mResult.SetState(ResultCodeType::OpenPortFail);
+        mResult.SetErrorText(message);
+    }
+    TLogHandler::Log(detail.isEmpty() ? message : message + QStringLiteral(" (") + detail + u')');
+}
+
+void ProcessorBase::Cancel()
+{
+    mCancelled.store(true);
+    mReplyEvent.Set();
+}
+
+void ProcessorBase::Send(const QByteArray& /*frame*/)
+{
+    QMutexLocker lock(&mLock);
+    mReplyEvent.Reset();
+    mResult.SetState(ResultCodeType::UnauthorizedAccessReplyPacket);
+}
+
+int ProcessorBase::DataReceived(const QByteArray& bytes)
+{
+    QMutexLocker lock(&mLock);
+    const int rejectedBefore = mParser.RejectedCount();
+    ReplyFrame frame;
+    const FrameParser::Outcome outcome = mParser.Feed(bytes, frame);
+    if (mParser.RejectedCount() != rejectedBefore)
+        TLogHandler::Log(QStringLiteral("Reply frame dropped: ") + mParser.LastRejection());
+    if (outcome != FrameParser::Outcome::Accepted)
+        return 1;
+    mResult.SetReplyCode(frame.code);
+    mResult.SetReplyData(frame.body);
+    mResult.SetState(ResultCodeType::Success);
+    return 0;
+}
+
+void ProcessorBase::CopyBytes(const QByteArray& source, int start, QByteArray& destination,
+                              int count)
+{
+    destination = source.mid(start, count);
+}
+
+ResultCodeType ProcessorBase::State() const
+{
+    QMutexLocker lock(&mLock);
+    return mResult.State();
+}
+
+void ProcessorBase::ReportReceiveFailure(ResultCodeType state, const QString& errorText)
+{
+    {
+        QMutexLocker lock(&mLock);
+        mResult.SetState(state);
+        mResult.SetErrorText(errorText);
+    }
+    mReplyEvent.Set();
+}
+
+void ProcessorBase::ClearReceived()
+{
+    QMutexLocker lock(&mLock);
+    mParser.Clear();
+}
+
+bool ProcessorBase::EndsExchange(ResultCodeType state)
+{
+    switch (state) {
+    case ResultCodeType::Success:
+    case ResultCodeType::SocketError:
+    case ResultCodeType::ColonyNotExists:
+    case ResultCodeType::ColonyOffline:
+    case ResultCodeType::ColonyBusy:
+        return true;
+    default:
+        return false;
+    }
+}

@@ -1,0 +1,82 @@
+// What every transport shares: the result of the exchange, the reply event, the frame parser
+// over the received bytes, the send-wait-resend loop, cancelling and the closing of the link.
+// A kind adds how its link opens, how bytes leave and how received bytes reach DataReceived.
+#pragma once
+
+#include "comm/frames/FrameParser.h"
+#include "comm/frames/TProtocolResult.h"
+#include "comm/transports/IProcessor.h"
+#include "core/ClassRegistry.h"
+#include "core/types/ManualResetEvent.h"
+
+#include <QByteArray>
+#include <QMutex>
+
+#include <atomic>
+
+class ProtocolParameterInfo;
+
+class ProcessorBase : public IProcessor
+{
+public:
+    // A frame is sent at most this many times, each send followed by one wait of Timeout.
+    static constexpr int kSendAttempts = 3;
+
+    // `parameterInfo` is the link's settings (serial, network or GPRS), read and not owned.
+    ProcessorBase(ProtocolParameterInfo* parameterInfo, int timeoutMs);
+    ~ProcessorBase() override;
+
+    std::unique_ptr<TProtocolResult> Execute(const IBuffer& frame) override;
+    std::unique_ptr<TProtocolResult> ExecuteNamed(const IBuffer& frame, const QString& name,
+                                                  int number) override;
+    // The same exchange for a frame already taken out of its buffer.
+    std::unique_ptr<TProtocolResult> ExecuteBytes(const QByteArray& frame);
+
+    bool Open() override { return false; }
+    void Close() override {}
+    void Cancel() override;
+    void SetTimeout(int timeoutMs) override { mTimeoutMs.store(timeoutMs); }
+    int Timeout() const { return mTimeoutMs.load(); }
+
+    // Received bytes from the kind's receive path, on any thread. 0 when a reply frame has been
+    // accepted (the kind then signals the reply event), 1 to wait for more bytes. Frames that
+    // fail a check are dropped and logged; the wait goes on.
+    int DataReceived(const QByteArray& bytes);
+
+    // `destination` becomes `count` bytes of `source` from `start`.
+    static void CopyBytes(const QByteArray& source, int start, QByteArray& destination, int count);
+
+protected:
+    // Transmits the frame. Every kind calls this base first (it resets the reply event and
+    // puts the state at UnauthorizedAccessReplyPacket), then sends unless Cancelled().
+    virtual void Send(const QByteArray& frame);
+
+    bool Cancelled() const { return mCancelled.load(); }
+    ProtocolParameterInfo* ParameterInfo() const { return mParameterInfo; }
+    ManualResetEvent& ReplyEvent() { return mReplyEvent; }
+    ResultCodeType State() const;
+    // A receive path that failed: the state and error text, then the reply event. A state
+    // that ends the exchange (SocketError, a colony state) stops the resends; Fail sends again.
+    void ReportReceiveFailure(ResultCodeType state, const QString& errorText);
+    // Forgets bytes buffered from earlier deliveries.
+    void ClearReceived();
+
+private:
+    static bool EndsExchange(ResultCodeType state);
+    // An exception ended the exchange: OpenPortFail with its text, and a line in the log.
+    void EndWithError(const QString& message, const QString& detail);
+
+    ProtocolParameterInfo* mParameterInfo;
+    std::atomic<int> mTimeoutMs;
+    std::atomic<bool> mCancelled{false};
+    ManualResetEvent mReplyEvent;
+
+    // The receive path writes the result and the parser from its own thread.
+    mutable QMutex mLock;
+    TProtocolResult mResult{ResultCodeType::UnauthorizedAccessReplyPacket};
+    FrameParser mParser;
+};
+
+// The transports by class name ("%sProcessor" of the link type), each made through this
+// constructor signature: link settings and the time-out of one wait in milliseconds.
+using ProcessorRegistry = ClassRegistry<ProcessorBase, ProtocolParameterInfo*, int>;

@@ -1,0 +1,29 @@
+// The one place where transport kinds are registered by name.
+#include "comm/transports/RegisterTransports.h"
+
+#include "comm/transports/DirectUdpProcessor.h"
+#include "comm/transports/UdpProcessor.h"
+#include "core/settings/TCommunicationParameter.h"
+
+void RegisterTransports()
+{
+    ProcessorRegistry& registry = ProcessorRegistry::Instance();
+    registry.Register<UdpProcessor>(QStringLiteral("UdpProcessor"));
+    registry.Register<DirectUdpProcessor>(QStringLiteral("DirectUdpProcessor"));
+}
+
+QString ProcessorClassName(std::uint8_t protocolType)
+{
+    switch (protocolType) {
+    case TCommunicationParameter::kSerialPort:
+        return QStringLiteral("SerialPortProcessor");
+    case TCommunicationParameter::kNetWork:
+        return QStringLiteral("UdpProcessor");
+    case TCommunicationParameter::kDirectNetWork:
+        return QStringLiteral("DirectUdpProcessor");
+    case TCommunicationParameter::kGprs:
+        return QStringLiteral("GprsProcessor");
+    default:
+        return QString();
+    }
+}

@@ -1,0 +1,54 @@
+// Carries frames to a card over UDP: to the card's address and port, or, when the link's
+// address is the broadcast address, as a broadcast (card search, direct link). Replies are taken
+// only from the address and port the frame went to; for a broadcast, from the card that
+// answered first.
+#pragma once
+
+#include "comm/transports/ProcessorBase.h"
+
+#include <QHostAddress>
+#include <QString>
+
+#include <memory>
+
+class TDealUdpDataThread;
+
+class UdpProcessor : public ProcessorBase
+{
+public:
+    // `parameterInfo` must be a TNetWorkParameterInfo; anything else raises
+    // "Create UdpSocket fail".
+    UdpProcessor(ProtocolParameterInfo* parameterInfo, int timeoutMs);
+    ~UdpProcessor() override;
+
+    // Binds the socket to a free local port and starts its thread; false when that fails.
+    bool Open() override;
+    void Close() override;
+
+    // The local port the socket is bound to; 0 before Open.
+    quint16 LocalPort() const;
+
+    bool IsBroadcast() const { return mBroadcast; }
+    // The text of the broadcast address and the port of a broadcast link, as configured.
+    const QString& BroadcastTarget() const { return mBroadcastTarget; }
+    quint16 BroadcastPort() const { return mBroadcastPort; }
+
+    // Where a broadcast really goes. The program sends to 255.255.255.255 on the link's port;
+    // tests redirect it to the loopback broadcast 127.255.255.255 and the simulated card's
+    // port (0 keeps the link's port) so no test ever broadcasts on a real network.
+    static void SetBroadcastRoute(const QHostAddress& address, quint16 port = 0);
+    static void ResetBroadcastRoute();
+
+protected:
+    void Send(const QByteArray& frame) override;
+
+private:
+    bool ResolveTarget(QHostAddress& address, quint16& port, QString& error) const;
+
+    QString mIp;
+    int mPort = 0;
+    bool mBroadcast = false;
+    QString mBroadcastTarget;
+    quint16 mBroadcastPort = 0;
+    std::unique_ptr<TDealUdpDataThread> mReceiveThread;
+};

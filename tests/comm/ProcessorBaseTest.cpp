@@ -1,0 +1,143 @@
+// The send-wait-resend loop, with a transport kind whose link is a script, so every outcome of
+// the receive path can be driven exactly.
+#include "comm/transports/ProcessorBase.h"
+#include "core/Exception.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+const QByteArray kScreenOn("QBB0001000000500002S1QBE39");
+const QByteArray kReply("QBB00000001505000010QBEE9");
+
+// A kind whose "link" runs a function for every send.
+class ScriptedProcessor : public ProcessorBase
+{
+public:
+    using Script = std::function<void(ScriptedProcessor&, int send)>;
+
+    ScriptedProcessor(Script script, int timeoutMs) : ProcessorBase(nullptr, timeoutMs), mScript(std::move(script)) {}
+
+    void Answer(const QByteArray& bytes)
+    {
+        if (DataReceived(bytes) == 0)
+            ReplyEvent().Set();
+    }
+    void Fail(ResultCodeType state) { ReportReceiveFailure(state, QStringLiteral("link failed")); }
+
+    void Close() override { ++mCloses; }
+
+    int Sends() const { return mSends; }
+    int Closes() const { return mCloses; }
+
+protected:
+    void Send(const QByteArray& frame) override
+    {
+        ProcessorBase::Send(frame);
+        if (Cancelled())
+            return;
+        EXPECT_EQ(frame, kScreenOn);
+        mScript(*this, ++mSends);
+    }
+
+private:
+    Script mScript;
+    int mSends = 0;
+    int mCloses = 0;
+};
+
+TEST(ProcessorBaseTest, OutcomesOfTheReceivePath)
+{
+    struct Case
+    {
+        const char* name;
+        ScriptedProcessor::Script script;
+        ResultCodeType state;
+        int sends;
+    };
+    const Case cases[] = {
+        {"answer at once", [](ScriptedProcessor& p, int) { p.Answer(kReply); }, ResultCodeType::Success, 1},
+        {"answer in two pieces",
+         [](ScriptedProcessor& p, int) {
+             p.Answer(kReply.left(7));
+             p.Answer(kReply.mid(7));
+         },
+         ResultCodeType::Success, 1},
+        {"answer to the third send only",
+         [](ScriptedProcessor& p, int send) {
+             if (send == 3)
+                 p.Answer(kReply);
+         },
+         ResultCodeType::Success, 3},
+        {"silence", [](ScriptedProcessor&, int) {}, ResultCodeType::UnauthorizedAccessReplyPacket, 3},
+        {"rejected frame keeps waiting, then the good one",
+         [](ScriptedProcessor& p, int) {
+             p.Answer("QBB00010000505000010QBEE9");
+             p.Answer(kReply);
+         },
+         ResultCodeType::Success, 1},
+        {"receive failure sends again",
+         [](ScriptedProcessor& p, int send) {
+             if (send == 1)
+                 p.Fail(ResultCodeType::Fail);
+             else
+                 p.Answer(kReply);
+         },
+         ResultCodeType::Success, 2},
+        {"socket error ends at once",
+         [](ScriptedProcessor& p, int) { p.Fail(ResultCodeType::SocketError); },
+         ResultCodeType::SocketError, 1},
+        {"colony busy ends at once",
+         [](ScriptedProcessor& p, int) { p.Fail(ResultCodeType::ColonyBusy); },
+         ResultCodeType::ColonyBusy, 1},
+        {"exception while sending",
+         [](ScriptedProcessor&, int) { throw Exception(QStringLiteral("port gone")); },
+         ResultCodeType::OpenPortFail, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedProcessor processor(c.script, 5);
+        const std::unique_ptr<TProtocolResult> result = processor.ExecuteBytes(kScreenOn);
+        EXPECT_EQ(result->State(), c.state);
+        EXPECT_EQ(processor.Sends(), c.sends);
+        EXPECT_EQ(processor.Closes(), 1) << "the link is always closed";
+        if (c.state == ResultCodeType::Success) {
+            EXPECT_EQ(result->ReplyCode(), 5050);
+            EXPECT_EQ(result->ReplyData(), "0");
+        }
+    }
+}
+
+TEST(ProcessorBaseTest, ExceptionTextReachesTheResult)
+{
+    ScriptedProcessor processor([](ScriptedProcessor&, int) { throw Exception(QStringLiteral("port gone")); }, 5);
+    const auto result = processor.ExecuteBytes(kScreenOn);
+    EXPECT_EQ(result->State(), ResultCodeType::OpenPortFail);
+    EXPECT_EQ(result->ErrorText(), QStringLiteral("port gone"));
+}
+
+TEST(ProcessorBaseTest, CancelDuringTheFirstWaitSendsNothingMore)
+{
+    ScriptedProcessor processor([](ScriptedProcessor& p, int) { p.Cancel(); }, 60000);
+    const auto result = processor.ExecuteBytes(kScreenOn);
+    EXPECT_EQ(result->State(), ResultCodeType::UnauthorizedAccessReplyPacket);
+    EXPECT_EQ(processor.Sends(), 1);
+    EXPECT_EQ(processor.Closes(), 1);
+
+    // The flag is cleared afterwards, so the transport could carry another frame.
+    ScriptedProcessor again([](ScriptedProcessor& p, int) { p.Answer(kReply); }, 60000);
+    again.Cancel();
+    EXPECT_EQ(again.ExecuteBytes(kScreenOn)->State(), ResultCodeType::UnauthorizedAccessReplyPacket);
+    EXPECT_EQ(again.ExecuteBytes(kScreenOn)->State(), ResultCodeType::Success);
+}
+
+TEST(ProcessorBaseTest, CopyBytes)
+{
+    QByteArray destination("old");
+    ProcessorBase::CopyBytes("0123456789", 2, destination, 4);
+    EXPECT_EQ(destination, "2345");
+}
+
+} // namespace

@@ -1,0 +1,257 @@
+// Exchanges over real UDP sockets on the loopback network with the simulated card: answers,
+// resends, silence, cancelling, corrupt and foreign datagrams, broadcasts and send failures.
+#include "comm/frames/ControlCardProtocol.h"
+#include "comm/transports/DirectUdpProcessor.h"
+#include "comm/transports/LinkTiming.h"
+#include "comm/transports/RegisterTransports.h"
+#include "comm/transports/UdpProcessor.h"
+#include "core/Exception.h"
+#include "core/buffers/IBuffer.h"
+#include "core/settings/TCommunicationParameter.h"
+#include "core/settings/TNetWorkParameterInfo.h"
+#include "core/settings/TSerialPortParameterInfo.h"
+#include "tests/support/card/SimulatedUdpCard.h"
+
+#include <QNetworkDatagram>
+#include <QUdpSocket>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace {
+
+using simcard::Fault;
+using simcard::FaultKind;
+
+const QByteArray kScreenOn("QBB0001000000500002S1QBE39");
+
+class UdpProcessorTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        // A Delay second lasts 10 ms here: a card that never answers costs 3 x 60 ms.
+        LinkTiming::SetDelayUnitMs(10);
+        QString error;
+        ASSERT_TRUE(mCard.Start(true, &error)) << error.toStdString();
+        mLink = std::make_unique<TNetWorkParameterInfo>(QStringLiteral("127.0.0.1"), mCard.Port());
+    }
+
+    void TearDown() override
+    {
+        LinkTiming::SetDelayUnitMs(0);
+        UdpProcessor::ResetBroadcastRoute();
+        EXPECT_TRUE(mCard.Card().Problems().isEmpty())
+            << mCard.Card().Problems().join(u'\n').toStdString();
+    }
+
+    // One exchange over a fresh transport, as the protocol manager runs every frame.
+    std::unique_ptr<TProtocolResult> Exchange(int timeoutMs, const QByteArray& frame = kScreenOn)
+    {
+        UdpProcessor processor(mLink.get(), timeoutMs);
+        if (!processor.Open())
+            return nullptr;
+        return processor.ExecuteBytes(frame);
+    }
+
+    simcard::SimulatedUdpCard mCard;
+    std::unique_ptr<TNetWorkParameterInfo> mLink;
+};
+
+TEST_F(UdpProcessorTest, CardAnswers)
+{
+    ControlCardProtocol query(54);
+    query.MakeQueryBody();
+    const std::unique_ptr<IBuffer> frame = query.Build();
+
+    UdpProcessor processor(mLink.get(), LinkTiming::TimeoutMs(100));
+    ASSERT_TRUE(processor.Open());
+    const auto result = processor.ExecuteNamed(*frame, QStringLiteral("card"), 3);
+    ASSERT_EQ(result->State(), ResultCodeType::Success);
+    EXPECT_EQ(result->ReplyCode(), 5054);
+    EXPECT_TRUE(result->ReplyData().startsWith("PMA2,V3,"));
+    EXPECT_EQ(result->Name(), QStringLiteral("card"));
+    EXPECT_EQ(result->Number(), 3);
+    ASSERT_EQ(mCard.Card().RequestCount(), 1);
+    EXPECT_EQ(mCard.Card().Requests()[0].frame.raw, frame->BytesAt(0, frame->Position()));
+}
+
+TEST_F(UdpProcessorTest, CardAnswersOnlyAfterAResend)
+{
+    mCard.Card().QueueFault(FaultKind::Drop);
+    const auto result = Exchange(LinkTiming::TimeoutMs(20));
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->State(), ResultCodeType::Success);
+    EXPECT_EQ(mCard.Card().RequestCount(), 2);
+}
+
+TEST_F(UdpProcessorTest, LateReplyToTheFirstSendIsTakenAfterTheResend)
+{
+    mCard.Card().QueueFault(FaultKind::LateForPrevious);
+    const auto result = Exchange(LinkTiming::TimeoutMs(20));
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->State(), ResultCodeType::Success);
+    EXPECT_EQ(mCard.Card().RequestCount(), 2);
+}
+
+TEST_F(UdpProcessorTest, SilentCardGetsThreeSendsThenTheExchangeFails)
+{
+    mCard.Card().SetSilent(true);
+    const auto result = Exchange(LinkTiming::TimeoutMs(6));
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->State(), ResultCodeType::UnauthorizedAccessReplyPacket);
+    EXPECT_EQ(mCard.Card().RequestCount(), 3);
+    for (const simcard::ReceivedRequest& request : mCard.Card().Requests())
+        EXPECT_EQ(request.frame.raw, kScreenOn);
+}
+
+TEST_F(UdpProcessorTest, CancelFromAnotherThreadEndsTheWait)
+{
+    mCard.Card().SetSilent(true);
+    UdpProcessor processor(mLink.get(), 60000);
+    ASSERT_TRUE(processor.Open());
+    std::thread canceller([&] {
+        ASSERT_TRUE(mCard.Card().WaitForRequests(1, 10000));
+        processor.Cancel();
+    });
+    const auto result = processor.ExecuteBytes(kScreenOn);
+    canceller.join();
+    EXPECT_EQ(result->State(), ResultCodeType::UnauthorizedAccessReplyPacket);
+    // The transport is closed when Execute returns, so nothing more can reach the card.
+    EXPECT_EQ(mCard.Card().RequestCount(), 1);
+}
+
+TEST_F(UdpProcessorTest, BadDatagramThenGoodOneIsTakenWithoutAResend)
+{
+    const FaultKind kinds[] = {FaultKind::BadChecksum, FaultKind::WrongAddressPair,
+                               FaultKind::InvalidCode, FaultKind::BadLengthDigits,
+                               FaultKind::BadEndMarker};
+    for (FaultKind kind : kinds) {
+        SCOPED_TRACE(int(kind));
+        mCard.Card().ClearRecords();
+        Fault fault;
+        fault.kind = kind;
+        fault.thenGood = true;
+        mCard.Card().QueueFault(fault);
+        // A long wait: taking the good datagram must not need the resend.
+        const auto result = Exchange(LinkTiming::TimeoutMs(100));
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->State(), ResultCodeType::Success);
+        EXPECT_EQ(result->ReplyCode(), 5050);
+        EXPECT_EQ(mCard.Card().RequestCount(), 1);
+    }
+}
+
+TEST_F(UdpProcessorTest, ShapedRepliesAreAccepted)
+{
+    Fault split;
+    split.kind = FaultKind::Split;
+    split.parts = 4; // the first datagram is shorter than a frame's 24 bytes of overhead
+    Fault stray;
+    stray.kind = FaultKind::StrayBytes;
+    Fault duplicate;
+    duplicate.kind = FaultKind::Duplicate;
+    for (const Fault& fault : {split, stray, duplicate}) {
+        SCOPED_TRACE(int(fault.kind));
+        mCard.Card().ClearRecords();
+        mCard.Card().QueueFault(fault);
+        const auto result = Exchange(LinkTiming::TimeoutMs(100));
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->State(), ResultCodeType::Success);
+        EXPECT_EQ(mCard.Card().RequestCount(), 1);
+    }
+}
+
+TEST_F(UdpProcessorTest, ReplyFromAForeignSocketIsIgnored)
+{
+    for (FaultKind kind : {FaultKind::FromOtherAddress, FaultKind::FromOtherPort}) {
+        SCOPED_TRACE(int(kind));
+        mCard.Card().ClearRecords();
+        // The forged reply comes first; the card's own answer only to the resend.
+        mCard.Card().QueueFault(kind);
+        const auto result = Exchange(LinkTiming::TimeoutMs(20));
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->State(), ResultCodeType::Success);
+        EXPECT_EQ(mCard.Card().RequestCount(), 2);
+    }
+    mCard.Card().ClearRecords();
+    for (int i = 0; i < 3; ++i)
+        mCard.Card().QueueFault(FaultKind::FromOtherPort);
+    const auto result = Exchange(LinkTiming::TimeoutMs(6));
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->State(), ResultCodeType::UnauthorizedAccessReplyPacket);
+}
+
+TEST_F(UdpProcessorTest, DatagramBeforeTheFrameIsNoAnswer)
+{
+    // A stand-in card that never answers; the reply it "sent" early must not count.
+    QUdpSocket card;
+    ASSERT_TRUE(card.bind(QHostAddress(QHostAddress::LocalHost), 0));
+    TNetWorkParameterInfo link(QStringLiteral("127.0.0.1"), card.localPort());
+    UdpProcessor processor(&link, LinkTiming::TimeoutMs(6));
+    ASSERT_TRUE(processor.Open());
+    card.writeDatagram("QBB00000001505000010QBEE9", QHostAddress(QHostAddress::LocalHost),
+                       processor.LocalPort());
+    const auto result = processor.ExecuteBytes(kScreenOn);
+    EXPECT_EQ(result->State(), ResultCodeType::UnauthorizedAccessReplyPacket);
+}
+
+TEST_F(UdpProcessorTest, BroadcastReachesTheCardAndItsUnicastReplyIsTaken)
+{
+    UdpProcessor::SetBroadcastRoute(simcard::SimulatedUdpCard::BroadcastAddress(), mCard.Port());
+    TNetWorkParameterInfo search;
+    search.SetBroadcast();
+    RegisterTransports();
+    for (std::uint8_t type : {TCommunicationParameter::kNetWork, TCommunicationParameter::kDirectNetWork}) {
+        SCOPED_TRACE(int(type));
+        mCard.Card().ClearRecords();
+        std::unique_ptr<ProcessorBase> processor = ProcessorRegistry::Instance().Create(
+            ProcessorClassName(type), &search, LinkTiming::TimeoutMs(100));
+        auto* udp = dynamic_cast<UdpProcessor*>(processor.get());
+        ASSERT_NE(udp, nullptr);
+        EXPECT_TRUE(udp->IsBroadcast());
+        EXPECT_EQ(udp->BroadcastTarget(), QStringLiteral("255.255.255.255"));
+        EXPECT_EQ(udp->BroadcastPort(), 8888);
+        ASSERT_TRUE(processor->Open());
+        const auto result = processor->ExecuteBytes(kScreenOn);
+        EXPECT_EQ(result->State(), ResultCodeType::Success);
+        EXPECT_EQ(mCard.Card().RequestCount(), 1);
+    }
+    EXPECT_EQ(ProcessorClassName(TCommunicationParameter::kSerialPort), QStringLiteral("SerialPortProcessor"));
+    EXPECT_EQ(ProcessorClassName(TCommunicationParameter::kGprs), QStringLiteral("GprsProcessor"));
+    EXPECT_TRUE(ProcessorClassName(9).isEmpty());
+}
+
+TEST_F(UdpProcessorTest, DatagramThatCannotLeaveIsASocketErrorWithItsReason)
+{
+    struct Case
+    {
+        const char* ip;
+        int port;
+    };
+    const Case cases[] = {{"", 5050}, {"127.0.0.1", 0}, {"127.0.0.1", 70000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ip);
+        TNetWorkParameterInfo link(QString::fromLatin1(c.ip), c.port);
+        UdpProcessor processor(&link, 60000);
+        ASSERT_TRUE(processor.Open());
+        const auto result = processor.ExecuteBytes(kScreenOn);
+        EXPECT_EQ(result->State(), ResultCodeType::SocketError);
+        EXPECT_FALSE(result->ErrorText().isEmpty());
+    }
+}
+
+TEST_F(UdpProcessorTest, LinkWithoutNetworkSettingsCannotBeCreated)
+{
+    TSerialPortParameterInfo serial;
+    try {
+        UdpProcessor processor(&serial, 1000);
+        FAIL() << "created";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Create UdpSocket fail"));
+    }
+    EXPECT_THROW(UdpProcessor(nullptr, 1000), Exception);
+}
+
+} // namespace
