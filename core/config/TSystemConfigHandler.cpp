@@ -113,6 +113,10 @@ QString TSystemConfigHandler::GetAppPath()
         if (!AppPathOverride().isEmpty())
             return AppPathOverride();
     }
+    // Without the application object there is no program path to ask for (code that runs
+    // before main, a bare tool); the working folder stands in.
+    if (!QCoreApplication::instance())
+        return WithSlash(QDir::currentPath());
     return WithSlash(QCoreApplication::applicationDirPath());
 }
 

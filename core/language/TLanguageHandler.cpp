@@ -2,6 +2,7 @@
 #include "core/language/TLanguageHandler.h"
 
 #include "core/config/TSystemConfigHandler.h"
+#include "core/helpers/MessageBoxService.h"
 #include "core/language/SafeFormat.h"
 #include "core/language/TIniFile.h"
 #include "core/language/WindowsLanguageId.h"
@@ -36,12 +37,6 @@ const QString kMessages = QStringLiteral("Messages");
 TLanguageHandler*& ProgramHandler()
 {
     static TLanguageHandler* handler = nullptr;
-    return handler;
-}
-
-TLanguageHandler::LoadFailureHandler& FailureHandler()
-{
-    static TLanguageHandler::LoadFailureHandler handler;
     return handler;
 }
 
@@ -118,7 +113,8 @@ bool DeclaresEncoding(const QByteArray& bytes)
 
 } // namespace
 
-TLanguageHandler::TLanguageHandler(int systemLanguageId) : mSystemLanguageId(systemLanguageId)
+TLanguageHandler::TLanguageHandler(int systemLanguageId, QWidget* owner)
+    : mOwner(owner), mSystemLanguageId(systemLanguageId)
 {
     if (!ProgramHandler())
         ProgramHandler() = this;
@@ -156,11 +152,6 @@ TLanguageHandler* TLanguageHandler::Program()
 int TLanguageHandler::SystemLanguageId()
 {
     return WindowsLanguageId::System();
-}
-
-void TLanguageHandler::SetLoadFailureHandler(LoadFailureHandler handler)
-{
-    FailureHandler() = std::move(handler);
 }
 
 void TLanguageHandler::LoadLanguageList()
@@ -261,8 +252,7 @@ void TLanguageHandler::Load(const QString& fileName)
     }
     Deactivate();
     TLogHandler::Log(QStringLiteral("Language file %1: %2").arg(fileName, error));
-    if (FailureHandler())
-        FailureHandler()(error, QFileInfo(fileName).fileName());
+    ShowWarning(mOwner, error, QFileInfo(fileName).fileName());
 }
 
 void TLanguageHandler::Deactivate()

@@ -5,11 +5,10 @@
 
 #include <QDomDocument>
 #include <QDomElement>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
-
-#include <functional>
 
 class QAction;
 class QMenuBar;
@@ -20,9 +19,10 @@ class TLanguageHandler
 {
 public:
     // Reads the language lists in the installation's Languages folder, resolves the automatic
-    // entry for the system language id and loads the chosen entry. The first handler made
-    // becomes the program's handler (Current) until it is destroyed.
-    explicit TLanguageHandler(int systemLanguageId = SystemLanguageId());
+    // entry for the system language id and loads the chosen entry. A language file that
+    // cannot be read is reported by a warning box owned by `owner` (the main window). The
+    // first handler made becomes the program's handler (Current) until it is destroyed.
+    explicit TLanguageHandler(int systemLanguageId = SystemLanguageId(), QWidget* owner = nullptr);
     ~TLanguageHandler();
 
     TLanguageHandler(const TLanguageHandler&) = delete;
@@ -35,11 +35,6 @@ public:
 
     // The system's language id (2052 Simplified Chinese, 1033 US English ...).
     static int SystemLanguageId();
-
-    // Shows a broken language file's error (text, caption = the file's name). The program sets
-    // it to its warning box; without one the error is only logged.
-    using LoadFailureHandler = std::function<void(const QString& text, const QString& caption)>;
-    static void SetLoadFailureHandler(LoadFailureHandler handler);
 
     // --- The language list and switching.
 
@@ -98,6 +93,15 @@ public:
     bool IsTraditionalChinese() const;
 
     // --- Translating windows by the object names of their children.
+    //     A window's section is its class name and a frame's (a class whose name, or whose
+    //     base class's name, starts with "TFrame") its own, so both declare Q_OBJECT. By kind:
+    //     QLabel and buttons: ".Caption" text, ".Hint" tool tip; QGroupBox: ".Caption" title;
+    //     QToolButton: also hidden by V="0"; QToolBar: each named action the same way;
+    //     QComboBox, QTabWidget, QPlainTextEdit/QTextEdit: ".Items"; QTreeWidget: ".Items"
+    //     nodes and ".Columns" header; QTableWidget: ".Headers" (or ".Columns") header;
+    //     QMenu: ".Items" by TranslateMenuItem; QFileDialog: ".Title"; QMenuBar:
+    //     ".ActionBars.ActionBar.Items". Containers are walked in the same section; child
+    //     windows other than menus and file dialogs are left to their own translation.
 
     // Caption from "Caption" of the window's class section, then every child. False when no
     // language file is loaded.
@@ -124,6 +128,7 @@ private:
     void TranslateKind(const QString& section, QObject* component) const;
     void TranslateMenuBar(QMenuBar* bar, const QDomElement& items) const;
 
+    QPointer<QWidget> mOwner;
     QDomDocument mDocument;
     bool mActive = false;
     int mSystemLanguageId = 0;

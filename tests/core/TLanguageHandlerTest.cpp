@@ -6,6 +6,7 @@
 #include "core/language/TIniFile.h"
 #include "core/language/WindowsLanguageId.h"
 #include "platform/text/TextDecoder.h"
+#include "tests/support/FakeMessageBoxService.h"
 #include "tests/support/TempFolder.h"
 
 #include <QCheckBox>
@@ -55,7 +56,6 @@ protected:
     }
     void TearDown() override
     {
-        TLanguageHandler::SetLoadFailureHandler({});
         TSystemConfigHandler::SetAppPath(QString());
     }
 
@@ -238,13 +238,14 @@ TEST_F(TLanguageHandlerTest, BrokenFileWarnsOnceAndLeavesEveryDefault)
 {
     Write(QStringLiteral("en.xml"), "<Language><TMainForm><Caption>x</Language>");
     Write(QStringLiteral("Languages.ini"), "[Defines]\r\nEnglish=en.xml\r\n");
-    QStringList warnings;
-    TLanguageHandler::SetLoadFailureHandler(
-        [&](const QString& text, const QString& caption) { warnings << caption << text; });
-    TLanguageHandler handler(1033);
-    ASSERT_EQ(warnings.size(), 2);
-    EXPECT_EQ(warnings[0], QStringLiteral("en.xml"));
-    EXPECT_FALSE(warnings[1].isEmpty());
+    FakeMessageBoxService boxes;
+    QWidget owner;
+    TLanguageHandler handler(1033, &owner);
+    ASSERT_EQ(boxes.Shown().size(), 1);
+    EXPECT_EQ(boxes.Last().icon, MessageBoxService::Icon::Warning);
+    EXPECT_EQ(boxes.Last().caption, QStringLiteral("en.xml"));
+    EXPECT_EQ(boxes.Last().owner, &owner);
+    EXPECT_FALSE(boxes.Last().text.isEmpty());
     EXPECT_FALSE(handler.IsActive());
     EXPECT_EQ(handler.ReadValue(QStringLiteral("TMainForm"), QStringLiteral("Caption"),
                                 QStringLiteral("default")),
