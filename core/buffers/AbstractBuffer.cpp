@@ -168,26 +168,16 @@ void AbstractBuffer::CheckWritable() const
         throw BufferReadOnlyException();
 }
 
-qint64 AbstractBuffer::CheckRead(qint64 count) const
+void AbstractBuffer::FailRead(qint64 count) const
 {
     CheckNotReleased();
-    if (count < 0 || mPosition < 0 || qint64(mPosition) + count > mSize)
-        throw BufferRangeException(RequestDetail("read", mPosition, count, mSize));
-    return qint64(mOffset) + mPosition;
+    throw BufferRangeException(RequestDetail("read", mPosition, count, mSize));
 }
 
-qint64 AbstractBuffer::CheckWrite(qint64 count) const
+void AbstractBuffer::FailWrite(qint64 count) const
 {
     CheckWritable();
-    if (count < 0 || mPosition < 0 || qint64(mPosition) + count > mCapacity)
-        throw BufferRangeException(RequestDetail("write", mPosition, count, mCapacity));
-    return qint64(mOffset) + mPosition;
-}
-
-void AbstractBuffer::Advance(qint64 count)
-{
-    mPosition = static_cast<qint32>(mPosition + count);
-    mSize = std::max(mSize, mPosition);
+    throw BufferRangeException(RequestDetail("write", mPosition, count, mCapacity));
 }
 
 quint8 AbstractBuffer::GetByte()

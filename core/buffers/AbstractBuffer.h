@@ -79,17 +79,38 @@ protected:
     virtual qint64 StorageLength() const = 0;
 
     // Checks a read of count bytes at the position; answers the storage index to read at.
-    qint64 CheckRead(qint64 count) const;
+    qint64 CheckRead(qint64 count) const
+    {
+        if (Released() || count < 0 || mPosition < 0 || qint64(mPosition) + count > mSize)
+            [[unlikely]]
+            FailRead(count);
+        return qint64(mOffset) + mPosition;
+    }
     // Checks a write of count bytes at the position; answers the storage index to write at.
-    qint64 CheckWrite(qint64 count) const;
+    qint64 CheckWrite(qint64 count) const
+    {
+        if (Released() || mReadOnly || count < 0 || mPosition < 0 ||
+            qint64(mPosition) + count > mCapacity) [[unlikely]]
+            FailWrite(count);
+        return qint64(mOffset) + mPosition;
+    }
     void CheckWritable() const;
     void CheckNotReleased() const;
     // After a checked write of count bytes: advance and grow the content.
-    void Advance(qint64 count);
+    void Advance(qint64 count)
+    {
+        mPosition = static_cast<qint32>(mPosition + count);
+        if (mSize < mPosition)
+            mSize = mPosition;
+    }
 
     qint32 mMark = -1;
 
 private:
+    // Raise the error a failed check stands for.
+    [[noreturn]] void FailRead(qint64 count) const;
+    [[noreturn]] void FailWrite(qint64 count) const;
+
     std::atomic<bool> mPinned{false};
     std::atomic<bool> mReleased{false};
     QMutex mLock;

@@ -65,6 +65,22 @@ QString HexLine(const quint8* bytes, qint64 available, qint64 lineStart, qint64 
     return line;
 }
 
+inline void StoreInt16Direct(quint8* at, quint16 value, bool bigEndian)
+{
+    if (bigEndian)
+        qToBigEndian(value, at);
+    else
+        qToLittleEndian(value, at);
+}
+
+inline void StoreInt32Direct(quint8* at, quint32 value, bool bigEndian)
+{
+    if (bigEndian)
+        qToBigEndian(value, at);
+    else
+        qToLittleEndian(value, at);
+}
+
 } // namespace
 
 ByteArrayBuffer::ByteArrayBuffer(qint64 capacity)
@@ -188,6 +204,21 @@ void ByteArrayBuffer::PutByte(quint8 value)
     Advance(1);
 }
 
+// The 16- and 32-bit writes of record fields store directly, without a second virtual call.
+void ByteArrayBuffer::PutInt16(quint32 value)
+{
+    const qint64 index = CheckWrite(2);
+    StoreInt16Direct(mStorage->data() + index, static_cast<quint16>(value), mBigEndian);
+    Advance(2);
+}
+
+void ByteArrayBuffer::PutInt32(quint32 value)
+{
+    const qint64 index = CheckWrite(4);
+    StoreInt32Direct(mStorage->data() + index, value, mBigEndian);
+    Advance(4);
+}
+
 void ByteArrayBuffer::StoreByte(qint64 index, quint8 value)
 {
     (*mStorage)[static_cast<std::size_t>(index)] = value;
@@ -200,18 +231,12 @@ void ByteArrayBuffer::StoreBytes(qint64 index, const quint8* data, qint64 count)
 
 void ByteArrayBuffer::StoreInt16(qint64 index, quint16 value)
 {
-    if (mBigEndian)
-        qToBigEndian(value, mStorage->data() + index);
-    else
-        qToLittleEndian(value, mStorage->data() + index);
+    StoreInt16Direct(mStorage->data() + index, value, mBigEndian);
 }
 
 void ByteArrayBuffer::StoreInt32(qint64 index, quint32 value)
 {
-    if (mBigEndian)
-        qToBigEndian(value, mStorage->data() + index);
-    else
-        qToLittleEndian(value, mStorage->data() + index);
+    StoreInt32Direct(mStorage->data() + index, value, mBigEndian);
 }
 
 void ByteArrayBuffer::StoreInt16Array(qint64 index, const quint16* values, qint64 count)

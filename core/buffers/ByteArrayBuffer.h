@@ -23,6 +23,8 @@ public:
     void PutBufferPart(IBuffer& source, qint64 count) override;
     void PutByte(quint8 value) override;
     void PutInt8(quint8 value) override { PutByte(value); }
+    void PutInt16(quint32 value) override;
+    void PutInt32(quint32 value) override;
 
     QString ClassName() const override { return QStringLiteral("ByteArrayBuffer"); }
 
