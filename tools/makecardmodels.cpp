@@ -27,13 +27,11 @@ int main(int argc, char* argv[])
             CardModelFile::ParseTable(QString::fromUtf8(table.readAll()));
         const QByteArray bytes = CardModelFile::Encode(parsed.Records, parsed.Key);
         QSaveFile out(args.at(2));
-        if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() ||
-            !out.commit()) {
+        if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(args.at(2)));
             return 1;
         }
-        std::printf("%zu records written to %s\n", parsed.Records.size(),
-                    qPrintable(args.at(2)));
+        std::printf("%zu records written to %s\n", parsed.Records.size(), qPrintable(args.at(2)));
     } catch (const Exception& e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.Message()));
         return 1;

@@ -251,7 +251,8 @@ Table ParseTable(const QString& text)
         TCardModelInfo info;
         info.Name = cells.at(c++);
         if (info.Name.isEmpty() || info.Name.size() > kNameLength)
-            TableError(lineNumber, QStringLiteral("a name has 1 to %1 characters").arg(kNameLength));
+            TableError(lineNumber,
+                       QStringLiteral("a name has 1 to %1 characters").arg(kNameLength));
         info.ColorMode = next();
         const int32_t levels = next();
         if (levels != 0 && levels != 32 && levels != 256)

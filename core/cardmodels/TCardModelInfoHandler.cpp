@@ -63,8 +63,7 @@ TCardModelInfo TCardModelInfoHandler::FindCardModel(const QString& name, int col
     colorMode = std::max(colorMode, 0);
     greyCode = std::max(greyCode, 0);
     for (const TCardModelInfo& info : mCardModels) {
-        if (SameName(info.Name, name) && info.ColorMode == colorMode &&
-            info.GreyLevels == greyCode)
+        if (SameName(info.Name, name) && info.ColorMode == colorMode && info.GreyLevels == greyCode)
             return info;
     }
     return FindCardModelByName(name);

@@ -7,6 +7,8 @@
 #include "core/colony/TGprsIdFilterManager.h"
 #include "core/config/TScanSetInfo.h"
 
+#include <QDomDocument>
+#include <QDomElement>
 #include <QEvent>
 #include <QList>
 #include <QObject>
@@ -152,6 +154,9 @@ public:
 
     ColonyClientInfo& ColonyClient() { return *mColonyClient; }
     void LoadColonyClientInfo();
+    // Writes the colony client into configs.xml, its password protected; a file that exists
+    // but cannot be read is left alone.
+    void SaveColonyClientInfo();
 
     // The delay between a change in Pelvar/ and the reload, so one reload follows the many
     // changes of a tool writing its files; the start-up load uses 300 ms.
@@ -187,6 +192,10 @@ private:
     static void UnregisterInstance(TSystemConfigHandler* handler);
     void WatchPelvarFolder();
     void OnPelvarChanged();
+    // Gives a configs.xml document every element the file has: the root, and the sets of the
+    // list when it lacks ScanSetInfos. Returns that element.
+    QDomElement CompleteConfigs(QDomDocument& document) const;
+    int OwnScanSetCount() const;
 
     QList<TScanSetInfo> mScanSets;
     // The .SEF and .SCF files of the scan tool's sets, in their order.

@@ -2,9 +2,12 @@
 // config/gprsgroups.xml with the colony card names, and config/GprsFilters.dll.
 #include "core/config/TSystemConfigHandler.h"
 
+#include "core/Exception.h"
 #include "core/colony/GprsColonySettingsInfo.h"
+#include "core/colony/TGprsColonyCardGroupsInfo.h"
 #include "core/config/TXmlHandler.h"
 #include "core/log/TLogHandler.h"
+#include "core/security/PasswordProtection.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -66,6 +69,99 @@ bool Save(const QString& fileName, const QDomDocument& document)
     return true;
 }
 
+// Passwords go into the files only in the protected form; an empty one stays empty.
+QString StoredPassword(const QString& password)
+{
+    return password.isEmpty() ? QString() : PasswordProtection::Protect(password);
+}
+
+// The password of a stored value (a value in the clear is the password itself). One that
+// cannot be revealed leaves the current value and is logged.
+QString ReadPassword(const QDomElement& element, const QString& name, const QString& current)
+{
+    const QDomElement child = TXmlHandler::Child(element, name);
+    if (child.isNull())
+        return current;
+    try {
+        return PasswordProtection::Reveal(child.text());
+    } catch (const Exception& e) {
+        LogConfig(QStringLiteral("a stored password cannot be read: ") + e.Message() +
+                  QLatin1Char(' ') + e.Detail());
+        return current;
+    }
+}
+
+void ReadCard(const QDomElement& e, TColonyCardInfo& card)
+{
+    card.Id = TXmlHandler::ReadText(e, QStringLiteral("Id"));
+    card.GroupId = TXmlHandler::ReadIntDef(e, QStringLiteral("GroupId"), -1);
+    card.Name = TXmlHandler::ReadText(e, QStringLiteral("Name"));
+    card.Model = TXmlHandler::ReadText(e, QStringLiteral("Model"));
+    card.Width = TXmlHandler::ReadInt(e, QStringLiteral("Width"));
+    card.Height = TXmlHandler::ReadInt(e, QStringLiteral("Height"));
+    card.ScanSetIndex = TXmlHandler::ReadInt(e, QStringLiteral("ScanSetIndex"));
+    card.CommunicationType = TXmlHandler::ReadInt(e, QStringLiteral("CommunicationType"));
+    card.BrightValue = TXmlHandler::ReadInt(e, QStringLiteral("BrightValue"));
+    card.IsTimingSwitchScreen = TXmlHandler::ReadInt(e, QStringLiteral("IsTimingSwitchScreen"));
+    card.Capcity = TXmlHandler::ReadInt(e, QStringLiteral("Capcity"));
+    card.Selected = TXmlHandler::ReadBool(e, QStringLiteral("Selected"));
+
+    // The card's own relay settings, as they were saved; a value the element lacks keeps the
+    // default, and a card saved without a modem id takes its terminal id.
+    const QDomElement p = TXmlHandler::Child(e, QStringLiteral("GprsParameter"));
+    if (p.isNull())
+        return;
+    TGprsParameterInfo& gprs = card.GprsParameter();
+    const QString modemId = TXmlHandler::ReadText(p, QStringLiteral("ModemId"));
+    gprs.SetModemId(modemId.isEmpty() ? card.Id : modemId);
+    if (!TXmlHandler::Child(p, QStringLiteral("Ip")).isNull())
+        gprs.SetIp(TXmlHandler::ReadText(p, QStringLiteral("Ip")));
+    gprs.SetPort(TXmlHandler::ReadIntDef(p, QStringLiteral("Port"), gprs.Port()));
+    if (!TXmlHandler::Child(p, QStringLiteral("Account")).isNull())
+        gprs.SetAccount(TXmlHandler::ReadText(p, QStringLiteral("Account")));
+    gprs.SetPassword(ReadPassword(p, QStringLiteral("Password"), gprs.Password()));
+    if (!TXmlHandler::Child(p, QStringLiteral("EnableAuth")).isNull())
+        gprs.SetEnableAuth(TXmlHandler::ReadBool(p, QStringLiteral("EnableAuth")));
+}
+
+void WriteCard(QDomDocument& document, QDomElement& e, const TColonyCardInfo& card)
+{
+    TXmlHandler::SetChildString(document, e, QStringLiteral("Id"), card.Id);
+    TXmlHandler::SetChildInt(document, e, QStringLiteral("GroupId"), card.GroupId);
+    TXmlHandler::SetChildString(document, e, QStringLiteral("Name"), card.Name);
+    TXmlHandler::SetChildString(document, e, QStringLiteral("Model"), card.Model);
+    TXmlHandler::SetChildInt(document, e, QStringLiteral("Width"), card.Width);
+    TXmlHandler::SetChildInt(document, e, QStringLiteral("Height"), card.Height);
+    TXmlHandler::SetChildInt(document, e, QStringLiteral("ScanSetIndex"), card.ScanSetIndex);
+    TXmlHandler::SetChildInt(document, e, QStringLiteral("CommunicationType"),
+                             card.CommunicationType);
+    TXmlHandler::SetChildInt(document, e, QStringLiteral("BrightValue"), card.BrightValue);
+    TXmlHandler::SetChildInt(document, e, QStringLiteral("IsTimingSwitchScreen"),
+                             card.IsTimingSwitchScreen);
+    TXmlHandler::SetChildInt(document, e, QStringLiteral("Capcity"), card.Capcity);
+    TXmlHandler::SetChildBool(document, e, QStringLiteral("Selected"), card.Selected);
+    QDomElement p = document.createElement(QStringLiteral("GprsParameter"));
+    e.appendChild(p);
+    const TGprsParameterInfo& gprs = card.GprsParameter();
+    TXmlHandler::SetChildString(document, p, QStringLiteral("ModemId"), gprs.ModemId());
+    TXmlHandler::SetChildString(document, p, QStringLiteral("Ip"), gprs.Ip());
+    TXmlHandler::SetChildInt(document, p, QStringLiteral("Port"), gprs.Port());
+    TXmlHandler::SetChildString(document, p, QStringLiteral("Account"), gprs.Account());
+    TXmlHandler::SetChildString(document, p, QStringLiteral("Password"),
+                                StoredPassword(gprs.Password()));
+    TXmlHandler::SetChildBool(document, p, QStringLiteral("EnableAuth"), gprs.EnableAuth());
+}
+
+// The list element under the root, emptied, or added when missing.
+QDomElement EmptyList(QDomDocument& document, const QString& name)
+{
+    QDomElement root = document.documentElement();
+    QDomElement list = TXmlHandler::EnsureChild(document, root, name);
+    while (list.hasChildNodes())
+        list.removeChild(list.firstChild());
+    return list;
+}
+
 } // namespace
 
 void TSystemConfigHandler::LoadGprsColonySettings(GprsColonySettingsInfo& settings)
@@ -83,7 +179,7 @@ void TSystemConfigHandler::LoadGprsColonySettings(GprsColonySettingsInfo& settin
     settings.Ip = TXmlHandler::ReadText(root, QStringLiteral("Ip"));
     settings.Port = TXmlHandler::ReadInt(root, QStringLiteral("Port"));
     settings.Account = TXmlHandler::ReadText(root, QStringLiteral("Account"));
-    settings.Password = TXmlHandler::ReadText(root, QStringLiteral("Password"));
+    settings.Password = ReadPassword(root, QStringLiteral("Password"), settings.Password);
     settings.EnableAuthen = TXmlHandler::ReadBool(root, QStringLiteral("EnableAuthen"));
     settings.EnableAutoFillScreen =
         TXmlHandler::ReadBool(root, QStringLiteral("EnableAutoFillScreen"));
@@ -95,6 +191,79 @@ void TSystemConfigHandler::LoadGprsColonySettings(GprsColonySettingsInfo& settin
         if (font.Height > 0 && font.Size > 0)
             settings.GprsColonyFontInfos.push_back(font);
     }
+}
+
+void TSystemConfigHandler::SaveGprsColonySettings(const GprsColonySettingsInfo& settings)
+{
+    QDomDocument document;
+    if (!LoadForChange(SettingsFileName(), kSettingsRoot, document))
+        return;
+    try {
+        QDomElement root = document.documentElement();
+        TXmlHandler::SetChildString(document, root, QStringLiteral("Ip"), settings.Ip);
+        TXmlHandler::SetChildInt(document, root, QStringLiteral("Port"), settings.Port);
+        TXmlHandler::SetChildString(document, root, QStringLiteral("Account"), settings.Account);
+        TXmlHandler::SetChildString(document, root, QStringLiteral("Password"),
+                                    StoredPassword(settings.Password));
+        TXmlHandler::SetChildBool(document, root, QStringLiteral("EnableAuthen"),
+                                  settings.EnableAuthen);
+        TXmlHandler::SetChildBool(document, root, QStringLiteral("EnableAutoFillScreen"),
+                                  settings.EnableAutoFillScreen);
+    } catch (const Exception& e) {
+        LogConfig(QStringLiteral("GPRS colony settings not saved: ") + e.Message());
+        return;
+    }
+    Save(SettingsFileName(), document);
+}
+
+void TSystemConfigHandler::LoadGprsGroups(TGprsColonyCardGroupsInfo& groups)
+{
+    groups.Clear();
+    QDomDocument document;
+    QString error;
+    if (!TXmlHandler::LoadFile(GroupsFileName(), document, &error)) {
+        if (QFileInfo::exists(GroupsFileName()))
+            LogConfig(error);
+        return;
+    }
+    const QDomElement root = document.documentElement();
+    const QDomElement cards = TXmlHandler::Child(root, kColonyCardInfos);
+    for (QDomElement e = cards.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+        auto card = std::make_unique<TColonyCardInfo>();
+        ReadCard(e, *card);
+        groups.AddCard(card.release());
+    }
+    const QDomElement list = TXmlHandler::Child(root, kColonyCardGroupInfos);
+    for (QDomElement e = list.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+        groups.Groups().append({TXmlHandler::ReadInt(e, QStringLiteral("Id")),
+                                TXmlHandler::ReadText(e, QStringLiteral("Name"))});
+    }
+}
+
+void TSystemConfigHandler::SaveGprsGroups(const TGprsColonyCardGroupsInfo& groups)
+{
+    QDomDocument document;
+    if (LoadForChange(GroupsFileName(), kGroupsRoot, document)) {
+        try {
+            QDomElement cards = EmptyList(document, kColonyCardInfos);
+            for (const TColonyCardInfo* card : groups.Cards()) {
+                QDomElement e = document.createElement(kColonyCardInfo);
+                cards.appendChild(e);
+                WriteCard(document, e, *card);
+            }
+            QDomElement list = EmptyList(document, kColonyCardGroupInfos);
+            for (const TColonyCardGroupInfo& group : groups.Groups()) {
+                QDomElement e = document.createElement(kColonyCardGroupInfo);
+                list.appendChild(e);
+                TXmlHandler::SetChildInt(document, e, QStringLiteral("Id"), group.Id);
+                TXmlHandler::SetChildString(document, e, QStringLiteral("Name"), group.Name);
+            }
+            Save(GroupsFileName(), document);
+        } catch (const Exception& e) {
+            LogConfig(QStringLiteral("GPRS groups not saved: ") + e.Message());
+        }
+    }
+    LoadColonyCardNames();
 }
 
 void TSystemConfigHandler::LoadColonyCardNames()

@@ -6,6 +6,8 @@
 #include "core/helpers/DorvessaHelper.h"
 #include "core/language/TLanguageHandler.h"
 #include "core/log/TLogHandler.h"
+#include "core/security/PasswordProtection.h"
+#include "core/Exception.h"
 
 #include <QDir>
 #include <QFile>
@@ -119,8 +121,8 @@ bool WriteIndex(const QString& fileName, qint64 offset, int index, QString& prob
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadWrite)) {
-        problem = QStringLiteral("%1 cannot be opened for writing: %2")
-                      .arg(fileName, file.errorString());
+        problem =
+            QStringLiteral("%1 cannot be opened for writing: %2").arg(fileName, file.errorString());
         return false;
     }
     if (file.size() < offset + 2) {
@@ -281,8 +283,7 @@ void TSystemConfigHandler::LoadPelvarSets()
 
 bool TSystemConfigHandler::SaveScanSetInfo(const TScanSetInfo& set, int index, int action)
 {
-    const int ownCount = mPelvarFirstIndex < 0 ? static_cast<int>(mScanSets.size())
-                                               : mPelvarFirstIndex;
+    const int ownCount = OwnScanSetCount();
     if ((action == ssaReplace || action == ssaDelete) && (index < 0 || index >= ownCount))
         return false;
     if (action == ssaDelete && set.DefaultTemplate)
@@ -293,17 +294,7 @@ bool TSystemConfigHandler::SaveScanSetInfo(const TScanSetInfo& set, int index, i
     QDomDocument document;
     if (!LoadForChange(document))
         return false;
-    QDomElement root = document.documentElement();
-    QDomElement sets = TXmlHandler::Child(root, kScanSetInfos);
-    if (sets.isNull()) {
-        // The file lacks its sets: it stands for the sets in the list, so write them first.
-        sets = TXmlHandler::EnsureChild(document, root, kScanSetInfos);
-        for (int i = 0; i < ownCount; ++i) {
-            QDomElement e = document.createElement(kScanSetInfo);
-            WriteScanSet(document, e, mScanSets.at(i));
-            sets.appendChild(e);
-        }
-    }
+    QDomElement sets = CompleteConfigs(document);
 
     bool changed = false;
     switch (action) {
@@ -362,14 +353,35 @@ bool TSystemConfigHandler::SaveScanSetInfo(const TScanSetInfo& set, int index, i
     return true;
 }
 
+int TSystemConfigHandler::OwnScanSetCount() const
+{
+    return mPelvarFirstIndex < 0 ? static_cast<int>(mScanSets.size()) : mPelvarFirstIndex;
+}
+
+QDomElement TSystemConfigHandler::CompleteConfigs(QDomDocument& document) const
+{
+    QDomElement root = document.documentElement();
+    QDomElement sets = TXmlHandler::Child(root, kScanSetInfos);
+    if (sets.isNull()) {
+        // A file without its sets stands for the sets in the list: write them.
+        sets = document.createElement(kScanSetInfos);
+        root.insertBefore(sets, root.firstChild());
+        for (int i = 0; i < OwnScanSetCount(); ++i) {
+            QDomElement e = document.createElement(kScanSetInfo);
+            WriteScanSet(document, e, mScanSets.at(i));
+            sets.appendChild(e);
+        }
+    }
+    return sets;
+}
+
 bool TSystemConfigHandler::AddDefaultScanSet()
 {
     if (SaveScanSetInfo(DefaultScanSet(), -1, ssaAppend))
         return true;
     // The file could not take the set; the list still holds it, as a file holding only the
     // built-in set would give.
-    const int ownCount = mPelvarFirstIndex < 0 ? static_cast<int>(mScanSets.size())
-                                               : mPelvarFirstIndex;
+    const int ownCount = OwnScanSetCount();
     for (int i = 0; i < ownCount; ++i) {
         if (mScanSets.at(i).Name == DefaultScanSet().Name)
             return false;
@@ -439,6 +451,7 @@ void TSystemConfigHandler::SaveLastProjectFileName(const QString& fileName)
     QDomDocument document;
     if (!LoadForChange(document))
         return;
+    CompleteConfigs(document);
     QDomElement root = document.documentElement();
     QDomElement params = TXmlHandler::EnsureChild(document, root, kSystemParams);
     TXmlHandler::SetChildString(document, params, kLastProjectFileName, name);
@@ -455,7 +468,35 @@ void TSystemConfigHandler::LoadColonyClientInfo()
         return;
     mColonyClient->Ip = TXmlHandler::ReadText(client, QStringLiteral("Ip"));
     mColonyClient->Port = TXmlHandler::ReadInt(client, QStringLiteral("Port"));
-    mColonyClient->Password = TXmlHandler::ReadText(client, QStringLiteral("Password"));
+    const QDomElement password = TXmlHandler::Child(client, QStringLiteral("Password"));
+    try {
+        mColonyClient->Password = PasswordProtection::Reveal(password.text());
+    } catch (const Exception& e) {
+        LogConfig(QStringLiteral("the colony client's stored password cannot be read: ") +
+                  e.Message());
+    }
+}
+
+void TSystemConfigHandler::SaveColonyClientInfo()
+{
+    QDomDocument document;
+    if (!LoadForChange(document))
+        return;
+    try {
+        CompleteConfigs(document);
+        QDomElement root = document.documentElement();
+        QDomElement client = TXmlHandler::EnsureChild(document, root, kColonyClientInfo);
+        TXmlHandler::SetChildString(document, client, QStringLiteral("Ip"), mColonyClient->Ip);
+        TXmlHandler::SetChildInt(document, client, QStringLiteral("Port"), mColonyClient->Port);
+        const QString& password = mColonyClient->Password;
+        TXmlHandler::SetChildString(document, client, QStringLiteral("Password"),
+                                    password.isEmpty() ? QString()
+                                                       : PasswordProtection::Protect(password));
+    } catch (const Exception& e) {
+        LogConfig(QStringLiteral("colony client not saved: ") + e.Message());
+        return;
+    }
+    SaveConfigs(document);
 }
 
 void TSystemConfigHandler::SetPelvarReloadDelay(int delayMs)

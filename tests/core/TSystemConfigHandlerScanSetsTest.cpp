@@ -54,7 +54,10 @@ protected:
     }
     void TearDown() override { TSystemConfigHandler::SetAppPath(QString()); }
 
-    QString ConfigsFile() const { return TSystemConfigHandler::GetConfigPath() + QStringLiteral("configs.xml"); }
+    QString ConfigsFile() const
+    {
+        return TSystemConfigHandler::GetConfigPath() + QStringLiteral("configs.xml");
+    }
 
     void WriteConfigs(const char* xml)
     {
@@ -97,8 +100,8 @@ TEST_F(ScanSets, EmptySetListGetsTheBuiltInSetInListAndFile)
     handler.LoadScanSets();
     ASSERT_EQ(handler.ScanSets().size(), 1);
     const TScanSetInfo set = handler.ScanSets().first();
-    EXPECT_EQ(set, TScanSetInfo::CreateFull(QStringLiteral("ScanSetName1"), 4, true, 1, 0,
-                                            0x8000, 8, 16));
+    EXPECT_EQ(set, TScanSetInfo::CreateFull(QStringLiteral("ScanSetName1"), 4, true, 1, 0, 0x8000,
+                                            8, 16));
     EXPECT_EQ(set.Index, -1);
     EXPECT_EQ(handler.PelvarFirstIndex(), 1);
 
@@ -132,18 +135,20 @@ TEST_F(ScanSets, MissingOrIncompleteFileStandsForTheBuiltInSet)
         ASSERT_EQ(Names(handler), QStringList{QStringLiteral("ScanSetName1")});
 
         // Later changes work on the whole structure.
-        TScanSetInfo mine = TScanSetInfo::CreateFull(QStringLiteral("Mine"), 1, false, 2, 3, 4, 5, 6);
+        TScanSetInfo mine =
+            TScanSetInfo::CreateFull(QStringLiteral("Mine"), 1, false, 2, 3, 4, 5, 6);
         ASSERT_TRUE(handler.SaveScanSetInfo(mine, -1, TSystemConfigHandler::ssaAppend));
         TSystemConfigHandler reloaded;
         reloaded.LoadScanSets();
-        EXPECT_EQ(Names(reloaded), (QStringList{QStringLiteral("ScanSetName1"), QStringLiteral("Mine")}));
+        EXPECT_EQ(Names(reloaded),
+                  (QStringList{QStringLiteral("ScanSetName1"), QStringLiteral("Mine")}));
         EXPECT_EQ(reloaded.ScanSets().at(1).RowCount, 6);
         if (c.xml && QByteArray(c.xml).contains("a.pvz")) {
             QDomDocument document;
             ASSERT_TRUE(TXmlHandler::LoadFile(ConfigsFile(), document));
-            EXPECT_EQ(TXmlHandler::ReadText(
-                          TXmlHandler::Child(document.documentElement(), QStringLiteral("SystemParams")),
-                          QStringLiteral("LastProjectFileName")),
+            EXPECT_EQ(TXmlHandler::ReadText(TXmlHandler::Child(document.documentElement(),
+                                                               QStringLiteral("SystemParams")),
+                                            QStringLiteral("LastProjectFileName")),
                       QStringLiteral("a.pvz"));
         }
     }
@@ -205,8 +210,7 @@ TEST_F(ScanSets, PelvarPairsAreNumberedByName)
         int offset;
         uint16_t number;
     };
-    const Case cases[] = {
-        {"A.SEF", 540, 0}, {"A.SCF", 76, 0}, {"c.sef", 540, 1}, {"c.Scf", 76, 1}};
+    const Case cases[] = {{"A.SEF", 540, 0}, {"A.SCF", 76, 0}, {"c.sef", 540, 1}, {"c.Scf", 76, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         EXPECT_EQ(WordAt(Pelvar(c.file), c.offset), c.number);
@@ -241,8 +245,8 @@ TEST_F(ScanSets, RemovedPairRenumbersTheRest)
 
     ASSERT_TRUE(QFile::remove(Pelvar("A.SEF")));
     handler.LoadPelvarSets();
-    EXPECT_EQ(Names(handler), (QStringList{QStringLiteral("P10"), QStringLiteral("Mine"),
-                                           QStringLiteral("c")}));
+    EXPECT_EQ(Names(handler),
+              (QStringList{QStringLiteral("P10"), QStringLiteral("Mine"), QStringLiteral("c")}));
     EXPECT_EQ(handler.ScanSets().at(2).Index, 0);
     EXPECT_EQ(WordAt(Pelvar("c.sef"), 540), 0);
     EXPECT_EQ(WordAt(Pelvar("c.Scf"), 76), 0);
@@ -258,31 +262,36 @@ TEST_F(ScanSets, ChangesFollowTheFileAndTellTheScreens)
     QSignalSpy deleted(&handler, &TSystemConfigHandler::ScanSetDeleted);
 
     // A new set stands before the scan tool's sets, as after a reload.
-    const TScanSetInfo extra = TScanSetInfo::CreateFull(QStringLiteral("Extra"), 7, false, 3, 2, 9, 1, 8);
+    const TScanSetInfo extra =
+        TScanSetInfo::CreateFull(QStringLiteral("Extra"), 7, false, 3, 2, 9, 1, 8);
     ASSERT_TRUE(handler.SaveScanSetInfo(extra, -1, TSystemConfigHandler::ssaAppend));
-    EXPECT_EQ(Names(handler), (QStringList{QStringLiteral("P10"), QStringLiteral("Mine"),
-                                           QStringLiteral("Extra"), QStringLiteral("A"),
-                                           QStringLiteral("c")}));
+    EXPECT_EQ(Names(handler),
+              (QStringList{QStringLiteral("P10"), QStringLiteral("Mine"), QStringLiteral("Extra"),
+                           QStringLiteral("A"), QStringLiteral("c")}));
     EXPECT_EQ(handler.PelvarFirstIndex(), 3);
     ASSERT_EQ(added.size(), 1);
     EXPECT_EQ(added.at(0).at(0).toInt(), 2);
 
     // Replacing finds the element by the old name and writes every value.
-    TScanSetInfo renamed = TScanSetInfo::CreateFull(QStringLiteral("Mine2"), 5, false, 1, 1, 1, 1, 12);
+    TScanSetInfo renamed =
+        TScanSetInfo::CreateFull(QStringLiteral("Mine2"), 5, false, 1, 1, 1, 1, 12);
     ASSERT_TRUE(handler.SaveScanSetInfo(renamed, 1, TSystemConfigHandler::ssaReplace));
     EXPECT_EQ(handler.ScanSets().at(1), renamed);
 
     // The built-in set is never deleted.
-    EXPECT_FALSE(handler.SaveScanSetInfo(handler.ScanSets().at(0), 0, TSystemConfigHandler::ssaDelete));
+    EXPECT_FALSE(
+        handler.SaveScanSetInfo(handler.ScanSets().at(0), 0, TSystemConfigHandler::ssaDelete));
     EXPECT_EQ(deleted.size(), 0);
     // A scan tool's set is not in configs.xml.
-    EXPECT_FALSE(handler.SaveScanSetInfo(handler.ScanSets().at(3), 3, TSystemConfigHandler::ssaReplace));
+    EXPECT_FALSE(
+        handler.SaveScanSetInfo(handler.ScanSets().at(3), 3, TSystemConfigHandler::ssaReplace));
 
     // The screens hear of a deletion while the set is still in the list.
     int countAtSignal = -1;
     QObject::connect(&handler, &TSystemConfigHandler::ScanSetDeleted, &handler,
                      [&](int) { countAtSignal = static_cast<int>(handler.ScanSets().size()); });
-    ASSERT_TRUE(handler.SaveScanSetInfo(handler.ScanSets().at(2), 2, TSystemConfigHandler::ssaDelete));
+    ASSERT_TRUE(
+        handler.SaveScanSetInfo(handler.ScanSets().at(2), 2, TSystemConfigHandler::ssaDelete));
     ASSERT_EQ(deleted.size(), 1);
     EXPECT_EQ(deleted.at(0).at(0).toInt(), 2);
     EXPECT_EQ(countAtSignal, 5);
@@ -399,7 +408,8 @@ TEST_F(ScanSets, ScanToolChangesReloadThePelvarSets)
 
 TEST_F(ScanSets, ShippedFileHoldsTheBuiltInSet)
 {
-    ASSERT_TRUE(QFile::copy(QStringLiteral(DORVESSA_DATA_DIR "/config/configs.xml"), ConfigsFile()));
+    ASSERT_TRUE(
+        QFile::copy(QStringLiteral(DORVESSA_DATA_DIR "/config/configs.xml"), ConfigsFile()));
     QFile::setPermissions(ConfigsFile(), QFile::ReadOwner | QFile::WriteOwner);
     const QByteArray before = ReadAll(ConfigsFile());
     TSystemConfigHandler handler;

@@ -32,12 +32,12 @@ TEST(TXmlHandler, ReadingRules)
         bool flag;
     };
     const Case cases[] = {
-        {"N", QStringLiteral("42"), 42, 42, false},   // first match counts
+        {"N", QStringLiteral("42"), 42, 42, false}, // first match counts
         {"Neg", QStringLiteral("-7"), -7, -7, false},
-        {"Bad", QStringLiteral("4x"), 0, -1, false},  // not a number: 0 or the default
+        {"Bad", QStringLiteral("4x"), 0, -1, false}, // not a number: 0 or the default
         {"Empty", QString(), 0, -1, false},
         {"Missing", QString(), 0, -1, false},
-        {"T", QStringLiteral("TRUE"), 0, -1, true},   // any letter case of "true"
+        {"T", QStringLiteral("TRUE"), 0, -1, true}, // any letter case of "true"
         {"F", QStringLiteral("yes"), 0, -1, false},
         {"S", QStringLiteral("text"), 0, -1, false},
     };
@@ -56,8 +56,8 @@ TEST(TXmlHandler, SetChildUpdatesInPlaceOrAppends)
 {
     QDomDocument document;
     QDomElement root = Parse(document, "<R><A>old</A><B><X/></B></R>");
-    EXPECT_FALSE(TXmlHandler::SetChildString(document, root, QStringLiteral("A"),
-                                             QStringLiteral("new")));
+    EXPECT_FALSE(
+        TXmlHandler::SetChildString(document, root, QStringLiteral("A"), QStringLiteral("new")));
     EXPECT_FALSE(TXmlHandler::SetChildInt(document, root, QStringLiteral("B"), -12));
     EXPECT_TRUE(TXmlHandler::SetChildBool(document, root, QStringLiteral("C"), true));
     EXPECT_TRUE(TXmlHandler::SetChildBool(document, root, QStringLiteral("D"), false));

@@ -1,0 +1,314 @@
+// gcsettings.xml, gprsgroups.xml, GprsFilters.dll and the colony client, on a temporary base
+// folder.
+#include "core/config/TSystemConfigHandler.h"
+
+#include "core/colony/GprsColonySettingsInfo.h"
+#include "core/colony/TGprsColonyCardGroupsInfo.h"
+#include "core/config/TXmlHandler.h"
+#include "core/helpers/DorvessaHelper.h"
+#include "core/security/PasswordProtection.h"
+#include "tests/support/TempFolder.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    return file.readAll();
+}
+
+class Colony : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(mBase.IsValid());
+        TSystemConfigHandler::SetAppPath(mBase.Path());
+        ASSERT_TRUE(QDir().mkpath(TSystemConfigHandler::GetConfigPath()));
+    }
+    void TearDown() override { TSystemConfigHandler::SetAppPath(QString()); }
+
+    static QString Config(const char* name)
+    {
+        return TSystemConfigHandler::GetConfigPath() + QString::fromLatin1(name);
+    }
+    static void Write(const char* name, const QByteArray& bytes)
+    {
+        QFile file(Config(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    static void CopyShipped(const char* name)
+    {
+        ASSERT_TRUE(
+            QFile::copy(QStringLiteral(DORVESSA_DATA_DIR "/config/") + QString::fromLatin1(name),
+                        Config(name)));
+        QFile::setPermissions(Config(name), QFile::ReadOwner | QFile::WriteOwner);
+    }
+
+    TempFolder mBase;
+    TSystemConfigHandler mHandler;
+};
+
+} // namespace
+
+TEST_F(Colony, GroupsRoundTripWithEachCardsOwnRelaySettings)
+{
+    TGprsColonyCardGroupsInfo groups;
+    auto* card = new TColonyCardInfo;
+    card->Id = QStringLiteral("13800000001");
+    card->GroupId = 2;
+    card->Name = QStringLiteral("东门屏");
+    card->Model = QStringLiteral("MA2");
+    card->Width = 256;
+    card->Height = 64;
+    card->ScanSetIndex = 3;
+    card->CommunicationType = 1;
+    card->BrightValue = -1;
+    card->IsTimingSwitchScreen = -1;
+    card->Capcity = 4096;
+    card->Selected = true;
+    card->GprsParameter().SetModemId(QStringLiteral("M-77"));
+    card->GprsParameter().SetIp(QStringLiteral("relay.example"));
+    card->GprsParameter().SetPort(6060);
+    card->GprsParameter().SetAccount(QStringLiteral("acc"));
+    card->GprsParameter().SetPassword(QStringLiteral("s3cret-pw"));
+    card->GprsParameter().SetEnableAuth(true);
+    groups.AddCard(card);
+    groups.AddCard(new TColonyCardInfo);
+    groups.Groups() = {{2, QStringLiteral("南区")}, {5, QStringLiteral("x")}};
+
+    mHandler.SaveGprsGroups(groups);
+    EXPECT_EQ(mHandler.ColonyCardNames(), (QStringList{QStringLiteral("东门屏"), QString()}));
+    EXPECT_TRUE(mHandler.IsColonyCardName(QStringLiteral("东门屏")));
+    EXPECT_FALSE(ReadAll(Config("gprsgroups.xml")).contains("s3cret-pw"));
+
+    // The global settings differ: loading must not put them in place of the card's own.
+    GprsColonySettingsInfo& global = DorvessaHelper::GetGprsColonySettings();
+    global.Ip = QStringLiteral("global.example");
+    global.Port = 1;
+
+    TGprsColonyCardGroupsInfo back;
+    back.Load(mHandler);
+    ASSERT_EQ(back.Cards().Count(), 2);
+    const TColonyCardInfo* loaded = back.FindCardById(QStringLiteral("13800000001"));
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->GroupId, 2);
+    EXPECT_EQ(loaded->Name, QStringLiteral("东门屏"));
+    EXPECT_EQ(loaded->Model, QStringLiteral("MA2"));
+    EXPECT_EQ(loaded->Width, 256);
+    EXPECT_EQ(loaded->Height, 64);
+    EXPECT_EQ(loaded->ScanSetIndex, 3);
+    EXPECT_EQ(loaded->CommunicationType, 1);
+    EXPECT_EQ(loaded->BrightValue, -1);
+    EXPECT_EQ(loaded->IsTimingSwitchScreen, -1);
+    EXPECT_EQ(loaded->Capcity, 4096);
+    EXPECT_TRUE(loaded->Selected);
+    const TGprsParameterInfo& gprs = loaded->GprsParameter();
+    EXPECT_EQ(gprs.ModemId(), QStringLiteral("M-77"));
+    EXPECT_EQ(gprs.Ip(), QStringLiteral("relay.example"));
+    EXPECT_EQ(gprs.Port(), 6060);
+    EXPECT_EQ(gprs.Account(), QStringLiteral("acc"));
+    EXPECT_EQ(gprs.Password(), QStringLiteral("s3cret-pw"));
+    EXPECT_TRUE(gprs.EnableAuth());
+    EXPECT_EQ(back.Groups(), groups.Groups());
+    EXPECT_EQ(back.FindCardByName(QStringLiteral("东门屏")), loaded);
+    global = GprsColonySettingsInfo();
+}
+
+TEST_F(Colony, GroupsFileReadingRules)
+{
+    Write("gprsgroups.xml",
+          "<GprsGroups><ColonyCardInfos>"
+          "<ColonyCardInfo><Id>1</Id><Name>bare</Name></ColonyCardInfo>"
+          "<ColonyCardInfo><Id>2</Id><GroupId>x</GroupId><Selected>True</Selected>"
+          "<GprsParameter><Password>clear-pw</Password><Port>7070</Port></GprsParameter>"
+          "</ColonyCardInfo>"
+          "</ColonyCardInfos><ColonyCardGroupInfos><ColonyCardGroupInfo><Id>3</Id>"
+          "<Name>g</Name></ColonyCardGroupInfo></ColonyCardGroupInfos></GprsGroups>");
+    TGprsColonyCardGroupsInfo groups;
+    groups.Load(mHandler);
+    ASSERT_EQ(groups.Cards().Count(), 2);
+    const TColonyCardInfo* bare = groups.Cards()[0];
+    EXPECT_EQ(bare->GroupId, -1);
+    EXPECT_TRUE(bare->GprsParameter().ModemId().isEmpty());
+    EXPECT_EQ(bare->GprsParameter().Port(), TGprsParameterInfo().Port());
+    const TColonyCardInfo* second = groups.Cards()[1];
+    EXPECT_EQ(second->GroupId, -1);
+    EXPECT_TRUE(second->Selected);
+    // A password stored in the clear is the password; a card without a modem id takes its id.
+    EXPECT_EQ(second->GprsParameter().Password(), QStringLiteral("clear-pw"));
+    EXPECT_EQ(second->GprsParameter().ModemId(), QStringLiteral("2"));
+    EXPECT_EQ(second->GprsParameter().Port(), 7070);
+    EXPECT_EQ(groups.Groups(), (QList<TColonyCardGroupInfo>{{3, QStringLiteral("g")}}));
+
+    // A malformed file gives empty lists and is not overwritten by a rename.
+    Write("gprsgroups.xml", "<GprsGroups><ColonyCardInfos><ColonyCardInfo>");
+    groups.Load(mHandler);
+    EXPECT_EQ(groups.Cards().Count(), 0);
+    EXPECT_FALSE(mHandler.RenameColonyCard(QStringLiteral("bare"), QStringLiteral("x")));
+    EXPECT_EQ(ReadAll(Config("gprsgroups.xml")),
+              QByteArray("<GprsGroups><ColonyCardInfos><ColonyCardInfo>"));
+}
+
+TEST_F(Colony, RenameColonyCard)
+{
+    Write("gprsgroups.xml", "<GprsGroups><ColonyCardInfos><ColonyCardInfo><Id>1</Id>"
+                            "<Name>Old</Name></ColonyCardInfo></ColonyCardInfos></GprsGroups>");
+    mHandler.LoadColonyCardNames();
+    const QByteArray before = ReadAll(Config("gprsgroups.xml"));
+    EXPECT_FALSE(mHandler.RenameColonyCard(QStringLiteral("old"), QStringLiteral("New")));
+    EXPECT_EQ(ReadAll(Config("gprsgroups.xml")), before);
+
+    EXPECT_TRUE(mHandler.RenameColonyCard(QStringLiteral("Old"), QStringLiteral("New")));
+    EXPECT_EQ(mHandler.ColonyCardNames(), QStringList{QStringLiteral("New")});
+    EXPECT_FALSE(mHandler.IsColonyCardName(QStringLiteral("Old")));
+
+    QFile::remove(Config("gprsgroups.xml"));
+    EXPECT_FALSE(mHandler.RenameColonyCard(QStringLiteral("New"), QStringLiteral("Other")));
+    EXPECT_FALSE(QFile::exists(Config("gprsgroups.xml")));
+}
+
+TEST_F(Colony, SettingsKeepTheFontListAndProtectThePassword)
+{
+    Write("gcsettings.xml",
+          "<GprsColonySettingsInfo><Ip>10.1.1.1</Ip><Port>5050</Port><Account>a</Account>"
+          "<Password>plain</Password><EnableAuthen>true</EnableAuthen>"
+          "<GprsColonyFontInfos><F><Height>16</Height><Size>0</Size></F>"
+          "<G><Height>24</Height><Size>12</Size></G></GprsColonyFontInfos>"
+          "</GprsColonySettingsInfo>");
+    GprsColonySettingsInfo settings;
+    mHandler.LoadGprsColonySettings(settings);
+    EXPECT_EQ(settings.Ip, QStringLiteral("10.1.1.1"));
+    EXPECT_EQ(settings.Port, 5050);
+    EXPECT_EQ(settings.Account, QStringLiteral("a"));
+    EXPECT_EQ(settings.Password, QStringLiteral("plain"));
+    EXPECT_TRUE(settings.EnableAuthen);
+    EXPECT_FALSE(settings.EnableAutoFillScreen);
+    EXPECT_EQ(settings.GprsColonyFontInfos, (std::vector<GprsColonyFontInfo>{{24, 12}}));
+
+    settings.Password = QStringLiteral("n3w-secret");
+    settings.EnableAutoFillScreen = true;
+    settings.GprsColonyFontInfos.clear();
+    mHandler.SaveGprsColonySettings(settings);
+    const QByteArray saved = ReadAll(Config("gcsettings.xml"));
+    EXPECT_FALSE(saved.contains("n3w-secret"));
+    EXPECT_TRUE(saved.contains("<Height>16</Height>"));
+
+    GprsColonySettingsInfo back;
+    mHandler.LoadGprsColonySettings(back);
+    EXPECT_EQ(back.Password, QStringLiteral("n3w-secret"));
+    EXPECT_TRUE(back.EnableAutoFillScreen);
+    EXPECT_EQ(back.GprsColonyFontInfos, (std::vector<GprsColonyFontInfo>{{24, 12}}));
+
+    // A new file when there was none.
+    QFile::remove(Config("gcsettings.xml"));
+    mHandler.SaveGprsColonySettings(back);
+    GprsColonySettingsInfo fresh;
+    mHandler.LoadGprsColonySettings(fresh);
+    EXPECT_EQ(fresh.Ip, QStringLiteral("10.1.1.1"));
+    EXPECT_EQ(fresh.Password, QStringLiteral("n3w-secret"));
+}
+
+TEST_F(Colony, ColonyClientRoundTrip)
+{
+    Write("configs.xml", "<ConfigsInfo><ScanSetInfos/></ConfigsInfo>");
+    mHandler.LoadScanSets();
+    mHandler.ColonyClient().Ip = QStringLiteral("127.0.0.1");
+    mHandler.ColonyClient().Port = 9100;
+    mHandler.ColonyClient().Password = QStringLiteral("colony-pw");
+    mHandler.SaveColonyClientInfo();
+    EXPECT_FALSE(ReadAll(Config("configs.xml")).contains("colony-pw"));
+
+    TSystemConfigHandler other;
+    other.LoadScanSets();
+    other.LoadColonyClientInfo();
+    EXPECT_EQ(other.ColonyClient().Ip, QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(other.ColonyClient().Port, 9100);
+    EXPECT_EQ(other.ColonyClient().Password, QStringLiteral("colony-pw"));
+    EXPECT_EQ(other.ScanSets().size(), 1);
+}
+
+TEST_F(Colony, FilterFile)
+{
+    GprsIdFilter one{};
+    one.fill(0x3C);
+    GprsIdFilter two{};
+    two[0] = 0xFF;
+    two[59] = 0x01;
+    const QByteArray good = TGprsIdFilterManager::ToBytes({one, two});
+    ASSERT_EQ(good.size(), 5 + 120);
+
+    auto withCheck = [](QByteArray bytes) {
+        uint8_t check = 0;
+        for (qsizetype i = 1; i < bytes.size(); ++i)
+            check ^= static_cast<uint8_t>(bytes.at(i));
+        bytes[0] = static_cast<char>(check);
+        return bytes;
+    };
+    QByteArray flipped = good;
+    flipped[70] = static_cast<char>(flipped.at(70) ^ 0x04);
+    QByteArray tooMany = good;
+    tooMany[1] = 3;
+    tooMany = withCheck(tooMany);
+    struct Case
+    {
+        const char* what;
+        QByteArray bytes;
+        size_t records;
+    };
+    const Case cases[] = {
+        {"two records", good, 2},
+        {"count 0", withCheck(QByteArray(5, '\0')), 0},
+        {"count 3 over no records", withCheck(QByteArray("\0\3\0\0\0", 5)), 0},
+        {"count 3 over two records", tooMany, 2},
+        {"a flipped bit", flipped, 0},
+        {"empty file", QByteArray(), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Write("GprsFilters.dll", c.bytes);
+        mHandler.LoadGprsFilters();
+        EXPECT_EQ(mHandler.GprsIdFilters().Filters().size(), c.records);
+    }
+    Write("GprsFilters.dll", good);
+    mHandler.LoadGprsFilters();
+    ASSERT_EQ(mHandler.GprsIdFilters().Filters().size(), 2u);
+    EXPECT_EQ(mHandler.GprsIdFilters().Filters()[1], two);
+}
+
+TEST_F(Colony, ShippedFilesLoad)
+{
+    for (const char* name : {"configs.xml", "gcsettings.xml", "gprsgroups.xml", "GprsFilters.dll"})
+        CopyShipped(name);
+    EXPECT_EQ(ReadAll(Config("GprsFilters.dll")), QByteArray(5, '\0'));
+    ASSERT_TRUE(mHandler.LoadConfigs());
+    EXPECT_TRUE(mHandler.GprsIdFilters().Filters().empty());
+    EXPECT_TRUE(mHandler.ColonyCardNames().isEmpty());
+    EXPECT_EQ(mHandler.ScanSets().size(), 1);
+    const GprsColonySettingsInfo& settings = DorvessaHelper::GetGprsColonySettings();
+    EXPECT_TRUE(settings.Password.isEmpty());
+    EXPECT_EQ(settings.GprsColonyFontInfos.size(), 2u);
+    TGprsColonyCardGroupsInfo groups;
+    groups.Load(mHandler);
+    EXPECT_EQ(groups.Cards().Count(), 0);
+
+    // Every password element the installation ships is empty or protected.
+    for (const char* name : {"configs.xml", "gcsettings.xml", "gprsgroups.xml"}) {
+        SCOPED_TRACE(name);
+        QDomDocument document;
+        ASSERT_TRUE(TXmlHandler::LoadFile(Config(name), document));
+        const QDomNodeList passwords = document.elementsByTagName(QStringLiteral("Password"));
+        for (int i = 0; i < passwords.count(); ++i) {
+            const QString text = passwords.at(i).toElement().text();
+            EXPECT_TRUE(text.isEmpty() || PasswordProtection::IsProtected(text));
+        }
+    }
+    DorvessaHelper::GetGprsColonySettings() = GprsColonySettingsInfo();
+}
