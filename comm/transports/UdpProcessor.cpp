@@ -79,7 +79,7 @@ quint16 UdpProcessor::LocalPort() const
 
 void UdpProcessor::Close()
 {
-    // The thread stops before its socket closes, so closing never reads as a receive failure.
+    // Delivery stops before the socket closes, so closing never reads as a receive failure.
     if (mReceiveThread) {
         mReceiveThread->Stop();
         mReceiveThread.reset();
