@@ -2,6 +2,7 @@
 #include "core/security/PasswordProtection.h"
 
 #include "core/Exception.h"
+#include "core/language/TLanguageHandler.h"
 #include "core/security/ProjectKey.h"
 
 #include <QByteArray>
@@ -35,8 +36,10 @@ struct DerivedKey
 
 [[noreturn]] void Fail(const char* step)
 {
-    throw Exception(QStringLiteral("密码无法读取！"),
-                    QStringLiteral("stored password: %1 failed").arg(QLatin1String(step)));
+    throw Exception(
+        TLanguageHandler::Current().GetMessage(QStringLiteral("Comm.StoredPasswordUnreadable"),
+                                               QStringLiteral("密码无法读取！")),
+        QStringLiteral("stored password: %1 failed").arg(QLatin1String(step)));
 }
 
 using PkeyContext = std::unique_ptr<EVP_PKEY_CTX, decltype(&EVP_PKEY_CTX_free)>;
