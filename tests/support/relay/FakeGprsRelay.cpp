@@ -3,10 +3,13 @@
 
 #include "comm/transports/GprsRelayMessage.h"
 #include "platform/gprslink/GprsRelayWire.h"
+#include "tests/support/card/SimulatedCard.h"
 
 #include <QHostAddress>
+#include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 #include <memory>
 
@@ -137,39 +140,65 @@ bool FakeGprsRelay::Handle(Session* session, quint8 kind, const QByteArray& body
             return false;
         mMessagesFromClients.append(body);
     }
-    for (const QByteArray& reply : Route(body))
-        session->socket->write(GprsRelayWire::Record(GprsRelayWire::kMessage, reply));
+    Route(session, body);
     return true;
 }
 
-QList<QByteArray> FakeGprsRelay::Route(const QByteArray& message)
+void FakeGprsRelay::Route(Session* session, const QByteArray& message)
 {
     const auto fields = GprsRelayMessage::Unpack(message);
     if (!fields)
-        return {};
+        return;
     Terminal terminal;
     {
         QMutexLocker lock(&mMutex);
         terminal = mTerminals.value(fields->deviceId);
     }
-    if (terminal.rawResponder)
-        return terminal.rawResponder(message);
+    QTcpSocket* socket = session->socket;
+    const auto send = [socket](const QByteArray& reply) {
+        socket->write(GprsRelayWire::Record(GprsRelayWire::kMessage, reply));
+    };
+    if (terminal.rawResponder) {
+        for (const QByteArray& reply : terminal.rawResponder(message))
+            send(reply);
+        return;
+    }
     switch (terminal.state) {
     case TerminalState::NotExists:
-        return {GprsRelayMessage::PackStatus(fields->deviceId, GprsRelayMessage::kStatusNotExists)};
+        send(GprsRelayMessage::PackStatus(fields->deviceId, GprsRelayMessage::kStatusNotExists));
+        return;
     case TerminalState::Offline:
-        return {GprsRelayMessage::PackStatus(fields->deviceId, GprsRelayMessage::kStatusOffline)};
+        send(GprsRelayMessage::PackStatus(fields->deviceId, GprsRelayMessage::kStatusOffline));
+        return;
     case TerminalState::Busy:
-        return {GprsRelayMessage::PackStatus(fields->deviceId, GprsRelayMessage::kStatusBusy)};
+        send(GprsRelayMessage::PackStatus(fields->deviceId, GprsRelayMessage::kStatusBusy));
+        return;
     case TerminalState::Online:
         break;
     }
-    if (fields->type != GprsRelayMessage::kTypeData || !terminal.frameResponder)
-        return {};
+    if (fields->type != GprsRelayMessage::kTypeData)
+        return;
+    if (terminal.card) {
+        // Every chunk of the card's reply becomes one data message, sent after its delay.
+        QPointer<QTcpSocket> guarded(socket);
+        const QString id = fields->deviceId;
+        for (const simcard::ReplyChunk& chunk : terminal.card->Receive(fields->payload)) {
+            const QByteArray reply = GprsRelayMessage::PackData(id, chunk.bytes);
+            if (chunk.delayMs <= 0)
+                send(reply);
+            else
+                QTimer::singleShot(chunk.delayMs, socket, [guarded, reply] {
+                    if (guarded)
+                        guarded->write(GprsRelayWire::Record(GprsRelayWire::kMessage, reply));
+                });
+        }
+        return;
+    }
+    if (!terminal.frameResponder)
+        return;
     const QByteArray reply = terminal.frameResponder(fields->payload);
-    if (reply.isEmpty())
-        return {};
-    return {GprsRelayMessage::PackData(fields->deviceId, reply)};
+    if (!reply.isEmpty())
+        send(GprsRelayMessage::PackData(fields->deviceId, reply));
 }
 
 void FakeGprsRelay::Drop(Session* session)
@@ -189,14 +218,21 @@ void FakeGprsRelay::AddTerminal(const QString& deviceId, TerminalState state,
                                 FrameResponder responder)
 {
     QMutexLocker lock(&mMutex);
-    mTerminals.insert(deviceId, Terminal{state, std::move(responder), RawResponder()});
+    mTerminals.insert(deviceId, Terminal{state, std::move(responder), RawResponder(), nullptr});
 }
 
 void FakeGprsRelay::AddRawTerminal(const QString& deviceId, RawResponder responder)
 {
     QMutexLocker lock(&mMutex);
+    mTerminals.insert(deviceId, Terminal{TerminalState::Online, FrameResponder(),
+                                         std::move(responder), nullptr});
+}
+
+void FakeGprsRelay::AttachCard(const QString& deviceId, simcard::SimulatedCard& card)
+{
+    QMutexLocker lock(&mMutex);
     mTerminals.insert(deviceId,
-                      Terminal{TerminalState::Online, FrameResponder(), std::move(responder)});
+                      Terminal{TerminalState::Online, FrameResponder(), RawResponder(), &card});
 }
 
 int FakeGprsRelay::OpenConnections() const

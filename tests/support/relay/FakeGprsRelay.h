@@ -15,6 +15,10 @@
 
 class QTcpServer;
 
+namespace simcard {
+class SimulatedCard;
+}
+
 class FakeGprsRelay
 {
 public:
@@ -41,6 +45,9 @@ public:
     void AddTerminal(const QString& deviceId, TerminalState state,
                      FrameResponder responder = FrameResponder());
     void AddRawTerminal(const QString& deviceId, RawResponder responder);
+    // An online terminal whose modem is wired to a simulated card (not owned; it must outlive
+    // the relay). The card's replies, with their delays, go back as data messages.
+    void AttachCard(const QString& deviceId, simcard::SimulatedCard& card);
 
     // Connections held open right now.
     int OpenConnections() const;
@@ -55,6 +62,7 @@ private:
         TerminalState state = TerminalState::NotExists;
         FrameResponder frameResponder;
         RawResponder rawResponder;
+        simcard::SimulatedCard* card = nullptr;
     };
     struct Session;
 
@@ -62,7 +70,7 @@ private:
     void Accept();
     void Read(Session* session);
     bool Handle(Session* session, quint8 kind, const QByteArray& body);
-    QList<QByteArray> Route(const QByteArray& message);
+    void Route(Session* session, const QByteArray& message);
     void Drop(Session* session);
 
     QThread mThread;

@@ -1,0 +1,179 @@
+// Serial front end of the simulated control card.
+#include "tests/support/serial/SimulatedSerialCard.h"
+
+#include <QElapsedTimer>
+#include <QSerialPort>
+#include <QThread>
+#include <QTimer>
+
+#include <deque>
+
+namespace simcard {
+
+namespace {
+// Reply bytes go to the line in blocks of this size when paced, as a UART's FIFO would.
+constexpr int kPacedBlock = 16;
+} // namespace
+
+// Owns the device; every member runs on the card's thread.
+class SerialCardWorker : public QObject
+{
+public:
+    SerialCardWorker(SimulatedCard& card, int baudRate) : mCard(card), mBaudRate(baudRate)
+    {
+        mClock.start();
+        mTick = new QTimer(this);
+        mTick->setSingleShot(true);
+        mTick->setTimerType(Qt::PreciseTimer);
+        connect(mTick, &QTimer::timeout, this, [this] { RunDue(); });
+    }
+
+    bool Open(const QString& device, QString& error)
+    {
+        mPort = new QSerialPort(this);
+        mPort->setPortName(device);
+        if (mBaudRate > 0)
+            mPort->setBaudRate(mBaudRate);
+        if (!mPort->open(QIODevice::ReadWrite)) {
+            error = mPort->errorString();
+            return false;
+        }
+        mPort->clear();
+        connect(mPort, &QSerialPort::readyRead, this, [this] { Read(); });
+        return true;
+    }
+
+    void Close()
+    {
+        mTick->stop();
+        mQueue.clear();
+        if (mPort)
+            mPort->close();
+    }
+
+private:
+    struct Due
+    {
+        qint64 atMs = 0;
+        bool toCard = false; // bytes for the card, else bytes for the line
+        QByteArray bytes;
+    };
+
+    // Milliseconds the line needs for `count` bytes.
+    double LineMs(qsizetype count) const
+    {
+        return mBaudRate > 0 ? double(count) * 10.0 * 1000.0 / mBaudRate : 0.0;
+    }
+
+    void Read()
+    {
+        const QByteArray bytes = mPort->readAll();
+        if (bytes.isEmpty())
+            return;
+        // The device hands over bytes at once; on a real line the last of them arrives
+        // only after the line time of all of them, counted from when the line fell idle.
+        mInboundFreeMs = std::max(mInboundFreeMs, double(mClock.elapsed())) + LineMs(bytes.size());
+        Schedule(Due{qint64(mInboundFreeMs + 0.5), true, bytes});
+    }
+
+    void Schedule(Due due)
+    {
+        // Kept in time order; items due at the same moment keep their order.
+        auto at = mQueue.end();
+        while (at != mQueue.begin() && std::prev(at)->atMs > due.atMs)
+            --at;
+        mQueue.insert(at, std::move(due));
+        Arm();
+    }
+
+    void Arm()
+    {
+        if (mQueue.empty())
+            return;
+        mTick->start(int(std::max<qint64>(0, mQueue.front().atMs - mClock.elapsed())));
+    }
+
+    void RunDue()
+    {
+        while (!mQueue.empty() && mQueue.front().atMs <= mClock.elapsed()) {
+            Due due = std::move(mQueue.front());
+            mQueue.pop_front();
+            if (due.toCard)
+                Answer(mCard.Receive(due.bytes));
+            else if (mPort && mPort->isOpen()) {
+                mPort->write(due.bytes);
+                mPort->flush();
+            }
+        }
+        Arm();
+    }
+
+    // A line carries one chunk after another: each chunk's delay counts from the end of the
+    // one before it, so a reply split with a delay arrives as pieces that far apart.
+    void Answer(const QList<ReplyChunk>& chunks)
+    {
+        double at = std::max(mOutboundFreeMs, double(mClock.elapsed()));
+        for (const ReplyChunk& chunk : chunks) {
+            at += chunk.delayMs;
+            const qsizetype block = mBaudRate > 0 ? kPacedBlock : chunk.bytes.size();
+            for (qsizetype offset = 0; offset < chunk.bytes.size(); offset += block) {
+                const QByteArray piece = chunk.bytes.mid(offset, block);
+                at += LineMs(piece.size());
+                Schedule(Due{qint64(at + 0.5), false, piece});
+            }
+        }
+        mOutboundFreeMs = at;
+    }
+
+    SimulatedCard& mCard;
+    const int mBaudRate;
+    QSerialPort* mPort = nullptr;
+    QElapsedTimer mClock;
+    QTimer* mTick = nullptr;
+    std::deque<Due> mQueue;
+    double mInboundFreeMs = 0;
+    double mOutboundFreeMs = 0;
+};
+
+SimulatedSerialCard::SimulatedSerialCard() = default;
+
+SimulatedSerialCard::~SimulatedSerialCard()
+{
+    Stop();
+}
+
+bool SimulatedSerialCard::Start(const QString& device, QString* error)
+{
+    Stop();
+    mThread = std::make_unique<QThread>();
+    mThread->setObjectName(QStringLiteral("simulated serial card"));
+    mWorker = new SerialCardWorker(mCard, mBaudRate);
+    mWorker->moveToThread(mThread.get());
+    mThread->start();
+    bool opened = false;
+    QString reason;
+    QMetaObject::invokeMethod(
+        mWorker, [&] { opened = mWorker->Open(device, reason); }, Qt::BlockingQueuedConnection);
+    if (!opened) {
+        if (error)
+            *error = reason;
+        Stop();
+    }
+    return opened;
+}
+
+void SimulatedSerialCard::Stop()
+{
+    if (!mThread)
+        return;
+    QMetaObject::invokeMethod(
+        mWorker, [this] { mWorker->Close(); }, Qt::BlockingQueuedConnection);
+    // Deleted on its own thread as that thread finishes.
+    mWorker->deleteLater();
+    mWorker = nullptr;
+    mThread->quit();
+    mThread->wait();
+    mThread.reset();
+}
+
+} // namespace simcard
