@@ -2,6 +2,8 @@
 #include "comm/transports/RegisterTransports.h"
 
 #include "comm/transports/DirectUdpProcessor.h"
+#include "comm/transports/GprsProcessor.h"
+#include "comm/transports/SerialPortProcessor.h"
 #include "comm/transports/UdpProcessor.h"
 #include "core/settings/TCommunicationParameter.h"
 
@@ -10,6 +12,8 @@ void RegisterTransports()
     ProcessorRegistry& registry = ProcessorRegistry::Instance();
     registry.Register<UdpProcessor>(QStringLiteral("UdpProcessor"));
     registry.Register<DirectUdpProcessor>(QStringLiteral("DirectUdpProcessor"));
+    registry.Register<SerialPortProcessor>(QStringLiteral("SerialPortProcessor"));
+    registry.Register<GprsProcessor>(QStringLiteral("GprsProcessor"));
 }
 
 QString ProcessorClassName(std::uint8_t protocolType)

@@ -1,0 +1,170 @@
+// The GPRS relay transport.
+#include "comm/transports/GprsProcessor.h"
+
+#include "comm/transports/GprsHelper2.h"
+#include "comm/transports/GprsReceiveRule.h"
+#include "comm/transports/GprsRelayMessage.h"
+#include "core/Exception.h"
+#include "core/language/TLanguageHandler.h"
+#include "core/log/TLogHandler.h"
+#include "core/settings/TGprsParameterInfo.h"
+
+#include <QThread>
+
+#include <exception>
+
+const char* const GprsProcessor::kClassName = "GprsProcessor";
+
+namespace {
+QString CommText(const QString& key, const QString& defaultText)
+{
+    return TLanguageHandler::Current().GetText(QStringLiteral("Comm"), key, defaultText);
+}
+// The relay connection and login are given at least this long, whatever the reply wait.
+constexpr int kMinConnectMs = 1000;
+} // namespace
+
+GprsProcessor::GprsProcessor(ProtocolParameterInfo* parameterInfo, int timeoutMs)
+    : ProcessorBase(parameterInfo, timeoutMs)
+{
+    const auto* gprs = dynamic_cast<const TGprsParameterInfo*>(parameterInfo);
+    if (!gprs)
+        throw Exception(QStringLiteral("The GPRS transport needs GPRS link settings."));
+    // An id that does not fit the message, or that the replies could never be matched
+    // against, would only ever time out: refuse it before connecting.
+    const QString problem = GprsRelayMessage::DeviceIdProblem(gprs->ModemId());
+    if (!problem.isEmpty())
+        throw Exception(problem);
+    mModemId = gprs->ModemId();
+
+    const QString server = QStringLiteral("%1:%2").arg(gprs->Ip()).arg(gprs->Port());
+    const int connectMs = std::max(timeoutMs, kMinConnectMs);
+    TLogHandler::Log(QStringLiteral("dcc_init: %1...").arg(server));
+    mHandle = GprsHelper2::Init(gprs->Ip(), gprs->Port(), connectMs);
+    if (mHandle <= 0) {
+        mHandle = 0;
+        TLogHandler::Log(QStringLiteral("dcc_init: %1 Fail.").arg(server));
+        throw Exception(CommText(QStringLiteral("GprsConnectError"),
+                                 QStringLiteral("无法连接GPRS服务器！")),
+                        server);
+    }
+    TLogHandler::Log(QStringLiteral("dcc_init: %1 OK.").arg(server));
+    if (gprs->EnableAuth() &&
+        GprsHelper2::Authenticate(mHandle, gprs->Account(), gprs->Password(), connectMs) != 0) {
+        GprsHelper2::Close(mHandle);
+        mHandle = 0;
+        throw Exception(CommText(QStringLiteral("GprsValidateError"),
+                                 QStringLiteral("GPRS验证的账号密码不正确！")),
+                        server);
+    }
+}
+
+GprsProcessor::~GprsProcessor()
+{
+    // A transport whose Open failed, or that never ran an exchange, still holds its
+    // connection.
+    Close();
+}
+
+bool GprsProcessor::Open()
+{
+    if (mHandle <= 0)
+        return false;
+    if (mReceiveThread)
+        return true;
+    mStopRequested.store(false);
+    mReceiveThread.reset(QThread::create([this] { ReceiveLoop(); }));
+    mReceiveThread->setObjectName(QStringLiteral("GPRS receive"));
+    mReceiveThread->start();
+    return mReceiveThread->isRunning() || mReceiveThread->isFinished();
+}
+
+void GprsProcessor::Close()
+{
+    // The receive side stops and is joined before its connection goes away under it.
+    StopReceiving();
+    if (mHandle > 0) {
+        GprsHelper2::Close(mHandle);
+        mHandle = 0;
+    }
+}
+
+void GprsProcessor::StopReceiving()
+{
+    if (!mReceiveThread)
+        return;
+    mStopRequested.store(true);
+    mReceiveThread->wait();
+    mReceiveThread.reset();
+}
+
+void GprsProcessor::Send(const QByteArray& frame)
+{
+    ProcessorBase::Send(frame);
+    if (Cancelled() || mHandle <= 0)
+        return;
+    if (frame.size() > GprsRelayMessage::kPayloadSize)
+        throw Exception(QStringLiteral("A frame of %1 bytes does not fit a relay message (%2).")
+                            .arg(frame.size())
+                            .arg(GprsRelayMessage::kPayloadSize));
+    const QByteArray message = GprsRelayMessage::PackData(mModemId, frame);
+    TLogHandler::Log(QStringLiteral("dcc_msg_send..."));
+    const int answer = GprsHelper2::SendMessage(mHandle, message);
+    if (answer == 0)
+        TLogHandler::Log(QStringLiteral("发送不能立刻完成，需再尝试。"));
+    else if (answer < 0)
+        TLogHandler::Log(
+            QStringLiteral("连接出错，需要把此连接dcc_close()然后再重新用dcc_init建立连接。"));
+}
+
+void GprsProcessor::ReceiveLoop()
+{
+    using Action = GprsReceiveStep::Action;
+    const int handle = mHandle;
+    bool idleLogged = false;
+    while (!mStopRequested.load()) {
+        try {
+            QByteArray message;
+            // A wait on the connection, not a spin: the slice only bounds how late a stop
+            // is noticed.
+            const int answer = GprsHelper2::ReceiveMessage(handle, message, kReceiveSliceMs);
+            if (answer < 0) {
+                TLogHandler::Log(QStringLiteral("UdpDataReceived-连接出错，需重新建立连接。"));
+                ReplyEvent().Set();
+                return;
+            }
+            if (answer == 0) {
+                if (!idleLogged)
+                    TLogHandler::Log(QStringLiteral("UdpDataReceived-没有数据，需再尝试。"));
+                idleLogged = true;
+                continue;
+            }
+            idleLogged = false;
+            const GprsReceiveStep step = ClassifyRelayMessage(message, mModemId);
+            if (!step.logText.isEmpty())
+                TLogHandler::Log(step.logText);
+            switch (step.action) {
+            case Action::Ignore:
+                break;
+            case Action::Deliver:
+                if (DataReceived(step.payload) == 0) {
+                    ReplyEvent().Set();
+                    return;
+                }
+                break;
+            case Action::NotExists:
+                ReportReceiveFailure(ResultCodeType::ColonyNotExists, step.logText);
+                return;
+            case Action::Offline:
+                ReportReceiveFailure(ResultCodeType::ColonyOffline, step.logText);
+                return;
+            case Action::Busy:
+                ReportReceiveFailure(ResultCodeType::ColonyBusy, step.logText);
+                return;
+            }
+        } catch (const std::exception& e) {
+            ReportReceiveFailure(ResultCodeType::Fail, QString::fromUtf8(e.what()));
+            return;
+        }
+    }
+}

@@ -1,0 +1,89 @@
+// The serial-port transport.
+#include "comm/transports/SerialPortProcessor.h"
+
+#include "comm/serial/TComm.h"
+#include "core/Exception.h"
+#include "core/log/TLogHandler.h"
+#include "core/settings/TSerialPortParameterInfo.h"
+
+#include <exception>
+
+const char* const SerialPortProcessor::kClassName = "SerialPortProcessor";
+
+SerialPortProcessor::SerialPortProcessor(ProtocolParameterInfo* parameterInfo, int timeoutMs)
+    : ProcessorBase(parameterInfo, timeoutMs), mComm(std::make_unique<TComm>())
+{
+    if (parameterInfo) {
+        const auto* serial = dynamic_cast<const TSerialPortParameterInfo*>(parameterInfo);
+        if (!serial)
+            throw Exception(QStringLiteral("The serial transport needs serial port settings."));
+        if (serial->PortName().trimmed().isEmpty())
+            throw Exception(QStringLiteral("No serial port is named in the link settings."));
+        if (serial->BaudRate() <= 0)
+            throw Exception(QStringLiteral("The baud rate %1 is not valid.").arg(serial->BaudRate()));
+        mComm->SetCommName(serial->PortName().trimmed());
+        mComm->SetBaudRate(static_cast<quint32>(serial->BaudRate()));
+    }
+    mComm->SetInBufferSize(2048);
+    mComm->OnReceiveData = [this](const QByteArray& block) { ReceiveData(block); };
+    mComm->OnRequestHangup = [this](const QString& reason) { HangUp(reason); };
+}
+
+SerialPortProcessor::~SerialPortProcessor()
+{
+    Close();
+}
+
+bool SerialPortProcessor::Open()
+{
+    if (mComm->SetPortOpen(true))
+        return true;
+    TLogHandler::Log(QStringLiteral("%1: %2 (%3)")
+                         .arg(mComm->CommName(), mComm->PortOpenError(), mComm->ErrorDetail()));
+    return false;
+}
+
+void SerialPortProcessor::Close()
+{
+    if (mComm->PortOpen())
+        mComm->SetPortOpen(false);
+}
+
+void SerialPortProcessor::Send(const QByteArray& frame)
+{
+    ProcessorBase::Send(frame);
+    if (Cancelled())
+        return;
+    if (!mComm->PortOpen() && !Open())
+        throw Exception(QStringLiteral("%1: %2").arg(mComm->CommName(), mComm->PortOpenError()),
+                        mComm->ErrorDetail());
+    if (!mComm->QueueOutput(frame))
+        throw Exception(QStringLiteral("%1: the frame could not be written.").arg(mComm->CommName()),
+                        mComm->ErrorDetail());
+    TLogHandler::LogBytes(frame);
+}
+
+void SerialPortProcessor::ReceiveData(const QByteArray& block)
+{
+    TLogHandler::LogBytes(block);
+    int answer = 1;
+    try {
+        answer = DataReceived(block);
+    } catch (const std::exception& e) {
+        ReportReceiveFailure(ResultCodeType::Fail, QString::fromUtf8(e.what()));
+        return;
+    }
+    if (answer == 0)
+        ReplyEvent().Set();
+}
+
+void SerialPortProcessor::HangUp(const QString& reason)
+{
+    // An unplugged adapter or a line that hung up will not answer a resend either: end the
+    // exchange now with the failure rather than after every wait.
+    const QString text =
+        QStringLiteral("%1: the serial port went away (%2).").arg(mComm->CommName(), reason);
+    TLogHandler::Log(text);
+    ReportReceiveFailure(ResultCodeType::Fail, text);
+    Cancel();
+}

@@ -1,0 +1,225 @@
+// Exchanges through the fake relay service on 127.0.0.1: a card behind an online terminal, the
+// device states, messages the transport must ignore, refused connections and logins.
+#include "comm/transports/GprsProcessor.h"
+
+#include "comm/transports/GprsHelper2.h"
+#include "comm/transports/GprsRelayMessage.h"
+#include "comm/transports/RegisterTransports.h"
+#include "core/Exception.h"
+#include "core/settings/TGprsParameterInfo.h"
+#include "tests/support/card/SimulatedCard.h"
+#include "tests/support/relay/FakeGprsRelay.h"
+
+#include <QHostAddress>
+#include <QTcpServer>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using State = FakeGprsRelay::TerminalState;
+
+const QByteArray kScreenOn("QBB0001000000500002S1QBE39");
+// The card's "0" to screen on (made on use: the card's frame writer has statics of its own).
+QByteArray Reply()
+{
+    return simcard::WriteFrame("0000", "0001", 5050, "0");
+}
+const QString kId = QStringLiteral("1234567890");
+
+class GprsProcessorTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        mConnectionsBefore = GprsHelper2::OpenConnections();
+        mLink.SetModemId(kId);
+        mLink.SetIp(QStringLiteral("127.0.0.1"));
+        mLink.SetPort(mRelay.Port());
+        mLink.SetEnableAuth(false);
+    }
+
+    void TearDown() override
+    {
+        // Every transport let go of its relay connection.
+        EXPECT_EQ(GprsHelper2::OpenConnections(), mConnectionsBefore);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return mRelay.OpenConnections() == 0; }, 5000));
+    }
+
+    std::unique_ptr<TProtocolResult> Exchange(int timeoutMs, const QByteArray& frame = kScreenOn)
+    {
+        GprsProcessor processor(&mLink, timeoutMs);
+        if (!processor.Open())
+            return nullptr;
+        return processor.ExecuteBytes(frame);
+    }
+
+    FakeGprsRelay mRelay;
+    TGprsParameterInfo mLink;
+    int mConnectionsBefore = 0;
+};
+
+TEST_F(GprsProcessorTest, FullExchangeWithACardBehindTheRelay)
+{
+    simcard::SimulatedCard card;
+    mRelay.AttachCard(kId, card);
+    RegisterTransports();
+    auto processor =
+        ProcessorRegistry::Instance().Create(QStringLiteral("GprsProcessor"), &mLink, 2000);
+    ASSERT_TRUE(processor->Open());
+    const auto result = processor->ExecuteBytes(kScreenOn);
+    EXPECT_EQ(result->State(), ResultCodeType::Success) << result->ErrorText().toStdString();
+    EXPECT_EQ(result->ReplyCode(), 5050);
+    EXPECT_EQ(result->ReplyData(), QByteArray("0"));
+    ASSERT_EQ(card.RequestCount(), 1);
+    EXPECT_TRUE(card.Problems().isEmpty());
+
+    // The frame travelled in one relay message: id, type 0, length, frame.
+    const QList<QByteArray> sent = mRelay.MessagesFromClients();
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent.first(), GprsRelayMessage::PackData(kId, kScreenOn));
+}
+
+TEST_F(GprsProcessorTest, DeviceStatesEndTheExchangeAtOnce)
+{
+    struct Case
+    {
+        const char* what;
+        QString id;
+        State state;
+        ResultCodeType expected;
+    };
+    const Case cases[] = {
+        {"not existing", QStringLiteral("111"), State::NotExists, ResultCodeType::ColonyNotExists},
+        {"unknown to the relay", QStringLiteral("999"), State::NotExists,
+         ResultCodeType::ColonyNotExists},
+        {"offline", QStringLiteral("222"), State::Offline, ResultCodeType::ColonyOffline},
+        {"busy", QStringLiteral("333"), State::Busy, ResultCodeType::ColonyBusy},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.id != QStringLiteral("999"))
+            mRelay.AddTerminal(c.id, c.state);
+        mLink.SetModemId(c.id);
+        const int sentBefore = int(mRelay.MessagesFromClients().size());
+        // A wait this long would fail the test's time if the state did not end it.
+        const auto result = Exchange(20000);
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->State(), c.expected);
+        EXPECT_EQ(mRelay.MessagesFromClients().size(), sentBefore + 1); // no resend
+    }
+}
+
+TEST_F(GprsProcessorTest, MessagesNotMeantAsTheReplyAreIgnored)
+{
+    QByteArray oversized = GprsRelayMessage::PackData(kId, Reply());
+    oversized[34] = char(0xD5); // 1493
+    oversized[35] = char(0x05);
+    mRelay.AddRawTerminal(kId, [oversized](const QByteArray&) {
+        return QList<QByteArray>{
+            GprsRelayMessage::PackData(QStringLiteral("1234567891"), Reply()),
+            GprsRelayMessage::PackStatus(kId, 0),
+            GprsRelayMessage::Pack(kId, 9, Reply()),
+            oversized,
+            GprsRelayMessage::PackData(kId, Reply()),
+        };
+    });
+    const auto result = Exchange(2000);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->State(), ResultCodeType::Success);
+    EXPECT_EQ(result->ReplyCode(), 5050);
+    EXPECT_EQ(mRelay.MessagesFromClients().size(), 1);
+}
+
+TEST_F(GprsProcessorTest, AReplyForAnotherDeviceDoesNotEndTheWait)
+{
+    mRelay.AddRawTerminal(kId, [](const QByteArray&) {
+        return QList<QByteArray>{GprsRelayMessage::PackData(QStringLiteral("42"), Reply())};
+    });
+    const auto result = Exchange(150);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->State(), ResultCodeType::UnauthorizedAccessReplyPacket);
+    EXPECT_EQ(mRelay.MessagesFromClients().size(), 3);
+}
+
+TEST_F(GprsProcessorTest, LoginWithTheRightPassword)
+{
+    simcard::SimulatedCard card;
+    mRelay.AttachCard(kId, card);
+    mRelay.RequireLogin(QStringLiteral("admin"), QStringLiteral("729"));
+    mLink.SetEnableAuth(true);
+    mLink.SetAccount(QStringLiteral("admin"));
+    mLink.SetPassword(QStringLiteral("729"));
+    const auto result = Exchange(2000);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->State(), ResultCodeType::Success);
+}
+
+TEST_F(GprsProcessorTest, RefusedConnectionsAndLoginsRaiseAndLeaveNoConnection)
+{
+    mRelay.RequireLogin(QStringLiteral("admin"), QStringLiteral("729"));
+    QTcpServer closed;
+    closed.listen(QHostAddress::LocalHost, 0);
+    const int closedPort = closed.serverPort();
+    closed.close();
+    struct Case
+    {
+        const char* what;
+        int port;
+        bool auth;
+        QString password;
+        QString message;
+    };
+    const Case cases[] = {
+        {"nothing listens", closedPort, false, QString(), QStringLiteral("无法连接GPRS服务器！")},
+        {"wrong password", mRelay.Port(), true, QStringLiteral("730"),
+         QStringLiteral("GPRS验证的账号密码不正确！")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        mLink.SetPort(c.port);
+        mLink.SetEnableAuth(c.auth);
+        mLink.SetAccount(QStringLiteral("admin"));
+        mLink.SetPassword(c.password);
+        try {
+            GprsProcessor processor(&mLink, 1000);
+            ADD_FAILURE() << "the transport was made";
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message(), c.message);
+        }
+        EXPECT_EQ(GprsHelper2::OpenConnections(), mConnectionsBefore);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return mRelay.OpenConnections() == 0; }, 5000));
+    }
+}
+
+TEST_F(GprsProcessorTest, DeviceIdsThatCannotBeUsedAreRefusedBeforeConnecting)
+{
+    const QString ids[] = {QString(17, QLatin1Char('7')), QStringLiteral("\u7ec8\u7aef")};
+    for (const QString& id : ids) {
+        mLink.SetModemId(id);
+        EXPECT_THROW(GprsProcessor(&mLink, 1000), Exception);
+    }
+    EXPECT_TRUE(mRelay.BytesFromClients().isEmpty());
+}
+
+TEST_F(GprsProcessorTest, ATransportThatNeverRanStillClosesItsConnection)
+{
+    {
+        GprsProcessor processor(&mLink, 1000);
+        EXPECT_GT(processor.Handle(), 0);
+        EXPECT_EQ(GprsHelper2::OpenConnections(), mConnectionsBefore + 1);
+    }
+    EXPECT_EQ(GprsHelper2::OpenConnections(), mConnectionsBefore);
+}
+
+TEST_F(GprsProcessorTest, AFrameThatDoesNotFitAMessageIsRefused)
+{
+    mRelay.AddTerminal(kId, State::Online);
+    const auto result = Exchange(1000, QByteArray(1493, 'x'));
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->State(), ResultCodeType::OpenPortFail);
+    EXPECT_TRUE(mRelay.MessagesFromClients().isEmpty());
+}
+
+} // namespace

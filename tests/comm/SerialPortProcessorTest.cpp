@@ -1,0 +1,149 @@
+// Exchanges over a real pseudo-terminal pair with the simulated card on its far end: answers,
+// split replies, a port held by another transport, a missing device and a pulled cable.
+#include "comm/transports/SerialPortProcessor.h"
+
+#include "comm/serial/TComm.h"
+#include "comm/transports/RegisterTransports.h"
+#include "core/Exception.h"
+#include "core/settings/TGprsParameterInfo.h"
+#include "core/settings/TSerialPortParameterInfo.h"
+#include "tests/support/serial/PtyPair.h"
+#include "tests/support/serial/SimulatedSerialCard.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QByteArray kScreenOn("QBB0001000000500002S1QBE39");
+
+class SerialPortProcessorTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(mPair.IsValid()) << mPair.ErrorText().toStdString();
+        QString error;
+        ASSERT_TRUE(mCard.Start(mPair.PortB(), &error)) << error.toStdString();
+        mLink.SetPortName(mPair.PortA());
+        mLink.SetBaudRate(115200);
+    }
+
+    void TearDown() override
+    {
+        EXPECT_TRUE(mCard.Card().Problems().isEmpty())
+            << mCard.Card().Problems().join(u'\n').toStdString();
+    }
+
+    PtyPair mPair;
+    simcard::SimulatedSerialCard mCard;
+    TSerialPortParameterInfo mLink;
+};
+
+TEST_F(SerialPortProcessorTest, FullExchange)
+{
+    RegisterTransports();
+    auto processor =
+        ProcessorRegistry::Instance().Create(QStringLiteral("SerialPortProcessor"), &mLink, 2000);
+    ASSERT_TRUE(processor->Open());
+    const auto result = processor->ExecuteBytes(kScreenOn);
+    EXPECT_EQ(result->State(), ResultCodeType::Success) << result->ErrorText().toStdString();
+    EXPECT_EQ(result->ReplyCode(), 5050);
+    EXPECT_EQ(result->ReplyData(), QByteArray("0"));
+    ASSERT_EQ(mCard.Card().RequestCount(), 1);
+    EXPECT_EQ(mCard.Card().Requests().first().frame.raw, kScreenOn);
+    // The exchange closed the port: the next transport gets it.
+    SerialPortProcessor next(&mLink, 2000);
+    EXPECT_TRUE(next.Open());
+}
+
+TEST_F(SerialPortProcessorTest, ReplySplitIntoTwoWritesApartIsAccepted)
+{
+    simcard::Fault split;
+    split.kind = simcard::FaultKind::Split;
+    split.parts = 2;
+    split.delayMs = 150;
+    mCard.Card().QueueFault(split);
+    SerialPortProcessor processor(&mLink, 2000);
+    ASSERT_TRUE(processor.Open());
+    const auto result = processor.ExecuteBytes(kScreenOn);
+    EXPECT_EQ(result->State(), ResultCodeType::Success);
+    EXPECT_EQ(mCard.Card().RequestCount(), 1);
+}
+
+TEST_F(SerialPortProcessorTest, ACorruptReplyIsSentAgain)
+{
+    mCard.Card().QueueFault(simcard::FaultKind::BadChecksum);
+    SerialPortProcessor processor(&mLink, 300);
+    ASSERT_TRUE(processor.Open());
+    const auto result = processor.ExecuteBytes(kScreenOn);
+    EXPECT_EQ(result->State(), ResultCodeType::Success);
+    EXPECT_EQ(mCard.Card().RequestCount(), 2);
+}
+
+TEST_F(SerialPortProcessorTest, SilentCardIsAskedThreeTimes)
+{
+    mCard.Card().SetSilent(true);
+    SerialPortProcessor processor(&mLink, 100);
+    ASSERT_TRUE(processor.Open());
+    const auto result = processor.ExecuteBytes(kScreenOn);
+    EXPECT_EQ(result->State(), ResultCodeType::UnauthorizedAccessReplyPacket);
+    EXPECT_TRUE(mCard.Card().WaitForRequests(3, 2000));
+}
+
+TEST_F(SerialPortProcessorTest, ASecondTransportOnTheSamePortFailsToOpen)
+{
+    SerialPortProcessor holder(&mLink, 2000);
+    ASSERT_TRUE(holder.Open());
+    SerialPortProcessor second(&mLink, 2000);
+    EXPECT_FALSE(second.Open());
+    // Sending opens the port when it is not open; that fails the same way.
+    const auto result = second.ExecuteBytes(kScreenOn);
+    EXPECT_EQ(result->State(), ResultCodeType::OpenPortFail);
+    EXPECT_TRUE(result->ErrorText().contains(TComm::kOpenFailed));
+    EXPECT_EQ(mCard.Card().RequestCount(), 0);
+}
+
+TEST_F(SerialPortProcessorTest, AMissingDeviceFailsToOpen)
+{
+    TSerialPortParameterInfo missing;
+    missing.SetPortName(mPair.PortA() + QStringLiteral("-gone"));
+    SerialPortProcessor processor(&missing, 2000);
+    EXPECT_FALSE(processor.Open());
+    const auto result = processor.ExecuteBytes(kScreenOn);
+    EXPECT_EQ(result->State(), ResultCodeType::OpenPortFail);
+    EXPECT_FALSE(result->ErrorText().isEmpty());
+}
+
+TEST_F(SerialPortProcessorTest, APulledCableEndsTheExchangeAtOnce)
+{
+    mCard.Card().SetSilent(true);
+    // One wait is long; three would be longer still. The hang-up must end it well before.
+    const int timeoutMs = 10000;
+    SerialPortProcessor processor(&mLink, timeoutMs);
+    ASSERT_TRUE(processor.Open());
+    QTimer::singleShot(100, [this] { mPair.Kill(); });
+    QElapsedTimer clock;
+    clock.start();
+    const auto result = processor.ExecuteBytes(kScreenOn);
+    EXPECT_LT(clock.elapsed(), timeoutMs);
+    EXPECT_EQ(result->State(), ResultCodeType::Fail);
+    EXPECT_FALSE(result->ErrorText().isEmpty());
+    EXPECT_EQ(mCard.Card().RequestCount(), 1);
+}
+
+TEST(SerialPortProcessorCreationTest, RefusesSettingsThatNameNoSerialPort)
+{
+    TSerialPortParameterInfo unnamed;
+    unnamed.SetPortName(QStringLiteral("  "));
+    TSerialPortParameterInfo noBaud;
+    noBaud.SetBaudRate(0);
+    TGprsParameterInfo gprs;
+    ProtocolParameterInfo* const cases[] = {&unnamed, &noBaud, &gprs};
+    for (ProtocolParameterInfo* info : cases)
+        EXPECT_THROW(SerialPortProcessor(info, 1000), Exception);
+}
+
+} // namespace
