@@ -5,12 +5,16 @@
 #include "comm/serial/TComm.h"
 #include "comm/transports/RegisterTransports.h"
 #include "core/Exception.h"
+#include "core/config/TSystemConfigHandler.h"
+#include "core/log/TLogHandler.h"
 #include "core/settings/TGprsParameterInfo.h"
 #include "core/settings/TSerialPortParameterInfo.h"
 #include "tests/support/serial/PtyPair.h"
 #include "tests/support/serial/SimulatedSerialCard.h"
 
+#include <QDate>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -57,6 +61,28 @@ TEST_F(SerialPortProcessorTest, FullExchange)
     // The exchange closed the port: the next transport gets it.
     SerialPortProcessor next(&mLink, 2000);
     EXPECT_TRUE(next.Open());
+}
+
+TEST_F(SerialPortProcessorTest, FramesAndReceivedBlocksAreLoggedAsHex)
+{
+    TempFolder base;
+    TSystemConfigHandler::SetAppPath(base.Path());
+    TLogHandler::Start();
+    {
+        SerialPortProcessor processor(&mLink, 2000);
+        ASSERT_TRUE(processor.Open());
+        EXPECT_TRUE(processor.ExecuteBytes(kScreenOn)->IsSuccess());
+    }
+    TLogHandler::Stop();
+    TSystemConfigHandler::SetAppPath(QString());
+
+    QFile log(base.File(QStringLiteral("logs/")) +
+              QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".log"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(log.readAll());
+    const QByteArray reply = simcard::WriteFrame("0000", "0001", 5050, "0");
+    EXPECT_TRUE(text.contains(TLogHandler::HexText(kScreenOn.constData(), int(kScreenOn.size()))));
+    EXPECT_TRUE(text.contains(TLogHandler::HexText(reply.constData(), int(reply.size()))));
 }
 
 TEST_F(SerialPortProcessorTest, ReplySplitIntoTwoWritesApartIsAccepted)
