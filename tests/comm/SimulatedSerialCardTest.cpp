@@ -79,8 +79,9 @@ TEST(SimulatedSerialCardTest, ASplitReplyArrivesInPiecesTheDelayApart)
     clock.start();
     ASSERT_TRUE(comm.QueueOutput(simcard::WriteFrame("0001", "0000", 50, "S1")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return received.size() >= 25; }, 5000));
-    ASSERT_EQ(arrivals.size(), 2);
-    EXPECT_GE(arrivals[1] - arrivals[0], 140);
+    // The device may hand a piece over in more than one block; the pieces stay apart.
+    ASSERT_GE(arrivals.size(), 2);
+    EXPECT_GE(arrivals.last() - arrivals.first(), 140);
 }
 
 TEST(SimulatedSerialCardTest, MissingDeviceIsReported)
