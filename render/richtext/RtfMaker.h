@@ -1,0 +1,80 @@
+// Turns rich text into LED frames for a region: loads RTF text or a content file (RTF or plain
+// text) or takes the pages of an Office document, lays it out in region-sized pages (paged
+// mode) or as one line cut into region-wide slices (single-line mode), and hands out pages
+// mapped to the LED colours. UI thread only; workers go through SafeRtfMaker.
+#pragma once
+
+#include "core/lists/TAutoFreeList.h"
+#include "core/types/TLedBitmap.h"
+#include "render/richtext/TEasyOleRichEdit.h"
+#include "render/richtext/TRichTextBoxConveter.h"
+
+#include <QDateTime>
+#include <QRgb>
+#include <QString>
+
+#include <memory>
+
+class IOfficePages;
+
+class RtfMaker
+{
+public:
+    RtfMaker(bool singleLine, bool measure);
+    ~RtfMaker();
+    RtfMaker(const RtfMaker&) = delete;
+    RtfMaker& operator=(const RtfMaker&) = delete;
+
+    void SetBackColor(QRgb argb);
+
+    // Loads RTF text (in dual-colour mode yellow becomes its blue proxy) and lays it out.
+    int LoadRtf(const QString& rtf, int width, int height, bool continuous);
+    // Loads a file unless it is the one loaded last with the same modification time; with an
+    // office handler in paged mode, the handler renders the document. A file that cannot be
+    // read raises an Exception and is not remembered.
+    int LoadFile(const QString& fileName, int width, int height, bool continuous,
+                 int pageIndex = -1, IOfficePages* officeHandler = nullptr);
+    // Lays the loaded content out again.
+    int Layout(int width, int height, bool continuous);
+
+    // Page n (1-based) of the paged layout or of the office document; null beyond the pages.
+    std::unique_ptr<TLedBitmap> GetPage(int n, int vertAlignment, bool quantise);
+    // Slice n (1-based) of the single-line strip.
+    std::unique_ptr<TLedBitmap> GetScrollPage(int n, int vertAlignment, bool quantise);
+    // Every page (quantised), null entries included; the list is the caller's.
+    std::unique_ptr<TAutoFreeList<TLedBitmap>> GetPages(int vertAlignment);
+    std::unique_ptr<TAutoFreeList<TLedBitmap>> GetScrollPages(int vertAlignment);
+
+    bool IsEmpty() const;
+
+    int PageCount() const { return mPageCount; }
+    int TailWidth() const { return mTailWidth; }
+    int TextHeight() const { return mTextHeight; }
+    int Width() const { return mWidth; }
+    int Height() const { return mHeight; }
+    bool SingleLine() const { return mSingleLine; }
+    bool Measure() const { return mMeasure; }
+    bool Continuous() const { return mContinuous; }
+    const QString& FileName() const { return mFileName; }
+    const QDateTime& FileDate() const { return mFileDate; }
+
+    TEasyOleRichEdit& Edit() { return *mEdit; }
+    TRichTextBoxConveter& Converter() { return mConverter; }
+
+private:
+    std::unique_ptr<TLedBitmap> MapColours(const QImage& image, bool quantise) const;
+
+    std::unique_ptr<TEasyOleRichEdit> mEdit;
+    TRichTextBoxConveter mConverter;
+    IOfficePages* mOfficeHandler = nullptr; // not owned: it belongs to the picture entry
+    bool mSingleLine;
+    bool mMeasure;
+    bool mContinuous = false;
+    int mWidth = 0;
+    int mHeight = 0;
+    int mPageCount = 0;
+    int mTailWidth = 0;
+    int mTextHeight = 0;
+    QString mFileName;
+    QDateTime mFileDate;
+};

@@ -1,0 +1,75 @@
+// Each call is one request to the UI thread.
+#include "render/richtext/SafeRtfMaker.h"
+
+#include "render/richtext/RtfMaker.h"
+#include "render/richtext/RtfMakerMessageHandler.h"
+
+namespace {
+
+RtfMakerMessageHandler& Funnel()
+{
+    return RtfMakerMessageHandler::GetRtfMakerMessageHandler();
+}
+
+} // namespace
+
+SafeRtfMaker::SafeRtfMaker(bool singleLine, bool measure)
+{
+    Funnel().Send(RtfMakerMessageHandler::kCreate,
+                  [&] { mMaker = new RtfMaker(singleLine, measure); });
+}
+
+SafeRtfMaker::~SafeRtfMaker()
+{
+    RtfMaker* maker = mMaker;
+    Funnel().Send(RtfMakerMessageHandler::kDestroy, [maker] { delete maker; });
+}
+
+int SafeRtfMaker::LoadRtf(const QString& rtf, int width, int height, bool continuous)
+{
+    int pages = 0;
+    Funnel().Send(RtfMakerMessageHandler::kLoadRtf,
+                  [&] { pages = mMaker->LoadRtf(rtf, width, height, continuous); });
+    return pages;
+}
+
+int SafeRtfMaker::LoadFile(const QString& fileName, int width, int height, bool continuous,
+                           int pageIndex, IOfficePages* officeHandler)
+{
+    int pages = 0;
+    Funnel().Send(RtfMakerMessageHandler::kLoadFile, [&] {
+        pages = mMaker->LoadFile(fileName, width, height, continuous, pageIndex, officeHandler);
+    });
+    return pages;
+}
+
+std::unique_ptr<TAutoFreeList<TLedBitmap>> SafeRtfMaker::GetScrollPages(int vertAlignment)
+{
+    std::unique_ptr<TAutoFreeList<TLedBitmap>> pages;
+    Funnel().Send(RtfMakerMessageHandler::kGetScrollPages,
+                  [&] { pages = mMaker->GetScrollPages(vertAlignment); });
+    return pages;
+}
+
+std::unique_ptr<TAutoFreeList<TLedBitmap>> SafeRtfMaker::GetPages(int vertAlignment, bool)
+{
+    std::unique_ptr<TAutoFreeList<TLedBitmap>> pages;
+    Funnel().Send(RtfMakerMessageHandler::kGetPages,
+                  [&] { pages = mMaker->GetPages(vertAlignment); });
+    return pages;
+}
+
+int SafeRtfMaker::GetTailWidth()
+{
+    int width = 0;
+    Funnel().Send(RtfMakerMessageHandler::kGetTailWidth, [&] { width = mMaker->TailWidth(); });
+    return width;
+}
+
+int SafeRtfMaker::GetTextHeight()
+{
+    int height = 0;
+    Funnel().Send(RtfMakerMessageHandler::kGetTextHeight,
+                  [&] { height = mMaker->TextHeight(); });
+    return height;
+}
