@@ -1,0 +1,54 @@
+// Scroll pages of a long Chinese text: 2,000 characters at 16 px laid out as one strip and cut
+// into the slices of a 128 x 16 and of a 1024 x 128 region (layout, slice count, tail width and
+// every slice drawn and colour-mapped), the work a text region does before a send.
+#include "core/color/TColorFilter.h"
+#include "render/richtext/RtfMaker.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+QString LongChineseRtf(int characters)
+{
+    QString body;
+    body.reserve(characters * 8);
+    for (int i = 0; i < characters; ++i)
+        body += QStringLiteral("\\u%1?").arg(0x4E00 + (i * 37) % 6000);
+    return QStringLiteral("{\\rtf1\\ansi\\ansicpg936{\\fonttbl{\\f0\\fnil\\fcharset134 WenQuanYi "
+                          "Micro Hei;}}{\\colortbl ;\\red255\\green0\\blue0;}\\pard\\f0\\fs24\\cf1 "
+                          "%1}")
+        .arg(body);
+}
+
+void BM_ScrollPages(benchmark::State& state)
+{
+    const int width = int(state.range(0));
+    const int height = int(state.range(1));
+    TColorFilter::GetInstance().SetColorMode(2, 0); // dual colour, quantising
+    const QString rtf = LongChineseRtf(2000);
+    int slices = 0;
+    for (auto _ : state) {
+        RtfMaker maker(true, true);
+        slices = maker.LoadRtf(rtf, width, height, true);
+        const auto pages = maker.GetScrollPages(vaCenter);
+        benchmark::DoNotOptimize(pages->Count());
+        benchmark::DoNotOptimize(maker.TailWidth());
+    }
+    state.counters["slices"] = slices;
+}
+BENCHMARK(BM_ScrollPages)->Args({128, 16})->Args({1024, 128})->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
