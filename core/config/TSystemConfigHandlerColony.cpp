@@ -41,21 +41,14 @@ void LogConfig(const QString& text)
     TLogHandler::Log(QStringLiteral("Configuration: ") + text);
 }
 
-// Loads a file for a change: a missing file starts a new document with the root; a file that
-// exists but cannot be read is left alone (false).
+// Loads a file for a change; one that exists but cannot be read is left alone (false).
 bool LoadForChange(const QString& fileName, const QString& rootName, QDomDocument& document)
 {
-    if (!QFileInfo::exists(fileName)) {
-        document = TXmlHandler::NewDocument(rootName);
-        return true;
-    }
     QString error;
-    if (!TXmlHandler::LoadFile(fileName, document, &error)) {
+    if (!TXmlHandler::LoadForChange(fileName, rootName, document, &error)) {
         LogConfig(QStringLiteral("not changed, it cannot be read: ") + error);
         return false;
     }
-    if (document.documentElement().isNull())
-        document = TXmlHandler::NewDocument(rootName);
     return true;
 }
 

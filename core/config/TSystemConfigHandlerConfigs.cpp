@@ -90,18 +90,11 @@ QDomElement FindScanSetElement(const QDomElement& scanSetInfos, const QString& n
 // but cannot be read or parsed is left alone (false), so a change never wipes what it holds.
 bool LoadForChange(QDomDocument& document)
 {
-    const QString fileName = ConfigsFileName();
-    if (!QFileInfo::exists(fileName)) {
-        document = TXmlHandler::NewDocument(kRoot);
-        return true;
-    }
     QString error;
-    if (!TXmlHandler::LoadFile(fileName, document, &error)) {
+    if (!TXmlHandler::LoadForChange(ConfigsFileName(), kRoot, document, &error)) {
         LogConfig(QStringLiteral("not changed, it cannot be read: ") + error);
         return false;
     }
-    if (document.documentElement().isNull())
-        document = TXmlHandler::NewDocument(kRoot);
     return true;
 }
 

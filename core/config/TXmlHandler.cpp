@@ -4,6 +4,7 @@
 #include "platform/text/TextDecoder.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 bool TXmlHandler::TextToBool(const QString& text)
@@ -154,4 +155,18 @@ QDomDocument TXmlHandler::NewDocument(const QString& rootName)
     QDomDocument document;
     document.appendChild(document.createElement(rootName));
     return document;
+}
+
+bool TXmlHandler::LoadForChange(const QString& fileName, const QString& rootName,
+                                QDomDocument& document, QString* error)
+{
+    if (!QFileInfo::exists(fileName)) {
+        document = NewDocument(rootName);
+        return true;
+    }
+    if (!LoadFile(fileName, document, error))
+        return false;
+    if (document.documentElement().isNull())
+        document = NewDocument(rootName);
+    return true;
 }

@@ -47,4 +47,9 @@ public:
                          QString* error = nullptr);
     // A new document holding only the root element of that name.
     static QDomDocument NewDocument(const QString& rootName);
+    // Loads a file that is about to be changed: a missing or empty file starts a new document
+    // with the root. A file that exists but cannot be read or parsed gives false (reason in
+    // error), so a change never wipes what it holds.
+    static bool LoadForChange(const QString& fileName, const QString& rootName,
+                              QDomDocument& document, QString* error = nullptr);
 };
