@@ -177,14 +177,21 @@ public:
 
     void Exchange(int index1, int index2)
     {
-        std::swap(mItems.at(std::size_t(index1)), mItems.at(std::size_t(index2)));
+        CheckedIndex(index1, Count() - 1);
+        CheckedIndex(index2, Count() - 1);
+        std::swap(mItems[std::size_t(index1)], mItems[std::size_t(index2)]);
     }
-    // Moves the item at `from` so that it ends up at index `to`.
+    // Moves the item at `from` so that it ends up at index `to`. Both indexes are checked
+    // before anything moves, so a bad one leaves the list as it was.
     void Move(int from, int to)
     {
-        T* item = mItems.at(std::size_t(from));
+        CheckedIndex(from, Count() - 1);
+        CheckedIndex(to, Count() - 1);
+        if (from == to)
+            return;
+        T* item = mItems[std::size_t(from)];
         mItems.erase(mItems.begin() + from);
-        mItems.insert(mItems.begin() + CheckedIndex(to, Count()), item);
+        mItems.insert(mItems.begin() + to, item);
     }
     // Sorts with `less(a, b)`; items comparing equal keep their order.
     template <typename Less> void Sort(Less less)

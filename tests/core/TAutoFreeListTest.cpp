@@ -192,6 +192,36 @@ TEST(TAutoFreeListTest, ReorderingKeepsOwnership)
     EXPECT_EQ(freed, (std::vector<int>{2, 1, 3}));
 }
 
+TEST(TAutoFreeListTest, ABadIndexLeavesTheListAsItWas)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(TAutoFreeList<Item>&)> call;
+    };
+    const Case cases[] = {
+        {"Move to one past the end", [](auto& list) { list.Move(0, 3); }},
+        {"Move to a negative index", [](auto& list) { list.Move(1, -1); }},
+        {"Move from one past the end", [](auto& list) { list.Move(3, 0); }},
+        {"Move from a negative index", [](auto& list) { list.Move(-1, 0); }},
+        {"Exchange with one past the end", [](auto& list) { list.Exchange(0, 3); }},
+        {"Exchange with a negative index", [](auto& list) { list.Exchange(-1, 2); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<int> freed;
+        {
+            TAutoFreeList<Item> list;
+            for (int id : {1, 2, 3})
+                list.Add(std::make_unique<Item>(id, &freed));
+            EXPECT_THROW(c.call(list), std::out_of_range);
+            EXPECT_EQ(Ids(list), (std::vector<int>{1, 2, 3}));
+            EXPECT_TRUE(freed.empty());
+        }
+        EXPECT_EQ(freed, (std::vector<int>{1, 2, 3})); // nothing leaked, nothing freed twice
+    }
+}
+
 TEST(TAutoFreeListTest, AnItemThatCannotBePlacedIsStillFreed)
 {
     std::vector<int> freed;
