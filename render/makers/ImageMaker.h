@@ -1,0 +1,57 @@
+// Turns picture files (BMP, JPEG, GIF, PNG, TIFF, WebP ...) into LED frames of one fixed size:
+// frame counts, single frames of animated pictures, all frames, the whole picture, or a tall
+// picture cut into region-high pages. Every frame it returns is already mapped to the screen's
+// LED colours by the colour filter and belongs to the caller.
+#pragma once
+
+#include "core/lists/TAutoFreeList.h"
+#include "core/types/TLedBitmap.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+#include <memory>
+
+class ImageMaker
+{
+public:
+    using FrameList = TAutoFreeList<TLedBitmap>;
+
+    ImageMaker(int width, int height);
+
+    int Width() const { return mWidth; }
+    int Height() const { return mHeight; }
+
+    // File forms. A file that cannot be decoded raises an Exception naming it (no frame of
+    // background colour stands in for a picture that was never read); GetFrameCount answers 0.
+
+    // Frames of an animated picture (time frames of a GIF, pages of a TIFF); 1 for a still one.
+    int GetFrameCount(const QString& fileName) const;
+    // Frame n (1-based), scaled and mapped; null when n is outside 1..frame count.
+    std::unique_ptr<TLedBitmap> GetFrame(const QString& fileName, int n) const;
+    // Every frame in order, scaled and mapped.
+    std::unique_ptr<FrameList> GetAllFrames(const QString& fileName) const;
+    // The picture (its first frame), scaled and mapped.
+    std::unique_ptr<TLedBitmap> GetPicture(const QString& fileName) const;
+    // The picture cut from the top into slices of Height rows, each drawn unscaled at the top
+    // left of a Width x Height page on the background (wider parts are cut off) and mapped.
+    // A picture of height 0 gives an empty list.
+    std::unique_ptr<FrameList> SplitPages(const QString& fileName, bool yellowProxy) const;
+
+    // Loaded forms: `image` holds the encoded bytes of a picture already in memory (a stock
+    // library picture). Undecodable bytes give a frame count of 0 and no frames.
+    static int GetImageFrameCount(const QByteArray& image);
+    std::unique_ptr<TLedBitmap> GetImageFrame(const QByteArray& image, int n) const;
+    std::unique_ptr<FrameList> GetAllImageFrames(const QByteArray& image) const;
+
+    // A new frame: the image stretched to Width x Height (nearest neighbour, aspect ratio not
+    // kept) on the background colour and mapped. With yellowProxy the filter matches blue as
+    // yellow, without it the raised threshold is on, each only for this call. Null for a null
+    // image or a maker without size.
+    std::unique_ptr<TLedBitmap> ScaleToLed(const QImage& image, bool yellowProxy) const;
+
+private:
+    int mWidth;
+    int mHeight;
+};

@@ -1,0 +1,281 @@
+// The picture maker: region-high pages of a tall picture, frames of still and animated
+// pictures (checked against ImageMagick's composed frames), nearest-neighbour stretching,
+// the filter switches around each mapping, and unreadable files.
+#include "render/makers/ImageMaker.h"
+
+#include "core/Exception.h"
+#include "core/color/TColorFilter.h"
+#include "tests/support/TempFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kGif = QStringLiteral(DORVESSA_FIXTURES_DIR "/render/anim3.gif");
+
+// Colours pass the filter unchanged (full colour, grey levels) unless a test says otherwise.
+struct PassColours
+{
+    PassColours() { TColorFilter::GetInstance().Setup(2, 1, 28); }
+    ~PassColours() { TColorFilter::GetInstance().Setup(2, 1, 28); }
+};
+
+// A picture whose row y has the colour (10 + y, 200, x): every row and column can be told
+// apart, and no pixel is black.
+QImage Gradient(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, qRgb(10 + y, 200, x));
+    return image;
+}
+
+QString Save(const TempFolder& folder, const QString& name, const QImage& image)
+{
+    const QString path = folder.File(name);
+    EXPECT_TRUE(image.save(path));
+    return path;
+}
+
+QRgb Rgb(const QImage& image, int x, int y)
+{
+    return image.pixel(x, y) & 0xFFFFFFu;
+}
+
+constexpr QRgb Colour(int r, int g, int b)
+{
+    return qRgb(r, g, b) & 0xFFFFFFu;
+}
+
+} // namespace
+
+TEST(ImageMakerTest, SplitPagesCutsRegionHighSlicesFromTheTop)
+{
+    PassColours pass;
+    TempFolder folder;
+    const int W = 6;
+    const int H = 4;
+    struct Case
+    {
+        int pictureWidth, pictureHeight;
+        int pages;
+        int lastRows; // picture rows on the last page
+    } cases[] = {
+        {W, 2 * H, 2, H},
+        {W, 2 * H + 1, 3, 1},
+        {W, H - 1, 1, H - 1},
+        {W + 5, H, 1, H}, // wider than the region: cut at the right
+        {W - 2, H, 1, H}, // narrower: black to the right
+    };
+    const ImageMaker maker(W, H);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.pictureWidth << " x " << c.pictureHeight);
+        const QImage picture = Gradient(c.pictureWidth, c.pictureHeight);
+        const auto pages = maker.SplitPages(Save(folder, QStringLiteral("tall.png"), picture), false);
+        ASSERT_NE(pages, nullptr);
+        ASSERT_EQ(pages->Count(), c.pages);
+        for (int i = 0; i < pages->Count(); ++i) {
+            const TLedBitmap& page = *pages->Items(i);
+            ASSERT_EQ(page.size(), QSize(W, H));
+            const int rows = i == c.pages - 1 ? c.lastRows : H;
+            for (int y = 0; y < H; ++y)
+                for (int x = 0; x < W; ++x) {
+                    const bool inside = y < rows && x < c.pictureWidth;
+                    const QRgb expected = inside ? Rgb(picture, x, i * H + y) : 0u;
+                    ASSERT_EQ(Rgb(page, x, y), expected) << "page " << i << " at " << x << "," << y;
+                }
+        }
+    }
+}
+
+TEST(ImageMakerTest, StillPictureHasOneFrame)
+{
+    PassColours pass;
+    TempFolder folder;
+    const QString path = Save(folder, QStringLiteral("still.png"), Gradient(3, 2));
+    const ImageMaker maker(3, 2);
+    EXPECT_EQ(maker.GetFrameCount(path), 1);
+    EXPECT_EQ(maker.GetFrame(path, 0), nullptr);
+    EXPECT_EQ(maker.GetFrame(path, 2), nullptr);
+    const auto first = maker.GetFrame(path, 1);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(Rgb(*first, 2, 1), Colour(11, 200, 2));
+    const auto all = maker.GetAllFrames(path);
+    ASSERT_NE(all, nullptr);
+    EXPECT_EQ(all->Count(), 1);
+}
+
+TEST(ImageMakerTest, AnimatedGifFramesEqualImageMagicksComposedFrames)
+{
+    const QString convert = QStandardPaths::findExecutable(QStringLiteral("convert"));
+    if (convert.isEmpty())
+        GTEST_SKIP() << "ImageMagick's convert is not installed";
+    PassColours pass;
+    TempFolder folder;
+    QProcess process;
+    process.start(convert, {kGif, QStringLiteral("-coalesce"), folder.File(QStringLiteral("f-%d.png"))});
+    ASSERT_TRUE(process.waitForFinished(30000));
+    ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().constData();
+
+    // The region's own size, and twice it (the frames are stretched the same way).
+    for (const QSize size : {QSize(8, 6), QSize(16, 12)}) {
+        SCOPED_TRACE(testing::Message() << size.width() << " x " << size.height());
+        const ImageMaker maker(size.width(), size.height());
+        ASSERT_EQ(maker.GetFrameCount(kGif), 3);
+        const auto frames = maker.GetAllFrames(kGif);
+        ASSERT_NE(frames, nullptr);
+        ASSERT_EQ(frames->Count(), 3);
+        for (int i = 0; i < 3; ++i) {
+            const QImage reference(folder.File(QStringLiteral("f-%1.png").arg(i)));
+            ASSERT_FALSE(reference.isNull());
+            const auto expected = maker.ScaleToLed(reference, false);
+            EXPECT_EQ(*frames->Items(i), *expected) << "frame " << i + 1;
+            const auto single = maker.GetFrame(kGif, i + 1);
+            ASSERT_NE(single, nullptr);
+            EXPECT_EQ(*single, *expected) << "frame " << i + 1 << " alone";
+        }
+        EXPECT_EQ(maker.GetFrame(kGif, 4), nullptr);
+    }
+    // The second frame paints part of the picture over the first; the third paints over the
+    // first again (the second is put back to what was under it).
+    const auto second = ImageMaker(8, 6).GetFrame(kGif, 2);
+    EXPECT_EQ(Rgb(*second, 1, 1), Colour(0, 255, 0));
+    EXPECT_EQ(Rgb(*second, 4, 3), Colour(255, 0, 0)); // its transparent corner
+    const auto third = ImageMaker(8, 6).GetFrame(kGif, 3);
+    EXPECT_EQ(Rgb(*third, 1, 1), Colour(255, 0, 0));
+    EXPECT_EQ(Rgb(*third, 0, 0), Colour(255, 0, 0));
+    EXPECT_EQ(Rgb(*third, 5, 4), Colour(0, 0, 255));
+}
+
+TEST(ImageMakerTest, LoadedPictureBytesGiveTheSameFrames)
+{
+    PassColours pass;
+    QFile file(kGif);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    const ImageMaker maker(8, 6);
+    EXPECT_EQ(ImageMaker::GetImageFrameCount(bytes), 3);
+    const auto frames = maker.GetAllImageFrames(bytes);
+    ASSERT_NE(frames, nullptr);
+    ASSERT_EQ(frames->Count(), 3);
+    const auto second = maker.GetImageFrame(bytes, 2);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(*second, *maker.GetFrame(kGif, 2));
+    EXPECT_EQ(maker.GetImageFrame(bytes, 4), nullptr);
+
+    const QByteArray junk("not a picture at all");
+    EXPECT_EQ(ImageMaker::GetImageFrameCount(junk), 0);
+    EXPECT_EQ(maker.GetAllImageFrames(junk), nullptr);
+    EXPECT_EQ(maker.GetImageFrame(junk, 1), nullptr);
+}
+
+TEST(ImageMakerTest, StretchingRepeatsOrPicksWholePixels)
+{
+    PassColours pass;
+    const QImage source = Gradient(2, 3);
+    struct Case
+    {
+        int width, height;
+    } cases[] = {{2, 3}, {4, 6}, {6, 9}, {8, 3}, {2, 12}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        const auto frame = ImageMaker(c.width, c.height).ScaleToLed(source, false);
+        ASSERT_NE(frame, nullptr);
+        ASSERT_EQ(frame->size(), QSize(c.width, c.height));
+        const int sx = c.width / 2;
+        const int sy = c.height / 3;
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x)
+                ASSERT_EQ(Rgb(*frame, x, y), Rgb(source, x / sx, y / sy)) << x << "," << y;
+    }
+    // Halving keeps one pixel of each 2 x 2 block, never a blend.
+    const QImage big = Gradient(8, 8);
+    const auto half = ImageMaker(4, 4).ScaleToLed(big, false);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) {
+            const QRgb pixel = Rgb(*half, x, y);
+            const bool fromBlock = pixel == Rgb(big, 2 * x, 2 * y) ||
+                                   pixel == Rgb(big, 2 * x + 1, 2 * y) ||
+                                   pixel == Rgb(big, 2 * x, 2 * y + 1) ||
+                                   pixel == Rgb(big, 2 * x + 1, 2 * y + 1);
+            EXPECT_TRUE(fromBlock) << x << "," << y;
+        }
+}
+
+TEST(ImageMakerTest, TransparentPixelsStayUnlit)
+{
+    PassColours pass;
+    QImage source(2, 1, QImage::Format_ARGB32);
+    source.setPixel(0, 0, qRgba(255, 255, 255, 0));
+    source.setPixel(1, 0, qRgba(0, 255, 0, 255));
+    const auto frame = ImageMaker(2, 1).ScaleToLed(source, false);
+    EXPECT_EQ(Rgb(*frame, 0, 0), 0u);
+    EXPECT_EQ(Rgb(*frame, 1, 0), Colour(0, 255, 0));
+}
+
+TEST(ImageMakerTest, MappingRaisesTheThresholdOnlyForItsOwnCall)
+{
+    TColorFilter& filter = TColorFilter::GetInstance();
+    PassColours pass;
+    filter.Setup(0, 0, 28); // single colour (the dual palette), quantising
+    // A dull orange-red scores between the normal threshold and 150 against red.
+    QImage source(1, 1, QImage::Format_RGB32);
+    source.fill(qRgb(200, 60, 0));
+    ASSERT_EQ(filter.FilterBitmap(source, false, false).pixel(0, 0) & 0xFFFFFFu, 0u);
+
+    const ImageMaker maker(1, 1);
+    const auto raised = maker.ScaleToLed(source, false);
+    EXPECT_EQ(Rgb(*raised, 0, 0), Colour(255, 0, 0));
+    EXPECT_EQ(filter.Threshold(), 28);
+
+    // With the yellow proxy: blue comes out yellow, and the palette is put back afterwards.
+    source.fill(qRgb(0, 0, 255));
+    const auto proxied = maker.ScaleToLed(source, true);
+    EXPECT_EQ(Rgb(*proxied, 0, 0), Colour(255, 255, 0));
+    EXPECT_EQ(filter.FilterBitmap(source, false, false).pixel(0, 0) & 0xFFFFFFu, 0u);
+    EXPECT_EQ(filter.Threshold(), 28);
+}
+
+TEST(ImageMakerTest, UnreadablePictureIsReportedByName)
+{
+    PassColours pass;
+    TempFolder folder;
+    const QString path = folder.File(QStringLiteral("broken.png"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("\x89PNG\r\n\x1a\n but nothing after it");
+    }
+    const QString junk = folder.File(QStringLiteral("junk.gif"));
+    {
+        QFile file(junk);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("nothing any reader knows");
+    }
+    const QString missing = folder.File(QStringLiteral("missing.bmp"));
+    const ImageMaker maker(4, 4);
+    EXPECT_EQ(maker.GetFrameCount(junk), 0);
+    EXPECT_EQ(maker.GetFrameCount(missing), 0);
+    const auto expectNamed = [&](const QString& name, auto call) {
+        SCOPED_TRACE(name.toStdString());
+        try {
+            call();
+            ADD_FAILURE() << "no error";
+        } catch (const Exception& e) {
+            EXPECT_TRUE(e.Message().contains(name)) << e.Message().toStdString();
+        }
+    };
+    for (const QString& name : {path, junk, missing}) {
+        expectNamed(name, [&] { maker.GetPicture(name); });
+        expectNamed(name, [&] { maker.GetFrame(name, 1); });
+        expectNamed(name, [&] { maker.GetAllFrames(name); });
+        expectNamed(name, [&] { maker.SplitPages(name, false); });
+    }
+    EXPECT_EQ(maker.ScaleToLed(QImage(), false), nullptr);
+}
