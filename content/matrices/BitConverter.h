@@ -1,0 +1,17 @@
+// Small conversions on byte arrays used by the matrices and card files.
+#pragma once
+
+#include <QByteArray>
+#include <QtGlobal>
+
+class BitConverter
+{
+public:
+    BitConverter() = delete;
+
+    // `count` bytes from `index` when index >= 0 and index .. index + count - 1 lie inside the
+    // array; otherwise nothing (an empty array).
+    static QByteArray CopyBytes(const QByteArray& source, int index, int count);
+    // The two bytes at index, first byte low. An index without two bytes behind it gives 0.
+    static quint16 ToUInt16(const QByteArray& bytes, int index);
+};

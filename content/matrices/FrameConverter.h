@@ -1,0 +1,73 @@
+// Turns one LED frame into the card's pixel words. The frame's stride S is its width rounded up
+// to 16, a plane holds P = S x H bits; without grey levels a screen has one plane per colour
+// (1, 2 or 3), with L grey levels n = log2(L) bits per colour of g = Trunc((L-1)(v/255)^gamma).
+// Sixteen pixels of a row become one word per plane directly, through tables made once per
+// screen setting (gamma per levels and gamma, colour to plane mask): no bit list in between.
+#pragma once
+
+#include "content/matrices/MatrixWords.h"
+#include "core/types/TLedColor.h"
+
+#include <QImage>
+#include <QString>
+
+#include <array>
+#include <vector>
+
+// Everything of a screen the words depend on.
+struct FrameFormat
+{
+    // 1 single colour, 2 dual colour, 3 full colour.
+    int ColorMode = 1;
+    // 0 (no grey levels), 32 or 256.
+    int GreyLevels = 0;
+    float Gamma = 3.0f;
+    // The card model "MB1": grey bits of one pixel follow each other, most significant first,
+    // and the byte pairs become words high byte first. Every other model keeps grey planes
+    // apart (least significant first) and makes words low byte first.
+    bool Mb1Order = false;
+    // The card model's name, for error texts.
+    QString CardModel;
+
+    bool operator==(const FrameFormat&) const = default;
+};
+
+class FrameConverter
+{
+public:
+    // Raises a clear error for a colour mode outside 1..3, grey levels other than 0, 32 and
+    // 256, and "MB1" with 32 grey levels (its order holds 8 grey bits per pixel only).
+    explicit FrameConverter(const FrameFormat& format);
+
+    const FrameFormat& Format() const { return mFormat; }
+
+    static int Stride(int width);
+    // Bits per colour and pixel: 1 without grey levels, 5 or 8 with them.
+    int BitsPerColor() const { return mBitsPerColor; }
+    // Words of a frame: S x H x colours x bits per colour / 16.
+    qint64 WordCount(int width, int height) const;
+
+    // The frame's words. A pixel that, laid over the background, equals it sets nothing; any
+    // other pixel sets the planes of its palette entry (none for a colour off the palette) or,
+    // with grey levels, the grey bits of its red, green and blue. Columns from the width up to
+    // the stride stay 0. `words` is resized (its storage reused).
+    void Convert(const QImage& frame, TLedColor background, WordList& words) const;
+    WordList Convert(const QImage& frame, TLedColor background) const;
+
+private:
+    struct PaletteEntry
+    {
+        quint32 rgb;
+        quint8 lanes; // plane bits at 7 (plane 0), 6 and 5
+    };
+
+    void ConvertRows(const QImage& frame, quint32 backgroundRgb, quint16* words) const;
+
+    FrameFormat mFormat;
+    int mBitsPerColor = 1;
+    // The grey value of each component, shifted so its top bit is bit 7.
+    std::array<quint8, 256> mGrey{};
+    std::vector<PaletteEntry> mPalette;
+    // Where pixel t of a 16-pixel group lands among the word's bits (0 least significant).
+    std::array<quint8, 16> mBitOfPixel{};
+};

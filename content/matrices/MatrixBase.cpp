@@ -1,0 +1,159 @@
+// Frames to words, borders, content rectangles and byte fields for every matrix kind.
+#include "content/matrices/MatrixBase.h"
+
+#include "content/matrices/DataConverts.h"
+#include "core/Exception.h"
+#include "core/color/TColorFilter.h"
+#include "core/log/TLogHandler.h"
+#include "core/settings/TMonitorInfo.h"
+
+std::unique_ptr<BinaryMatrixInfo> MatrixBase::Make(const MatrixSource& source, quint8 colorMode,
+                                                   const QRect& bounds)
+{
+    if (!source.has_value())
+        return nullptr;
+    std::unique_ptr<BinaryMatrixInfo> result = Build(source, colorMode, bounds);
+    if (result)
+        result->UpdateSize();
+    return result;
+}
+
+std::unique_ptr<BinaryMatrixInfo> MatrixBase::Build(const MatrixSource&, quint8, const QRect&)
+{
+    return nullptr;
+}
+
+FrameFormat MatrixBase::GetFrameFormat(int colorMode) const
+{
+    if (!mMonitor)
+        throw Exception(QStringLiteral("没有显示屏参数，无法生成点阵数据。"),
+                        QStringLiteral("matrix used before SetDisplayParams"));
+    FrameFormat format;
+    format.ColorMode = colorMode;
+    format.GreyLevels = ScreenInfo::GetGreyLevels(*mMonitor);
+    format.Gamma = mMonitor->GammaReviseValue();
+    format.Mb1Order = ScreenInfo::IsMb1(*mMonitor);
+    format.CardModel = mMonitor->ControlCardInfo().Model();
+    return format;
+}
+
+const FrameConverter& MatrixBase::Converter(int colorMode)
+{
+    const FrameFormat format = GetFrameFormat(colorMode);
+    if (!mConverter || !(mConverter->Format() == format)) {
+        mConverter.reset();
+        mConverter.emplace(format);
+    }
+    return *mConverter;
+}
+
+WordList MatrixBase::ConvertFrame(const QImage& frame, TLedColor background, int colorMode)
+{
+    WordList words;
+    ConvertFrame(frame, background, colorMode, words);
+    return words;
+}
+
+void MatrixBase::ConvertFrame(const QImage& frame, TLedColor background, int colorMode,
+                              WordList& words)
+{
+    Converter(colorMode).Convert(frame, background, words);
+}
+
+std::unique_ptr<WordLists> MatrixBase::ConvertFrames(const QList<QImage>& frames,
+                                                     TLedColor background, int colorMode)
+{
+    const FrameConverter& converter = Converter(colorMode);
+    auto lists = std::make_unique<WordLists>();
+    for (const QImage& frame : frames)
+        lists->Add(std::make_unique<WordList>(converter.Convert(frame, background)));
+    return lists;
+}
+
+std::unique_ptr<WordLists> MatrixBase::ConvertFrames(const QList<TLedBitmap>& frames,
+                                                     TLedColor background, int colorMode)
+{
+    const FrameConverter& converter = Converter(colorMode);
+    auto lists = std::make_unique<WordLists>();
+    for (const TLedBitmap& frame : frames)
+        lists->Add(std::make_unique<WordList>(converter.Convert(frame, background)));
+    return lists;
+}
+
+void MatrixBase::MakeBorder(const FlashBorderSettings& border, BinaryMatrixInfo& result,
+                            int colorMode, const QString& regionName)
+{
+    if (!border.Enabled) {
+        MakeBorder(border, QList<TLedBitmap>(), result, colorMode, regionName);
+        return;
+    }
+    if (!mBorderImages)
+        throw Exception(QStringLiteral("区域 %1 的边框图案无法取得。").arg(regionName),
+                        QStringLiteral("no border image source"));
+    MakeBorder(border, mBorderImages(border.Width, border.StyleIndex, border.OneColorStyle),
+               result, colorMode, regionName);
+}
+
+void MatrixBase::MakeBorder(const FlashBorderSettings& border, const QList<TLedBitmap>& images,
+                            BinaryMatrixInfo& result, int colorMode, const QString& regionName)
+{
+    int width = 0;
+    int height = 0;
+    if (border.Enabled) {
+        if (images.size() != 4)
+            throw Exception(QStringLiteral("区域 %1 的边框图案无法取得。").arg(regionName),
+                            QStringLiteral("%1 border images instead of 4").arg(images.size()));
+        TColorFilter& filter = TColorFilter::GetInstance();
+        TColorFilter::HighThresholdScope high(filter);
+        auto words = std::make_unique<WordLists>();
+        for (int i = 0; i < images.size(); ++i) {
+            const TLedBitmap filtered = filter.FilterBitmap(images[i], false, false);
+            if (i == 0) {
+                width = filtered.width();
+                height = filtered.height();
+            }
+            words->Add(std::make_unique<WordList>(
+                ConvertFrame(filtered, filter.BackgroundColor(), colorMode)));
+        }
+        // Refused before anything reaches the result.
+        ToByteField(width, QStringLiteral("边框宽度"), regionName);
+        ToByteField(height, QStringLiteral("边框高度"), regionName);
+        result.SetBorderWords(std::move(words));
+    } else {
+        result.SetBorderWords(nullptr);
+    }
+    result.SetBorder(BORDERPARADCB::Create(
+        quint8(width), quint8(height),
+        ToByteField(border.Enabled ? border.Speed : 0, QStringLiteral("边框速度"),
+                    regionName),
+        border.Direction, border.Enabled));
+}
+
+QRect MatrixBase::GetInnerRect(const QRect& region, const FlashBorderSettings& border)
+{
+    const int b = border.Enabled ? border.Width : 0;
+    return QRect(region.x() + b, region.y() + b, region.width() - 2 * b, region.height() - 2 * b);
+}
+
+quint8 MatrixBase::ToByteField(int value, const QString& field, const QString& regionName)
+{
+    if (value < 0 || value > 255)
+        throw Exception(QStringLiteral("区域 %1 的%2为 %3，超出控制卡允许的 0 到 255。")
+                            .arg(regionName, field)
+                            .arg(value),
+                        QStringLiteral("%1 = %2 in region %3").arg(field).arg(value).arg(regionName));
+    return quint8(value);
+}
+
+quint8 MatrixBase::StayByte(int delaySeconds, const QString& regionName)
+{
+    const qint64 stay = qint64(delaySeconds) * 5;
+    if (stay > 255) {
+        TLogHandler::Log(QStringLiteral("Region %1: stay time of %2 s is longer than the card's "
+                                        "51 s; 51 s is sent")
+                             .arg(regionName)
+                             .arg(delaySeconds));
+        return 255;
+    }
+    return stay < 0 ? 0 : quint8(stay);
+}
