@@ -3,70 +3,137 @@
 
 #include "comm/frames/FrameFormat.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace {
 
 const QByteArray kStart(FrameFormat::kStartMarker);
+// Dead bytes in front of the buffer are cut off once there are this many and they are at
+// least half of it, so cutting costs no more than the bytes that came in.
+constexpr qsizetype kCompactBytes = 4096;
 
 } // namespace
 
 void FrameParser::Clear()
 {
-    mBuffer.clear();
+    DropBuffer();
     mRejected = 0;
     mLastRejection.clear();
+    mChecks = 0;
+}
+
+void FrameParser::DropBuffer()
+{
+    mBuffer.clear();
+    mBase = 0;
+    mScanFrom = 0;
+    mWaiting.clear();
+    mWaitingByEnd.clear();
+}
+
+qsizetype FrameParser::Buffered() const
+{
+    const qint64 live = mWaiting.empty() ? mScanFrom : mWaiting.begin()->first;
+    return qsizetype(StreamEnd() - std::min(live, StreamEnd()));
+}
+
+void FrameParser::Reject(const QString& reason)
+{
+    ++mRejected;
+    mLastRejection = reason;
+}
+
+void FrameParser::Accept(qint64 start)
+{
+    // A frame that began earlier and is still waiting for bytes had a damaged length field:
+    // it would wait for bytes that never come, so the complete good frame behind it wins.
+    if (!mWaiting.empty() && mWaiting.begin()->first < start)
+        Reject(QStringLiteral("incomplete frame before a complete reply"));
+    DropBuffer(); // bytes that followed the frame go with it
 }
 
 FrameParser::Outcome FrameParser::Feed(const QByteArray& bytes, ReplyFrame& frame)
 {
     mBuffer.append(bytes);
-    for (;;) {
-        const qsizetype start = mBuffer.indexOf(kStart);
-        if (start < 0) {
-            // Nothing can start here, except a marker cut at the end of the chunk.
-            const qsizetype keep = mBuffer.endsWith("QB") ? 2 : (mBuffer.endsWith('Q') ? 1 : 0);
-            mBuffer.remove(0, mBuffer.size() - keep);
-            return Outcome::NeedMore;
-        }
-        mBuffer.remove(0, start);
+    const qint64 end = StreamEnd();
 
+    // Frames these bytes completed, in the order they start.
+    std::vector<qint64> completed;
+    while (!mWaitingByEnd.empty() && mWaitingByEnd.begin()->first <= end) {
+        completed.push_back(mWaitingByEnd.begin()->second);
+        mWaitingByEnd.erase(mWaitingByEnd.begin());
+    }
+    std::sort(completed.begin(), completed.end());
+    for (const qint64 start : completed) {
+        const bool head = mWaiting.begin()->first == start;
+        mWaiting.erase(start);
         QString reason;
-        switch (CheckAt(0, frame, reason)) {
-        case Check::Valid:
-            mBuffer.clear();
+        qint64 frameEnd = 0;
+        if (CheckAt(start, frame, reason, frameEnd) == Check::Valid) {
+            Accept(start);
             return Outcome::Accepted;
-        case Check::Invalid:
-            ++mRejected;
-            mLastRejection = reason;
-            mBuffer.remove(0, 1); // resynchronise on the next "QBB"
-            continue;
-        case Check::Incomplete:
+        }
+        if (head)
+            Reject(reason);
+    }
+
+    // Frame starts not looked at yet.
+    for (;;) {
+        const qsizetype at = mBuffer.indexOf(kStart, qsizetype(mScanFrom - mBase));
+        if (at < 0) {
+            // Nothing starts before the end, except a marker cut off by the end of the chunk.
+            mScanFrom = std::max(mScanFrom, end - 2);
             break;
         }
-
-        // The frame at the head is not complete. When its length field was damaged it would
-        // wait for bytes that never come, so a complete good frame behind it wins.
-        for (qsizetype next = mBuffer.indexOf(kStart, 1); next > 0;
-             next = mBuffer.indexOf(kStart, next + 1)) {
-            QString ignored;
-            if (CheckAt(next, frame, ignored) == Check::Valid) {
-                ++mRejected;
-                mLastRejection = QStringLiteral("incomplete frame before a complete reply");
-                mBuffer.clear();
-                return Outcome::Accepted;
-            }
+        const qint64 start = mBase + at;
+        if (start + FrameFormat::kOverhead > end) {
+            mScanFrom = start; // its header is not all here yet
+            break;
         }
-        return Outcome::NeedMore;
+        mScanFrom = start + 1;
+        QString reason;
+        qint64 frameEnd = 0;
+        switch (CheckAt(start, frame, reason, frameEnd)) {
+        case Check::Valid:
+            Accept(start);
+            return Outcome::Accepted;
+        case Check::Invalid:
+            if (mWaiting.empty())
+                Reject(reason);
+            break;
+        case Check::Incomplete:
+            mWaiting.emplace(start, frameEnd);
+            mWaitingByEnd.emplace(frameEnd, start);
+            break;
+        }
+    }
+    Compact();
+    return Outcome::NeedMore;
+}
+
+void FrameParser::Compact()
+{
+    const qint64 live = mWaiting.empty() ? mScanFrom : mWaiting.begin()->first;
+    const qsizetype dead = qsizetype(std::min(live, StreamEnd()) - mBase);
+    if (dead <= 0)
+        return;
+    if (dead == mBuffer.size() || (dead >= kCompactBytes && dead * 2 >= mBuffer.size())) {
+        mBuffer.remove(0, dead);
+        mBase += dead;
     }
 }
 
-FrameParser::Check FrameParser::CheckAt(qsizetype start, ReplyFrame& frame, QString& reason) const
+FrameParser::Check FrameParser::CheckAt(qint64 start, ReplyFrame& frame, QString& reason,
+                                        qint64& end) const
 {
-    const qsizetype available = mBuffer.size() - start;
+    ++mChecks;
+    const qsizetype offset = qsizetype(start - mBase);
+    const qsizetype available = mBuffer.size() - offset;
     if (available < FrameFormat::kOverhead)
         return Check::Incomplete;
-    const char* p = mBuffer.constData() + start;
+    const char* p = mBuffer.constData() + offset;
 
     if (std::memcmp(p + 3, FrameFormat::kCardAddress, 4) != 0 ||
         std::memcmp(p + 7, FrameFormat::kSystemAddress, 4) != 0) {
@@ -87,8 +154,10 @@ FrameParser::Check FrameParser::CheckAt(qsizetype start, ReplyFrame& frame, QStr
         reason = QStringLiteral("length field %1").arg(QString::fromLatin1(p + 15, 4));
         return Check::Invalid;
     }
-    if (available < qsizetype(length) + FrameFormat::kOverhead)
+    if (available < qsizetype(length) + FrameFormat::kOverhead) {
+        end = start + length + FrameFormat::kOverhead;
         return Check::Incomplete;
+    }
 
     const char* tail = p + FrameFormat::kHeaderLength + length;
     if (std::memcmp(tail, FrameFormat::kEndMarker, 3) != 0) {
@@ -96,9 +165,9 @@ FrameParser::Check FrameParser::CheckAt(qsizetype start, ReplyFrame& frame, QStr
         return Check::Invalid;
     }
     char expected[2];
-    FrameFormat::WriteChecksum(
-        FrameFormat::Checksum(reinterpret_cast<const std::uint8_t*>(p), FrameFormat::kHeaderLength + length + 3),
-        expected);
+    FrameFormat::WriteChecksum(FrameFormat::Checksum(reinterpret_cast<const std::uint8_t*>(p),
+                                                     FrameFormat::kHeaderLength + length + 3),
+                               expected);
     if (tail[3] != expected[0] || tail[4] != expected[1]) {
         reason = QStringLiteral("checksum %1, expected %2")
                      .arg(QString::fromLatin1(tail + 3, 2), QString::fromLatin1(expected, 2));

@@ -5,10 +5,18 @@
 // length fields, the end marker and a matching checksum. Bytes in front of a frame are skipped.
 // A frame that fails a check is dropped and the search goes on at the next "QBB", so one
 // corrupt or foreign frame never hides the good reply behind it.
+//
+// Each place where "QBB" starts is looked at twice at most: once its header has arrived, and,
+// when the header asks for more bytes than are there, once more when they have all come. So a
+// reply fed byte by byte costs in proportion to its length, however many "QBB" it holds.
 #pragma once
 
 #include <QByteArray>
 #include <QString>
+
+#include <map>
+#include <set>
+#include <utility>
 
 struct ReplyFrame
 {
@@ -28,17 +36,37 @@ public:
     Outcome Feed(const QByteArray& bytes, ReplyFrame& frame);
 
     void Clear();
-    qsizetype Buffered() const { return mBuffer.size(); }
+    // Bytes kept because they may still belong to a reply.
+    qsizetype Buffered() const;
     // Frames dropped since the last Clear, and why the last one was.
     int RejectedCount() const { return mRejected; }
     const QString& LastRejection() const { return mLastRejection; }
+    // Frame checks made since the last Clear (the parser's work, for cost checks).
+    qint64 CheckCount() const { return mChecks; }
 
 private:
     enum class Check { Incomplete, Valid, Invalid };
 
-    Check CheckAt(qsizetype start, ReplyFrame& frame, QString& reason) const;
+    // Checks the frame starting at stream position `start`. Incomplete when its header has
+    // not arrived, or with `end` set to the stream position its last byte needs.
+    Check CheckAt(qint64 start, ReplyFrame& frame, QString& reason, qint64& end) const;
+    void Accept(qint64 start);
+    void Reject(const QString& reason);
+    void DropBuffer();
+    void Compact();
+    qint64 StreamEnd() const { return mBase + mBuffer.size(); }
 
+    // Positions are counted in the stream of every byte fed since the buffer was last
+    // emptied; mBuffer holds the stream from mBase on.
     QByteArray mBuffer;
+    qint64 mBase = 0;
+    // Where the search for the next "QBB" goes on.
+    qint64 mScanFrom = 0;
+    // Frames whose header passed and whose last bytes are still to come: start -> end, and the
+    // same pairs ordered by end, so a feed looks only at the frames it has completed.
+    std::map<qint64, qint64> mWaiting;
+    std::set<std::pair<qint64, qint64>> mWaitingByEnd;
     int mRejected = 0;
     QString mLastRejection;
+    mutable qint64 mChecks = 0;
 };

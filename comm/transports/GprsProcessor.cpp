@@ -101,7 +101,7 @@ void GprsProcessor::StopReceiving()
 void GprsProcessor::Send(const QByteArray& frame)
 {
     ProcessorBase::Send(frame);
-    if (Cancelled() || mHandle <= 0)
+    if (!MayTransmit() || mHandle <= 0)
         return;
     if (frame.size() > GprsRelayMessage::kPayloadSize)
         throw Exception(QStringLiteral("A frame of %1 bytes does not fit a relay message (%2).")
@@ -147,10 +147,8 @@ void GprsProcessor::ReceiveLoop()
             case Action::Ignore:
                 break;
             case Action::Deliver:
-                if (DataReceived(step.payload) == 0) {
-                    ReplyEvent().Set();
-                    return;
-                }
+                if (DataReceived(step.payload) == 0)
+                    return; // the reply event is signalled
                 break;
             case Action::NotExists:
                 ReportReceiveFailure(ResultCodeType::ColonyNotExists, step.logText);

@@ -32,12 +32,17 @@ std::unique_ptr<TProtocolResult> ProcessorBase::ExecuteNamed(const IBuffer& fram
 
 std::unique_ptr<TProtocolResult> ProcessorBase::ExecuteBytes(const QByteArray& frame)
 {
+    {
+        QMutexLocker lock(&mLock);
+        mGeneration = 0;
+        mReplyGeneration = 0;
+    }
     try {
         Send(frame);
         for (int attempt = 1; attempt <= kSendAttempts && !Cancelled(); ++attempt) {
             mReplyEvent.WaitOne(Timeout());
             // The state, not the event, decides: a reply accepted just after the wait gave up
-            // still counts.
+            // still counts, and one accepted later still is kept by the next Send.
             if (Cancelled() || EndsExchange(State()))
                 break;
             if (attempt < kSendAttempts)
@@ -78,8 +83,31 @@ void ProcessorBase::Cancel()
 void ProcessorBase::Send(const QByteArray& /*frame*/)
 {
     QMutexLocker lock(&mLock);
+    if (mGeneration > 0 && EndsExchange(mResult.State()))
+        return; // the reply to an earlier send is here: keep it, send nothing
+    ++mGeneration;
     mReplyEvent.Reset();
     mResult.SetState(ResultCodeType::UnauthorizedAccessReplyPacket);
+}
+
+bool ProcessorBase::MayTransmit() const
+{
+    if (Cancelled())
+        return false;
+    QMutexLocker lock(&mLock);
+    return !EndsExchange(mResult.State());
+}
+
+int ProcessorBase::SendGeneration() const
+{
+    QMutexLocker lock(&mLock);
+    return mGeneration;
+}
+
+int ProcessorBase::ReplyGeneration() const
+{
+    QMutexLocker lock(&mLock);
+    return mReplyGeneration;
 }
 
 int ProcessorBase::DataReceived(const QByteArray& bytes)
@@ -95,6 +123,8 @@ int ProcessorBase::DataReceived(const QByteArray& bytes)
     mResult.SetReplyCode(frame.code);
     mResult.SetReplyData(frame.body);
     mResult.SetState(ResultCodeType::Success);
+    mReplyGeneration = mGeneration;
+    mReplyEvent.Set();
     return 0;
 }
 
@@ -112,11 +142,9 @@ ResultCodeType ProcessorBase::State() const
 
 void ProcessorBase::ReportReceiveFailure(ResultCodeType state, const QString& errorText)
 {
-    {
-        QMutexLocker lock(&mLock);
-        mResult.SetState(state);
-        mResult.SetErrorText(errorText);
-    }
+    QMutexLocker lock(&mLock);
+    mResult.SetState(state);
+    mResult.SetErrorText(errorText);
     mReplyEvent.Set();
 }
 

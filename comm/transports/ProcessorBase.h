@@ -39,19 +39,29 @@ public:
     int Timeout() const { return mTimeoutMs.load(); }
 
     // Received bytes from the kind's receive path, on any thread. 0 when a reply frame has been
-    // accepted (the kind then signals the reply event), 1 to wait for more bytes. Frames that
-    // fail a check are dropped and logged; the wait goes on.
+    // accepted (the reply event is then signalled), 1 to wait for more bytes. Frames that fail
+    // a check are dropped and logged; the wait goes on.
     int DataReceived(const QByteArray& bytes);
+
+    // Sends begun in the exchange in progress (or the last one), and the send during which
+    // the reply was accepted (0: none was).
+    int SendGeneration() const;
+    int ReplyGeneration() const;
 
     // `destination` becomes `count` bytes of `source` from `start`.
     static void CopyBytes(const QByteArray& source, int start, QByteArray& destination, int count);
 
 protected:
-    // Transmits the frame. Every kind calls this base first (it resets the reply event and
-    // puts the state at UnauthorizedAccessReplyPacket), then sends unless Cancelled().
+    // Transmits the frame. Every kind calls this base first, then transmits only when
+    // MayTransmit(). The base begins the next send in one guarded step with the receive path:
+    // when a reply has already been accepted (it came after the last wait gave up) it is kept
+    // and nothing is sent again; otherwise the reply event is reset, the state put at
+    // UnauthorizedAccessReplyPacket and the send counted.
     virtual void Send(const QByteArray& frame);
 
     bool Cancelled() const { return mCancelled.load(); }
+    // False when cancelled, or when the reply is already here and a resend would be wasted.
+    bool MayTransmit() const;
     ProtocolParameterInfo* ParameterInfo() const { return mParameterInfo; }
     ManualResetEvent& ReplyEvent() { return mReplyEvent; }
     ResultCodeType State() const;
@@ -65,6 +75,11 @@ private:
     static bool EndsExchange(ResultCodeType state);
     // An exception ended the exchange: OpenPortFail with its text, and a line in the log.
     void EndWithError(const QString& message, const QString& detail);
+
+    // The state and the reply event are changed together under mLock, so a reply is either
+    // accepted before a send begins (and ends the exchange) or counts for that send.
+    int mGeneration = 0;
+    int mReplyGeneration = 0;
 
     ProtocolParameterInfo* mParameterInfo;
     std::atomic<int> mTimeoutMs;

@@ -52,7 +52,7 @@ void SerialPortProcessor::Close()
 void SerialPortProcessor::Send(const QByteArray& frame)
 {
     ProcessorBase::Send(frame);
-    if (Cancelled())
+    if (!MayTransmit())
         return;
     if (!mComm->PortOpen() && !Open())
         throw Exception(QStringLiteral("%1: %2").arg(mComm->CommName(), mComm->PortOpenError()),
@@ -66,15 +66,11 @@ void SerialPortProcessor::Send(const QByteArray& frame)
 void SerialPortProcessor::ReceiveData(const QByteArray& block)
 {
     TLogHandler::LogBytes(block);
-    int answer = 1;
     try {
-        answer = DataReceived(block);
+        DataReceived(block); // signals the reply event once a reply is accepted
     } catch (const std::exception& e) {
         ReportReceiveFailure(ResultCodeType::Fail, QString::fromUtf8(e.what()));
-        return;
     }
-    if (answer == 0)
-        ReplyEvent().Set();
 }
 
 void SerialPortProcessor::HangUp(const QString& reason)

@@ -53,12 +53,7 @@ bool UdpProcessor::Open()
     if (mReceiveThread)
         return true;
     auto thread = std::make_unique<TDealUdpDataThread>(
-        [this](const QByteArray& bytes) {
-            const int more = DataReceived(bytes);
-            if (more == 0)
-                ReplyEvent().Set();
-            return more;
-        },
+        [this](const QByteArray& bytes) { return DataReceived(bytes); },
         [this](const QString& error) {
             TLogHandler::Log(QStringLiteral("UDP receive failed: ") + error);
             ReportReceiveFailure(ResultCodeType::SocketError, error);
@@ -89,7 +84,7 @@ void UdpProcessor::Close()
 void UdpProcessor::Send(const QByteArray& frame)
 {
     ProcessorBase::Send(frame);
-    if (Cancelled())
+    if (!MayTransmit())
         return;
 
     QHostAddress address;

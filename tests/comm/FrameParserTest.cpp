@@ -115,6 +115,82 @@ TEST(FrameParserTest, BinaryBodyWithMarkerBytesIsKeptWhole)
     EXPECT_EQ(frame.body, body);
 }
 
+TEST(FrameParserTest, AReplyFedByteByByteIsCheckedOncePerFrameStart)
+{
+    // A crafted reply: hundreds of headers that each claim 9,999 body bytes, then the good
+    // frame. Every header keeps waiting for its body while the bytes trickle in one at a time.
+    const QByteArray header("QBB0000000150509999");
+    constexpr int kHeaders = 500;
+    QByteArray reply = header.repeated(kHeaders);
+    const QByteArray good = Reply(5020, "0");
+    reply += good;
+    ASSERT_GT(reply.size(), 9000);
+
+    FrameParser parser;
+    ReplyFrame frame;
+    FrameParser::Outcome outcome = FrameParser::Outcome::NeedMore;
+    for (qsizetype i = 0; i < reply.size(); ++i) {
+        ASSERT_EQ(outcome, FrameParser::Outcome::NeedMore) << "accepted at byte " << i;
+        outcome = parser.Feed(reply.mid(i, 1), frame);
+    }
+    ASSERT_EQ(outcome, FrameParser::Outcome::Accepted);
+    EXPECT_EQ(frame.code, 5020);
+    EXPECT_EQ(frame.body, "0");
+    // Each frame start is checked once when its header is in, and never again while its body
+    // is missing: the work grows with the reply, not with its square.
+    EXPECT_LE(parser.CheckCount(), 2 * (kHeaders + 1));
+    EXPECT_EQ(parser.RejectedCount(), 1) << "the first incomplete header, overtaken";
+}
+
+TEST(FrameParserTest, FrameCompletedLaterIsStillCheckedWhole)
+{
+    // A head frame that waits for its body and, behind it, one that waits too: the first to
+    // be complete and valid is the reply, whatever order they complete in.
+    const QByteArray first = Reply(5020, QByteArray(40, 'a'));
+    const QByteArray second = Reply(5021, "0");
+    struct Case
+    {
+        const char* name;
+        QList<QByteArray> chunks;
+        quint16 code;
+    };
+    const Case cases[] = {
+        {"head completes first", {first.left(30), first.mid(30), second}, 5020},
+        {"byte by byte", {}, 5020},
+        {"head damaged, later good",
+         {Resealed(QByteArray(first).replace(first.size() - 3, 1, "X")).left(30),
+          Resealed(QByteArray(first).replace(first.size() - 3, 1, "X")).mid(30), second},
+         5021},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QList<QByteArray> chunks = c.chunks;
+        if (chunks.isEmpty())
+            for (qsizetype i = 0; i < first.size(); ++i)
+                chunks << first.mid(i, 1);
+        FrameParser parser;
+        ReplyFrame frame;
+        FrameParser::Outcome outcome = FrameParser::Outcome::NeedMore;
+        for (const QByteArray& chunk : chunks)
+            if (outcome == FrameParser::Outcome::NeedMore)
+                outcome = parser.Feed(chunk, frame);
+        ASSERT_EQ(outcome, FrameParser::Outcome::Accepted);
+        EXPECT_EQ(frame.code, c.code);
+        EXPECT_EQ(parser.Buffered(), 0);
+    }
+}
+
+TEST(FrameParserTest, GarbageWithoutAFrameKeepsAtMostACutMarker)
+{
+    FrameParser parser;
+    ReplyFrame frame;
+    for (int i = 0; i < 3000; ++i)
+        ASSERT_EQ(parser.Feed("xyzQB", frame), FrameParser::Outcome::NeedMore);
+    EXPECT_EQ(parser.Buffered(), 2);
+    EXPECT_EQ(parser.Feed(QByteArray("B") + Reply(5020, "0").mid(3), frame),
+              FrameParser::Outcome::Accepted);
+}
+
 TEST(FrameParserTest, CommandCodes)
 {
     for (int code : {0, 1, 2, 3, 4, 5, 7, 9, 10, 20, 21, 50, 51, 52, 54, 80, 84, 87, 5000, 5054,

@@ -32,11 +32,17 @@ public:
     int Sends() const { return mSends; }
     int Closes() const { return mCloses; }
 
+    // Runs as a send begins, before the base part: where a reply that comes just after a wait
+    // gave up lands.
+    Script BeforeSend;
+
 protected:
     void Send(const QByteArray& frame) override
     {
+        if (BeforeSend)
+            BeforeSend(*this, mSends + 1);
         ProcessorBase::Send(frame);
-        if (Cancelled())
+        if (!MayTransmit())
             return;
         EXPECT_EQ(frame, kScreenOn);
         mScript(*this, ++mSends);
@@ -108,6 +114,39 @@ TEST(ProcessorBaseTest, OutcomesOfTheReceivePath)
             EXPECT_EQ(result->ReplyData(), "0");
         }
     }
+}
+
+TEST(ProcessorBaseTest, AReplyThatComesAsTheResendBeginsIsKept)
+{
+    // The card answers the first send late: the wait has given up, and the reply is accepted
+    // just as the resend begins. The receive side, like the UDP one, takes nothing more once
+    // it has handed over a reply, so losing this one would fail the exchange after three waits.
+    bool replyTaken = false;
+    ScriptedProcessor processor([](ScriptedProcessor&, int) {}, 5);
+    processor.BeforeSend = [&](ScriptedProcessor& p, int send) {
+        if (send == 2 && !replyTaken)
+            replyTaken = p.DataReceived(kReply) == 0;
+    };
+    const auto result = processor.ExecuteBytes(kScreenOn);
+    EXPECT_EQ(result->State(), ResultCodeType::Success);
+    EXPECT_EQ(result->ReplyCode(), 5050);
+    EXPECT_EQ(processor.Sends(), 1) << "the reply was here: nothing is sent again";
+    EXPECT_EQ(processor.SendGeneration(), 1);
+    EXPECT_EQ(processor.ReplyGeneration(), 1);
+}
+
+TEST(ProcessorBaseTest, AReplyAfterTheResendCountsForIt)
+{
+    ScriptedProcessor processor(
+        [](ScriptedProcessor& p, int send) {
+            if (send == 2)
+                p.Answer(kReply);
+        },
+        5);
+    const auto result = processor.ExecuteBytes(kScreenOn);
+    EXPECT_EQ(result->State(), ResultCodeType::Success);
+    EXPECT_EQ(processor.Sends(), 2);
+    EXPECT_EQ(processor.ReplyGeneration(), 2);
 }
 
 TEST(ProcessorBaseTest, ExceptionTextReachesTheResult)

@@ -12,6 +12,7 @@
 #include "core/settings/TSerialPortParameterInfo.h"
 #include "tests/support/card/SimulatedUdpCard.h"
 
+#include <QElapsedTimer>
 #include <QNetworkDatagram>
 #include <QUdpSocket>
 
@@ -98,12 +99,55 @@ TEST_F(UdpProcessorTest, LateReplyToTheFirstSendIsTakenAfterTheResend)
 TEST_F(UdpProcessorTest, SilentCardGetsThreeSendsThenTheExchangeFails)
 {
     mCard.Card().SetSilent(true);
-    const auto result = Exchange(LinkTiming::TimeoutMs(6));
+    // A Delay of 10 seconds: 100 ms here, so the exchange lasts about 300 ms.
+    const int timeoutMs = LinkTiming::TimeoutMs(10);
+    QElapsedTimer clock;
+    clock.start();
+    const auto result = Exchange(timeoutMs);
+    const qint64 elapsed = clock.elapsed();
     ASSERT_TRUE(result);
     EXPECT_EQ(result->State(), ResultCodeType::UnauthorizedAccessReplyPacket);
     EXPECT_EQ(mCard.Card().RequestCount(), 3);
+    EXPECT_GE(elapsed, 3 * timeoutMs) << "three full waits";
+    EXPECT_LT(elapsed, 4 * timeoutMs) << "and no fourth";
     for (const simcard::ReceivedRequest& request : mCard.Card().Requests())
         EXPECT_EQ(request.frame.raw, kScreenOn);
+}
+
+TEST_F(UdpProcessorTest, RepliesDelayedToAboutTheTimeOutAreNeverLost)
+{
+    // Every reply leaves about when the wait for it gives up, so it lands just before, during
+    // or just after the resend. Whenever it lands it must end the exchange as a success.
+    constexpr int kTimeoutMs = 20;
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        mCard.Card().ClearRecords();
+        for (int send = 0; send < ProcessorBase::kSendAttempts; ++send) {
+            Fault late;
+            late.kind = FaultKind::Delay;
+            late.delayMs = kTimeoutMs - 3 + round % 7;
+            mCard.Card().QueueFault(late);
+        }
+        const auto result = Exchange(kTimeoutMs);
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->State(), ResultCodeType::Success);
+        EXPECT_EQ(result->ReplyCode(), 5050);
+        EXPECT_LE(mCard.Card().RequestCount(), 2);
+        // Faults left over belong to no request; the next round starts clean.
+        mCard.Card().ClearFaults();
+    }
+}
+
+TEST_F(UdpProcessorTest, ACardStatusOtherThanZeroArrivesAsItsReply)
+{
+    // The card is busy: it answers the screen-on with its status 9. The transport hands the
+    // reply over as it is; what the number means is the protocol manager's business.
+    mCard.Card().SetStatus(50, 9);
+    const auto result = Exchange(LinkTiming::TimeoutMs(100));
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->State(), ResultCodeType::Success);
+    EXPECT_EQ(result->ReplyData(), "9");
+    EXPECT_EQ(mCard.Card().RequestCount(), 1);
 }
 
 TEST_F(UdpProcessorTest, CancelFromAnotherThreadEndsTheWait)

@@ -98,6 +98,12 @@ void SimulatedCard::QueueFault(FaultKind kind)
     QueueFault(fault);
 }
 
+void SimulatedCard::ClearFaults()
+{
+    QMutexLocker lock(&mLock);
+    mFaults.clear();
+}
+
 QList<ReceivedRequest> SimulatedCard::Requests() const
 {
     QMutexLocker lock(&mLock);

@@ -92,6 +92,8 @@ public:
     void SetSilent(bool silent);
     void QueueFault(const Fault& fault);
     void QueueFault(FaultKind kind);
+    // Forgets faults not used up yet.
+    void ClearFaults();
 
     // --- what the card saw ----------------------------------------------------------------
     QList<ReceivedRequest> Requests() const;
