@@ -6,6 +6,46 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QXmlStreamReader>
+
+#include <algorithm>
+
+namespace {
+
+bool CheckReaderDepth(QXmlStreamReader& reader, int maxDepth, QString* error)
+{
+    int depth = 0;
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::StartElement:
+            if (++depth > maxDepth) {
+                if (error)
+                    *error = QStringLiteral("line %1: elements nest deeper than %2 levels")
+                                 .arg(reader.lineNumber())
+                                 .arg(maxDepth);
+                return false;
+            }
+            break;
+        case QXmlStreamReader::EndElement:
+            --depth;
+            break;
+        default:
+            break;
+        }
+    }
+    // A reading error is the parser's to report, with its own line and column.
+    return true;
+}
+
+// Nothing but blanks: a file that was cut to nothing, or made empty by hand.
+bool IsBlank(const QByteArray& bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) {
+        return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+    });
+}
+
+} // namespace
 
 bool TXmlHandler::TextToBool(const QString& text)
 {
@@ -95,6 +135,18 @@ QDomElement TXmlHandler::EnsureChild(QDomDocument& document, QDomElement& elemen
     return child;
 }
 
+bool TXmlHandler::CheckDepth(const QString& text, QString* error, int maxDepth)
+{
+    QXmlStreamReader reader(text);
+    return CheckReaderDepth(reader, maxDepth, error);
+}
+
+bool TXmlHandler::CheckDepth(const QByteArray& bytes, QString* error, int maxDepth)
+{
+    QXmlStreamReader reader(bytes);
+    return CheckReaderDepth(reader, maxDepth, error);
+}
+
 bool TXmlHandler::LoadFile(const QString& fileName, QDomDocument& document, QString* error)
 {
     document.clear();
@@ -114,6 +166,11 @@ bool TXmlHandler::LoadFile(const QString& fileName, QDomDocument& document, QStr
     // so an encoding the XML reader does not know cannot make the file unreadable.
     const QString text = TextDecoder::DecodeAuto(bytes);
     QString message;
+    if (!CheckDepth(text, &message)) {
+        if (error)
+            *error = QStringLiteral("%1, %2").arg(fileName, message);
+        return false;
+    }
     int line = 0;
     int column = 0;
     if (!document.setContent(text, &message, &line, &column)) {
@@ -160,9 +217,18 @@ QDomDocument TXmlHandler::NewDocument(const QString& rootName)
 bool TXmlHandler::LoadForChange(const QString& fileName, const QString& rootName,
                                 QDomDocument& document, QString* error)
 {
-    if (!QFileInfo::exists(fileName)) {
+    const QFileInfo info(fileName);
+    if (!info.exists()) {
         document = NewDocument(rootName);
         return true;
+    }
+    // An empty file holds nothing to keep: it is written anew.
+    if (info.isFile() && info.size() < 4096) {
+        QFile file(fileName);
+        if (file.open(QIODevice::ReadOnly) && IsBlank(file.readAll())) {
+            document = NewDocument(rootName);
+            return true;
+        }
     }
     if (!LoadFile(fileName, document, error))
         return false;

@@ -37,9 +37,21 @@ public:
     static QDomElement EnsureChild(QDomDocument& document, QDomElement& element,
                                    const QString& name);
 
+    // The deepest nesting of elements a configuration or language file may have (the root is
+    // level 1). The files of the installation are a few levels deep; a deeper one is refused
+    // before it is built, since building, walking and writing a document cost stack per level.
+    static constexpr int kMaxDepth = 64;
+    // One streaming pass over the text: false, with the reason in error, when elements nest
+    // deeper than maxDepth. Text that is not well-formed passes here and is reported by the
+    // parser.
+    static bool CheckDepth(const QString& text, QString* error = nullptr,
+                           int maxDepth = kMaxDepth);
+    static bool CheckDepth(const QByteArray& bytes, QString* error = nullptr,
+                           int maxDepth = kMaxDepth);
+
     // Reads a configuration file into the document. Files written elsewhere may be in the
-    // legacy code page. False, with the reason in error, when the file is missing, unreadable
-    // or not well-formed; the document is then empty.
+    // legacy code page. False, with the reason in error, when the file is missing, unreadable,
+    // not well-formed or nested deeper than kMaxDepth; the document is then empty.
     static bool LoadFile(const QString& fileName, QDomDocument& document, QString* error = nullptr);
     // Writes the document whole (UTF-8, indented) and swaps it in, so a failed write leaves the
     // old file. False, with the reason in error, when it could not be written.
@@ -47,9 +59,9 @@ public:
                          QString* error = nullptr);
     // A new document holding only the root element of that name.
     static QDomDocument NewDocument(const QString& rootName);
-    // Loads a file that is about to be changed: a missing or empty file starts a new document
-    // with the root. A file that exists but cannot be read or parsed gives false (reason in
-    // error), so a change never wipes what it holds.
+    // Loads a file that is about to be changed: a missing or empty file (no bytes, or blanks
+    // only) starts a new document with the root. A file that exists but cannot be read or
+    // parsed gives false (reason in error), so a change never wipes what it holds.
     static bool LoadForChange(const QString& fileName, const QString& rootName,
                               QDomDocument& document, QString* error = nullptr);
 };

@@ -2,6 +2,7 @@
 #include "core/language/TLanguageHandler.h"
 
 #include "core/config/TSystemConfigHandler.h"
+#include "core/config/TXmlHandler.h"
 #include "core/helpers/MessageBoxService.h"
 #include "core/language/SafeFormat.h"
 #include "core/language/TIniFile.h"
@@ -240,15 +241,21 @@ void TLanguageHandler::Load(const QString& fileName)
         bool ok = false;
         // A file without an encoding declaration that is not UTF-8 was saved in the legacy
         // code page.
-        if (!DeclaresEncoding(bytes) && !TextDecoder::IsValidUtf8(bytes))
-            ok = mDocument.setContent(TextDecoder::DecodeAuto(bytes), &message, &line, &column);
-        else
-            ok = mDocument.setContent(bytes, &message, &line, &column);
+        // A file nested deeper than any language file is refused before it is built.
+        if (!DeclaresEncoding(bytes) && !TextDecoder::IsValidUtf8(bytes)) {
+            const QString text = TextDecoder::DecodeAuto(bytes);
+            ok = TXmlHandler::CheckDepth(text, &error) &&
+                 mDocument.setContent(text, &message, &line, &column);
+        } else {
+            ok = TXmlHandler::CheckDepth(bytes, &error) &&
+                 mDocument.setContent(bytes, &message, &line, &column);
+        }
         if (ok) {
             mActive = true;
             return;
         }
-        error = QStringLiteral("%1 (line %2, column %3)").arg(message).arg(line).arg(column);
+        if (error.isEmpty())
+            error = QStringLiteral("%1 (line %2, column %3)").arg(message).arg(line).arg(column);
     }
     Deactivate();
     TLogHandler::Log(QStringLiteral("Language file %1: %2").arg(fileName, error));

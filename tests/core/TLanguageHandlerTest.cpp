@@ -6,6 +6,7 @@
 #include "core/language/TIniFile.h"
 #include "core/language/WindowsLanguageId.h"
 #include "platform/text/TextDecoder.h"
+#include "core/config/TXmlHandler.h"
 #include "tests/support/FakeMessageBoxService.h"
 #include "tests/support/TempFolder.h"
 
@@ -246,6 +247,28 @@ TEST_F(TLanguageHandlerTest, BrokenFileWarnsOnceAndLeavesEveryDefault)
     EXPECT_EQ(boxes.Last().caption, QStringLiteral("en.xml"));
     EXPECT_EQ(boxes.Last().owner, &owner);
     EXPECT_FALSE(boxes.Last().text.isEmpty());
+    EXPECT_FALSE(handler.IsActive());
+    EXPECT_EQ(handler.ReadValue(QStringLiteral("TMainForm"), QStringLiteral("Caption"),
+                                QStringLiteral("default")),
+              QStringLiteral("default"));
+}
+
+TEST_F(TLanguageHandlerTest, DeepFileIsRefusedWithOneWarning)
+{
+    QByteArray xml = "<Language><TMainForm><Caption>x</Caption>";
+    for (int i = 0; i < 5000; ++i)
+        xml += "<D>";
+    for (int i = 0; i < 5000; ++i)
+        xml += "</D>";
+    xml += "</TMainForm></Language>";
+    Write(QStringLiteral("en.xml"), xml);
+    Write(QStringLiteral("Languages.ini"), "[Defines]\r\nEnglish=en.xml\r\n");
+    FakeMessageBoxService boxes;
+    QWidget owner;
+    TLanguageHandler handler(1033, &owner);
+    ASSERT_EQ(boxes.Shown().size(), 1);
+    EXPECT_TRUE(boxes.Last().text.contains(QString::number(TXmlHandler::kMaxDepth)))
+        << boxes.Last().text.toStdString();
     EXPECT_FALSE(handler.IsActive());
     EXPECT_EQ(handler.ReadValue(QStringLiteral("TMainForm"), QStringLiteral("Caption"),
                                 QStringLiteral("default")),

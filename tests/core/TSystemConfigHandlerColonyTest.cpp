@@ -312,3 +312,43 @@ TEST_F(Colony, ShippedFilesLoad)
     }
     DorvessaHelper::GetGprsColonySettings() = GprsColonySettingsInfo();
 }
+
+TEST_F(Colony, DeepOrEmptyFiles)
+{
+    auto deep = [](const char* root) {
+        QByteArray xml = QByteArray("<") + root + ">";
+        for (int i = 0; i < 5000; ++i)
+            xml += "<ColonyCardInfos>";
+        for (int i = 0; i < 5000; ++i)
+            xml += "</ColonyCardInfos>";
+        return xml + "</" + root + ">";
+    };
+    const QByteArray settingsXml = deep("GprsColonySettingsInfo");
+    const QByteArray groupsXml = deep("GprsGroups");
+    Write("gcsettings.xml", settingsXml);
+    Write("gprsgroups.xml", groupsXml);
+
+    GprsColonySettingsInfo settings;
+    mHandler.LoadGprsColonySettings(settings);
+    mHandler.SaveGprsColonySettings(settings);
+    TGprsColonyCardGroupsInfo groups;
+    mHandler.LoadGprsGroups(groups);
+    EXPECT_TRUE(groups.Cards().IsEmpty());
+    groups.AddCard(new TColonyCardInfo());
+    mHandler.SaveGprsGroups(groups);
+    EXPECT_FALSE(mHandler.RenameColonyCard(QString(), QStringLiteral("new")));
+    EXPECT_EQ(ReadAll(Config("gcsettings.xml")), settingsXml);
+    EXPECT_EQ(ReadAll(Config("gprsgroups.xml")), groupsXml);
+
+    // A file cut to nothing is written anew.
+    Write("gcsettings.xml", QByteArray());
+    Write("gprsgroups.xml", QByteArray());
+    settings.Ip = QStringLiteral("relay.test");
+    mHandler.SaveGprsColonySettings(settings);
+    groups.Cards().First()->Name = QStringLiteral("Screen 1");
+    mHandler.SaveGprsGroups(groups);
+    GprsColonySettingsInfo back;
+    mHandler.LoadGprsColonySettings(back);
+    EXPECT_EQ(back.Ip, QStringLiteral("relay.test"));
+    EXPECT_TRUE(mHandler.IsColonyCardName(QStringLiteral("Screen 1")));
+}

@@ -167,6 +167,43 @@ TEST_F(ScanSets, MalformedFileKeepsItsBytes)
     EXPECT_EQ(ReadAll(ConfigsFile()), before);
 }
 
+TEST_F(ScanSets, AnEmptyFileIsWrittenAnew)
+{
+    WriteConfigs("");
+    TSystemConfigHandler handler;
+    handler.LoadScanSets();
+    EXPECT_EQ(Names(handler), QStringList{QStringLiteral("ScanSetName1")});
+    handler.SaveLastProjectFileName(QStringLiteral("/elsewhere/a.pvz"));
+
+    TSystemConfigHandler reloaded;
+    reloaded.LoadScanSets();
+    ASSERT_EQ(reloaded.ScanSets().size(), 1);
+    EXPECT_EQ(reloaded.ScanSets().first(), TSystemConfigHandler::DefaultScanSet());
+    EXPECT_EQ(reloaded.LoadLastProjectFileName(), QStringLiteral("/elsewhere/a.pvz"));
+}
+
+TEST_F(ScanSets, ADeepFileIsRefusedAndKeptUntouched)
+{
+    // No scan sets, and elements nested far deeper than any configuration file.
+    QByteArray xml = "<ConfigsInfo>";
+    for (int i = 0; i < 5000; ++i)
+        xml += "<X>";
+    for (int i = 0; i < 5000; ++i)
+        xml += "</X>";
+    xml += "</ConfigsInfo>";
+    WriteConfigs(xml.constData());
+    TSystemConfigHandler handler;
+    handler.SetPelvarReloadDelay(0);
+    ASSERT_TRUE(handler.LoadConfigs());
+    EXPECT_EQ(Names(handler), QStringList{QStringLiteral("ScanSetName1")});
+    EXPECT_FALSE(handler.SaveScanSetInfo(TScanSetInfo::Create(QStringLiteral("X")), -1,
+                                         TSystemConfigHandler::ssaAppend));
+    handler.SaveLastProjectFileName(QStringLiteral("/elsewhere/a.pvz"));
+    handler.SaveColonyClientInfo();
+    EXPECT_TRUE(handler.LoadLastProjectFileName().isEmpty());
+    EXPECT_EQ(ReadAll(ConfigsFile()), xml);
+}
+
 TEST_F(ScanSets, SetsOfTheFileInOrderWithTheReadingRules)
 {
     WriteConfigs(kTwoSets);

@@ -15,6 +15,17 @@ QDomElement Parse(QDomDocument& document, const char* xml)
     return document.documentElement();
 }
 
+// A document whose elements nest `depth` levels (the root counts as one).
+QByteArray Nested(int depth)
+{
+    QByteArray xml;
+    for (int i = 0; i < depth; ++i)
+        xml += "<E>";
+    for (int i = 0; i < depth; ++i)
+        xml += "</E>";
+    return xml;
+}
+
 } // namespace
 
 TEST(TXmlHandler, ReadingRules)
@@ -100,4 +111,61 @@ TEST(TXmlHandler, FilesRoundTripAndBadFilesAreReported)
     EXPECT_TRUE(error.contains(QStringLiteral("a.xml"))) << error.toStdString();
     EXPECT_TRUE(back.documentElement().isNull());
     EXPECT_FALSE(TXmlHandler::LoadFile(folder.File(QStringLiteral("none.xml")), back, &error));
+}
+
+TEST(TXmlHandler, DeepDocumentsAreRefusedBeforeTheyAreBuilt)
+{
+    TempFolder folder;
+    const QString fileName = folder.File(QStringLiteral("deep.xml"));
+    struct Case
+    {
+        int depth;
+        bool accepted;
+    };
+    const Case cases[] = {{1, true}, {TXmlHandler::kMaxDepth, true},
+                          {TXmlHandler::kMaxDepth + 1, false}, {5000, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.depth);
+        const QByteArray xml = Nested(c.depth);
+        EXPECT_EQ(TXmlHandler::CheckDepth(xml), c.accepted);
+        EXPECT_EQ(TXmlHandler::CheckDepth(QString::fromLatin1(xml)), c.accepted);
+        {
+            QFile file(fileName);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(xml);
+        }
+        QDomDocument document;
+        QString error;
+        EXPECT_EQ(TXmlHandler::LoadFile(fileName, document, &error), c.accepted);
+        if (!c.accepted) {
+            EXPECT_TRUE(error.contains(QStringLiteral("deep.xml"))) << error.toStdString();
+            EXPECT_TRUE(document.documentElement().isNull());
+            // A change refuses it as well, so the file is never written over.
+            EXPECT_FALSE(TXmlHandler::LoadForChange(fileName, QStringLiteral("E"), document));
+        }
+    }
+    // Siblings do not add up: only nesting counts.
+    QByteArray wide = "<R>";
+    for (int i = 0; i < 1000; ++i)
+        wide += "<A><B/></A>";
+    wide += "</R>";
+    EXPECT_TRUE(TXmlHandler::CheckDepth(wide));
+}
+
+TEST(TXmlHandler, AnEmptyFileStartsANewDocumentForAChange)
+{
+    TempFolder folder;
+    const QString fileName = folder.File(QStringLiteral("empty.xml"));
+    for (const QByteArray& bytes : {QByteArray(), QByteArray(" \r\n\t\n")}) {
+        {
+            QFile file(fileName);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+        }
+        QDomDocument document;
+        EXPECT_FALSE(TXmlHandler::LoadFile(fileName, document)); // nothing to read
+        ASSERT_TRUE(TXmlHandler::LoadForChange(fileName, QStringLiteral("Root"), document));
+        EXPECT_EQ(document.documentElement().tagName(), QStringLiteral("Root"));
+        EXPECT_FALSE(document.documentElement().hasChildNodes());
+    }
 }
