@@ -4,8 +4,12 @@
 #include "core/config/TSystemConfigHandler.h"
 #include "core/helpers/DorvessaHelper.h"
 
+#include <QThreadPool>
+
 #include <algorithm>
 #include <cmath>
+#include <latch>
+#include <thread>
 
 namespace {
 
@@ -18,6 +22,16 @@ constexpr quint32 kOpaque = 0xFF000000u;
 
 // Results of the colours met so far in one image; rendered frames hold few distinct colours.
 constexpr int kCacheSize = 4096;
+// Below this many pixels a frame is filtered on the calling thread alone.
+constexpr qint64 kPixelsPerThread = 32768;
+
+// The filter's own pool: parts never wait behind other work, and a filter called from any
+// thread can always finish.
+QThreadPool& FilterPool()
+{
+    static QThreadPool pool;
+    return pool;
+}
 
 int CacheSlot(quint32 rgb)
 {
@@ -117,7 +131,8 @@ void TColorFilter::RebuildEntries()
         e.dr = r - t;
         e.dg = g - t;
         e.db = b - t;
-        e.length = std::sqrt(double(e.dr * e.dr + e.dg * e.dg + e.db * e.db));
+        e.lengthSq = e.dr * e.dr + e.dg * e.dg + e.db * e.db;
+        e.length = std::sqrt(double(e.lengthSq));
         e.argb = color.Argb();
     }
 }
@@ -166,20 +181,125 @@ double TColorFilter::Score(TLedColor pixel, int& bestIndex) const
     return best;
 }
 
+double TColorFilter::CosineFloor() const
+{
+    // A score is (angle x scale + 0.01) x weight with weight >= 1, and only scores below the
+    // threshold count: so angle < (threshold - 0.01) / scale, i.e. cosine > cos(that). The
+    // margin keeps rounding from ever skipping an entry the full computation would take.
+    const double limit = (double(mThreshold) - 0.01) / kAngleScale;
+    if (limit <= 0.0)
+        return 2.0; // nothing can score below the threshold
+    if (limit >= M_PI)
+        return -2.0;
+    return std::cos(limit) - 1e-9;
+}
+
+quint32 TColorFilter::MatchRgb(quint32 argb, double cosineFloor) const
+{
+    int pr = int((argb >> 16) & 0xFF);
+    const int pg = int((argb >> 8) & 0xFF);
+    const int pb = int(argb & 0xFF);
+    if (pr == 0 && pg == 0 && pb == 0)
+        pr = 1;
+    int v = (pr + pg + pb) / 3;
+    if (v == 0)
+        v = 1;
+    const int dr = pr - v;
+    const int dg = pg - v;
+    const int db = pb - v;
+    const int pixelLengthSq = dr * dr + dg * dg + db * db;
+    const double pixelFloor = cosineFloor * cosineFloor * double(pixelLengthSq);
+    double pixelLength = -1.0; // worked out for the first entry that needs it
+
+    // Only scores below the threshold count, and the lowest wins (the earlier on ties): so the
+    // threshold is the first score to beat, and an entry whose hue is too far off to beat it
+    // costs a dot product and a comparison of squares, without a root, an arc-cosine or a power.
+    double best = double(mThreshold);
+    int bestIndex = -1;
+    for (int i = 0; i < mEntryCount; ++i) {
+        const Entry& e = mEntries[i];
+        double cosine = 1.0;
+        if (e.lengthSq == 0 || pixelLengthSq == 0) {
+            if (e.argb != argb)
+                continue;
+        } else {
+            const int dot = e.dr * dr + e.dg * dg + e.db * db;
+            if (cosineFloor > 0.0) {
+                // cosine < floor, with both sides positive: dot^2 < floor^2 |a|^2 |p|^2.
+                if (dot <= 0 || double(dot) * double(dot) < pixelFloor * double(e.lengthSq))
+                    continue;
+            }
+            if (pixelLength < 0.0)
+                pixelLength = std::sqrt(double(pixelLengthSq));
+            cosine = double(dot) / (e.length * pixelLength);
+            if (cosine < cosineFloor)
+                continue;
+            cosine = std::clamp(cosine, -1.0, 1.0);
+        }
+        const int high = std::max(e.mean, v);
+        const int low = std::min(e.mean, v);
+        const double weight = std::exp2(double(high) / double(low) - 1.0);
+        const double score = (std::acos(cosine) * kAngleScale + 0.01) * weight;
+        if (score < best) {
+            best = score;
+            bestIndex = i;
+        }
+    }
+    if (bestIndex >= 0 && bestIndex < mOutputPalette.size())
+        return mOutputPalette[bestIndex].Argb();
+    return mBackgroundColor.Argb();
+}
+
 TLedColor TColorFilter::MatchColor(TLedColor pixel) const
 {
     if (!mQuantise)
         return pixel;
-    int index = -1;
-    const double score = Score(pixel, index);
-    if (index >= 0 && score < double(mThreshold) && index < mOutputPalette.size())
-        return mOutputPalette[index];
-    return mBackgroundColor;
+    return TLedColor::FromArgb(MatchRgb(pixel.Argb(), CosineFloor()));
 }
 
-TLedColor TColorFilter::MatchRgb(quint32 argb) const
+void TColorFilter::FilterRows(uchar* bits, qsizetype bytesPerLine, int width, int firstRow,
+                              int endRow, bool mapYellowToBlue, bool keepColors,
+                              double cosineFloor) const
 {
-    return MatchColor(TLedColor::FromArgb(argb));
+    const quint32 background = mBackgroundColor.Argb() & 0xFFFFFFu;
+    const quint32 key = mKeyColor.Argb();
+    const bool yellowAsBlue = mapYellowToBlue && mQuantise && mDualPalette;
+
+    std::array<quint32, kCacheSize> cacheKeys;
+    std::array<quint32, kCacheSize> cacheValues;
+    cacheKeys.fill(0); // no pixel key is 0: every key carries alpha 255
+
+    for (int y = firstRow; y < endRow; ++y) {
+        uchar* row = bits + y * bytesPerLine;
+        for (int x = 0; x < width; ++x) {
+            uchar* px = row + 3 * x;
+            const quint32 rgb = (quint32(px[0]) << 16) | (quint32(px[1]) << 8) | px[2];
+            quint32 out;
+            if (keepColors) {
+                out = rgb == 0 ? background : rgb;
+            } else if ((kOpaque | rgb) == key) {
+                out = background;
+            } else if (!mQuantise) {
+                out = rgb;
+            } else {
+                quint32 argb = kOpaque | rgb;
+                // Pure yellow (colour value 0x00FFFF) is matched as pure blue.
+                if (yellowAsBlue && rgb == 0xFFFF00u)
+                    argb = kOpaque | 0x0000FFu;
+                const int slot = CacheSlot(argb);
+                if (cacheKeys[slot] == argb) {
+                    out = cacheValues[slot];
+                } else {
+                    out = MatchRgb(argb, cosineFloor) & 0xFFFFFFu;
+                    cacheKeys[slot] = argb;
+                    cacheValues[slot] = out;
+                }
+            }
+            px[0] = uchar(out >> 16);
+            px[1] = uchar(out >> 8);
+            px[2] = uchar(out);
+        }
+    }
 }
 
 TLedBitmap TColorFilter::FilterBitmap(const QImage& image, bool mapYellowToBlue,
@@ -193,42 +313,34 @@ TLedBitmap TColorFilter::FilterBitmap(const QImage& image, bool mapYellowToBlue,
     if (width == 0 || height == 0)
         return result;
 
-    const quint32 background = mBackgroundColor.Argb() & 0xFFFFFFu;
-    const quint32 key = mKeyColor.Argb();
-    const bool yellowAsBlue = mapYellowToBlue && mQuantise && mDualPalette;
+    uchar* bits = result.bits();
+    const qsizetype bytesPerLine = result.bytesPerLine();
+    const double floor = CosineFloor();
 
-    std::array<quint32, kCacheSize> cacheKeys;
-    std::array<quint32, kCacheSize> cacheValues;
-    cacheKeys.fill(0); // no pixel key is 0: every key carries alpha 255
-
-    for (int y = 0; y < height; ++y) {
-        uchar* row = result.scanLine(y);
-        for (int x = 0; x < width; ++x) {
-            uchar* px = row + 3 * x;
-            const quint32 rgb = (quint32(px[0]) << 16) | (quint32(px[1]) << 8) | px[2];
-            quint32 out;
-            if (keepColors) {
-                out = rgb == 0 ? background : rgb;
-            } else if ((kOpaque | rgb) == key) {
-                out = background;
-            } else {
-                quint32 argb = kOpaque | rgb;
-                // Pure yellow (colour value 0x00FFFF) is matched as pure blue.
-                if (yellowAsBlue && rgb == 0xFFFF00u)
-                    argb = kOpaque | 0x0000FFu;
-                const int slot = CacheSlot(argb);
-                if (cacheKeys[slot] == argb) {
-                    out = cacheValues[slot];
-                } else {
-                    out = MatchRgb(argb).Argb() & 0xFFFFFFu;
-                    cacheKeys[slot] = argb;
-                    cacheValues[slot] = out;
-                }
-            }
-            px[0] = uchar(out >> 16);
-            px[1] = uchar(out >> 8);
-            px[2] = uchar(out);
-        }
+    // Large frames (photographs, big screens) are split by rows over the cores; the filter is
+    // only read while it runs, and each part keeps its own colour cache.
+    const qint64 pixels = qint64(width) * height;
+    const int cores = std::clamp(FilterPool().maxThreadCount() + 1, 1, 8);
+    const int parts = pixels >= kPixelsPerThread * 2
+                          ? int(std::min<qint64>({cores, pixels / kPixelsPerThread, height}))
+                          : 1;
+    if (parts <= 1) {
+        FilterRows(bits, bytesPerLine, width, 0, height, mapYellowToBlue, keepColors, floor);
+        return result;
     }
+    // The pool keeps its threads, so a split costs no thread start per frame.
+    const int rowsPerPart = (height + parts - 1) / parts;
+    std::latch done(parts - 1);
+    for (int part = 1; part < parts; ++part) {
+        const int first = std::min(height, part * rowsPerPart);
+        const int end = std::min(height, first + rowsPerPart);
+        FilterPool().start([=, this, &done] {
+            FilterRows(bits, bytesPerLine, width, first, end, mapYellowToBlue, keepColors, floor);
+            done.count_down();
+        });
+    }
+    FilterRows(bits, bytesPerLine, width, 0, std::min(height, rowsPerPart), mapYellowToBlue,
+               keepColors, floor);
+    done.wait();
     return result;
 }

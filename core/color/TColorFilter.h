@@ -96,12 +96,19 @@ private:
     {
         int mean;         // t
         int dr, dg, db;   // deviation from the mean
+        int lengthSq;     // |deviation|^2
         double length;    // |deviation|
         quint32 argb;
     };
 
     void RebuildEntries();
-    TLedColor MatchRgb(quint32 argb) const;
+    // The smallest cosine an entry can have and still score below the threshold; entries
+    // below it are skipped without their arc-cosine and weight.
+    double CosineFloor() const;
+    // The output colour of one opaque pixel while quantising.
+    quint32 MatchRgb(quint32 argb, double cosineFloor) const;
+    void FilterRows(uchar* bits, qsizetype bytesPerLine, int width, int firstRow, int endRow,
+                    bool mapYellowToBlue, bool keepColors, double cosineFloor) const;
 
     TLedColor mKeyColor;
     TLedColor mBackgroundColor;
