@@ -1,0 +1,268 @@
+// One run of the office per document: Python drives it through its bridge (the driver script
+// ships inside the program), and the run is one process group so a time-out ends all of it.
+#include "platform/office/OfficeConverter.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <cmath>
+#include <csignal>
+#include <map>
+
+#include <sys/types.h>
+#include <unistd.h>
+
+static void InitOfficeResources()
+{
+    Q_INIT_RESOURCE(office);
+}
+
+namespace {
+
+constexpr int kPollMs = 50;
+constexpr int kProbeTimeoutMs = 15'000;
+
+QMutex& Lock()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+QString& SetProgram()
+{
+    static QString path;
+    return path;
+}
+
+// 1/100 mm, the office's unit, from points.
+int HundredthsOfMm(double points)
+{
+    return int(std::lround(points * 2540.0 / 72.0));
+}
+
+bool PythonHasBridge(const QString& python)
+{
+    static QMutex mutex;
+    static std::map<QString, bool> known;
+    QMutexLocker locker(&mutex);
+    const auto it = known.find(python);
+    if (it != known.end())
+        return it->second;
+    QProcess probe;
+    probe.start(python, {QStringLiteral("-c"), QStringLiteral("import uno")});
+    bool ok = probe.waitForFinished(kProbeTimeoutMs) && probe.exitStatus() == QProcess::NormalExit &&
+              probe.exitCode() == 0;
+    if (probe.state() != QProcess::NotRunning) {
+        probe.kill();
+        probe.waitForFinished();
+        ok = false;
+    }
+    known[python] = ok;
+    return ok;
+}
+
+// Ends the run's whole process group: the driver, the office launcher and the office.
+void KillGroup(qint64 pid)
+{
+    if (pid > 0)
+        ::kill(-pid_t(pid), SIGKILL);
+}
+
+QString LastLine(const QByteArray& output)
+{
+    const QStringList lines =
+        QString::fromLocal8Bit(output).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return lines.isEmpty() ? QString() : lines.last().trimmed();
+}
+
+} // namespace
+
+QString OfficeConverter::OfficeProgram()
+{
+    {
+        QMutexLocker locker(&Lock());
+        if (!SetProgram().isEmpty())
+            return QFileInfo(SetProgram()).isExecutable() ? SetProgram() : QString();
+    }
+    return QStandardPaths::findExecutable(QStringLiteral("soffice"));
+}
+
+void OfficeConverter::SetOfficeProgram(const QString& path)
+{
+    QMutexLocker locker(&Lock());
+    SetProgram() = path;
+}
+
+QString OfficeConverter::PythonProgram()
+{
+    QStringList candidates;
+    const QString office = OfficeProgram();
+    if (!office.isEmpty()) {
+        // An office that brings its own Python keeps its bridge there.
+        const QString folder = QFileInfo(QFileInfo(office).canonicalFilePath()).absolutePath();
+        candidates << folder + QStringLiteral("/python");
+    }
+    candidates << QStringLiteral("/usr/bin/python3")
+               << QStandardPaths::findExecutable(QStringLiteral("python3"));
+    for (const QString& candidate : candidates) {
+        if (!candidate.isEmpty() && QFileInfo(candidate).isExecutable() &&
+            PythonHasBridge(candidate))
+            return candidate;
+    }
+    return QString();
+}
+
+bool OfficeConverter::IsAvailable(QString* reason)
+{
+    QString why;
+    if (OfficeProgram().isEmpty())
+        why = QStringLiteral("no office program (soffice) was found");
+    else if (PythonProgram().isEmpty())
+        why = QStringLiteral("no Python with the office's bridge module (uno) was found");
+    if (reason)
+        *reason = why;
+    return why.isEmpty();
+}
+
+OfficeConversionResult OfficeConverter::ConvertToPdf(const QString& sourceFile,
+                                                     OfficeDocumentKind kind,
+                                                     QSizeF pageSizePoints,
+                                                     const QString& workFolder,
+                                                     const std::atomic<bool>* cancel)
+{
+    QString mode;
+    switch (kind) {
+    case OfficeDocumentKind::Word:
+        mode = QStringLiteral("word");
+        break;
+    case OfficeDocumentKind::Html:
+        mode = QStringLiteral("html");
+        break;
+    case OfficeDocumentKind::Excel:
+        mode = QStringLiteral("excel");
+        break;
+    }
+    return Run(mode, sourceFile, QDir(workFolder).filePath(QStringLiteral("pages.pdf")),
+               pageSizePoints, workFolder, cancel);
+}
+
+OfficeConversionResult OfficeConverter::ConvertToTabText(const QString& sourceFile,
+                                                         const QString& workFolder,
+                                                         const std::atomic<bool>* cancel)
+{
+    return Run(QStringLiteral("text"), sourceFile,
+               QDir(workFolder).filePath(QStringLiteral("sheet.txt")), QSizeF(), workFolder,
+               cancel);
+}
+
+OfficeConversionResult OfficeConverter::Run(const QString& mode, const QString& sourceFile,
+                                            const QString& targetFile, QSizeF pageSizePoints,
+                                            const QString& workFolder,
+                                            const std::atomic<bool>* cancel)
+{
+    OfficeConversionResult result;
+    const auto fail = [&](OfficeConversionError error, const QString& detail) {
+        result.error = error;
+        result.detail = detail;
+        result.outputFile.clear();
+        return result;
+    };
+
+    const QString office = OfficeProgram();
+    const QString python = office.isEmpty() ? QString() : PythonProgram();
+    if (office.isEmpty() || python.isEmpty()) {
+        QString reason;
+        IsAvailable(&reason);
+        return fail(OfficeConversionError::NotInstalled, reason);
+    }
+    const QDir work(workFolder);
+    if (!QFileInfo(workFolder).isDir())
+        return fail(OfficeConversionError::Failed, QStringLiteral("no work folder"));
+
+    // The office works on a copy: the user's file is never opened for writing, and no lock
+    // file appears beside it.
+    const QString suffix = QFileInfo(sourceFile).suffix().toLower();
+    const QString copy =
+        work.filePath(QStringLiteral("document") + (suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix));
+    QFile::remove(copy);
+    if (!QFile::copy(sourceFile, copy))
+        return fail(OfficeConversionError::Failed,
+                    QStringLiteral("the document could not be read: ") + sourceFile);
+
+    InitOfficeResources();
+    const QString script = work.filePath(QStringLiteral("OfficeDocument.py"));
+    QFile::remove(script);
+    if (!QFile::copy(QStringLiteral(":/platform/office/OfficeDocument.py"), script))
+        return fail(OfficeConversionError::Failed, QStringLiteral("the office driver is missing"));
+
+    QFile::remove(targetFile);
+    const QStringList arguments = {
+        script,
+        office,
+        work.filePath(QStringLiteral("profile")),
+        mode,
+        copy,
+        targetFile,
+        QString::number(HundredthsOfMm(pageSizePoints.width())),
+        QString::number(HundredthsOfMm(pageSizePoints.height())),
+    };
+
+    QProcess process;
+    process.setProgram(python);
+    process.setArguments(arguments);
+    process.setWorkingDirectory(workFolder);
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setStandardOutputFile(QProcess::nullDevice());
+    // Its own process group, so the time-out reaches every process the run started.
+    process.setChildProcessModifier([] { ::setsid(); });
+
+    QElapsedTimer clock;
+    clock.start();
+    process.start();
+    if (!process.waitForStarted(kProbeTimeoutMs))
+        return fail(OfficeConversionError::Failed,
+                    QStringLiteral("the office driver did not start: ") + process.errorString());
+    const qint64 pid = process.processId();
+
+    OfficeConversionError ended = OfficeConversionError::None;
+    while (!process.waitForFinished(kPollMs)) {
+        if (process.state() == QProcess::NotRunning)
+            break;
+        if (cancel && cancel->load()) {
+            ended = OfficeConversionError::Cancelled;
+        } else if (clock.elapsed() > mTimeoutMs) {
+            ended = OfficeConversionError::TimedOut;
+        }
+        if (ended != OfficeConversionError::None) {
+            KillGroup(pid);
+            process.waitForFinished(-1);
+            break;
+        }
+    }
+    // Whatever the driver left behind goes with it.
+    KillGroup(pid);
+
+    if (ended == OfficeConversionError::TimedOut)
+        return fail(ended, QStringLiteral("the office did not finish within %1 ms").arg(mTimeoutMs));
+    if (ended == OfficeConversionError::Cancelled)
+        return fail(ended, QStringLiteral("cancelled"));
+    const QString said = LastLine(process.readAllStandardError());
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return fail(OfficeConversionError::Failed,
+                    said.isEmpty() ? QStringLiteral("the office driver ended with code %1")
+                                         .arg(process.exitCode())
+                                   : said);
+    if (!QFileInfo(targetFile).isFile())
+        return fail(OfficeConversionError::Failed,
+                    said.isEmpty() ? QStringLiteral("the office wrote nothing") : said);
+    result.outputFile = targetFile;
+    result.detail = said;
+    return result;
+}

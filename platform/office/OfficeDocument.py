@@ -1,0 +1,168 @@
+# Lays out one Office document in a headless office and exports it: PDF pages for Word
+# documents, HTML pages and Excel workbooks, or tab-separated UTF-8 text of a workbook.
+# Run by OfficeConverter inside a private folder; the document is opened read-only and
+# hidden, no macro ever runs, and nothing is stored back into it.
+#
+# Arguments: office program, profile folder, mode (word, html, excel, text), source file,
+# target file, page width and page height in 1/100 mm (word and html only).
+import os
+import subprocess
+import sys
+import time
+
+import uno
+from com.sun.star.beans import PropertyValue
+from com.sun.star.connection import NoConnectException
+
+NEVER_EXECUTE = 0  # com.sun.star.document.MacroExecMode
+NO_UPDATE = 0      # com.sun.star.document.UpdateDocMode: links are not refreshed
+
+
+def props(**values):
+    result = []
+    for name, value in values.items():
+        p = PropertyValue()
+        p.Name = name
+        p.Value = value
+        result.append(p)
+    return tuple(result)
+
+
+def file_url(path):
+    return uno.systemPathToFileUrl(os.path.abspath(path))
+
+
+def start_office(office, profile, pipe):
+    return subprocess.Popen(
+        [office, "--headless", "--invisible", "--nologo", "--norestore", "--nodefault",
+         "--nolockcheck", "-env:UserInstallation=" + file_url(profile),
+         "--accept=pipe,name=%s;urp;StarOffice.ComponentContext" % pipe],
+        stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+def connect(process, pipe):
+    local = uno.getComponentContext()
+    resolver = local.ServiceManager.createInstanceWithContext(
+        "com.sun.star.bridge.UnoUrlResolver", local)
+    # The caller bounds the whole run; here we only notice an office that gave up.
+    while True:
+        try:
+            return resolver.resolve("uno:pipe,name=%s;urp;StarOffice.ComponentContext" % pipe)
+        except NoConnectException:
+            if process.poll() is not None:
+                raise RuntimeError("the office ended before it could be reached (exit code %d)"
+                                   % process.returncode)
+            time.sleep(0.1)
+
+
+def set_text_pages(doc, width, height):
+    # Every page style gets the region's page size and no margins, so the text breaks its
+    # lines and pages as it will be shown.
+    styles = doc.StyleFamilies.getByName("PageStyles")
+    for name in styles.ElementNames:
+        style = styles.getByName(name)
+        style.LeftMargin = 0
+        style.RightMargin = 0
+        style.TopMargin = 0
+        style.BottomMargin = 0
+        style.Width = width
+        style.Height = height
+
+
+def set_used_range_page(doc):
+    # Only the active sheet's used range is printed, on one page of exactly its size, with
+    # the grid lines the sheet shows on screen.
+    sheet = doc.CurrentController.ActiveSheet
+    for name in doc.Sheets.ElementNames:
+        if name != sheet.Name:
+            doc.Sheets.removeByName(name)
+    start = sheet.createCursor()
+    start.gotoStartOfUsedArea(False)
+    end = sheet.createCursor()
+    end.gotoEndOfUsedArea(False)
+    first = start.RangeAddress
+    last = end.RangeAddress
+    used = sheet.getCellRangeByPosition(first.StartColumn, first.StartRow,
+                                        last.EndColumn, last.EndRow)
+    sheet.setPrintAreas((used.RangeAddress,))
+    size = used.Size
+    style = doc.StyleFamilies.getByName("PageStyles").getByName(sheet.PageStyle)
+    style.HeaderIsOn = False
+    style.FooterIsOn = False
+    style.LeftMargin = 0
+    style.RightMargin = 0
+    style.TopMargin = 0
+    style.BottomMargin = 0
+    style.Width = max(size.Width + 10, 100)
+    style.Height = max(size.Height + 10, 100)
+    style.PrintGrid = True
+    style.ScaleToPagesX = 1
+    style.ScaleToPagesY = 1
+
+
+def convert(desktop, mode, source, target, width, height):
+    load = dict(Hidden=True, ReadOnly=True, MacroExecutionMode=NEVER_EXECUTE,
+                UpdateDocMode=NO_UPDATE)
+    if mode == "html":
+        load["FilterName"] = "HTML (StarWriter)"
+    doc = desktop.loadComponentFromURL(file_url(source), "_blank", 0, props(**load))
+    if doc is None:
+        raise RuntimeError("the office could not open the document")
+    try:
+        text = doc.supportsService("com.sun.star.text.TextDocument")
+        sheet = doc.supportsService("com.sun.star.sheet.SpreadsheetDocument")
+        if mode in ("word", "html"):
+            if not text:
+                raise RuntimeError("the file is not a text document")
+            set_text_pages(doc, width, height)
+            doc.storeToURL(file_url(target), props(FilterName="writer_pdf_Export"))
+        elif mode == "excel":
+            if not sheet:
+                raise RuntimeError("the file is not a workbook")
+            set_used_range_page(doc)
+            doc.storeToURL(file_url(target), props(FilterName="calc_pdf_Export"))
+        elif mode == "text":
+            if not sheet:
+                raise RuntimeError("the file is not a workbook")
+            # Tab-separated, fields quoted with " where needed, UTF-8 (76), from line 1,
+            # cells as shown; only the active sheet is written.
+            doc.storeToURL(file_url(target), props(
+                FilterName="Text - txt - csv (StarCalc)",
+                FilterOptions="9,34,76,1,,0,false,true,true"))
+        else:
+            raise RuntimeError("unknown mode " + mode)
+    finally:
+        doc.close(True)
+
+
+def main():
+    office, profile, mode, source, target = sys.argv[1:6]
+    width = int(sys.argv[6]) if len(sys.argv) > 6 else 0
+    height = int(sys.argv[7]) if len(sys.argv) > 7 else 0
+    pipe = "dorvessa_office_%d" % os.getpid()
+    process = start_office(office, profile, pipe)
+    try:
+        context = connect(process, pipe)
+        desktop = context.ServiceManager.createInstanceWithContext(
+            "com.sun.star.frame.Desktop", context)
+        try:
+            convert(desktop, mode, source, target, width, height)
+        finally:
+            try:
+                desktop.terminate()
+            except Exception:
+                pass  # the bridge goes down with the office
+    finally:
+        try:
+            process.wait(timeout=15)
+        except subprocess.TimeoutExpired:
+            process.kill()
+
+
+if __name__ == "__main__":
+    try:
+        main()
+    except Exception as error:
+        message = getattr(error, "Message", "") or str(error) or type(error).__name__
+        sys.stderr.write(message.strip() + "\n")
+        sys.exit(2)

@@ -1,0 +1,207 @@
+// Opening, caching and the saved text of workbooks.
+#include "render/office/TOfficeHandler.h"
+
+#include "core/Exception.h"
+#include "core/config/TSystemConfigHandler.h"
+#include "core/language/TLanguageHandler.h"
+#include "core/log/TLogHandler.h"
+#include "platform/office/OfficeConverter.h"
+#include "render/office/TOpenFileThread.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTemporaryDir>
+
+#include <cmath>
+
+namespace {
+
+constexpr int kWaitSliceMs = 20;
+
+QString FailureText(OfficeConversionError error, const QString& fileName, int timeoutMs)
+{
+    const TLanguageHandler& language = TLanguageHandler::Current();
+    switch (error) {
+    case OfficeConversionError::NotInstalled:
+        return language.GetMessageFmt(
+            QStringLiteral("OfficeNotInstalled"),
+            QString::fromUtf8("未安装 LibreOffice，无法导入文档 %s。"), {fileName});
+    case OfficeConversionError::TimedOut:
+        return language.GetMessageFmt(QStringLiteral("OfficeTimeout"),
+                                      QString::fromUtf8("转换文档 %s 超时（%s 秒），已停止。"),
+                                      {fileName, QString::number(timeoutMs / 1000.0)});
+    default:
+        return language.GetMessageFmt(QStringLiteral("OfficeConvertFail"),
+                                      QString::fromUtf8("无法转换文档 %s。"), {fileName});
+    }
+}
+
+bool LiesDirectlyIn(const QString& file, const QString& folder)
+{
+    const QFileInfo info(file);
+    const QString parent = QFileInfo(info.absolutePath()).canonicalFilePath();
+    const QString wanted = QFileInfo(folder).canonicalFilePath();
+    return !parent.isEmpty() && parent == wanted && !info.fileName().isEmpty() &&
+           !info.isSymLink() && (!info.exists() || info.isFile());
+}
+
+} // namespace
+
+TOfficeHandler::PageSize TOfficeHandler::WordPageSize(int width, int height)
+{
+    PageSize size;
+    if (width <= 0 || height <= 0)
+        return size;
+    size.widthPixels = width + width / 2;
+    size.heightPixels = int(std::trunc(double(size.widthPixels) * height / width));
+    size.widthPoints = int(std::trunc(size.widthPixels * 0.75));
+    size.heightPoints = int(std::trunc(size.heightPixels * 0.75));
+    return size;
+}
+
+TOfficeHandler::TOfficeHandler(std::shared_ptr<OfficeConverter> converter)
+    : mConverter(converter ? std::move(converter) : std::make_shared<OfficeConverter>())
+{
+}
+
+TOfficeHandler::~TOfficeHandler()
+{
+    StopWorker();
+}
+
+void TOfficeHandler::SetTimeoutMs(int timeoutMs)
+{
+    mConverter->SetTimeoutMs(timeoutMs);
+}
+
+void TOfficeHandler::SetLayoutSize(int width, int height)
+{
+    mWidth = width;
+    mHeight = height;
+}
+
+void TOfficeHandler::StopWorker()
+{
+    if (!mThread)
+        return;
+    mThread->Cancel();
+    mThread->wait();
+    mThread.reset();
+}
+
+void TOfficeHandler::Open(const QString& fileName, int /*pageIndex: always every page*/)
+{
+    const QFileInfo info(fileName);
+    const QDateTime modified = info.lastModified();
+    const qint64 size = info.size();
+    if (!mFileName.isEmpty() && fileName == mFileName && modified.isValid() &&
+        modified == mFileDate && size == mFileSize && mWidth == mRenderedWidth &&
+        mHeight == mRenderedHeight)
+        return;
+
+    StopWorker();
+    mPages.Clear();
+    mFileName.clear();
+    mFileDate = QDateTime();
+    mFileSize = -1;
+    mLastError.clear();
+
+    mDoneEvent.Reset();
+    mThread = std::make_unique<TOpenFileThread>(mConverter, fileName, mWidth, mHeight, mDoneEvent);
+    mThread->start();
+    // The worker always ends: the office run is bounded by the converter's time-out.
+    while (!mDoneEvent.WaitOne(kWaitSliceMs)) {
+    }
+    mThread->wait();
+    TOpenFileThread::Result result = mThread->TakeResult();
+    mThread.reset();
+
+    if (result.error != OfficeConversionError::None) {
+        mLastError = FailureText(result.error, fileName, mConverter->TimeoutMs());
+        TLogHandler::Log(mLastError + QStringLiteral(" ") + result.detail);
+        throw Exception(mLastError, result.detail);
+    }
+    for (QImage& page : result.pages)
+        mPages.Add(page.isNull() ? nullptr : new TLedBitmap(std::move(page)));
+    // The state seen before the conversion: a change made meanwhile converts again next time.
+    mFileName = fileName;
+    mFileDate = modified;
+    mFileSize = size;
+    mRenderedWidth = mWidth;
+    mRenderedHeight = mHeight;
+}
+
+const TLedBitmap* TOfficeHandler::GetPage(int n) const
+{
+    if (n < 1 || n > mPages.Count())
+        return nullptr;
+    return mPages[n - 1];
+}
+
+QImage TOfficeHandler::Page(int n) const
+{
+    const TLedBitmap* page = GetPage(n);
+    return page ? QImage(*page) : QImage();
+}
+
+QByteArray TOfficeHandler::ToUnicodeText(const QByteArray& utf8)
+{
+    const QString text = QString::fromUtf8(utf8);
+    QString out;
+    out.reserve(text.size() + text.size() / 8 + 2);
+    bool quoted = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('"')) {
+            quoted = !quoted; // a doubled quote inside a field flips twice
+            out += c;
+        } else if (c == QLatin1Char('\r') && !quoted) {
+            // kept out; the line end is written once at the LF
+        } else if (c == QLatin1Char('\n') && !quoted) {
+            out += QStringLiteral("\r\n");
+        } else {
+            out += c;
+        }
+    }
+    QByteArray bytes("\xFF\xFE", 2);
+    bytes.reserve(2 + out.size() * 2);
+    for (const QChar c : out) {
+        const char16_t unit = c.unicode();
+        bytes.append(char(unit & 0xFF));
+        bytes.append(char(unit >> 8));
+    }
+    return bytes;
+}
+
+bool TOfficeHandler::SaveExcelAsText(const QString& sourceFile, const QString& targetFile,
+                                     OfficeConverter* converter)
+{
+    if (!LiesDirectlyIn(targetFile, TSystemConfigHandler::GetTempPath())) {
+        TLogHandler::Log(QStringLiteral("Workbook text not written: ") + targetFile +
+                         QStringLiteral(" is not a file of the program's temporary folder"));
+        return false;
+    }
+    OfficeConverter installed;
+    OfficeConverter& office = converter ? *converter : installed;
+    QTemporaryDir work(QDir::tempPath() + QStringLiteral("/dorvessa-office-XXXXXX"));
+    if (!work.isValid())
+        return false;
+    const OfficeConversionResult converted = office.ConvertToTabText(sourceFile, work.path());
+    if (!converted.Ok()) {
+        TLogHandler::Log(FailureText(converted.error, sourceFile, office.TimeoutMs()) +
+                         QStringLiteral(" ") + converted.detail);
+        return false;
+    }
+    QFile text(converted.outputFile);
+    if (!text.open(QIODevice::ReadOnly))
+        return false;
+    QSaveFile target(targetFile);
+    if (!target.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray bytes = ToUnicodeText(text.readAll());
+    if (target.write(bytes) != bytes.size())
+        return false;
+    return target.commit();
+}
