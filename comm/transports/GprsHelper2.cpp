@@ -2,6 +2,7 @@
 #include "comm/transports/GprsHelper2.h"
 
 #include "comm/transports/GprsRelayMessage.h"
+#include "core/log/TLogHandler.h"
 #include "platform/gprslink/GprsRelayClient.h"
 
 #include <QHash>
@@ -78,8 +79,11 @@ void GprsHelper2::Close(int handle)
         QMutexLocker lock(&table.lock);
         client = table.clients.take(handle);
     }
-    if (client)
-        client->Close();
+    if (client && !client->Close())
+        TLogHandler::Log(QStringLiteral("The relay link %1 did not stop within %2 ms; it is left "
+                                        "to the end of the program.")
+                             .arg(handle)
+                             .arg(GprsRelayClient::kStopLimitMs));
 }
 
 int GprsHelper2::OpenConnections()

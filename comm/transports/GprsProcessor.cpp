@@ -93,9 +93,39 @@ void GprsProcessor::StopReceiving()
 {
     if (!mReceiveThread)
         return;
-    mStopRequested.store(true);
+    {
+        QMutexLocker lock(&mArmLock);
+        mStopRequested.store(true);
+        mArmChanged.wakeAll();
+    }
+    // Each receive waits one slice at most, so the thread ends within about a slice.
     mReceiveThread->wait();
     mReceiveThread.reset();
+}
+
+void GprsProcessor::Arm()
+{
+    QMutexLocker lock(&mArmLock);
+    if (mArmed)
+        return;
+    // The receive thread takes nothing before it is armed, so this thread alone reads here.
+    QByteArray message;
+    int dropped = 0;
+    while (GprsHelper2::ReceiveMessage(mHandle, message, 0) > 0)
+        ++dropped;
+    if (dropped > 0)
+        TLogHandler::Log(
+            QStringLiteral("%1 relay message(s) that came before the frame was sent dropped.").arg(dropped));
+    mArmed = true;
+    mArmChanged.wakeAll();
+}
+
+bool GprsProcessor::WaitUntilArmed()
+{
+    QMutexLocker lock(&mArmLock);
+    while (!mArmed && !mStopRequested.load())
+        mArmChanged.wait(&mArmLock);
+    return mArmed && !mStopRequested.load();
 }
 
 void GprsProcessor::Send(const QByteArray& frame)
@@ -108,6 +138,7 @@ void GprsProcessor::Send(const QByteArray& frame)
                             .arg(frame.size())
                             .arg(GprsRelayMessage::kPayloadSize));
     const QByteArray message = GprsRelayMessage::PackData(mModemId, frame);
+    Arm();
     TLogHandler::Log(QStringLiteral("dcc_msg_send..."));
     const int answer = GprsHelper2::SendMessage(mHandle, message);
     if (answer == 0)
@@ -122,6 +153,8 @@ void GprsProcessor::ReceiveLoop()
     using Action = GprsReceiveStep::Action;
     const int handle = mHandle;
     bool idleLogged = false;
+    if (!WaitUntilArmed())
+        return;
     while (!mStopRequested.load()) {
         try {
             QByteArray message;

@@ -4,7 +4,9 @@
 
 #include "comm/transports/ProcessorBase.h"
 
+#include <QMutex>
 #include <QString>
+#include <QWaitCondition>
 
 #include <atomic>
 #include <memory>
@@ -35,9 +37,16 @@ protected:
 private:
     void ReceiveLoop();
     void StopReceiving();
+    // Drops what the relay delivered before the first send (a stale reply for the device is no
+    // answer to this frame), then lets the receive thread take messages.
+    void Arm();
+    bool WaitUntilArmed();
 
     QString mModemId;
     int mHandle = 0;
     std::unique_ptr<QThread> mReceiveThread;
     std::atomic<bool> mStopRequested{false};
+    QMutex mArmLock;
+    QWaitCondition mArmChanged;
+    bool mArmed = false;
 };

@@ -3,14 +3,19 @@
 // single frame costs a socket, not a thread. Sends and receives happen on that thread: the
 // exchange's thread hands it each datagram and waits on the reply event, while datagrams from
 // the frame's peer go straight to the frame parser.
+//
+// Every wait on the socket thread is bounded (kWaitLimitMs): a socket thread that no longer
+// serves (the program is ending, or it is stuck) makes binding and sending fail and closing
+// give up, with a line in the log, instead of hanging the exchange.
 #pragma once
 
 #include <QHostAddress>
 #include <QString>
 
-#include <atomic>
 #include <functional>
+#include <memory>
 
+class QObject;
 class QUdpSocket;
 
 class TDealUdpDataThread
@@ -20,6 +25,9 @@ public:
     using DataCallback = std::function<int(const QByteArray&)>;
     // The socket failed while receiving.
     using ErrorCallback = std::function<void(const QString&)>;
+
+    // How long binding, sending and closing wait for the socket thread.
+    static constexpr int kWaitLimitMs = 5000;
 
     TDealUdpDataThread(DataCallback onData, ErrorCallback onError);
     ~TDealUdpDataThread();
@@ -37,26 +45,22 @@ public:
     bool SendDatagram(const QByteArray& datagram, const QHostAddress& to, quint16 port,
                       bool broadcast, QString& error);
 
-    // Stops delivering and closes the socket; nothing reaches the callbacks afterwards.
-    void Stop();
+    // Stops delivering and closes the socket; nothing reaches the callbacks afterwards, even
+    // when the socket thread did not answer in time (the socket is then closed whenever it
+    // next serves). False when it did not.
+    bool Stop();
 
     quint16 LocalPort() const { return mLocalPort; }
 
+    // For tests: the wait limit (0 or less restores kWaitLimitMs), and an object living on the
+    // socket thread, with which a test can hold that thread up.
+    static void SetWaitLimitMs(int milliseconds);
+    static QObject* SocketThreadContext();
+
 private:
-    void ReadPending();
-    bool FromPeer(const QHostAddress& sender, quint16 senderPort);
+    struct Channel;
 
-    DataCallback mOnData;
-    ErrorCallback mOnError;
-    QUdpSocket* mSocket = nullptr; // made, used and deleted on the socket thread
+    std::shared_ptr<Channel> mChannel;
+    QUdpSocket* mSocket = nullptr; // the transport's handle; the socket lives on its thread
     quint16 mLocalPort = 0;
-    std::atomic<bool> mStopRequested{false};
-
-    // Touched only on the socket thread.
-    bool mArmed = false;
-    bool mBroadcast = false;
-    bool mPeerKnown = false;
-    bool mReplyTaken = false;
-    QHostAddress mPeer;
-    quint16 mPeerPort = 0;
 };

@@ -3,6 +3,7 @@
 #include "platform/gprslink/GprsRelayClient.h"
 
 #include "platform/gprslink/GprsRelayWire.h"
+#include "platform/threads/BoundedCall.h"
 
 #include <QDeadlineTimer>
 #include <QMutex>
@@ -18,6 +19,7 @@ namespace {
 constexpr qint64 kMaxPendingBytes = 64 * 1024;
 } // namespace
 
+
 class GprsRelayClient::Link
 {
 public:
@@ -30,7 +32,7 @@ public:
         mThread.start();
     }
 
-    ~Link() { Close(); }
+    ~Link() { Close(kStopLimitMs); }
 
     bool Connect(const QString& host, quint16 port, int timeoutMs)
     {
@@ -129,13 +131,21 @@ public:
         return mState == State::Ready;
     }
 
-    void Close()
+    bool Overflowed() const
+    {
+        QMutexLocker lock(&mMutex);
+        return mOverflowed;
+    }
+
+    // False when the link's thread did not stop in time; the link must then not be freed.
+    bool Close(int limitMs)
     {
         {
             QMutexLocker lock(&mMutex);
             if (mState == State::Closed)
-                return;
+                return mStopped;
             mState = State::Closed;
+            mIncoming.clear();
             mChanged.wakeAll();
         }
         const auto dropSocket = [this] {
@@ -145,12 +155,11 @@ public:
                 mSocket = nullptr;
             }
         };
-        if (QThread::currentThread() == &mThread)
-            dropSocket();
-        else
-            QMetaObject::invokeMethod(&mWorker, dropSocket, Qt::BlockingQueuedConnection);
+        if (!BoundedCall::Run(&mWorker, dropSocket, limitMs))
+            return false;
         mThread.quit();
-        mThread.wait();
+        mStopped = mThread.wait(QDeadlineTimer(limitMs));
+        return mStopped;
     }
 
 private:
@@ -225,6 +234,13 @@ private:
         case GprsRelayWire::kMessage:
             if (record.body.size() != kMessageSize)
                 return false;
+            if (mIncoming.size() >= kMaxQueuedMessages) {
+                // A relay that floods faster than the exchange reads: fail the link rather
+                // than grow without end.
+                mIncoming.clear();
+                mOverflowed = true;
+                return false;
+            }
             mIncoming.enqueue(record.body);
             break;
         default:
@@ -249,6 +265,8 @@ private:
     QByteArray mServerNonce;
     QByteArray mAuthAnswer;
     QQueue<QByteArray> mIncoming;
+    bool mOverflowed = false;
+    bool mStopped = false;
     std::atomic<qint64> mPending{0};
 
     QThread mThread;
@@ -267,7 +285,7 @@ GprsRelayClient::~GprsRelayClient()
 bool GprsRelayClient::Connect(const QString& host, quint16 port, int timeoutMs)
 {
     // A fresh link for every connection; the one before is closed first.
-    mLink.reset();
+    Close();
     mLink = std::make_unique<Link>();
     if (mLink->Connect(host, port, timeoutMs))
         return true;
@@ -295,8 +313,21 @@ bool GprsRelayClient::IsConnected() const
     return mLink && mLink->IsConnected();
 }
 
-void GprsRelayClient::Close()
+bool GprsRelayClient::Overflowed() const
 {
-    if (mLink)
-        mLink->Close();
+    return mLink && mLink->Overflowed();
+}
+
+bool GprsRelayClient::Close()
+{
+    if (!mLink)
+        return true;
+    if (mLink->Close(kStopLimitMs)) {
+        mLink.reset();
+        return true;
+    }
+    // Its thread still runs: freeing the link would pull it from under that thread. It is
+    // left to the end of the process.
+    (void)mLink.release();
+    return false;
 }

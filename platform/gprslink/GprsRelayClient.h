@@ -13,6 +13,11 @@ class GprsRelayClient
 public:
     // Every relay message is this many bytes; the client does not look inside them.
     static constexpr int kMessageSize = 1528;
+    // Received messages kept until they are taken; one more fails the link (a relay that
+    // floods would otherwise grow the client without end).
+    static constexpr int kMaxQueuedMessages = 256;
+    // How long closing waits for the link's thread to stop.
+    static constexpr int kStopLimitMs = 5000;
 
     GprsRelayClient();
     // Closes the connection.
@@ -38,9 +43,12 @@ public:
     int Receive(QByteArray& message, int waitMs);
 
     bool IsConnected() const;
+    // True when the link failed because more than kMaxQueuedMessages were waiting.
+    bool Overflowed() const;
 
-    // Ends the connection; callers blocked in Receive return < 0. Idempotent.
-    void Close();
+    // Ends the connection; callers blocked in Receive return < 0. Idempotent. False when the
+    // link's thread did not stop within kStopLimitMs (it is then left running, detached).
+    bool Close();
 
 private:
     class Link;

@@ -10,6 +10,7 @@
 #include "tests/support/card/SimulatedCard.h"
 #include "tests/support/relay/FakeGprsRelay.h"
 
+#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTest>
@@ -141,6 +142,110 @@ TEST_F(GprsProcessorTest, AReplyForAnotherDeviceDoesNotEndTheWait)
     ASSERT_TRUE(result);
     EXPECT_EQ(result->State(), ResultCodeType::UnauthorizedAccessReplyPacket);
     EXPECT_EQ(mRelay.MessagesFromClients().size(), 3);
+}
+
+TEST_F(GprsProcessorTest, AReplyHeldBeforeTheSendIsNoAnswer)
+{
+    // The relay still holds a reply for the device from an earlier exchange and hands it over
+    // the moment the connection is made; the card's real answer comes only to the frame.
+    simcard::SimulatedCard card;
+    mRelay.AttachCard(kId, card);
+    mRelay.SetGreetingMessages(
+        {GprsRelayMessage::PackData(kId, simcard::WriteFrame("0000", "0001", 5051, "stale"))});
+    GprsProcessor processor(&mLink, 2000);
+    ASSERT_TRUE(processor.Open());
+    // Give the receive thread every chance to take the held reply before the frame leaves.
+    QTest::qWait(50);
+    const auto result = processor.ExecuteBytes(kScreenOn);
+    ASSERT_EQ(result->State(), ResultCodeType::Success);
+    EXPECT_EQ(result->ReplyCode(), 5050);
+    EXPECT_EQ(result->ReplyData(), "0");
+    EXPECT_EQ(card.RequestCount(), 1);
+}
+
+TEST_F(GprsProcessorTest, SilentCardIsAskedThreeTimesOverAboutThreeWaits)
+{
+    simcard::SimulatedCard card;
+    card.SetSilent(true);
+    mRelay.AttachCard(kId, card);
+    constexpr int kTimeoutMs = 100;
+    QElapsedTimer clock;
+    clock.start();
+    const auto result = Exchange(kTimeoutMs);
+    const qint64 elapsed = clock.elapsed();
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->State(), ResultCodeType::UnauthorizedAccessReplyPacket);
+    EXPECT_EQ(card.RequestCount(), 3);
+    EXPECT_EQ(mRelay.MessagesFromClients().size(), 3);
+    EXPECT_GE(elapsed, 3 * kTimeoutMs) << "three full waits";
+    EXPECT_LT(elapsed, 4 * kTimeoutMs + 500) << "and no fourth (connecting included)";
+}
+
+TEST_F(GprsProcessorTest, CardFaultsTravelThroughTheRelay)
+{
+    using simcard::Fault;
+    using simcard::FaultKind;
+    const auto fault = [](FaultKind kind, bool thenGood = false, int delayMs = 0) {
+        Fault f;
+        f.kind = kind;
+        f.thenGood = thenGood;
+        f.delayMs = delayMs;
+        return f;
+    };
+    struct Case
+    {
+        const char* what;
+        QList<Fault> faults;
+        int timeoutMs;
+        ResultCodeType state;
+        int requests;
+    };
+    const Case cases[] = {
+        {"dropped, answered to the resend", {fault(FaultKind::Drop)}, 150, ResultCodeType::Success, 2},
+        {"delayed within the wait", {fault(FaultKind::Delay, false, 60)}, 1000,
+         ResultCodeType::Success, 1},
+        {"delayed past every wait",
+         {fault(FaultKind::Delay, false, 400), fault(FaultKind::Delay, false, 400),
+          fault(FaultKind::Delay, false, 400)},
+         80, ResultCodeType::UnauthorizedAccessReplyPacket, 3},
+        {"bad checksum, then the good reply", {fault(FaultKind::BadChecksum, true)}, 1000,
+         ResultCodeType::Success, 1},
+        {"bad checksum alone, resent", {fault(FaultKind::BadChecksum)}, 150,
+         ResultCodeType::Success, 2},
+        {"split over two messages", {fault(FaultKind::Split, false, 20)}, 1000,
+         ResultCodeType::Success, 1},
+        {"wrong address pair, resent", {fault(FaultKind::WrongAddressPair)}, 150,
+         ResultCodeType::Success, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        simcard::SimulatedCard card;
+        for (const Fault& f : c.faults)
+            card.QueueFault(f);
+        mRelay.AttachCard(kId, card);
+        const auto result = Exchange(c.timeoutMs);
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->State(), c.state);
+        if (c.state == ResultCodeType::Success) {
+            EXPECT_EQ(result->ReplyData(), "0");
+        }
+        EXPECT_EQ(card.RequestCount(), c.requests);
+        EXPECT_TRUE(card.Problems().isEmpty());
+        // The relay lets go of the card before it goes: no session is left to route to it.
+        mRelay.AddTerminal(kId, State::Offline);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return mRelay.OpenConnections() == 0; }, 5000));
+    }
+}
+
+TEST_F(GprsProcessorTest, ABusyCardAnswersItsStatusThroughTheRelay)
+{
+    simcard::SimulatedCard card;
+    card.SetStatus(50, 9);
+    mRelay.AttachCard(kId, card);
+    const auto result = Exchange(2000);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->State(), ResultCodeType::Success);
+    EXPECT_EQ(result->ReplyData(), "9");
 }
 
 TEST_F(GprsProcessorTest, LoginWithTheRightPassword)

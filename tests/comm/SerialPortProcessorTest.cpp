@@ -112,11 +112,36 @@ TEST_F(SerialPortProcessorTest, ACorruptReplyIsSentAgain)
 TEST_F(SerialPortProcessorTest, SilentCardIsAskedThreeTimes)
 {
     mCard.Card().SetSilent(true);
-    SerialPortProcessor processor(&mLink, 100);
+    constexpr int kTimeoutMs = 100;
+    SerialPortProcessor processor(&mLink, kTimeoutMs);
     ASSERT_TRUE(processor.Open());
+    QElapsedTimer clock;
+    clock.start();
     const auto result = processor.ExecuteBytes(kScreenOn);
+    const qint64 elapsed = clock.elapsed();
     EXPECT_EQ(result->State(), ResultCodeType::UnauthorizedAccessReplyPacket);
     EXPECT_TRUE(mCard.Card().WaitForRequests(3, 2000));
+    EXPECT_EQ(mCard.Card().RequestCount(), 3);
+    EXPECT_GE(elapsed, 3 * kTimeoutMs) << "three full waits";
+    EXPECT_LT(elapsed, 4 * kTimeoutMs) << "and no fourth";
+}
+
+TEST_F(SerialPortProcessorTest, ADelayedReplyAndABusyStatusArriveWhole)
+{
+    simcard::Fault late;
+    late.kind = simcard::FaultKind::Delay;
+    late.delayMs = 120;
+    mCard.Card().QueueFault(late);
+    mCard.Card().SetStatus(50, 9);
+    SerialPortProcessor processor(&mLink, 1000);
+    ASSERT_TRUE(processor.Open());
+    QElapsedTimer clock;
+    clock.start();
+    const auto result = processor.ExecuteBytes(kScreenOn);
+    EXPECT_GE(clock.elapsed(), 120);
+    EXPECT_EQ(result->State(), ResultCodeType::Success);
+    EXPECT_EQ(result->ReplyData(), "9");
+    EXPECT_EQ(mCard.Card().RequestCount(), 1);
 }
 
 TEST_F(SerialPortProcessorTest, ASecondTransportOnTheSamePortFailsToOpen)

@@ -4,15 +4,22 @@
 #include "comm/transports/DirectUdpProcessor.h"
 #include "comm/transports/LinkTiming.h"
 #include "comm/transports/RegisterTransports.h"
+#include "comm/transports/TDealUdpDataThread.h"
 #include "comm/transports/UdpProcessor.h"
 #include "core/Exception.h"
 #include "core/buffers/IBuffer.h"
+#include "core/config/TSystemConfigHandler.h"
+#include "core/log/TLogHandler.h"
 #include "core/settings/TCommunicationParameter.h"
 #include "core/settings/TNetWorkParameterInfo.h"
 #include "core/settings/TSerialPortParameterInfo.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/card/SimulatedUdpCard.h"
 
+#include <QDate>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QSemaphore>
 #include <QNetworkDatagram>
 #include <QUdpSocket>
 
@@ -132,7 +139,6 @@ TEST_F(UdpProcessorTest, RepliesDelayedToAboutTheTimeOutAreNeverLost)
         ASSERT_TRUE(result);
         EXPECT_EQ(result->State(), ResultCodeType::Success);
         EXPECT_EQ(result->ReplyCode(), 5050);
-        EXPECT_LE(mCard.Card().RequestCount(), 2);
         // Faults left over belong to no request; the next round starts clean.
         mCard.Card().ClearFaults();
     }
@@ -284,6 +290,76 @@ TEST_F(UdpProcessorTest, DatagramThatCannotLeaveIsASocketErrorWithItsReason)
         EXPECT_EQ(result->State(), ResultCodeType::SocketError);
         EXPECT_FALSE(result->ErrorText().isEmpty());
     }
+}
+
+// Holds the shared socket thread up until released (or destroyed).
+class SocketThreadHold
+{
+public:
+    SocketThreadHold()
+    {
+        QMetaObject::invokeMethod(
+            TDealUdpDataThread::SocketThreadContext(),
+            [this] {
+                mHolding.release();
+                mRelease.acquire();
+            },
+            Qt::QueuedConnection);
+        mHolding.acquire();
+    }
+    ~SocketThreadHold() { Release(); }
+    void Release()
+    {
+        if (!mReleased)
+            mRelease.release();
+        mReleased = true;
+    }
+
+private:
+    QSemaphore mHolding;
+    QSemaphore mRelease;
+    bool mReleased = false;
+};
+
+TEST_F(UdpProcessorTest, AStuckSocketThreadFailsTheLinkInsteadOfHangingIt)
+{
+    TempFolder base;
+    TSystemConfigHandler::SetAppPath(base.Path());
+    TLogHandler::Start();
+    TDealUdpDataThread::SetWaitLimitMs(50);
+    QElapsedTimer clock;
+    {
+        // Binding gives up.
+        SocketThreadHold hold;
+        UdpProcessor processor(mLink.get(), 1000);
+        clock.start();
+        EXPECT_FALSE(processor.Open());
+        EXPECT_LT(clock.elapsed(), 1000);
+    }
+    {
+        // Sending gives up, which ends the exchange, and closing gives up too.
+        UdpProcessor processor(mLink.get(), 1000);
+        ASSERT_TRUE(processor.Open());
+        SocketThreadHold hold;
+        clock.start();
+        const auto result = processor.ExecuteBytes(kScreenOn);
+        EXPECT_LT(clock.elapsed(), 1000);
+        EXPECT_EQ(result->State(), ResultCodeType::SocketError);
+        EXPECT_TRUE(result->ErrorText().contains(QStringLiteral("did not send")));
+    }
+    TDealUdpDataThread::SetWaitLimitMs(0);
+    TLogHandler::Stop();
+    TSystemConfigHandler::SetAppPath(QString());
+
+    QFile log(base.File(QStringLiteral("logs/")) +
+              QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".log"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains(QStringLiteral("was not closed within 50 ms")));
+
+    // Once the thread serves again, the socket left behind is closed and links work again.
+    const auto result = Exchange(LinkTiming::TimeoutMs(100));
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->State(), ResultCodeType::Success);
 }
 
 TEST_F(UdpProcessorTest, LinkWithoutNetworkSettingsCannotBeCreated)

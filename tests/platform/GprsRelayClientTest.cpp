@@ -112,6 +112,44 @@ TEST(GprsRelayClientTest, CarriesMessagesBothWays)
     ASSERT_TRUE(QTest::qWaitFor([&] { return relay.OpenConnections() == 0; }, kWaitMs));
 }
 
+TEST(GprsRelayClientTest, ARelayThatFloodsFailsTheLinkInsteadOfGrowingIt)
+{
+    const QByteArray message =
+        GprsRelayWire::Record(GprsRelayWire::kMessage,
+                              GprsRelayMessage::PackData(QStringLiteral("42"), "frame"));
+    struct Case
+    {
+        const char* what;
+        int messages;
+        bool fails;
+    };
+    const Case cases[] = {
+        {"as many as are kept", GprsRelayClient::kMaxQueuedMessages, false},
+        {"a flood", 4 * GprsRelayClient::kMaxQueuedMessages, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The relay answers the first message with the whole lot, before the client reads.
+        ScriptedPeer peer(Hello(), message.repeated(c.messages));
+        GprsRelayClient client;
+        ASSERT_TRUE(client.Connect(kHost, peer.Port(), kWaitMs));
+        ASSERT_GT(client.Send(QByteArray(GprsRelayClient::kMessageSize, '\0')), 0);
+        QByteArray received;
+        if (c.fails) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !client.IsConnected(); }, kWaitMs));
+            EXPECT_TRUE(client.Overflowed());
+            EXPECT_LT(client.Receive(received, 0), 0) << "nothing of the flood is kept";
+            continue;
+        }
+        int count = 0;
+        while (client.Receive(received, 1000) > 0)
+            ++count;
+        EXPECT_EQ(count, c.messages);
+        EXPECT_TRUE(client.IsConnected());
+        EXPECT_FALSE(client.Overflowed());
+    }
+}
+
 TEST(GprsRelayClientTest, LoginProvesThePasswordWithoutSendingIt)
 {
     const QString password = QStringLiteral("s3cret-Pa55");

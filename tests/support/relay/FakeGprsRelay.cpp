@@ -75,8 +75,15 @@ void FakeGprsRelay::Accept()
             }
             socket->deleteLater();
         });
-        socket->write(GprsRelayWire::Record(GprsRelayWire::kHello,
-                                            GprsRelayWire::HelloBody(session->nonce)));
+        QByteArray greeting =
+            GprsRelayWire::Record(GprsRelayWire::kHello, GprsRelayWire::HelloBody(session->nonce));
+        {
+            QMutexLocker lock(&mMutex);
+            for (const QByteArray& message : mGreetingMessages)
+                greeting += GprsRelayWire::Record(GprsRelayWire::kMessage, message);
+        }
+        // One write, so the messages are there as soon as the greeting is.
+        socket->write(greeting);
     }
 }
 
@@ -233,6 +240,12 @@ void FakeGprsRelay::AttachCard(const QString& deviceId, simcard::SimulatedCard& 
     QMutexLocker lock(&mMutex);
     mTerminals.insert(deviceId,
                       Terminal{TerminalState::Online, FrameResponder(), RawResponder(), &card});
+}
+
+void FakeGprsRelay::SetGreetingMessages(const QList<QByteArray>& messages)
+{
+    QMutexLocker lock(&mMutex);
+    mGreetingMessages = messages;
 }
 
 int FakeGprsRelay::OpenConnections() const

@@ -49,6 +49,10 @@ public:
     // the relay). The card's replies, with their delays, go back as data messages.
     void AttachCard(const QString& deviceId, simcard::SimulatedCard& card);
 
+    // Relay messages sent to every new connection right after the greeting, before the
+    // client has sent anything (stale replies a relay still holds for a device).
+    void SetGreetingMessages(const QList<QByteArray>& messages);
+
     // Connections held open right now.
     int OpenConnections() const;
     // Everything the clients sent, in order of arrival.
@@ -83,6 +87,7 @@ private:
     QString mAccount;
     QString mPassword;
     bool mLoginRequired = false;
+    QList<QByteArray> mGreetingMessages;
     int mOpenConnections = 0;
     QByteArray mBytesFromClients;
     QList<QByteArray> mMessagesFromClients;
