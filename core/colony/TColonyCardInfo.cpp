@@ -1,7 +1,7 @@
 // A GPRS colony card and the parsing of its status reply.
 #include "core/colony/TColonyCardInfo.h"
 
-#include "core/Exception.h"
+#include "core/settings/ECardReplyError.h"
 
 #include <QStringList>
 
@@ -21,8 +21,8 @@ void TColonyCardInfo::ParseCardInfo(const QString& text)
             bool ok = false;
             const int n = value.toInt(&ok, 10);
             if (!ok)
-                throw Exception(QStringLiteral("The card's status reply is not readable."),
-                                QStringLiteral("status item \"%1\" holds no number").arg(item));
+                throw ECardReplyError(
+                    QStringLiteral("status item \"%1\" holds no number").arg(item));
             return n;
         };
         switch (key.unicode()) {

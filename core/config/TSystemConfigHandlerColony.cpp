@@ -6,6 +6,7 @@
 #include "core/colony/GprsColonySettingsInfo.h"
 #include "core/colony/TGprsColonyCardGroupsInfo.h"
 #include "core/config/TXmlHandler.h"
+#include "core/helpers/DorvessaHelper.h"
 #include "core/log/TLogHandler.h"
 #include "core/security/PasswordProtection.h"
 
@@ -99,22 +100,19 @@ void ReadCard(const QDomElement& e, TColonyCardInfo& card)
     card.Capcity = TXmlHandler::ReadInt(e, QStringLiteral("Capcity"));
     card.Selected = TXmlHandler::ReadBool(e, QStringLiteral("Selected"));
 
-    // The card's own relay settings, as they were saved; a value the element lacks keeps the
-    // default, and a card saved without a modem id takes its terminal id.
-    const QDomElement p = TXmlHandler::Child(e, QStringLiteral("GprsParameter"));
-    if (p.isNull())
+    // Every card reaches the colony's one relay server with the colony's login, so a change
+    // of relay server reaches all cards: the stored values of GprsParameter are not read (a
+    // save still writes the card's own), only its presence counts.
+    if (TXmlHandler::Child(e, QStringLiteral("GprsParameter")).isNull())
         return;
+    const GprsColonySettingsInfo& colony = DorvessaHelper::GetGprsColonySettings();
     TGprsParameterInfo& gprs = card.GprsParameter();
-    const QString modemId = TXmlHandler::ReadText(p, QStringLiteral("ModemId"));
-    gprs.SetModemId(modemId.isEmpty() ? card.Id : modemId);
-    if (!TXmlHandler::Child(p, QStringLiteral("Ip")).isNull())
-        gprs.SetIp(TXmlHandler::ReadText(p, QStringLiteral("Ip")));
-    gprs.SetPort(TXmlHandler::ReadIntDef(p, QStringLiteral("Port"), gprs.Port()));
-    if (!TXmlHandler::Child(p, QStringLiteral("Account")).isNull())
-        gprs.SetAccount(TXmlHandler::ReadText(p, QStringLiteral("Account")));
-    gprs.SetPassword(ReadPassword(p, QStringLiteral("Password"), gprs.Password()));
-    if (!TXmlHandler::Child(p, QStringLiteral("EnableAuth")).isNull())
-        gprs.SetEnableAuth(TXmlHandler::ReadBool(p, QStringLiteral("EnableAuth")));
+    gprs.SetModemId(card.Id);
+    gprs.SetIp(colony.Ip);
+    gprs.SetPort(colony.Port);
+    gprs.SetAccount(colony.Account);
+    gprs.SetPassword(colony.Password);
+    gprs.SetEnableAuth(colony.EnableAuthen);
 }
 
 void WriteCard(QDomDocument& document, QDomElement& e, const TColonyCardInfo& card)
@@ -176,6 +174,8 @@ void TSystemConfigHandler::LoadGprsColonySettings(GprsColonySettingsInfo& settin
     settings.EnableAuthen = TXmlHandler::ReadBool(root, QStringLiteral("EnableAuthen"));
     settings.EnableAutoFillScreen =
         TXmlHandler::ReadBool(root, QStringLiteral("EnableAutoFillScreen"));
+    // The list is the file's: a reload replaces it.
+    settings.GprsColonyFontInfos.clear();
     const QDomElement fonts = TXmlHandler::Child(root, QStringLiteral("GprsColonyFontInfos"));
     for (QDomElement e = fonts.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
         GprsColonyFontInfo font;
@@ -221,13 +221,15 @@ void TSystemConfigHandler::LoadGprsGroups(TGprsColonyCardGroupsInfo& groups)
     }
     const QDomElement root = document.documentElement();
     const QDomElement cards = TXmlHandler::Child(root, kColonyCardInfos);
-    for (QDomElement e = cards.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+    for (QDomElement e = cards.firstChildElement(kColonyCardInfo); !e.isNull();
+         e = e.nextSiblingElement(kColonyCardInfo)) {
         auto card = std::make_unique<TColonyCardInfo>();
         ReadCard(e, *card);
         groups.AddCard(card.release());
     }
     const QDomElement list = TXmlHandler::Child(root, kColonyCardGroupInfos);
-    for (QDomElement e = list.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+    for (QDomElement e = list.firstChildElement(kColonyCardGroupInfo); !e.isNull();
+         e = e.nextSiblingElement(kColonyCardGroupInfo)) {
         groups.Groups().append({TXmlHandler::ReadInt(e, QStringLiteral("Id")),
                                 TXmlHandler::ReadText(e, QStringLiteral("Name"))});
     }

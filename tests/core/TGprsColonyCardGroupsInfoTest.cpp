@@ -1,7 +1,8 @@
 // The GPRS colony's cards and groups at run time, and a card's status reply.
 #include "core/colony/TGprsColonyCardGroupsInfo.h"
 
-#include "core/Exception.h"
+#include "core/language/TLanguageHandler.h"
+#include "core/settings/ECardReplyError.h"
 
 #include <gtest/gtest.h>
 
@@ -49,7 +50,16 @@ TEST(TColonyCardInfo, ParseCardInfo)
 
     // A number that is not one ends the parse with an error; what came before stays.
     TColonyCardInfo bad;
-    EXPECT_THROW(bad.ParseCardInfo(QStringLiteral("W64,H3x,B5")), Exception);
+    try {
+        bad.ParseCardInfo(QStringLiteral("W64,H3x,B5"));
+        ADD_FAILURE() << "no error for H3x";
+    } catch (const ECardReplyError& e) {
+        // The user sees the language's text of an unreadable reply; the item goes to the log.
+        EXPECT_EQ(e.Message(),
+                  TLanguageHandler::Current().GetMessage(QStringLiteral("Comm.InvalidCardReply"),
+                                                         QStringLiteral("控制卡的回复无法识别！")));
+        EXPECT_TRUE(e.Detail().contains(QStringLiteral("H3x")));
+    }
     EXPECT_EQ(bad.Width, 64);
     EXPECT_EQ(bad.BrightValue, 0);
 }

@@ -58,7 +58,7 @@ protected:
 
 } // namespace
 
-TEST_F(Colony, GroupsRoundTripWithEachCardsOwnRelaySettings)
+TEST_F(Colony, GroupsRoundTripAndEveryCardTakesTheColonysRelay)
 {
     TGprsColonyCardGroupsInfo groups;
     auto* card = new TColonyCardInfo;
@@ -84,15 +84,22 @@ TEST_F(Colony, GroupsRoundTripWithEachCardsOwnRelaySettings)
     groups.AddCard(new TColonyCardInfo);
     groups.Groups() = {{2, QStringLiteral("南区")}, {5, QStringLiteral("x")}};
 
+    // Saving writes each card's own values, the password protected.
     mHandler.SaveGprsGroups(groups);
     EXPECT_EQ(mHandler.ColonyCardNames(), (QStringList{QStringLiteral("东门屏"), QString()}));
     EXPECT_TRUE(mHandler.IsColonyCardName(QStringLiteral("东门屏")));
-    EXPECT_FALSE(ReadAll(Config("gprsgroups.xml")).contains("s3cret-pw"));
+    const QByteArray saved = ReadAll(Config("gprsgroups.xml"));
+    EXPECT_TRUE(saved.contains("<Ip>relay.example</Ip>"));
+    EXPECT_TRUE(saved.contains("<ModemId>M-77</ModemId>"));
+    EXPECT_FALSE(saved.contains("s3cret-pw"));
 
-    // The global settings differ: loading must not put them in place of the card's own.
+    // Loading puts the colony's relay and login in place of them, and the card id as modem.
     GprsColonySettingsInfo& global = DorvessaHelper::GetGprsColonySettings();
     global.Ip = QStringLiteral("global.example");
-    global.Port = 1;
+    global.Port = 7001;
+    global.Account = QStringLiteral("colony");
+    global.Password = QStringLiteral("colony-pw");
+    global.EnableAuthen = false;
 
     TGprsColonyCardGroupsInfo back;
     back.Load(mHandler);
@@ -110,31 +117,61 @@ TEST_F(Colony, GroupsRoundTripWithEachCardsOwnRelaySettings)
     EXPECT_EQ(loaded->IsTimingSwitchScreen, -1);
     EXPECT_EQ(loaded->Capcity, 4096);
     EXPECT_TRUE(loaded->Selected);
-    const TGprsParameterInfo& gprs = loaded->GprsParameter();
-    EXPECT_EQ(gprs.ModemId(), QStringLiteral("M-77"));
-    EXPECT_EQ(gprs.Ip(), QStringLiteral("relay.example"));
-    EXPECT_EQ(gprs.Port(), 6060);
-    EXPECT_EQ(gprs.Account(), QStringLiteral("acc"));
-    EXPECT_EQ(gprs.Password(), QStringLiteral("s3cret-pw"));
-    EXPECT_TRUE(gprs.EnableAuth());
+    struct Expected
+    {
+        QString modemId, ip, account, password;
+        int port;
+        bool enableAuth;
+    };
+    auto check = [](const TColonyCardInfo& c, const Expected& e) {
+        const TGprsParameterInfo& gprs = c.GprsParameter();
+        EXPECT_EQ(gprs.ModemId(), e.modemId);
+        EXPECT_EQ(gprs.Ip(), e.ip);
+        EXPECT_EQ(gprs.Port(), e.port);
+        EXPECT_EQ(gprs.Account(), e.account);
+        EXPECT_EQ(gprs.Password(), e.password);
+        EXPECT_EQ(gprs.EnableAuth(), e.enableAuth);
+    };
+    check(*loaded, {QStringLiteral("13800000001"), QStringLiteral("global.example"),
+                    QStringLiteral("colony"), QStringLiteral("colony-pw"), 7001, false});
     EXPECT_EQ(back.Groups(), groups.Groups());
     EXPECT_EQ(back.FindCardByName(QStringLiteral("东门屏")), loaded);
+
+    // A change of relay server reaches every card at the next load, saved or not.
+    mHandler.SaveGprsGroups(back);
+    global.Ip = QStringLiteral("moved.example");
+    global.EnableAuthen = true;
+    back.Load(mHandler);
+    for (const TColonyCardInfo* c : back.Cards()) {
+        SCOPED_TRACE(c->Id.toStdString());
+        check(*c, {c->Id, QStringLiteral("moved.example"), QStringLiteral("colony"),
+                   QStringLiteral("colony-pw"), 7001, true});
+    }
     global = GprsColonySettingsInfo();
 }
 
 TEST_F(Colony, GroupsFileReadingRules)
 {
+    GprsColonySettingsInfo& global = DorvessaHelper::GetGprsColonySettings();
+    global.Port = 7070;
+    global.Password = QStringLiteral("colony-pw");
     Write("gprsgroups.xml",
           "<GprsGroups><ColonyCardInfos>"
           "<ColonyCardInfo><Id>1</Id><Name>bare</Name></ColonyCardInfo>"
+          "<Note><Id>9</Id><Name>not a card</Name></Note>"
           "<ColonyCardInfo><Id>2</Id><GroupId>x</GroupId><Selected>True</Selected>"
-          "<GprsParameter><Password>clear-pw</Password><Port>7070</Port></GprsParameter>"
+          "<GprsParameter><Password>clear-pw</Password><Port>1</Port></GprsParameter>"
           "</ColonyCardInfo>"
           "</ColonyCardInfos><ColonyCardGroupInfos><ColonyCardGroupInfo><Id>3</Id>"
-          "<Name>g</Name></ColonyCardGroupInfo></ColonyCardGroupInfos></GprsGroups>");
+          "<Name>g</Name></ColonyCardGroupInfo><Note><Id>8</Id></Note>"
+          "</ColonyCardGroupInfos></GprsGroups>");
     TGprsColonyCardGroupsInfo groups;
     groups.Load(mHandler);
+    // Only ColonyCardInfo and ColonyCardGroupInfo elements are cards and groups, as for the
+    // card names.
     ASSERT_EQ(groups.Cards().Count(), 2);
+    mHandler.LoadColonyCardNames();
+    EXPECT_EQ(mHandler.ColonyCardNames(), (QStringList{QStringLiteral("bare"), QString()}));
     const TColonyCardInfo* bare = groups.Cards()[0];
     EXPECT_EQ(bare->GroupId, -1);
     EXPECT_TRUE(bare->GprsParameter().ModemId().isEmpty());
@@ -142,11 +179,11 @@ TEST_F(Colony, GroupsFileReadingRules)
     const TColonyCardInfo* second = groups.Cards()[1];
     EXPECT_EQ(second->GroupId, -1);
     EXPECT_TRUE(second->Selected);
-    // A password stored in the clear is the password; a card without a modem id takes its id.
-    EXPECT_EQ(second->GprsParameter().Password(), QStringLiteral("clear-pw"));
+    EXPECT_EQ(second->GprsParameter().Password(), QStringLiteral("colony-pw"));
     EXPECT_EQ(second->GprsParameter().ModemId(), QStringLiteral("2"));
     EXPECT_EQ(second->GprsParameter().Port(), 7070);
     EXPECT_EQ(groups.Groups(), (QList<TColonyCardGroupInfo>{{3, QStringLiteral("g")}}));
+    global = GprsColonySettingsInfo();
 
     // A malformed file gives empty lists and is not overwritten by a rename.
     Write("gprsgroups.xml", "<GprsGroups><ColonyCardInfos><ColonyCardInfo>");
@@ -205,6 +242,9 @@ TEST_F(Colony, SettingsKeepTheFontListAndProtectThePassword)
     mHandler.LoadGprsColonySettings(back);
     EXPECT_EQ(back.Password, QStringLiteral("n3w-secret"));
     EXPECT_TRUE(back.EnableAutoFillScreen);
+    EXPECT_EQ(back.GprsColonyFontInfos, (std::vector<GprsColonyFontInfo>{{24, 12}}));
+    // A reload replaces the list instead of adding to it.
+    mHandler.LoadGprsColonySettings(back);
     EXPECT_EQ(back.GprsColonyFontInfos, (std::vector<GprsColonyFontInfo>{{24, 12}}));
 
     // A new file when there was none.
