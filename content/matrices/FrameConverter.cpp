@@ -18,12 +18,15 @@ namespace {
 class LaneBits
 {
 public:
-    explicit LaneBits(const quint8* lane)
+    // The lane's bytes, those whose unlit byte is FF cleared.
+    LaneBits(const quint8* lane, const quint8* unlit)
     {
 #if defined(__SSE2__)
-        mValue = _mm_load_si128(reinterpret_cast<const __m128i*>(lane));
+        mValue = _mm_andnot_si128(_mm_load_si128(reinterpret_cast<const __m128i*>(unlit)),
+                                  _mm_load_si128(reinterpret_cast<const __m128i*>(lane)));
 #else
-        std::memcpy(mBytes, lane, sizeof mBytes);
+        for (int b = 0; b < 16; ++b)
+            mBytes[b] = quint8(lane[b] & ~unlit[b]);
 #endif
     }
 
@@ -90,15 +93,8 @@ FrameConverter::FrameConverter(const FrameFormat& format) : mFormat(format)
             ModeText(format));
 
     mBitsPerColor = format.GreyLevels == 0 ? 1 : DorvessaHelper::Log2(format.GreyLevels);
-    const bool mb1Grey = format.Mb1Order && format.GreyLevels > 0;
-    for (int t = 0; t < 16; ++t) {
-        if (mb1Grey)
-            mBitOfPixel[t] = quint8(t); // one grey byte per pixel, in pixel order
-        else if (format.Mb1Order)
-            mBitOfPixel[t] = quint8(15 - t); // bytes b0 b1 make the word b0 x 256 + b1
-        else
-            mBitOfPixel[t] = quint8(t < 8 ? 7 - t : 23 - t); // the word b0 + b1 x 256
-    }
+    if (format.Mb1Order)
+        mPixelXor = format.GreyLevels > 0 ? 0 : 15;
 
     if (format.GreyLevels > 0) {
         const auto table = DorvessaHelper::GetGammaTable(format.GreyLevels - 1, format.Gamma);
@@ -108,19 +104,25 @@ FrameConverter::FrameConverter(const FrameFormat& format) : mFormat(format)
             mGrey[std::size_t(v)] = quint8(g << shift);
         }
     } else if (format.ColorMode > 1) {
-        // Palette entry index i lights the planes of the entry's colour: red plane 0, green
-        // plane 1, blue plane 2 (dual colour: red, yellow = red + green, green).
+        // A palette colour lights the planes of its components: red plane 0, green plane 1,
+        // blue plane 2 (dual colour: red, yellow = red + green, green).
         const QList<TLedColor>& palette = format.ColorMode == 2 ? DorvessaHelper::GetDualColors()
                                                                 : DorvessaHelper::GetFullColors();
         for (const TLedColor& color : palette) {
+            const int r = color.GetRed(), g = color.GetGreen(), b = color.GetBlue();
             quint8 lanes = 0;
-            if (color.GetRed() == 0xFF)
+            if (r == 0xFF)
                 lanes |= 0x80;
-            if (color.GetGreen() == 0xFF)
+            if (g == 0xFF)
                 lanes |= 0x40;
-            if (format.ColorMode == 3 && color.GetBlue() == 0xFF)
+            if (format.ColorMode == 3 && b == 0xFF)
                 lanes |= 0x20;
-            mPalette.push_back({color.Argb() & 0xFFFFFFu, lanes});
+            const bool pure = (r == 0 || r == 0xFF) && (g == 0 || g == 0xFF) && (b == 0 || b == 0xFF);
+            const int code = (r == 0xFF ? 1 : 0) | (g == 0xFF ? 2 : 0) | (b == 0xFF ? 4 : 0);
+            if (pure && code != 0)
+                mPureLanes[std::size_t(code)] = lanes;
+            else
+                mPalette.push_back({color.Argb() & 0xFFFFFFu, lanes});
         }
     }
 }
@@ -160,6 +162,221 @@ void FrameConverter::Convert(const QImage& frame, TLedColor background, WordList
     }
 }
 
+quint8 FrameConverter::PaletteLanes(quint32 rgb) const
+{
+    const quint32 r = (rgb >> 16) & 0xFFu, g = (rgb >> 8) & 0xFFu, b = rgb & 0xFFu;
+    const quint32 code = ((r + 1) >> 8) | (((g + 1) >> 8) << 1) | (((b + 1) >> 8) << 2);
+    const quint32 pure = (code & 1 ? 0xFF0000u : 0) | (code & 2 ? 0xFF00u : 0) | (code & 4 ? 0xFFu : 0);
+    if (rgb == pure)
+        return mPureLanes[code];
+    for (const PaletteEntry& entry : mPalette)
+        if (entry.rgb == rgb)
+            return entry.lanes;
+    return 0;
+}
+
+
+#if defined(__SSE2__)
+namespace {
+
+// The 16 bytes in the slots of their pixels: byte t to t ^ PixelXor.
+template <int PixelXor> __m128i ToSlots(__m128i v)
+{
+    if constexpr (PixelXor == 0)
+        return v;
+    if constexpr (PixelXor == 15)
+        v = _mm_shuffle_epi32(v, _MM_SHUFFLE(1, 0, 3, 2));
+    v = _mm_shufflelo_epi16(v, _MM_SHUFFLE(0, 1, 2, 3));
+    v = _mm_shufflehi_epi16(v, _MM_SHUFFLE(0, 1, 2, 3));
+    return _mm_or_si128(_mm_slli_epi16(v, 8), _mm_srli_epi16(v, 8));
+}
+
+} // namespace
+#endif
+
+// One row into lane bytes, slot x ^ PixelXor for pixel x: with grey levels the grey value of
+// each colour (top bit at bit 7), else the pixel's plane bits; 0 for the background.
+template <bool Grey, int Colors, int PixelXor>
+void FrameConverter::FillLanes(const quint32* row, int width, quint32 opaqueBits,
+                               quint32 backgroundRgb, quint8* const* lanes,
+                               quint8* unlitSlots) const
+{
+    const quint32 backgroundArgb = 0xFF000000u | backgroundRgb;
+    quint8* const red = lanes[0];
+    quint8* const green = lanes[1];
+    quint8* const blue = lanes[2];
+    const auto pixels = [&](int from, int to) {
+        for (int x = from; x < to; ++x) {
+            quint32 argb = row[x] | opaqueBits;
+            if (argb < 0xFF000000u) [[unlikely]]
+                argb = OverBackground(argb, backgroundRgb);
+            const quint8 lit = argb == backgroundArgb ? 0 : 0xFF;
+            const int i = x ^ PixelXor;
+            if constexpr (Grey) {
+                red[i] = mGrey[(argb >> 16) & 0xFFu] & lit;
+                if constexpr (Colors > 1)
+                    green[i] = mGrey[(argb >> 8) & 0xFFu] & lit;
+                if constexpr (Colors > 2)
+                    blue[i] = mGrey[argb & 0xFFu] & lit;
+            } else {
+                red[i] = lit ? PaletteLanes(argb & 0xFFFFFFu) : 0;
+            }
+        }
+    };
+
+    int x0 = 0;
+#if defined(__SSE2__) && Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+    if constexpr (Grey) {
+        // Sixteen opaque pixels at a time: the grey values by table, then the background
+        // pixels cleared at once.
+        const __m128i opaque = _mm_set1_epi32(int(opaqueBits));
+        const __m128i alphaMask = _mm_set1_epi32(int(0xFF000000u));
+        const __m128i back = _mm_set1_epi32(int(backgroundArgb));
+        const quint8* grey = mGrey.data();
+        for (; x0 + 16 <= width; x0 += 16) {
+            const quint32* in = row + x0;
+            __m128i px[4];
+            __m128i alphaOk = _mm_set1_epi32(-1);
+            for (int q = 0; q < 4; ++q) {
+                px[q] = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 4 * q)),
+                                     opaque);
+                alphaOk = _mm_and_si128(
+                    alphaOk, _mm_cmpeq_epi32(_mm_and_si128(px[q], alphaMask), alphaMask));
+            }
+            if (_mm_movemask_epi8(alphaOk) != 0xFFFF) {
+                pixels(x0, x0 + 16);
+                std::memset(unlitSlots + x0, 0, 16);
+                continue;
+            }
+            // The background pixels are cleared when the words are made (unlitSlots), so
+            // the lookups below need no compare.
+            const __m128i e01 =
+                _mm_packs_epi32(_mm_cmpeq_epi32(px[0], back), _mm_cmpeq_epi32(px[1], back));
+            const __m128i e23 =
+                _mm_packs_epi32(_mm_cmpeq_epi32(px[2], back), _mm_cmpeq_epi32(px[3], back));
+            _mm_store_si128(reinterpret_cast<__m128i*>(unlitSlots + x0),
+                            ToSlots<PixelXor>(_mm_packs_epi16(e01, e23)));
+            // Components straight from the pixel's bytes (B, G, R, A in memory).
+            const auto* bytes = reinterpret_cast<const quint8*>(in);
+            quint8* const r = red + x0;
+            quint8* const g = green + x0;
+            quint8* const b = blue + x0;
+#if defined(__GNUC__)
+#pragma GCC unroll 16
+#endif
+            for (int t = 0; t < 16; ++t) {
+                const int i = t ^ PixelXor;
+                r[i] = grey[bytes[4 * t + 2]];
+                if constexpr (Colors > 1)
+                    g[i] = grey[bytes[4 * t + 1]];
+                if constexpr (Colors > 2)
+                    b[i] = grey[bytes[4 * t]];
+            }
+        }
+    }
+#endif
+    // Groups filled pixel by pixel are cleared already.
+    std::memset(unlitSlots + x0, 0, std::size_t(Stride(width) - x0));
+    pixels(x0, width);
+}
+
+namespace {
+
+// Bits of a byte in reverse order.
+constexpr std::array<quint8, 256> MakeReversed()
+{
+    std::array<quint8, 256> table{};
+    for (int v = 0; v < 256; ++v) {
+        int r = 0;
+        for (int b = 0; b < 8; ++b)
+            if (v & (1 << b))
+                r |= 0x80 >> b;
+        table[std::size_t(v)] = quint8(r);
+    }
+    return table;
+}
+constexpr std::array<quint8, 256> kReversed = MakeReversed();
+
+} // namespace
+
+// A single-colour screen without grey levels: one plane, a bit for every pixel that is not the
+// background; sixteen opaque pixels are compared at once.
+void FrameConverter::SingleColourRow(const quint32* row, int width, int stride,
+                                     quint32 opaqueBits, quint32 backgroundRgb,
+                                     quint16* words) const
+{
+    const quint32 backgroundArgb = 0xFF000000u | backgroundRgb;
+    const bool mb1 = mFormat.Mb1Order;
+    for (int x0 = 0; x0 < stride; x0 += 16) {
+        unsigned lit = 0; // bit t: pixel x0 + t is lit
+        bool done = false;
+#if defined(__SSE2__)
+        if (x0 + 16 <= width) {
+            const __m128i opaque = _mm_set1_epi32(int(opaqueBits));
+            const __m128i alphaMask = _mm_set1_epi32(int(0xFF000000u));
+            const __m128i back = _mm_set1_epi32(int(backgroundArgb));
+            __m128i px[4];
+            __m128i alphaOk = _mm_set1_epi32(-1);
+            for (int q = 0; q < 4; ++q) {
+                px[q] = _mm_or_si128(
+                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x0 + 4 * q)), opaque);
+                alphaOk = _mm_and_si128(
+                    alphaOk, _mm_cmpeq_epi32(_mm_and_si128(px[q], alphaMask), alphaMask));
+            }
+            if (_mm_movemask_epi8(alphaOk) == 0xFFFF) {
+                const __m128i e01 = _mm_packs_epi32(_mm_cmpeq_epi32(px[0], back),
+                                                    _mm_cmpeq_epi32(px[1], back));
+                const __m128i e23 = _mm_packs_epi32(_mm_cmpeq_epi32(px[2], back),
+                                                    _mm_cmpeq_epi32(px[3], back));
+                lit = ~unsigned(_mm_movemask_epi8(_mm_packs_epi16(e01, e23))) & 0xFFFFu;
+                done = true;
+            }
+        }
+#endif
+        if (!done) {
+            const int count = std::min(16, width - x0);
+            for (int t = 0; t < count; ++t) {
+                quint32 argb = row[x0 + t] | opaqueBits;
+                if (argb < 0xFF000000u)
+                    argb = OverBackground(argb, backgroundRgb);
+                if (argb != backgroundArgb)
+                    lit |= 1u << t;
+            }
+        }
+        const quint8 low = kReversed[lit & 0xFFu];
+        const quint8 high = kReversed[lit >> 8];
+        // Pixel t is bit t ^ 7 (words b0 + b1 x 256) or bit 15 - t (b0 x 256 + b1).
+        *words++ = mb1 ? quint16((low << 8) | high) : quint16(low | (high << 8));
+    }
+}
+
+namespace {
+
+// The words of one row for every plane: lane c gives, from its top bit down, Bits planes;
+// plane q = j x colours + c for grey bit j of colour c (Bits 5 or 8), or q = p for the plane
+// bits p of a palette lane (Bits 1, one lane).
+template <int Bits>
+void EmitPlaneWords(const quint8* const* lanes, const quint8* unlitSlots, int laneCount,
+                    int groups, int colors, quint16* rowWords)
+{
+    for (int c = 0; c < laneCount; ++c) {
+        const quint8* lane = lanes[c];
+        for (int group = 0; group < groups; ++group) {
+            LaneBits bits(lane + 16 * group, unlitSlots + 16 * group);
+            if constexpr (Bits == 1) {
+                for (int p = 0; p < colors; ++p)
+                    rowWords[p * groups + group] = bits.Next();
+            } else {
+                quint16* out = rowWords + c * groups + group;
+                for (int j = Bits - 1; j >= 0; --j)
+                    out[j * colors * groups] = bits.Next();
+            }
+        }
+    }
+}
+
+} // namespace
+
 void FrameConverter::ConvertRows(const QImage& frame, quint32 backgroundRgb, quint16* words) const
 {
     const int width = frame.width();
@@ -171,70 +388,81 @@ void FrameConverter::ConvertRows(const QImage& frame, quint32 backgroundRgb, qui
     const bool grey = mFormat.GreyLevels > 0;
     const bool mb1Grey = grey && mFormat.Mb1Order;
     const quint32 opaqueBits = frame.format() == QImage::Format_RGB32 ? 0xFF000000u : 0u;
-    const quint32 backgroundArgb = 0xFF000000u | backgroundRgb;
     [[maybe_unused]] const qint64 total = planeWords * colors * bits;
+    const int groups = stride / 16;
 
-    alignas(16) quint8 lanes[3][16];
+    if (!grey && colors == 1) {
+        for (int y = 0; y < height; ++y)
+            SingleColourRow(reinterpret_cast<const quint32*>(frame.constScanLine(y)), width,
+                            stride, opaqueBits, backgroundRgb, words + qint64(y) * groups);
+        return;
+    }
+
+    // One row of lane bytes per colour and one of unlit flags, reused for every row, 16-byte
+    // aligned; the pad slots of the lanes stay 0.
+    const std::size_t laneBytes = std::size_t(stride);
+    std::vector<quint8> storage(laneBytes * 4 + 16, 0);
+    quint8* base = storage.data();
+    base += (16 - reinterpret_cast<quintptr>(base) % 16) % 16;
+    quint8* const lanes[3] = {base, base + laneBytes, base + 2 * laneBytes};
+    quint8* const unlit = base + 3 * laneBytes;
+    const int planes = colors * bits;
+    std::vector<quint16> rowWords(std::size_t(planes) * groups);
+    const auto fill = [&]<int PixelXor>(const quint32* row) {
+        if (!grey)
+            FillLanes<false, 2, PixelXor>(row, width, opaqueBits, backgroundRgb, lanes, unlit);
+        else if (colors == 1)
+            FillLanes<true, 1, PixelXor>(row, width, opaqueBits, backgroundRgb, lanes, unlit);
+        else if (colors == 2)
+            FillLanes<true, 2, PixelXor>(row, width, opaqueBits, backgroundRgb, lanes, unlit);
+        else
+            FillLanes<true, 3, PixelXor>(row, width, opaqueBits, backgroundRgb, lanes, unlit);
+    };
     for (int y = 0; y < height; ++y) {
         const auto* row = reinterpret_cast<const quint32*>(frame.constScanLine(y));
-        for (int x0 = 0; x0 < stride; x0 += 16) {
-            std::memset(lanes, 0, sizeof lanes);
-            const int count = std::min(16, width - x0);
-            for (int t = 0; t < count; ++t) {
-                quint32 argb = row[x0 + t] | opaqueBits;
-                if (argb == backgroundArgb)
-                    continue;
-                if (argb < 0xFF000000u) {
-                    argb = OverBackground(argb, backgroundRgb);
-                    if (argb == backgroundArgb)
-                        continue;
+        if (mPixelXor == 0)
+            fill.template operator()<0>(row);
+        else if (mPixelXor == 15)
+            fill.template operator()<15>(row);
+        else
+            fill.template operator()<7>(row);
+        const qint64 firstGroup = qint64(y) * groups; // word of the row's first pixel in a plane
+        if (mb1Grey) {
+            // Eight bits per colour and pixel at 8 x (k + cP), most significant first: one
+            // byte per pixel, two pixels to a word, the first in the high byte.
+            for (int c = 0; c < colors; ++c) {
+                quint16* out = words + (qint64(c) * planeWords + firstGroup) * 8;
+                Q_ASSERT((qint64(c) * planeWords + firstGroup) * 8 + stride / 2 <= total);
+                const quint8* lane = lanes[c];
+#if defined(__SSE2__)
+                for (int x = 0; x < stride; x += 16) {
+                    const __m128i v = _mm_andnot_si128(
+                        _mm_load_si128(reinterpret_cast<const __m128i*>(unlit + x)),
+                        _mm_load_si128(reinterpret_cast<const __m128i*>(lane + x)));
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x / 2),
+                                     _mm_or_si128(_mm_slli_epi16(v, 8), _mm_srli_epi16(v, 8)));
                 }
-                const int b = mBitOfPixel[std::size_t(t)];
-                if (grey) {
-                    lanes[0][b] = mGrey[(argb >> 16) & 0xFFu];
-                    lanes[1][b] = mGrey[(argb >> 8) & 0xFFu];
-                    lanes[2][b] = mGrey[argb & 0xFFu];
-                } else if (colors == 1) {
-                    lanes[0][b] = 0x80;
-                } else {
-                    const quint32 rgb = argb & 0xFFFFFFu;
-                    for (const PaletteEntry& entry : mPalette)
-                        if (entry.rgb == rgb) {
-                            lanes[0][b] = entry.lanes;
-                            break;
-                        }
-                }
+#else
+                for (int i = 0; i < stride / 2; ++i)
+                    out[i] = quint16(((lane[2 * i] & ~unlit[2 * i]) << 8) |
+                                     (lane[2 * i + 1] & ~unlit[2 * i + 1]));
+#endif
             }
-
-            const qint64 pixel = qint64(y) * stride + x0; // k of the group's first pixel
-            if (mb1Grey) {
-                // Eight bits per colour and pixel at 8 x (k + cP), most significant first: one
-                // byte per pixel, two pixels to a word, the first in the high byte.
-                for (int c = 0; c < colors; ++c) {
-                    quint16* out = words + (qint64(c) * planeWords * 16 + pixel) / 2;
-                    Q_ASSERT((qint64(c) * planeWords * 16 + pixel) / 2 + 8 <= total);
-                    for (int i = 0; i < 8; ++i)
-                        out[i] = quint16((lanes[c][2 * i] << 8) | lanes[c][2 * i + 1]);
-                }
-            } else if (grey) {
-                // Grey plane j of colour c is block j x colours + c; the lane's top bit is the
-                // most significant grey bit.
-                const qint64 group = pixel / 16;
-                for (int c = 0; c < colors; ++c) {
-                    LaneBits lane(lanes[c]);
-                    for (int j = bits - 1; j >= 0; --j) {
-                        const qint64 index = (qint64(j) * colors + c) * planeWords + group;
-                        Q_ASSERT(index < total);
-                        words[index] = lane.Next();
-                    }
-                }
-            } else {
-                const qint64 group = pixel / 16;
-                LaneBits lane(lanes[0]);
-                for (int c = 0; c < colors; ++c) {
-                    Q_ASSERT(c * planeWords + group < total);
-                    words[c * planeWords + group] = lane.Next();
-                }
+        } else {
+            // Plane q = j x colours + c (grey bit j, least significant first, of colour c;
+            // without grey levels j = 0): the row's words of every plane are built together,
+            // then each plane's run is copied to its place, so the writes stay in few lines.
+            if (!grey)
+                EmitPlaneWords<1>(lanes, unlit, 1, groups, colors, rowWords.data());
+            else if (bits == 5)
+                EmitPlaneWords<5>(lanes, unlit, colors, groups, colors, rowWords.data());
+            else
+                EmitPlaneWords<8>(lanes, unlit, colors, groups, colors, rowWords.data());
+            for (int q = 0; q < planes; ++q) {
+                Q_ASSERT(q * planeWords + firstGroup + groups <= total);
+                std::memcpy(words + q * planeWords + firstGroup,
+                            rowWords.data() + std::size_t(q) * groups,
+                            std::size_t(groups) * sizeof(quint16));
             }
         }
     }

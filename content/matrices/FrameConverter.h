@@ -62,12 +62,23 @@ private:
     };
 
     void ConvertRows(const QImage& frame, quint32 backgroundRgb, quint16* words) const;
+    template <bool Grey, int Colors, int PixelXor>
+    void FillLanes(const quint32* row, int width, quint32 opaqueBits, quint32 backgroundRgb,
+                   quint8* const* lanes, quint8* unlitSlots) const;
+    void SingleColourRow(const quint32* row, int width, int stride, quint32 opaqueBits,
+                         quint32 backgroundRgb, quint16* words) const;
+    quint8 PaletteLanes(quint32 rgb) const;
 
     FrameFormat mFormat;
     int mBitsPerColor = 1;
     // The grey value of each component, shifted so its top bit is bit 7.
     std::array<quint8, 256> mGrey{};
+    // Plane bits of the palette colours made of full and empty components only, by
+    // (red full) | (green full) << 1 | (blue full) << 2; other palette colours in mPalette.
+    std::array<quint8, 8> mPureLanes{};
     std::vector<PaletteEntry> mPalette;
-    // Where pixel t of a 16-pixel group lands among the word's bits (0 least significant).
-    std::array<quint8, 16> mBitOfPixel{};
+    // Pixel t of a 16-pixel group gives bit t ^ mPixelXor of the group's words (0 least
+    // significant): t ^ 7 for words b0 + b1 x 256, t ^ 15 for b0 x 256 + b1, and pixel order
+    // for the grey bytes of "MB1".
+    int mPixelXor = 7;
 };
