@@ -21,8 +21,12 @@ SafeRtfMaker::SafeRtfMaker(bool singleLine, bool measure)
 
 SafeRtfMaker::~SafeRtfMaker()
 {
+    // A destructor must not hang: when the UI thread does not take the request up in time
+    // (its loop has ended, say), the maker is freed if it ever serves again, and the wait is
+    // logged.
     RtfMaker* maker = mMaker;
-    Funnel().Send(RtfMakerMessageHandler::kDestroy, [maker] { delete maker; });
+    if (maker != nullptr)
+        Funnel().Post(RtfMakerMessageHandler::kDestroy, [maker] { delete maker; });
 }
 
 int SafeRtfMaker::LoadRtf(const QString& rtf, int width, int height, bool continuous)
