@@ -60,6 +60,8 @@ bool ScreenInfo::IsMb1(const TMonitorInfo& monitor)
 DateTimeParts DecodeDateTimeParts(const QDateTime& value)
 {
     DateTimeParts parts;
+    if (!value.isValid())
+        return parts;
     const QDate date = value.date();
     const QTime time = value.time();
     parts.Year = date.year();
