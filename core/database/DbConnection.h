@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVariantList>
 
+#include <utility>
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -23,6 +25,8 @@ public:
     void Open(const QString& fileName, const QByteArray& key);
     void Close();
     bool IsOpen() const { return mDb != nullptr; }
+    // Exchanges the two connections' databases.
+    void Swap(DbConnection& other) noexcept { std::swap(mDb, other.mDb); }
 
     // Runs one statement with its values bound in order (see BindValues). Raises EDatabaseError.
     void Execute(const QString& sql, const QVariantList& values = {});

@@ -66,6 +66,8 @@ public:
     static void LogReadError(const QString& table, int id, const Exception& error);
 
 private:
+    friend class ScratchDatabase;
+
     // Opens the current file with the project key and creates the schema when it is empty.
     void Connect();
     bool EnsureConnected();

@@ -1,0 +1,143 @@
+// The animated border of a region or a program's area, and its row.
+#include "model/regions/TRegionFlashBorder.h"
+
+#include "core/Exception.h"
+#include "core/database/DbQuery.h"
+#include "core/database/Tdm.h"
+#include "core/log/TLogHandler.h"
+#include "model/regions/IRegionPreview.h"
+#include "model/resources/ResourceHelper.h"
+
+#include <climits>
+
+TRegionFlashBorder::TRegionFlashBorder(IRegionPreview* preview) : mPreview(preview) {}
+
+void TRegionFlashBorder::DoChange()
+{
+    if (mOnChange)
+        mOnChange(this);
+}
+
+void TRegionFlashBorder::DoBorderChanged()
+{
+    if (mOnBorderChanged)
+        mOnBorderChanged();
+}
+
+void TRegionFlashBorder::SetEnabled(bool value)
+{
+    if (value == mEnabled)
+        return;
+    mEnabled = value;
+    if (mPreview) {
+        mPreview->SetFlashBorderVisible(value);
+        DoBorderChanged();
+    }
+    DoChange();
+}
+
+void TRegionFlashBorder::SetStyle(std::uint8_t value)
+{
+    mStyle = value;
+    LoadPattern();
+    ApplyPattern();
+    DoChange();
+}
+
+void TRegionFlashBorder::SetStyleIndex(int index)
+{
+    if (index < 0)
+        return;
+    mStyleIndex = std::uint32_t(index);
+    LoadPattern();
+    ApplyPattern();
+    DoChange();
+}
+
+void TRegionFlashBorder::SetSpeed(int value)
+{
+    if (value == mSpeed)
+        return;
+    mSpeed = value;
+    DoChange();
+    if (mPreview)
+        mPreview->SetBorderSpeed(value);
+}
+
+void TRegionFlashBorder::SetDirection(std::uint32_t value)
+{
+    if (value == mDirection)
+        return;
+    mDirection = value;
+    DoChange();
+    if (mPreview)
+        mPreview->SetBorderMode(int(value));
+}
+
+int TRegionFlashBorder::GetWidth() const
+{
+    return mPattern ? mPattern->height() : 0;
+}
+
+void TRegionFlashBorder::LoadPattern()
+{
+    mPattern.reset();
+    // Indices beyond 0..60 (and so beyond int) name no strip.
+    if (mStyleIndex <= std::uint32_t(INT_MAX))
+        mPattern = ResourceHelper::GetBorderBitmap(mStyle, int(mStyleIndex));
+}
+
+void TRegionFlashBorder::ApplyPattern()
+{
+    if (!mPreview)
+        return;
+    mPreview->SetFlashBorderBitmap(mPattern ? QImage(*mPattern) : QImage());
+    DoBorderChanged();
+}
+
+void TRegionFlashBorder::SaveTo(int id) const
+{
+    dm.ExecSQL(
+        QStringLiteral("insert into FlashBorderInfo (ID, Enabled, Style, StyleIndex, "
+                       "Speed, Direction) values (?, ?, ?, ?, ?, ?)"),
+        {id, mEnabled ? 1 : 0, int(mStyle), qint64(mStyleIndex), mSpeed, qint64(mDirection)});
+}
+
+void TRegionFlashBorder::LoadFrom(int id)
+{
+    bool enabled = false;
+    qint64 style = 0;
+    qint64 styleIndex = 0;
+    int speed = 0;
+    qint64 direction = 0;
+    try {
+        DbQuery query(dm.Connection(),
+                      QStringLiteral("select Enabled, Style, StyleIndex, Speed, Direction from "
+                                     "FlashBorderInfo where ID = ?"),
+                      {id});
+        if (!query.Next())
+            return;
+        enabled = query.Bool(QStringLiteral("Enabled"));
+        style = query.Int64(QStringLiteral("Style"));
+        styleIndex = query.Int64(QStringLiteral("StyleIndex"));
+        speed = query.Int(QStringLiteral("Speed"));
+        direction = query.Int64(QStringLiteral("Direction"));
+    } catch (const Exception& e) {
+        Tdm::LogReadError(QStringLiteral("FlashBorderInfo"), id, e);
+        return;
+    }
+    if (direction < 0 || direction > qint64(kMaxDirection)) {
+        TLogHandler::Log(QStringLiteral("FlashBorderInfo %1: direction %2 replaced by %3")
+                             .arg(id)
+                             .arg(direction)
+                             .arg(kDefaultDirection));
+        direction = kDefaultDirection;
+    }
+    SetEnabled(enabled);
+    // The family is a byte: any other stored value counts as flash colours, like 2.
+    SetStyle(style >= 0 && style <= 255 ? std::uint8_t(style) : std::uint8_t(2));
+    // An index outside the tables leaves the border without a pattern.
+    SetStyleIndex(styleIndex >= 0 && styleIndex <= INT_MAX ? int(styleIndex) : INT_MAX);
+    SetSpeed(speed);
+    SetDirection(std::uint32_t(direction));
+}

@@ -1,0 +1,418 @@
+// The common part of every region: construction, clipping, preview feedback and animation,
+// the rows of `RegionParams` and copying through a private database.
+#include "model/regions/TRegionInfo.h"
+
+#include "core/database/DbQuery.h"
+#include "core/database/ScratchDatabase.h"
+#include "core/database/Tdm.h"
+#include "core/language/TLanguageHandler.h"
+#include "core/log/TLogHandler.h"
+
+#include <QRandomGenerator>
+
+namespace {
+
+constexpr int kMinimumSize = 8;
+// The preview's random effect: 6 + 0..40.
+constexpr int kFirstRandomEffect = 6;
+constexpr int kRandomEffectCount = 41;
+// Entry types of picture entries that animate on their own: GIF and animated library picture.
+constexpr int kGifEntry = 2;
+constexpr int kAnimatedLibraryEntry = 3;
+constexpr int kAnimatedEntryFrameDelay = 100;
+
+} // namespace
+
+ERegionCloneError::ERegionCloneError(const QString& detail)
+    : Exception(TLanguageHandler::Current().GetMessage(QStringLiteral("Comm.CopyRegionFail"),
+                                                       QStringLiteral("The region could not be "
+                                                                      "copied.")),
+                detail)
+{}
+
+TRegionInfo::TRegionInfo(std::uint8_t regionType, std::unique_ptr<IRegionPreview> preview,
+                         int maxHeight, int maxWidth, QTreeWidgetItem* treeNode,
+                         const TRegionBaseInfo* copyFrom)
+    : mRegionType(regionType), mTreeNode(treeNode), mPreview(std::move(preview)),
+      mRandom([](int bound) { return int(QRandomGenerator::global()->bounded(bound)); })
+{
+    mBounds = TRegionBounds{0, 0, maxWidth - 1, maxHeight - 1};
+    if (mPreview) {
+        mPreview->SetMinimumSize(kMinimumSize, kMinimumSize);
+        mPreview->SetMaximumSize(maxWidth, maxHeight);
+        mPreview->SetBorderSpeed(TRegionFlashBorder::kDefaultSpeed);
+        mPreview->SetBorderMode(int(TRegionFlashBorder::kDefaultDirection));
+        mPreview->SetLimitRect(mBounds.ToRect());
+        WirePreview();
+    }
+    mBaseInfo = std::make_unique<TRegionBaseInfo>(this);
+    if (copyFrom) {
+        mBaseInfo->SetName(copyFrom->Name());
+        mBaseInfo->SetX(copyFrom->X());
+        mBaseInfo->SetY(copyFrom->Y());
+        mBaseInfo->SetWidth(copyFrom->Width());
+        mBaseInfo->SetHeight(copyFrom->Height());
+    }
+    if (mPreview) {
+        mPreview->SetGeometry(QRect(GetX(), GetY(), GetWidth(), GetHeight()));
+        mPreview->SetShown(true);
+    }
+    mFlashBorder = std::make_unique<TRegionFlashBorder>(mPreview.get());
+    mDisplayInfo = std::make_unique<TRegionDisplayInfo>(this);
+    mSyncPosition = true;
+    mCurrentPage = 1;
+    mPageCount = 1;
+    mReady = true;
+    mZoom = 1;
+    if (mPreview)
+        mAnimator = mPreview->CreatePlayer(mDisplayInfo->GetSpeed(), mDisplayInfo->GetDelay());
+}
+
+TRegionInfo::~TRegionInfo()
+{
+    // The player first: its draw thread may still ask for frames.
+    if (mAnimator) {
+        mAnimator->SetOnFrame({});
+        mAnimator->SetOnFinished({});
+        mAnimator->Stop();
+        mAnimator.reset();
+    }
+    if (mPreview)
+        mPreview->SetEvents({});
+    mFlashBorder->SetPreview(nullptr);
+    mPreview.reset();
+}
+
+void TRegionInfo::WirePreview()
+{
+    IRegionPreview::Events events;
+    events.Resized = [this] { ImageResized(); };
+    events.Selected = [this] {
+        if (mOnSelect)
+            mOnSelect(mTreeNode);
+    };
+    events.Moved = [this] { ImageMoved(); };
+    events.DblClick = [this] {
+        if (mOnDblClick)
+            mOnDblClick(this);
+    };
+    mPreview->SetEvents(std::move(events));
+}
+
+void TRegionInfo::SetPage(int) {}
+
+std::unique_ptr<TLedBitmap> TRegionInfo::GetNextFrame()
+{
+    return nullptr;
+}
+
+std::unique_ptr<TLedBitmap> TRegionInfo::MakeFrameBitmap()
+{
+    return nullptr;
+}
+
+void TRegionInfo::DrawTo(QImage&) {}
+
+void TRegionInfo::AfterSave() {}
+
+void TRegionInfo::SetName(const QString& name)
+{
+    mBaseInfo->SetName(name);
+    DoPositionChanged();
+}
+
+QRect TRegionInfo::GetRect() const
+{
+    return QRect(GetX(), GetY(), GetWidth(), GetHeight());
+}
+
+QRect TRegionInfo::GetContentRect() const
+{
+    const int b = mFlashBorder->Enabled() ? mFlashBorder->GetWidth() : 0;
+    return QRect(GetX() + b, GetY() + b, GetWidth() - 2 * b, GetHeight() - 2 * b);
+}
+
+void TRegionInfo::SetBounds(const TRegionBounds& bounds)
+{
+    mBounds = bounds;
+    if (mPreview)
+        mPreview->SetLimitRect(bounds.ToRect());
+}
+
+void TRegionInfo::AlignLeft()
+{
+    mBaseInfo->SetX(0);
+}
+
+void TRegionInfo::AlignRight()
+{
+    mBaseInfo->SetX(mBounds.Right);
+}
+
+void TRegionInfo::AlignTop()
+{
+    mBaseInfo->SetY(0);
+}
+
+void TRegionInfo::AlignBottom()
+{
+    mBaseInfo->SetY(mBounds.Bottom);
+}
+
+void TRegionInfo::UpdateBounds()
+{
+    if (!mPreview)
+        return;
+    mPreview->SetResizeEventEnabled(false);
+    mPreview->SetGeometry(
+        QRect(GetX() * mZoom, GetY() * mZoom, GetWidth() * mZoom, GetHeight() * mZoom));
+    mPreview->SetResizeEventEnabled(true);
+    mPreview->UpdateBitmapSizes();
+}
+
+void TRegionInfo::SetZoom(int zoom)
+{
+    if (zoom == mZoom || zoom < 1)
+        return;
+    mZoom = zoom;
+    if (mPreview)
+        mPreview->SetZoom(zoom);
+}
+
+void TRegionInfo::SetSelected(bool selected)
+{
+    if (!mPreview || mPreview->Selected() == selected)
+        return;
+    mPreview->SetSelected(selected);
+    if (selected)
+        SetVisible(true);
+}
+
+void TRegionInfo::SetVisible(bool visible)
+{
+    if (visible == mVisible)
+        return;
+    mVisible = visible;
+    if (mPreview)
+        mPreview->SetShown(visible);
+    if (visible)
+        UpdateContent(nullptr);
+}
+
+void TRegionInfo::SetOnModified(TChangeHandler handler)
+{
+    mOnModified = std::move(handler);
+    mBaseInfo->SetOnChange(mOnModified);
+    mDisplayInfo->SetOnChange(mOnModified);
+    mFlashBorder->SetOnChange(mOnModified);
+}
+
+void TRegionInfo::DoModified()
+{
+    if (mOnModified)
+        mOnModified(this);
+}
+
+void TRegionInfo::DoPositionChanged()
+{
+    if (mOnPositionChanged)
+        mOnPositionChanged(this);
+}
+
+void TRegionInfo::ImageResized()
+{
+    if (!mPreview)
+        return;
+    mPreview->UpdateBitmapSizes();
+    if (mSyncPosition) {
+        const QRect geometry = mPreview->Geometry();
+        mBaseInfo->SetX(geometry.left() / mZoom);
+        mBaseInfo->SetY(geometry.top() / mZoom);
+        mBaseInfo->SetWidth(geometry.width() / mZoom);
+        mBaseInfo->SetHeight(geometry.height() / mZoom);
+    }
+    // While the base constructor runs the kind does not exist yet: it draws its content when
+    // its own constructor has finished.
+    if (mReady)
+        UpdateContent(nullptr);
+    DoPositionChanged();
+}
+
+void TRegionInfo::ImageMoved()
+{
+    if (!mPreview)
+        return;
+    const QRect geometry = mPreview->Geometry();
+    mBaseInfo->SetX(geometry.left() / mZoom);
+    mBaseInfo->SetY(geometry.top() / mZoom);
+    DoPositionChanged();
+}
+
+void TRegionInfo::SetPreviewing(bool on)
+{
+    if (on == mPreviewing)
+        return;
+    if (mPreview)
+        mPreview->SetPlaying(on);
+    mPreviewing = on;
+    if (!mAnimator)
+        return;
+    if (!on) {
+        mAnimator->Stop();
+        return;
+    }
+    if (mRegionType == rtTempreture)
+        return;
+    mCurrentPage = mRegionType == rtPicture ? 0 : 1;
+    mAnimator->SetOnFinished([this] { AnimationFinished(); });
+    mAnimator->SetOnFrame([this](const TLedBitmap& frame, int) { AnimationFrame(frame); });
+    try {
+        StartEffect();
+    } catch (const Exception& e) {
+        TLogHandler::Log(
+            QStringLiteral("Region \"%1\": preview not started: %2").arg(Name(), e.Message()));
+        SetPreviewing(false);
+    }
+}
+
+int TRegionInfo::PreviewEffectCode()
+{
+    // Clock, watch and timing regions preview with mode 1, whatever their stored entry effect:
+    // previewing changes nothing in the project.
+    if (mRegionType == rtClock || mRegionType == rtWatch || mRegionType == rtTiming)
+        return 1;
+    const IRegionDisplayEntry* entry = CurrentDisplayEntry();
+    int code =
+        mRegionType == rtPicture && entry ? entry->GetEffectCode() : mDisplayInfo->GetEffectCode();
+    if (code == TRegionDisplayInfo::kContinuousLeftCode)
+        code = 3;
+    else if (code == TRegionDisplayInfo::kContinuousUpCode)
+        code = 5;
+    else if (code == 0)
+        code = kFirstRandomEffect + mRandom(kRandomEffectCount);
+    if (mRegionType == rtPicture && entry &&
+        (entry->EntryType() == kGifEntry || entry->EntryType() == kAnimatedLibraryEntry))
+        code = 1;
+    if (mRegionType == rtFlashText)
+        code = 1;
+    return code;
+}
+
+void TRegionInfo::StartEffect()
+{
+    if (!mAnimator)
+        return;
+    const int code = PreviewEffectCode();
+    const IRegionDisplayEntry* entry = mRegionType == rtPicture ? CurrentDisplayEntry() : nullptr;
+    const bool timerKind =
+        mRegionType == rtClock || mRegionType == rtWatch || mRegionType == rtTiming;
+    int frameDelay = mDisplayInfo->GetSpeed();
+    if (entry && (entry->EntryType() == kGifEntry || entry->EntryType() == kAnimatedLibraryEntry))
+        frameDelay = kAnimatedEntryFrameDelay;
+    if (timerKind || mDisplayInfo->GetModeIndex() == 1)
+        frameDelay = 1;
+    mAnimator->SetFrameDelay(frameDelay);
+    mAnimator->SetStayTime(mDisplayInfo->GetDelay());
+    std::unique_ptr<TLedBitmap> first = GetNextFrame();
+    mAnimator->Play(code, first.get(), [this](int) { return GetNextFrame(); });
+}
+
+void TRegionInfo::AnimationFinished()
+{
+    if (!mPreviewing)
+        return;
+    try {
+        StartEffect();
+    } catch (const Exception& e) {
+        TLogHandler::Log(
+            QStringLiteral("Region \"%1\": preview stopped: %2").arg(Name(), e.Message()));
+        SetPreviewing(false);
+    }
+}
+
+void TRegionInfo::AnimationFrame(const TLedBitmap& frame)
+{
+    if (mPreview && mPreviewing)
+        mPreview->ShowFrame(frame);
+}
+
+void TRegionInfo::SaveParams(int regionParamsId, int kindRowId) const
+{
+    const int baseInfoId = dm.GetNextId(QStringLiteral("RegionBaseInfo"));
+    const int displayInfoId = dm.GetNextId(QStringLiteral("RegionDisplayInfo"));
+    const int flashBorderId = dm.GetNextId(QStringLiteral("FlashBorderInfo"));
+    dm.ExecSQL(QStringLiteral("insert into RegionParams (ID, Type, RegionParamId, RectLeft, "
+                              "RectTop, RectRight, RectBottom, BaseInfoId, DisplayInfoId, "
+                              "FlashBorderId) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+               {regionParamsId, int(mRegionType), kindRowId, mBounds.Left, mBounds.Top,
+                mBounds.Right, mBounds.Bottom, baseInfoId, displayInfoId, flashBorderId});
+    mBaseInfo->SaveTo(baseInfoId);
+    mDisplayInfo->SaveTo(displayInfoId);
+    mFlashBorder->SaveTo(flashBorderId);
+}
+
+int TRegionInfo::LoadParams(int regionParamsId)
+{
+    int kindRowId = 0;
+    int baseInfoId = 0;
+    int displayInfoId = 0;
+    int flashBorderId = 0;
+    TRegionBounds bounds;
+    try {
+        DbQuery query(dm.Connection(),
+                      QStringLiteral("select Type, RegionParamId, RectLeft, RectTop, RectRight, "
+                                     "RectBottom, BaseInfoId, DisplayInfoId, FlashBorderId "
+                                     "from RegionParams where ID = ?"),
+                      {regionParamsId});
+        if (!query.Next())
+            return 0;
+        const int type = query.Int(QStringLiteral("Type"));
+        kindRowId = query.Int(QStringLiteral("RegionParamId"));
+        bounds.Left = query.Int(QStringLiteral("RectLeft"));
+        bounds.Top = query.Int(QStringLiteral("RectTop"));
+        bounds.Right = query.Int(QStringLiteral("RectRight"));
+        bounds.Bottom = query.Int(QStringLiteral("RectBottom"));
+        baseInfoId = query.Int(QStringLiteral("BaseInfoId"));
+        displayInfoId = query.Int(QStringLiteral("DisplayInfoId"));
+        flashBorderId = query.Int(QStringLiteral("FlashBorderId"));
+        // The kind is fixed by the class that reads the row; a row of another kind is logged
+        // and read as this kind.
+        if (type != mRegionType)
+            TLogHandler::Log(QStringLiteral("RegionParams %1: type %2 read as type %3")
+                                 .arg(regionParamsId)
+                                 .arg(type)
+                                 .arg(mRegionType));
+    } catch (const Exception& e) {
+        Tdm::LogReadError(QStringLiteral("RegionParams"), regionParamsId, e);
+        return 0;
+    }
+    mSyncPosition = false;
+    SetBounds(bounds);
+    mBaseInfo->LoadFrom(baseInfoId);
+    mDisplayInfo->LoadFrom(displayInfoId);
+    mFlashBorder->LoadFrom(flashBorderId);
+    mSyncPosition = true;
+    return kindRowId;
+}
+
+void TRegionInfo::CopyRowsInto(TRegionInfo& copy) const
+{
+    try {
+        ScratchDatabase scratch(dm);
+        const int id = dm.GetNextId(QStringLiteral("RegionParams"));
+        dm.StartTransaction();
+        try {
+            SaveTo(id);
+            dm.Commit();
+        } catch (...) {
+            dm.RollBack();
+            throw;
+        }
+        copy.LoadFrom(id);
+    } catch (const Exception& e) {
+        throw ERegionCloneError(QStringLiteral("region \"%1\": %2").arg(Name(), e.Detail()));
+    } catch (const std::exception& e) {
+        throw ERegionCloneError(
+            QStringLiteral("region \"%1\": %2").arg(Name(), QString::fromLocal8Bit(e.what())));
+    }
+}
