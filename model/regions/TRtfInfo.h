@@ -2,15 +2,9 @@
 #pragma once
 
 #include "core/settings/ChangeHandler.h"
+#include "render/richtext/TEasyOleRichEdit.h" // TVertAlignment
 
 #include <cstdint>
-
-enum TVertAlignment : std::uint8_t
-{
-    vaTop = 0,
-    vaCenter = 1,
-    vaBottom = 2
-};
 
 class TRtfInfo
 {

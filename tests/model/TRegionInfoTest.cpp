@@ -2,6 +2,7 @@
 // animation, the rows and copying through a private database.
 #include "model/regions/TRegionInfo.h"
 #include "model/regions/TRegionList.h"
+#include "model/regions/TRtfInfo.h"
 
 #include "tests/core/ProjectDatabaseFixture.h"
 #include "tests/model/FakeRegionPreview.h"
@@ -550,4 +551,19 @@ TEST(TRegionInfoCloneTest, CloneWorksWithoutAnOpenProject)
     const std::unique_ptr<TRegionInfo> copy = probe.region->Clone();
     EXPECT_EQ(copy->DisplayInfo()->GetDelay(), 9);
     EXPECT_FALSE(dm.Connected());
+}
+
+TEST(TRtfInfoTest, AlignmentSettersFireOnlyOnChange)
+{
+    TRtfInfo info;
+    EXPECT_EQ(info.HorzAlignment(), 0);
+    EXPECT_EQ(info.VertAlignment(), vaCenter);
+    int changes = 0;
+    info.SetOnChange([&](const void*) { ++changes; });
+    info.SetVertAlignment(vaCenter);
+    info.SetHorzAlignment(0);
+    EXPECT_EQ(changes, 0);
+    info.SetVertAlignment(vaBottom);
+    info.SetHorzAlignment(2);
+    EXPECT_EQ(changes, 2);
 }
