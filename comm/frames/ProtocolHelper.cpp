@@ -1,18 +1,10 @@
-// Reading reply bodies, and the frame lengths of packetising.
+// Reading reply bodies, and the packet size of a frame length.
 #include "comm/frames/ProtocolHelper.h"
 
 #include "core/Exception.h"
 
 #include <QStringDecoder>
 #include <QStringList>
-
-#include <atomic>
-
-namespace {
-
-std::atomic<int> gFrameLength{ProtocolHelper::kDefaultFrameLength};
-
-} // namespace
 
 QString ProtocolHelper::BytesToString(const QByteArray& bytes)
 {
@@ -63,12 +55,3 @@ int ProtocolHelper::GetPacketDataSize(int frameLength)
     return frameLength - kPacketOverhead;
 }
 
-int ProtocolHelper::GetFrameLength()
-{
-    return gFrameLength.load();
-}
-
-void ProtocolHelper::SetFrameLength(int frameLength)
-{
-    gFrameLength.store(frameLength);
-}

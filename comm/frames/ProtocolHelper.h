@@ -1,5 +1,5 @@
-// Class functions that read reply bodies (text, numbers, tagged fields) and keep the frame
-// lengths of packetising.
+// Class functions that read reply bodies (text, numbers, tagged fields), and the packet sizes
+// of a frame length.
 #pragma once
 
 #include <QByteArray>
@@ -31,8 +31,7 @@ public:
     // room for data and is refused with an Exception.
     static int GetPacketDataSize(int frameLength);
 
-    // The frame length of the last packetising (512 until set) and of the colony server (512).
-    static int GetFrameLength();
-    static void SetFrameLength(int frameLength);
+    // The frame length of the colony server (512). The frame length of a packetising belongs
+    // to the protocol manager that made the packets, never to the process.
     static constexpr int GetColonyFrameLength() { return kDefaultFrameLength; }
 };

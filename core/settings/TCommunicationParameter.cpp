@@ -4,6 +4,7 @@
 #include "core/database/DbQuery.h"
 #include "core/database/EDatabaseError.h"
 #include "core/database/Tdm.h"
+#include "core/log/TLogHandler.h"
 
 TCommunicationParameter::TCommunicationParameter(const TCommunicationParameter& other)
     : mDelay(other.mDelay), mFrameLength(other.mFrameLength), mProtocolType(other.mProtocolType),
@@ -26,6 +27,16 @@ void TCommunicationParameter::SetFrameLength(int bytes)
 {
     mFrameLength = bytes;
     DoChange();
+}
+
+bool TCommunicationParameter::IsValidFrameLength(int bytes)
+{
+    return bytes == 256 || bytes == 512 || bytes == 1024;
+}
+
+QString TCommunicationParameter::FrameLengthErrorText(int bytes)
+{
+    return QStringLiteral("帧长度 %1 字节无效，只能是 256、512 或 1024 字节。").arg(bytes);
 }
 
 void TCommunicationParameter::SetProtocolType(std::uint8_t value)
@@ -107,7 +118,12 @@ void TCommunicationParameter::LoadFromDb(int id)
         netWorkId = query.Int(QStringLiteral("NetWorkParamId"));
         gprsId = query.Int(QStringLiteral("GprsParamId"));
         mDelay = delay;
-        mFrameLength = frameLength;
+        // A stored frame length no link takes is refused; the default stays.
+        if (IsValidFrameLength(frameLength))
+            mFrameLength = frameLength;
+        else
+            TLogHandler::Log(FrameLengthErrorText(frameLength) +
+                             QStringLiteral(" (ConnunicationParams %1)").arg(id));
         mProtocolType = static_cast<std::uint8_t>(protocolType);
     } catch (const Exception& e) {
         Tdm::LogReadError(QStringLiteral("ConnunicationParams"), id, e);

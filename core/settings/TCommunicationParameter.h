@@ -36,6 +36,11 @@ public:
     void SetDelay(int seconds);
     // Bytes per frame when files are cut into packets.
     int FrameLength() const { return mFrameLength; }
+    // The frame lengths a card link takes: 256, 512 and 1024. Anything else either leaves no
+    // room for a packet's data, overflows a GPRS relay message or the frame's length field.
+    static bool IsValidFrameLength(int bytes);
+    // The message that refuses another frame length.
+    static QString FrameLengthErrorText(int bytes);
     void SetFrameLength(int bytes);
     std::uint8_t ProtocolType() const { return mProtocolType; }
     void SetProtocolType(std::uint8_t value);

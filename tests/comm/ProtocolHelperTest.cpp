@@ -53,14 +53,9 @@ TEST(ProtocolHelperTest, PacketDataSize)
     }
 }
 
-TEST(ProtocolHelperTest, FrameLengths)
+TEST(ProtocolHelperTest, ColonyFrameLength)
 {
-    const int saved = ProtocolHelper::GetFrameLength();
     EXPECT_EQ(ProtocolHelper::GetColonyFrameLength(), 512);
-    ProtocolHelper::SetFrameLength(1024);
-    EXPECT_EQ(ProtocolHelper::GetFrameLength(), 1024);
-    EXPECT_EQ(ProtocolHelper::GetColonyFrameLength(), 512);
-    ProtocolHelper::SetFrameLength(saved);
 }
 
 } // namespace

@@ -310,6 +310,33 @@ TEST_F(TCommunicationParameterRowsTest, MissingOrUnreadableRowsLeaveTheValues)
     }
 }
 
+TEST_F(TCommunicationParameterRowsTest, AStoredFrameLengthNoLinkTakesIsRefused)
+{
+    OpenNewProject();
+    struct Case
+    {
+        int frameLength;
+        int expected;
+    };
+    // 44 leaves no packet data, 1493 overflows a relay message, 10024 the length field.
+    const Case cases[] = {{256, 256}, {1024, 1024}, {44, 512},   {0, 512},
+                          {-1, 512},  {1493, 512},  {10024, 512}, {513, 512}};
+    int id = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frameLength);
+        dm.ExecSQL(QStringLiteral("insert into ConnunicationParams (ID, Delay, FrameLength, "
+                                  "ProtocolType) values (?, ?, ?, ?)"),
+                   {id, 9, c.frameLength, 1});
+        TCommunicationParameter link;
+        link.LoadFromDb(id++);
+        EXPECT_EQ(link.FrameLength(), c.expected);
+        EXPECT_EQ(link.Delay(), 9); // the rest of the row is read
+        EXPECT_EQ(TCommunicationParameter::IsValidFrameLength(c.frameLength),
+                  c.frameLength == c.expected);
+    }
+    EXPECT_TRUE(TCommunicationParameter::FrameLengthErrorText(44).contains(QStringLiteral("44")));
+}
+
 TEST_F(TCommunicationParameterRowsTest, AFailedInsertReachesTheCaller)
 {
     OpenNewProject();

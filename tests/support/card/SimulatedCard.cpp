@@ -104,6 +104,31 @@ void SimulatedCard::ClearFaults()
     mFaults.clear();
 }
 
+void SimulatedCard::QueueFaultFor(int code, const Fault& fault)
+{
+    QMutexLocker lock(&mLock);
+    mCodeFaults[code].push_back(fault);
+}
+
+void SimulatedCard::SetReplyBodyAt(int code, int occurrence, const QByteArray& body)
+{
+    QMutexLocker lock(&mLock);
+    mBodiesAt.insert({code, occurrence}, body);
+}
+
+void SimulatedCard::ApplyCodeRules(int code, QByteArray& body)
+{
+    const int occurrence = ++mAnswered[code];
+    const auto at = mBodiesAt.constFind({code, occurrence});
+    if (at != mBodiesAt.constEnd())
+        body = at.value();
+    auto faults = mCodeFaults.find(code);
+    if (faults != mCodeFaults.end() && !faults->empty()) {
+        mFaults.push_front(faults->front());
+        faults->pop_front();
+    }
+}
+
 QList<ReceivedRequest> SimulatedCard::Requests() const
 {
     QMutexLocker lock(&mLock);
@@ -167,6 +192,7 @@ void SimulatedCard::ClearRecords()
     mRequests.clear();
     mStreamProblems.clear();
     mFiles.clear();
+    mAnswered.clear();
 }
 
 QList<ReplyChunk> SimulatedCard::Receive(const QByteArray& bytes, int peer)
@@ -193,6 +219,7 @@ QList<ReplyChunk> SimulatedCard::Receive(const QByteArray& bytes, int peer)
         QByteArray body;
         if (mSilent || !request.problems.isEmpty() || !AnswerBody(frame, body))
             continue;
+        ApplyCodeRules(frame.code, body);
         const int replyCode = frame.code + mReplyCodeOffset;
         const QByteArray reply = WriteFrame(kCard, kSystem, replyCode, body);
         out << Shape(reply, replyCode, body, peer);

@@ -94,6 +94,10 @@ public:
     void QueueFault(FaultKind kind);
     // Forgets faults not used up yet.
     void ClearFaults();
+    // A fault used up by the next request of that code only; it goes before the general queue.
+    void QueueFaultFor(int code, const Fault& fault);
+    // The body answered to the `occurrence`-th request of `code` (counting from 1).
+    void SetReplyBodyAt(int code, int occurrence, const QByteArray& body);
 
     // --- what the card saw ----------------------------------------------------------------
     QList<ReceivedRequest> Requests() const;
@@ -137,6 +141,11 @@ private:
     QByteArray mColonyPassword;
     QByteArray mColonyCardList;
     bool mSilent = false;
+    // Faults and bodies aimed at one code, and how many requests of each code were answered.
+    void ApplyCodeRules(int code, QByteArray& body);
+    QHash<int, std::deque<Fault>> mCodeFaults;
+    QHash<QPair<int, int>, QByteArray> mBodiesAt;
+    QHash<int, int> mAnswered;
 };
 
 } // namespace simcard

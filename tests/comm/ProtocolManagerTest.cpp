@@ -1,0 +1,690 @@
+// The protocol manager: file packets, the content download against the simulated card over UDP
+// with its faults, the waits handed to each transport, the states when no transport can be made,
+// the save after a display command, and cancelling.
+#include "comm/protocol/ProtocolManager.h"
+
+#include "comm/frames/ControlCardProtocol.h"
+#include "comm/transports/LinkTiming.h"
+#include "comm/transports/RegisterTransports.h"
+#include "core/Exception.h"
+#include "core/buffers/IBuffer.h"
+#include "core/colony/ColonyClientInfo.h"
+#include "core/settings/TCommunicationParameter.h"
+#include "core/settings/TMonitorInfo.h"
+#include "tests/support/card/SimCardFrame.h"
+#include "tests/support/card/SimulatedUdpCard.h"
+
+#include <QElapsedTimer>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace {
+
+using simcard::Fault;
+using simcard::FaultKind;
+
+QByteArray Pattern(int size, int seed = 7)
+{
+    QByteArray bytes(size, '\0');
+    for (int i = 0; i < size; ++i)
+        bytes[i] = char((i * 131 + seed) >> 1);
+    return bytes;
+}
+
+struct Packet
+{
+    int code = -1;
+    QByteArray addressA;
+    QByteArray name;
+    quint32 offset = 0;
+    QByteArray data;
+    QByteArray bodyLengthField;
+};
+
+// The frames read back with the card's own reader, apart from the program's codec.
+QList<Packet> ReadPackets(const ProtocolManager::FramePackets& frames)
+{
+    QList<Packet> packets;
+    for (const auto& frame : frames) {
+        simcard::CardFrameReader reader;
+        const QByteArray raw = frame->BytesAt(0, frame->Position());
+        reader.Append(raw);
+        simcard::CardFrame card;
+        QStringList problems;
+        EXPECT_TRUE(reader.Next(card, problems));
+        EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
+        EXPECT_EQ(reader.PendingBytes(), 0);
+        Packet p;
+        p.code = card.code;
+        p.addressA = card.addressA;
+        p.name = card.body.left(16);
+        const auto byteAt = [&](int i) { return quint32(quint8(card.body.at(i))); };
+        p.offset = byteAt(16) | byteAt(17) << 8 | byteAt(18) << 16 | byteAt(19) << 24;
+        p.data = card.body.mid(20);
+        p.bodyLengthField = raw.mid(15, 4);
+        packets << p;
+    }
+    return packets;
+}
+
+TEST(ProtocolManagerPacketsTest, PacketTable)
+{
+    const int sizes[] = {0, 1, 467, 468, 469, 936, 1000, 1024 * 1024};
+    for (int frameLength : {256, 512, 1024}) {
+        const int chunk = frameLength - 44;
+        for (int size : sizes) {
+            SCOPED_TRACE(testing::Message() << "frame " << frameLength << " size " << size);
+            const QByteArray file = Pattern(size);
+            ProtocolManager manager;
+            const auto frames =
+                manager.MakeFilePackets(file, QStringLiteral("B0.ACF"), false, size, frameLength, 4);
+            EXPECT_EQ(manager.FrameLength(), frameLength);
+            const bool endPacket = size % chunk == 0;
+            // Full packets, then the short rest or the empty end packet.
+            ASSERT_EQ(int(frames.size()), size / chunk + 1);
+
+            const QList<Packet> packets = ReadPackets(frames);
+            QByteArray joined;
+            for (int k = 0; k < packets.size(); ++k) {
+                const Packet& p = packets[k];
+                EXPECT_EQ(p.code, 4);
+                EXPECT_EQ(p.addressA, QByteArray("0001"));
+                EXPECT_EQ(p.name, QByteArray("B0.ACF").leftJustified(16, '\0'));
+                EXPECT_EQ(p.offset, quint32(k * chunk));
+                EXPECT_LE(p.data.size(), chunk);
+                EXPECT_LE(frames[k]->Position(), frameLength);
+                joined += p.data;
+            }
+            EXPECT_EQ(joined, file);
+            // The last packet is short, or it is the empty end packet at offset = size.
+            const Packet& last = packets.last();
+            if (endPacket) {
+                EXPECT_TRUE(last.data.isEmpty());
+                EXPECT_EQ(last.offset, quint32(size));
+                EXPECT_EQ(last.bodyLengthField, QByteArray("0020"));
+            } else {
+                EXPECT_EQ(last.data.size(), size % chunk);
+            }
+        }
+    }
+}
+
+TEST(ProtocolManagerPacketsTest, TheWorkedExampleOfFrameLength512)
+{
+    ProtocolManager manager;
+    const auto of1000 = ReadPackets(
+        manager.MakeFilePackets(Pattern(1000), QStringLiteral("A.ACF"), false, 1000, 512, 4));
+    ASSERT_EQ(of1000.size(), 3);
+    EXPECT_EQ(of1000[0].offset, 0u);
+    EXPECT_EQ(of1000[1].offset, 468u);
+    EXPECT_EQ(of1000[2].offset, 936u);
+    EXPECT_EQ(of1000[2].data.size(), 64);
+
+    const auto of936 = ReadPackets(
+        manager.MakeFilePackets(Pattern(936), QStringLiteral("A.ACF"), true, 936, 512, 0));
+    ASSERT_EQ(of936.size(), 3);
+    EXPECT_EQ(of936[2].offset, 936u);
+    EXPECT_TRUE(of936[2].data.isEmpty());
+    EXPECT_EQ(of936[2].addressA, QByteArray("0000")); // colony order asked for
+}
+
+TEST(ProtocolManagerPacketsTest, FrameLengthsNoLinkTakesAreRefused)
+{
+    ProtocolManager manager;
+    for (int frameLength : {0, 44, 45, 255, 257, 1492, 2048, 10024, -512}) {
+        SCOPED_TRACE(frameLength);
+        EXPECT_THROW(manager.MakeFilePackets(Pattern(10), QStringLiteral("A"), false, 10,
+                                             frameLength, 4),
+                     Exception);
+        EXPECT_EQ(manager.FrameLength(), 512); // untouched by a refusal
+    }
+    // A size beyond the bytes would read past them.
+    EXPECT_THROW(manager.MakeFilePackets(Pattern(10), QStringLiteral("A"), false, 11, 512, 4),
+                 Exception);
+}
+
+TEST(ProtocolManagerPacketsTest, EachManagerKeepsItsOwnFrameLength)
+{
+    ProtocolManager a;
+    ProtocolManager b;
+    a.MakeFilePackets(Pattern(5), QStringLiteral("A"), false, 5, 256, 4);
+    b.MakeFilePackets(Pattern(5), QStringLiteral("A"), false, 5, 1024, 4);
+    EXPECT_EQ(a.FrameLength(), 256);
+    EXPECT_EQ(b.FrameLength(), 1024);
+}
+
+// --- Against the simulated card over UDP ---------------------------------------------------
+
+struct FileSet
+{
+    QStringList names;
+    QList<QByteArray> files;
+    QList<int> sizes;
+
+    void Add(const QString& name, int size, int seed)
+    {
+        names << name;
+        files << Pattern(size, seed);
+        sizes << size;
+    }
+};
+
+class ProtocolManagerUdpTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        RegisterTransports();
+        // A Delay second lasts 50 ms: a wait of Delay 3 is 150 ms, a silent card costs 450 ms.
+        LinkTiming::SetDelayUnitMs(50);
+        QString error;
+        ASSERT_TRUE(mCard.Start(false, &error)) << error.toStdString();
+        TCommunicationParameter& link = mScreen.CommunicationParameter();
+        link.SetProtocolType(TCommunicationParameter::kNetWork);
+        link.NetWork().SetIp(QStringLiteral("127.0.0.1"));
+        link.NetWork().SetPort(mCard.Port());
+        link.SetDelay(3);
+        link.SetFrameLength(512);
+        mScreen.DisplayInfo().SetOpenScreen(true);
+    }
+
+    void TearDown() override
+    {
+        LinkTiming::SetDelayUnitMs(0);
+        EXPECT_TRUE(Card().Problems().isEmpty()) << Card().Problems().join(u'\n').toStdString();
+    }
+
+    simcard::SimulatedCard& Card() { return mCard.Card(); }
+
+    // Codes and text bodies of what the card received, file packets as "4:<name>@<offset>";
+    // a resend of the same frame (a slow machine) counts once.
+    QStringList Sequence()
+    {
+        QStringList seen;
+        QByteArray previous;
+        for (const simcard::ReceivedRequest& r : mCard.Card().Requests()) {
+            const simcard::CardFrame& f = r.frame;
+            if (f.raw == previous)
+                continue;
+            previous = f.raw;
+            if (f.code <= 10) {
+                const QByteArray name = f.body.left(16);
+                const auto byteAt = [&](int i) { return quint32(quint8(f.body.at(i))); };
+                const quint32 offset = byteAt(16) | byteAt(17) << 8 | byteAt(18) << 16 |
+                                       byteAt(19) << 24;
+                seen << QStringLiteral("%1:%2@%3")
+                            .arg(f.code)
+                            .arg(QString::fromLatin1(name.left(name.indexOf('\0'))))
+                            .arg(offset);
+            } else {
+                seen << QStringLiteral("%1 %2").arg(f.code).arg(QString::fromLatin1(f.body));
+            }
+        }
+        return seen;
+    }
+
+    // What a whole download of `set` looks like on the card's side.
+    static QStringList ExpectedSequence(const FileSet& set, int frameLength)
+    {
+        QStringList expected{QStringLiteral("50 S0"), QStringLiteral("20 CLEAR_CONTENT")};
+        const int chunk = frameLength - 44;
+        for (qsizetype i = 0; i < set.files.size(); ++i) {
+            const int size = set.sizes[i];
+            for (int offset = 0; offset < size; offset += chunk)
+                expected << QStringLiteral("4:%1@%2").arg(set.names[i]).arg(offset);
+            if (size % chunk == 0)
+                expected << QStringLiteral("4:%1@%2").arg(set.names[i]).arg(size);
+        }
+        expected << QStringLiteral("21 SAVE_CONTENT") << QStringLiteral("50 S1");
+        return expected;
+    }
+
+    simcard::SimulatedUdpCard mCard;
+    TMonitorInfo mScreen;
+};
+
+TEST_F(ProtocolManagerUdpTest, ContentDownloadRunsTheWholeSequence)
+{
+    FileSet set;
+    set.Add(QStringLiteral("ALL.ccf"), 1000, 1);
+    set.Add(QStringLiteral("P0.ACF"), 936, 2);
+    set.Add(QStringLiteral("B0.ACF"), 0, 3);
+    set.Add(QStringLiteral("R0.ACF"), 5, 4);
+
+    ProtocolManager manager;
+    QList<QList<int>> progress;
+    manager.OnProgress = [&](int k, int n, int left) { progress << QList<int>{k, n, left}; };
+    const auto result = manager.SendContentFiles(mScreen, 4, set.sizes, set.files, set.names);
+
+    ASSERT_EQ(result->State(), ResultCodeType::Success) << result->ErrorText().toStdString();
+    EXPECT_EQ(Sequence(), ExpectedSequence(set, 512));
+    for (qsizetype i = 0; i < set.files.size(); ++i) {
+        SCOPED_TRACE(set.names[i].toStdString());
+        EXPECT_TRUE(Card().FileComplete(set.names[i]) || set.sizes[i] % 468 != 0);
+        EXPECT_EQ(Card().ReceivedFile(set.names[i]), set.files[i]);
+    }
+    EXPECT_TRUE(mScreen.DisplayInfo().OpenScreen());
+    EXPECT_EQ(manager.ExtraSeconds(), 0);
+    ASSERT_EQ(result->Objects().size(), 1u);
+    EXPECT_EQ(std::any_cast<TMonitorInfo*>(result->Objects()[0]), &mScreen);
+
+    // Progress after every acknowledged packet: whole frames (data + 44) counted off the size.
+    const QList<QList<int>> expected = {
+        {1, 3, 1000 - 512}, {2, 3, 1000 - 1024}, {3, 3, 1000 - 1024 - 108},
+        {1, 3, 936 - 512},  {2, 3, 936 - 1024},  {3, 3, 936 - 1024 - 44},
+        {1, 1, -44},        {1, 1, 5 - 49}};
+    EXPECT_EQ(progress, expected);
+}
+
+TEST_F(ProtocolManagerUdpTest, WithoutAProgressHandlerTheDownloadRunsTheSame)
+{
+    FileSet set;
+    set.Add(QStringLiteral("ALL.ccf"), 2000, 5);
+    ProtocolManager manager;
+    const auto result = manager.SendContentFiles(mScreen, 4, set.sizes, set.files, set.names);
+    EXPECT_EQ(result->State(), ResultCodeType::Success);
+    EXPECT_EQ(Card().ReceivedFile(QStringLiteral("ALL.ccf")), set.files[0]);
+}
+
+TEST_F(ProtocolManagerUdpTest, OneFileIsSentAsItsPackets)
+{
+    for (int frameLength : {256, 1024}) {
+        SCOPED_TRACE(frameLength);
+        Card().ClearRecords();
+        mScreen.CommunicationParameter().SetFrameLength(frameLength);
+        const QByteArray file = Pattern(3 * (frameLength - 44));
+        ProtocolManager manager;
+        const auto result =
+            manager.SendFile(mScreen, 0, file, int(file.size()), QStringLiteral("ALL.SCF"));
+        EXPECT_EQ(result->State(), ResultCodeType::Success);
+        EXPECT_EQ(Card().RequestCount(0), 4); // three full packets and the end packet
+        EXPECT_TRUE(Card().FileComplete(QStringLiteral("ALL.SCF")));
+        EXPECT_EQ(Card().ReceivedFile(QStringLiteral("ALL.SCF")), file);
+    }
+}
+
+TEST_F(ProtocolManagerUdpTest, FaultsStopTheDownloadWhereTheyHappen)
+{
+    FileSet set;
+    set.Add(QStringLiteral("ALL.ccf"), 1000, 1);
+    set.Add(QStringLiteral("P0.ACF"), 2000, 2);
+    const QStringList whole = ExpectedSequence(set, 512);
+
+    struct Case
+    {
+        const char* what;
+        std::function<void(simcard::SimulatedCard&)> arrange;
+        ResultCodeType state;
+        int cardStatus;
+        bool raises;
+        // The requests the card saw: the first `seen` of the whole sequence.
+        int seen;
+        int saveRequests;
+    };
+    Fault drop;
+    drop.kind = FaultKind::Drop;
+    Fault duplicate;
+    duplicate.kind = FaultKind::Duplicate;
+    Fault late;
+    late.kind = FaultKind::LateForPrevious;
+    const int packets = int(whole.size()) - 4;
+    const Case cases[] = {
+        {"1 to CLEAR_CONTENT", [](simcard::SimulatedCard& c) { c.SetStatus(20, 1); },
+         ResultCodeType::Fail, 1, false, 2, 0},
+        {"a busy answer to screen off", [](simcard::SimulatedCard& c) { c.SetStatus(50, 2); },
+         ResultCodeType::Fail, 2, false, 1, 0},
+        {"X to the fifth packet",
+         [](simcard::SimulatedCard& c) { c.SetReplyBodyAt(4, 5, "X"); }, ResultCodeType::Fail,
+         0, true, 2 + 5, 0},
+        {"silence at SAVE_CONTENT",
+         [&](simcard::SimulatedCard& c) {
+             for (int i = 0; i < 3; ++i)
+                 c.QueueFaultFor(21, drop);
+         },
+         ResultCodeType::UnauthorizedAccessReplyPacket, 0, false, 2 + packets + 1, 3},
+        {"1 to SAVE_CONTENT", [](simcard::SimulatedCard& c) { c.SetStatus(21, 1); },
+         ResultCodeType::Fail, 1, false, 2 + packets + 1, 1},
+        {"a duplicate and a late reply",
+         [&](simcard::SimulatedCard& c) {
+             c.QueueFaultFor(4, duplicate);
+             c.QueueFaultFor(4, late);
+         },
+         ResultCodeType::Success, 0, false, int(whole.size()), 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        simcard::SimulatedUdpCard card;
+        ASSERT_TRUE(card.Start());
+        mScreen.CommunicationParameter().NetWork().SetPort(card.Port());
+        mScreen.DisplayInfo().SetOpenScreen(true);
+        c.arrange(card.Card());
+
+        ProtocolManager manager;
+        std::unique_ptr<TProtocolResult> result;
+        if (c.raises) {
+            try {
+                manager.SendContentFiles(mScreen, 4, set.sizes, set.files, set.names);
+                ADD_FAILURE() << "no exception";
+            } catch (const Exception& e) {
+                EXPECT_EQ(e.Message(), QStringLiteral("Error Message"));
+            }
+        } else {
+            result = manager.SendContentFiles(mScreen, 4, set.sizes, set.files, set.names);
+            EXPECT_EQ(result->State(), c.state);
+            EXPECT_EQ(result->CardStatus(), c.cardStatus);
+        }
+        EXPECT_EQ(manager.ExtraSeconds(), 0);
+        EXPECT_TRUE(card.Card().Problems().isEmpty())
+            << card.Card().Problems().join(u'\n').toStdString();
+
+        // Every distinct request in order; a resend of the same frame counts once.
+        QStringList seen;
+        for (const simcard::ReceivedRequest& r : card.Card().Requests()) {
+            const QString key = QString::fromLatin1(r.frame.raw);
+            if (seen.isEmpty() || seen.last() != key)
+                seen << key;
+        }
+        EXPECT_EQ(int(seen.size()), c.seen);
+        EXPECT_EQ(card.Card().RequestCount(21), c.saveRequests);
+        const bool finished = c.state == ResultCodeType::Success && !c.raises;
+        EXPECT_EQ(mScreen.DisplayInfo().OpenScreen(), finished); // off after a failure
+        if (c.seen <= 2) {
+            EXPECT_EQ(card.Card().RequestCount(4), 0);
+        }
+        if (finished) {
+            for (qsizetype i = 0; i < set.files.size(); ++i)
+                EXPECT_EQ(card.Card().ReceivedFile(set.names[i]), set.files[i]);
+        }
+    }
+}
+
+TEST_F(ProtocolManagerUdpTest, SilenceOneAnswerAndTheCardsNumbersAreToldApart)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(simcard::SimulatedCard&)> arrange;
+        ResultCodeType state;
+        int cardStatus;
+    };
+    const Case cases[] = {
+        {"0", [](simcard::SimulatedCard&) {}, ResultCodeType::Success, 0},
+        {"1", [](simcard::SimulatedCard& c) { c.SetStatus(20, 1); }, ResultCodeType::Fail, 1},
+        // 2 would read as "no reply" if the number became the state.
+        {"2", [](simcard::SimulatedCard& c) { c.SetStatus(20, 2); }, ResultCodeType::Fail, 2},
+        {"silence", [](simcard::SimulatedCard& c) { c.SetSilent(true); },
+         ResultCodeType::UnauthorizedAccessReplyPacket, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        simcard::SimulatedUdpCard card;
+        ASSERT_TRUE(card.Start());
+        mScreen.CommunicationParameter().NetWork().SetPort(card.Port());
+        c.arrange(card.Card());
+        ProtocolManager manager;
+        const auto result = manager.ClearContent(mScreen);
+        EXPECT_EQ(result->State(), c.state);
+        EXPECT_EQ(result->CardStatus(), c.cardStatus);
+    }
+}
+
+// --- Transports made by the manager ---------------------------------------------------------
+
+// A transport that never touches a link: it answers every frame with a status reply.
+class AnsweringProcessor : public ProcessorBase
+{
+public:
+    AnsweringProcessor(ProtocolParameterInfo* info, int timeoutMs, bool opens)
+        : ProcessorBase(info, timeoutMs), mOpens(opens)
+    {
+    }
+    bool Open() override { return mOpens; }
+
+private:
+    bool mOpens;
+};
+
+TEST(ProtocolManagerTransportTest, StatesWhenNoTransportCanBeMade)
+{
+    struct Case
+    {
+        const char* what;
+        std::uint8_t linkType;
+        int behaviour; // 0 Open false, 1 Create raises, 2 Open raises, 3 unknown name
+        ResultCodeType state;
+    };
+    const Case cases[] = {
+        {"udp, open false", TCommunicationParameter::kNetWork, 0, ResultCodeType::OpenPortFail},
+        {"serial, open false", TCommunicationParameter::kSerialPort, 0,
+         ResultCodeType::OpenPortFail},
+        {"udp, create raises", TCommunicationParameter::kNetWork, 1, ResultCodeType::CreateFail},
+        {"direct, open raises", TCommunicationParameter::kDirectNetWork, 2,
+         ResultCodeType::CreateFail},
+        {"unknown class", 9, 3, ResultCodeType::CreateFail},
+        {"gprs, open false", TCommunicationParameter::kGprs, 0, ResultCodeType::SocketError},
+        {"gprs, create raises", TCommunicationParameter::kGprs, 1, ResultCodeType::SocketError},
+    };
+    class RaisingOpen : public ProcessorBase
+    {
+    public:
+        using ProcessorBase::ProcessorBase;
+        bool Open() override { throw Exception(QStringLiteral("port busy")); }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProtocolManager manager;
+        QStringList names;
+        manager.SetProcessorFactory([&](const QString& name, ProtocolParameterInfo* info,
+                                        int timeoutMs) -> std::unique_ptr<ProcessorBase> {
+            names << name;
+            switch (c.behaviour) {
+            case 0:
+                return std::make_unique<AnsweringProcessor>(info, timeoutMs, false);
+            case 1:
+                throw Exception(QStringLiteral("no socket"));
+            case 2:
+                return std::make_unique<RaisingOpen>(info, timeoutMs);
+            default:
+                throw EClassNotFound(name);
+            }
+        });
+        ControlCardProtocol protocol(20);
+        protocol.MakeClearBody();
+        const auto frame = protocol.Build();
+        TNetWorkParameterInfo info;
+        const auto result = manager.SendBuffer(c.linkType, &info, *frame, 1);
+        EXPECT_EQ(result->State(), c.state);
+        ASSERT_EQ(names.size(), 1);
+        EXPECT_EQ(names[0], ProcessorClassName(c.linkType));
+    }
+}
+
+TEST(ProtocolManagerTransportTest, TheCardSearchMakesAUdpTransportWaitingFiveSeconds)
+{
+    LinkTiming::SetDelayUnitMs(0);
+    ProtocolManager manager;
+    QString name;
+    int timeout = 0;
+    manager.SetProcessorFactory([&](const QString& n, ProtocolParameterInfo* info,
+                                    int timeoutMs) -> std::unique_ptr<ProcessorBase> {
+        name = n;
+        timeout = timeoutMs;
+        return std::make_unique<AnsweringProcessor>(info, timeoutMs, false);
+    });
+    TNetWorkParameterInfo broadcast;
+    broadcast.SetBroadcast();
+    const auto result = manager.GetControlCardInfo(TCommunicationParameter::kNetWork, &broadcast);
+    EXPECT_EQ(name, QStringLiteral("UdpProcessor"));
+    EXPECT_EQ(timeout, 5000);
+    ASSERT_EQ(result->Objects().size(), 2u);
+    EXPECT_EQ(std::any_cast<int>(result->Objects()[0]), 1);
+    EXPECT_EQ(std::any_cast<ProtocolParameterInfo*>(result->Objects()[1]), &broadcast);
+}
+
+TEST_F(ProtocolManagerUdpTest, EveryTransportWaitsTheDelayAndSaveGetsItsExtraSeconds)
+{
+    struct Case
+    {
+        int total;
+        int extraSeconds;
+    };
+    const Case cases[] = {{0, 0}, {100, 4}, {102400, 4}, {102401, 8}, {204801, 12}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.total);
+        Card().ClearRecords();
+        mScreen.CommunicationParameter().SetFrameLength(1024);
+        mScreen.CommunicationParameter().SetDelay(2);
+        ProtocolManager manager;
+        QList<int> timeouts;
+        manager.SetProcessorFactory([&](const QString& name, ProtocolParameterInfo* info,
+                                        int timeoutMs) {
+            timeouts << timeoutMs;
+            return ProcessorRegistry::Instance().Create(name, info, timeoutMs);
+        });
+        // Two files whose sizes add up to the total.
+        FileSet set;
+        set.Add(QStringLiteral("A.ACF"), c.total / 2, 1);
+        set.Add(QStringLiteral("B.ACF"), c.total - c.total / 2, 2);
+        const auto result = manager.SendContentFiles(mScreen, 4, set.sizes, set.files, set.names);
+        ASSERT_EQ(result->State(), ResultCodeType::Success);
+
+        const int unit = LinkTiming::DelayUnitMs();
+        const QStringList sequence = Sequence();
+        ASSERT_EQ(timeouts.size(), sequence.size());
+        for (qsizetype i = 0; i < sequence.size(); ++i) {
+            const bool save = sequence[i].startsWith(QStringLiteral("21 "));
+            EXPECT_EQ(timeouts[i], (2 + (save ? c.extraSeconds : 0)) * unit) << sequence[i].toStdString();
+        }
+    }
+}
+
+TEST(ProtocolManagerTransportTest, TheWaitUnitIsASecondInTheProgram)
+{
+    LinkTiming::SetDelayUnitMs(0);
+    EXPECT_EQ(LinkTiming::TimeoutMs(6), 6000);
+    EXPECT_EQ(LinkTiming::TimeoutMs(6 + 4), 10000);
+}
+
+TEST_F(ProtocolManagerUdpTest, SaveDisplayParamsFollowsOnlyASuccess)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<std::unique_ptr<TProtocolResult>(ProtocolManager&, TMonitorInfo&)> run;
+        int status50;
+        int saves;
+        ResultCodeType state;
+    };
+    const auto timing = [](ProtocolManager& m, TMonitorInfo& s) { return m.SetTimingOnOff(s); };
+    const auto dateTime = [](ProtocolManager& m, TMonitorInfo& s) { return m.SetDateTime(s); };
+    const auto brightSave = [](ProtocolManager& m, TMonitorInfo& s) {
+        return m.SetBrightnessAndSave(s);
+    };
+    const auto bright = [](ProtocolManager& m, TMonitorInfo& s) { return m.SetBrightness(s); };
+    const auto onOff = [](ProtocolManager& m, TMonitorInfo& s) { return m.SetScreenSwitch(s); };
+    const Case cases[] = {
+        {"timer, 0", timing, 0, 1, ResultCodeType::Success},
+        {"timer, 1", timing, 1, 0, ResultCodeType::Fail},
+        {"date-time, 0", dateTime, 0, 1, ResultCodeType::Success},
+        {"brightness and save, 0", brightSave, 0, 1, ResultCodeType::Success},
+        {"brightness and save, 1", brightSave, 1, 0, ResultCodeType::Fail},
+        {"brightness, 0", bright, 0, 0, ResultCodeType::Success},
+        {"screen switch, 0", onOff, 0, 0, ResultCodeType::Success},
+    };
+    mScreen.DisplayInfo().SetTiming(QDateTime(QDate(2014, 3, 5), QTime(9, 5, 7)));
+    mScreen.DisplayInfo().SetAutoOpenScreenTime(QDateTime(QDate(2014, 3, 5), QTime(8, 0)));
+    mScreen.DisplayInfo().SetAutoCloseScreenTime(QDateTime(QDate(2014, 3, 5), QTime(22, 0)));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Card().ClearRecords();
+        Card().SetStatus(50, c.status50);
+        Card().SetStatus(52, 0);
+        ProtocolManager manager;
+        const auto result = c.run(manager, mScreen);
+        EXPECT_EQ(result->State(), c.state);
+        EXPECT_EQ(Card().RequestCount(50), 1);
+        EXPECT_EQ(Card().RequestCount(52), c.saves);
+        if (c.saves) {
+            EXPECT_EQ(result->ReplyCode(), 5052); // the save's result replaced the first
+        }
+    }
+}
+
+TEST_F(ProtocolManagerUdpTest, RepliesAreParsedIntoTheScreenItWasGiven)
+{
+    Card().SetCardInfoText("PMA3,V9,D2048,d1,w2,b3,T4,I5,i6,S123456789012345,W64,H32,c3,g5,");
+    ProtocolManager manager;
+    auto result = manager.ReadControlCardInfo(mScreen);
+    ASSERT_EQ(result->State(), ResultCodeType::Success);
+    EXPECT_EQ(mScreen.ControlCardInfo().Model(), QStringLiteral("MA3"));
+    EXPECT_EQ(mScreen.ControlCardInfo().Capacity(), 2048);
+
+    result = manager.QueryDisplayParams(mScreen);
+    ASSERT_EQ(result->State(), ResultCodeType::Success);
+    EXPECT_EQ(mScreen.DisplayInfo().BrightValue(), 15);
+
+    // An unreadable card reply raises and changes nothing.
+    Card().SetCardInfoText("PMA4,Dlots,");
+    EXPECT_THROW(manager.ReadControlCardInfo(mScreen), Exception);
+    EXPECT_EQ(mScreen.ControlCardInfo().Model(), QStringLiteral("MA3"));
+
+    // The card's own configuration file comes back as the reply.
+    Card().SetConfigurationFile("SCF bytes");
+    result = manager.RequestFile(mScreen, 1, QStringLiteral("ALL_R.SCF"));
+    EXPECT_EQ(result->ReplyData(), QByteArray("SCF bytes"));
+}
+
+TEST_F(ProtocolManagerUdpTest, ACancelStaysForTheRestOfTheRun)
+{
+    Card().SetSilent(true);
+    mScreen.CommunicationParameter().SetDelay(100); // 5 s per wait: only a cancel ends it soon
+    ProtocolManager manager;
+    int made = 0;
+    manager.SetProcessorFactory([&](const QString& name, ProtocolParameterInfo* info,
+                                    int timeoutMs) {
+        ++made;
+        return ProcessorRegistry::Instance().Create(name, info, timeoutMs);
+    });
+    std::thread canceller([&] {
+        Card().WaitForRequests(1, 5000);
+        manager.CancelCurrent();
+    });
+    QElapsedTimer clock;
+    clock.start();
+    FileSet set;
+    set.Add(QStringLiteral("A.ACF"), 100, 1);
+    const auto result = manager.SendContentFiles(mScreen, 4, set.sizes, set.files, set.names);
+    canceller.join();
+    EXPECT_LT(clock.elapsed(), 3000);
+    EXPECT_EQ(result->State(), ResultCodeType::CancelSending);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(Card().RequestCount(), 1);
+
+    // Later exchanges of the same manager are not started.
+    EXPECT_EQ(manager.ClearContent(mScreen)->State(), ResultCodeType::CancelSending);
+    EXPECT_EQ(made, 1);
+}
+
+TEST_F(ProtocolManagerUdpTest, CancelsRacingTheExchangesNeverReachAFreedTransport)
+{
+    // Many short exchanges with cancels at any moment; the sanitizers watch the transports.
+    for (int round = 0; round < 40; ++round) {
+        ProtocolManager manager;
+        std::atomic<bool> done{false};
+        std::thread canceller([&] {
+            for (int i = 0; i < round % 7; ++i)
+                std::this_thread::yield();
+            manager.CancelCurrent();
+            done = true;
+        });
+        for (int i = 0; i < 3; ++i)
+            manager.ClearContent(mScreen);
+        canceller.join();
+        EXPECT_TRUE(done);
+        EXPECT_EQ(manager.ClearContent(mScreen)->State(), ResultCodeType::CancelSending);
+    }
+}
+
+} // namespace
