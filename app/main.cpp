@@ -1,6 +1,7 @@
 // The program's entry: until the main window of the editor stands, a plain window with the
 // program's caption.
 #include "comm/transports/RegisterTransports.h"
+#include "render/makers/FontAliases.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -10,6 +11,8 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     // Kinds made by name are registered before anything can ask for one.
     RegisterTransports();
+    // Face names stored in projects resolve to installed fonts before anything is drawn.
+    FontAliases::Install();
     QMainWindow window;
     window.setWindowTitle(QString::fromUtf8("Zelnor图文编辑软件"));
     window.resize(1024, 700);

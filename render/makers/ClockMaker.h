@@ -1,0 +1,94 @@
+// Texts of clock, timing and temperature screens and of dial numbers drawn as small LED frames,
+// glyph by glyph without smoothing (an LED is on or off), and the row or column layout of the
+// pieces of a clock screen. Class operations only; safe on any thread (each call draws on its
+// own images).
+#pragma once
+
+#include "core/types/TLedBitmap.h"
+#include "core/types/TLedColor.h"
+
+#include <QDateTime>
+#include <QFont>
+#include <QPoint>
+#include <QSize>
+#include <QString>
+
+#include <array>
+#include <memory>
+
+class QPainter;
+
+// How a screen's pieces are laid out: stacked (each centred in the region's width) or in one
+// row, with `Gap` pixels between neighbours.
+struct PieceLayout
+{
+    bool MultiLine = true;
+    int Gap = 0;
+    int RegionWidth = 0;
+};
+
+// What a clock screen shows and in which formats.
+struct ClockTextSettings
+{
+    bool ShowDate = true;
+    QString DateFormat = QStringLiteral("YYYY/MM/DD");
+    bool ShowWeek = true;
+    int WeekFormat = 0;
+    bool ShowTime = true;
+    QString TimeFormat = QStringLiteral("HH:MM:SS");
+};
+
+class ClockMaker
+{
+public:
+    ClockMaker() = delete;
+
+    // Font style flags of MeasureText.
+    enum FontStyle { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
+
+    // The font as LED frames draw it: its point size turned into pixels at 96 DPI
+    // (MulDiv(pt, 96, 72), halves away from zero) unless a pixel size is set already, and
+    // glyphs without antialiasing.
+    static QFont LedFont(const QFont& font);
+    // A font of that face, point size and style flags, ready for LED frames.
+    static QFont MakeFont(const QString& fontName, int fontSize, int fontStyle);
+
+    // The pixel size of the text in the font built from the three values.
+    static QSize MeasureText(const QString& text, const QString& fontName, int fontSize,
+                             int fontStyle);
+    // The text's advance and the font's height; an italic font adds the overhang of the last
+    // character (nothing for characters above code 255).
+    static QSize MeasureTextWithFont(const QString& text, const QFont& font);
+
+    // Null for an empty text; otherwise a new ARGB frame of the measured size on the colour
+    // filter's background with the text centred in `color`, every pixel either the colour or the
+    // background. A text that measures 0 pixels wide gets a frame half as wide as high (rounded
+    // up), drawn smoothed and then mapped to LED colours by the filter.
+    static std::unique_ptr<TLedBitmap> RenderText(const QFont& font, TLedColor color,
+                                                  const QString& text);
+    // Null when the text is empty after trimming; otherwise a new ARGB frame of exactly `size`
+    // with the text on one line centred both ways (the common cell of a screen's digits).
+    static std::unique_ptr<TLedBitmap> RenderTextInBox(QSize size, const QFont& font,
+                                                       const QString& text, TLedColor color);
+
+    // [0] the date, [1] the week-day name, [2] the time at `now`; a piece that is not shown
+    // is empty.
+    static std::array<QString, 3> GetClockTexts(const ClockTextSettings& settings,
+                                                const QDateTime& now);
+
+    // Draws a piece at its place and moves `pos` on: stacked at ((RegionWidth - w) / 2,
+    // y0 + pos), pos += h + Gap; in a row at (x0 + pos, y0), pos += w + Gap. Returns the place;
+    // a null piece draws nothing and gives (0, 0).
+    static QPoint PlaceClockPiece(const QImage* piece, int& pos, int x0, int y0,
+                                  QPainter& graphics, const PieceLayout& layout);
+    // Moves the counters on by one piece without drawing: stacked y += h (+ Gap unless last);
+    // in a row x += w (+ Gap unless last) and y = h. A null piece changes nothing.
+    static void AdvanceClockPiece(const QImage* piece, int& x, int& y, const PieceLayout& layout,
+                                  bool isLast);
+    // A non-null piece is drawn at (x, 0) and x grows by its width.
+    static void DrawPieceInRow(const QImage* piece, int& x, QPainter& graphics);
+
+    // Where a piece of that size goes, as PlaceClockPiece places it, without drawing.
+    static QPoint PlaceSize(QSize size, int& pos, int x0, int y0, const PieceLayout& layout);
+    static void AdvanceBySize(QSize size, int& x, int& y, const PieceLayout& layout, bool isLast);
+};

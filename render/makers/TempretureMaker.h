@@ -1,0 +1,11 @@
+// Layout of the pieces of a temperature screen (value and unit sign): the same operations as a
+// timing screen's, 5 pixels apart.
+#pragma once
+
+#include "render/makers/TimingMaker.h"
+
+class TempretureMaker : public TimingMaker
+{
+public:
+    TempretureMaker() = delete;
+};
