@@ -8,10 +8,14 @@
 #include "core/language/TLanguageHandler.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImageReader>
 #include <QPainter>
 
+#include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -23,35 +27,267 @@ bool AnnouncesTooManyPixels(QImageReader& reader)
     return size.isValid() && qint64(size.width()) * size.height() > kMaxPicturePixels;
 }
 
-int CountFrames(QImageReader& reader)
+// --- GIF frames as a viewer shows them -------------------------------------------------------
+// Qt's GIF reader composes frames itself but puts a frame disposed "to background" back as the
+// file's background colour; viewers clear it, so that what lay beneath shows (unlit on the
+// LEDs). So each frame is decoded alone from a one-frame GIF made of the file's own blocks,
+// and the frames are composed here by their disposal.
+
+// Larger GIF files are left to Qt's own reader.
+constexpr qint64 kMaxGifFileBytes = 256 * 1024 * 1024;
+
+struct GifFrame
 {
-    reader.setDecideFormatFromContent(true);
-    if (!reader.canRead() || AnnouncesTooManyPixels(reader))
-        return 0;
-    const int count = reader.imageCount();
-    return count > 0 ? count : 1;
+    QByteArray control; // the graphic control extension, or empty
+    QByteArray image;   // descriptor, local colour table and image data
+    QRect rect;
+    int disposal = 0;   // 2: clear to transparent afterwards, 3: put back what was under it
+};
+
+struct GifFile
+{
+    QByteArray screen; // header, logical screen descriptor and global colour table
+    QSize size;
+    std::vector<GifFrame> frames;
+};
+
+class GifCursor
+{
+public:
+    explicit GifCursor(const QByteArray& data) : mData(data) {}
+    bool Has(qsizetype n) const { return mPos + n <= mData.size(); }
+    int Byte(qsizetype at) const { return uchar(mData[mPos + at]); }
+    int Word(qsizetype at) const { return Byte(at) | (Byte(at + 1) << 8); }
+    qsizetype Pos() const { return mPos; }
+    void Skip(qsizetype n) { mPos += n; }
+    // Skips a run of data sub-blocks up to its terminator; false when the data ends first.
+    bool SkipSubBlocks()
+    {
+        while (Has(1)) {
+            const int length = Byte(0);
+            Skip(1);
+            if (length == 0)
+                return true;
+            if (!Has(length))
+                return false;
+            Skip(length);
+        }
+        return false;
+    }
+    QByteArray Slice(qsizetype from) const { return mData.mid(from, mPos - from); }
+
+private:
+    const QByteArray& mData;
+    qsizetype mPos = 0;
+};
+
+int ColourTableBytes(int flags)
+{
+    return (flags & 0x80) ? 3 * (1 << ((flags & 7) + 1)) : 0;
 }
 
-// Reads frames first..last (0-based, composed in sequence: a GIF frame may only paint part of
-// the picture) and hands each wanted one to `take`. False when not even the first wanted frame
-// could be decoded.
-template <typename Take> bool ReadFrames(QImageReader& reader, int first, int last, Take take)
+// The blocks of every whole frame; a file cut short keeps the frames before the cut.
+std::optional<GifFile> ParseGif(const QByteArray& data)
 {
-    reader.setDecideFormatFromContent(true);
-    if (!reader.canRead() || AnnouncesTooManyPixels(reader))
-        return false;
-    bool any = false;
-    for (int i = 0; i <= last; ++i) {
-        QImage frame = reader.read();
-        if (frame.isNull())
+    GifCursor in(data);
+    if (!in.Has(13) || !data.startsWith("GIF8"))
+        return std::nullopt;
+    GifFile gif;
+    gif.size = QSize(in.Word(6), in.Word(8));
+    const int tableBytes = ColourTableBytes(in.Byte(10));
+    if (!in.Has(13 + tableBytes))
+        return std::nullopt;
+    in.Skip(13 + tableBytes);
+    gif.screen = data.left(in.Pos());
+    gif.screen.replace(0, 6, "GIF89a"); // the control blocks need the later version
+    QByteArray control;
+    while (in.Has(1)) {
+        const int block = in.Byte(0);
+        if (block == 0x3B)
             break;
-        if (i >= first) {
-            take(frame);
-            any = true;
+        const qsizetype start = in.Pos();
+        if (block == 0x21) {
+            if (!in.Has(2))
+                break;
+            const int label = in.Byte(1);
+            in.Skip(2);
+            if (!in.SkipSubBlocks())
+                break;
+            if (label == 0xF9)
+                control = in.Slice(start);
+        } else if (block == 0x2C) {
+            if (!in.Has(10))
+                break;
+            GifFrame frame;
+            frame.rect = QRect(in.Word(1), in.Word(3), in.Word(5), in.Word(7));
+            const int localTable = ColourTableBytes(in.Byte(9));
+            if (!in.Has(10 + localTable + 1))
+                break;
+            in.Skip(10 + localTable + 1); // and the LZW code size
+            if (!in.SkipSubBlocks())
+                break;
+            frame.image = in.Slice(start);
+            if (control.size() >= 4) {
+                frame.disposal = (uchar(control[3]) >> 2) & 7;
+                // Alone, the frame is drawn on a clear picture and never disposed.
+                control[3] = char(uchar(control[3]) & ~0x1C);
+            }
+            frame.control = std::exchange(control, QByteArray());
+            gif.frames.push_back(std::move(frame));
+        } else {
+            break; // not a GIF block: the rest of the file is not read
         }
     }
-    return any;
+    return gif;
 }
+
+// Decodes the frame alone: the whole picture, clear where the frame paints nothing.
+QImage DecodeGifFrame(const GifFile& gif, const GifFrame& frame)
+{
+    QByteArray single = gif.screen + frame.control + frame.image;
+    single.append(char(0x3B));
+    QBuffer buffer(&single);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "gif");
+    QImage image = reader.read();
+    if (!image.isNull() && image.format() != QImage::Format_ARGB32_Premultiplied)
+        image.convertTo(QImage::Format_ARGB32_Premultiplied);
+    return image;
+}
+
+// The source of a picture's frames: GIFs composed here, everything else by its reader.
+class FrameSource
+{
+public:
+    static FrameSource FromFile(const QString& fileName)
+    {
+        FrameSource source;
+        source.mFileName = fileName;
+        QFile file(fileName);
+        if (file.open(QIODevice::ReadOnly) && file.peek(4) == "GIF8" &&
+            file.size() <= kMaxGifFileBytes)
+            source.mBytes = file.readAll();
+        return source;
+    }
+    static FrameSource FromBytes(const QByteArray& bytes)
+    {
+        FrameSource source;
+        source.mBytes = bytes;
+        source.mInMemory = true;
+        return source;
+    }
+
+    // 0 when the picture cannot be read.
+    int Count()
+    {
+        if (const GifFile* gif = Gif())
+            return int(gif->frames.size());
+        auto reader = Reader();
+        reader->setDecideFormatFromContent(true);
+        if (!reader->canRead() || AnnouncesTooManyPixels(*reader))
+            return 0;
+        const int count = reader->imageCount();
+        return count > 0 ? count : 1;
+    }
+
+    // Hands frames first..last (0-based) to `take`; false when none could be decoded.
+    template <typename Take> bool Read(int first, int last, Take take)
+    {
+        if (const GifFile* gif = Gif())
+            return ReadGif(*gif, first, last, take);
+        auto reader = Reader();
+        reader->setDecideFormatFromContent(true);
+        if (!reader->canRead() || AnnouncesTooManyPixels(*reader))
+            return false;
+        bool any = false;
+        for (int i = 0; i <= last; ++i) {
+            QImage frame = reader->read();
+            if (frame.isNull())
+                break;
+            if (i >= first) {
+                take(frame);
+                any = true;
+            }
+        }
+        return any;
+    }
+
+    QString Error() const { return mError; }
+
+private:
+    const GifFile* Gif()
+    {
+        if (!mGifParsed) {
+            mGifParsed = true;
+            if (mBytes.startsWith("GIF8")) {
+                mGif = ParseGif(mBytes);
+                if (mGif && (mGif->size.isEmpty() ||
+                             qint64(mGif->size.width()) * mGif->size.height() > kMaxPicturePixels))
+                    mGif.reset();
+                if (mGif && mGif->frames.empty())
+                    mGif.reset();
+            }
+        }
+        return mGif ? &*mGif : nullptr;
+    }
+
+    std::unique_ptr<QImageReader> Reader()
+    {
+        if (mInMemory) {
+            mBuffer = std::make_unique<QBuffer>();
+            mBuffer->setData(mBytes);
+            mBuffer->open(QIODevice::ReadOnly);
+            return std::make_unique<QImageReader>(mBuffer.get());
+        }
+        return std::make_unique<QImageReader>(mFileName);
+    }
+
+    template <typename Take> bool ReadGif(const GifFile& gif, int first, int last, Take take)
+    {
+        QImage canvas(gif.size, QImage::Format_ARGB32_Premultiplied);
+        if (canvas.isNull())
+            return false;
+        canvas.fill(Qt::transparent);
+        bool any = false;
+        const int end = std::min(last, int(gif.frames.size()) - 1);
+        for (int i = 0; i <= end; ++i) {
+            const GifFrame& frame = gif.frames[std::size_t(i)];
+            const QImage alone = DecodeGifFrame(gif, frame);
+            if (alone.isNull()) {
+                mError = QStringLiteral("frame %1 of the GIF cannot be decoded").arg(i + 1);
+                break;
+            }
+            const QRect area = frame.rect & canvas.rect();
+            const QImage under = frame.disposal == 3 ? canvas.copy(area) : QImage();
+            {
+                QPainter painter(&canvas);
+                painter.setClipRect(area);
+                painter.drawImage(QPoint(0, 0), alone);
+            }
+            if (i >= first) {
+                take(canvas);
+                any = true;
+            }
+            if (frame.disposal == 2 || frame.disposal == 3) {
+                QPainter painter(&canvas);
+                painter.setCompositionMode(QPainter::CompositionMode_Source);
+                if (frame.disposal == 2)
+                    painter.fillRect(area, Qt::transparent);
+                else
+                    painter.drawImage(area.topLeft(), under);
+            }
+        }
+        return any;
+    }
+
+    QString mFileName;
+    QByteArray mBytes;
+    bool mInMemory = false;
+    bool mGifParsed = false;
+    std::optional<GifFile> mGif;
+    std::unique_ptr<QBuffer> mBuffer;
+    QString mError;
+};
 
 [[noreturn]] void ThrowUnreadable(const QString& fileName, const QString& detail)
 {
@@ -111,39 +347,35 @@ std::unique_ptr<TLedBitmap> ImageMaker::ScaleToLed(const QImage& image, bool yel
 
 int ImageMaker::GetFrameCount(const QString& fileName) const
 {
-    QImageReader reader(fileName);
-    return CountFrames(reader);
+    return FrameSource::FromFile(fileName).Count();
 }
 
 std::unique_ptr<TLedBitmap> ImageMaker::GetFrame(const QString& fileName, int n) const
 {
     if (n < 1)
         return nullptr;
-    QImageReader reader(fileName);
-    const int count = CountFrames(reader);
+    FrameSource source = FrameSource::FromFile(fileName);
+    const int count = source.Count();
     if (count == 0)
-        ThrowUnreadable(fileName, reader.errorString());
+        ThrowUnreadable(fileName, QStringLiteral("no image reader could decode the file"));
     if (n > count)
         return nullptr;
-    QImageReader frames(fileName);
     std::unique_ptr<TLedBitmap> result;
-    if (!ReadFrames(frames, n - 1, n - 1,
-                    [&](const QImage& frame) { result = ScaleToLed(frame, false); }))
-        ThrowUnreadable(fileName, frames.errorString());
+    if (!source.Read(n - 1, n - 1, [&](const QImage& frame) { result = ScaleToLed(frame, false); }))
+        ThrowUnreadable(fileName, source.Error());
     return result;
 }
 
 std::unique_ptr<ImageMaker::FrameList> ImageMaker::GetAllFrames(const QString& fileName) const
 {
-    QImageReader reader(fileName);
-    const int count = CountFrames(reader);
+    FrameSource source = FrameSource::FromFile(fileName);
+    const int count = source.Count();
     if (count == 0)
-        ThrowUnreadable(fileName, reader.errorString());
+        ThrowUnreadable(fileName, QStringLiteral("no image reader could decode the file"));
     auto list = std::make_unique<FrameList>();
-    QImageReader frames(fileName);
-    if (!ReadFrames(frames, 0, count - 1,
-                    [&](const QImage& frame) { list->Add(ScaleToLed(frame, false)); }))
-        ThrowUnreadable(fileName, frames.errorString());
+    if (!source.Read(0, count - 1,
+                     [&](const QImage& frame) { list->Add(ScaleToLed(frame, false)); }))
+        ThrowUnreadable(fileName, source.Error());
     return list;
 }
 
@@ -176,36 +408,27 @@ std::unique_ptr<ImageMaker::FrameList> ImageMaker::SplitPages(const QString& fil
 
 int ImageMaker::GetImageFrameCount(const QByteArray& image)
 {
-    QBuffer buffer;
-    buffer.setData(image);
-    QImageReader reader(&buffer);
-    return CountFrames(reader);
+    return FrameSource::FromBytes(image).Count();
 }
 
 std::unique_ptr<TLedBitmap> ImageMaker::GetImageFrame(const QByteArray& image, int n) const
 {
-    if (n < 1 || n > GetImageFrameCount(image))
+    FrameSource source = FrameSource::FromBytes(image);
+    if (n < 1 || n > source.Count())
         return nullptr;
-    QBuffer buffer;
-    buffer.setData(image);
-    QImageReader reader(&buffer);
     std::unique_ptr<TLedBitmap> result;
-    ReadFrames(reader, n - 1, n - 1,
-               [&](const QImage& frame) { result = ScaleToLed(frame, false); });
+    source.Read(n - 1, n - 1, [&](const QImage& frame) { result = ScaleToLed(frame, false); });
     return result;
 }
 
 std::unique_ptr<ImageMaker::FrameList> ImageMaker::GetAllImageFrames(const QByteArray& image) const
 {
-    const int count = GetImageFrameCount(image);
+    FrameSource source = FrameSource::FromBytes(image);
+    const int count = source.Count();
     if (count == 0)
         return nullptr;
-    QBuffer buffer;
-    buffer.setData(image);
-    QImageReader reader(&buffer);
     auto list = std::make_unique<FrameList>();
-    ReadFrames(reader, 0, count - 1,
-               [&](const QImage& frame) { list->Add(ScaleToLed(frame, false)); });
+    source.Read(0, count - 1, [&](const QImage& frame) { list->Add(ScaleToLed(frame, false)); });
     if (list->IsEmpty())
         return nullptr;
     return list;

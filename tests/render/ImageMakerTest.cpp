@@ -16,7 +16,12 @@
 
 namespace {
 
+// Three frames: the second paints part of the picture (one pixel of it transparent) and is put
+// back to what was under it; the third paints another part.
 const QString kGif = QStringLiteral(DORVESSA_FIXTURES_DIR "/render/anim3.gif");
+// The same, but the second frame is disposed to the background (cleared) and the third has a
+// transparent pixel of its own.
+const QString kDisposeGif = QStringLiteral(DORVESSA_FIXTURES_DIR "/render/dispose.gif");
 
 // Colours pass the filter unchanged (full colour, grey levels) unless a test says otherwise.
 struct PassColours
@@ -117,40 +122,64 @@ TEST(ImageMakerTest, AnimatedGifFramesEqualImageMagicksComposedFrames)
     if (convert.isEmpty())
         GTEST_SKIP() << "ImageMagick's convert is not installed";
     PassColours pass;
-    TempFolder folder;
-    QProcess process;
-    process.start(convert, {kGif, QStringLiteral("-coalesce"), folder.File(QStringLiteral("f-%d.png"))});
-    ASSERT_TRUE(process.waitForFinished(30000));
-    ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().constData();
+    for (const QString& gif : {kGif, kDisposeGif}) {
+        SCOPED_TRACE(gif.toStdString());
+        TempFolder folder;
+        QProcess process;
+        process.start(convert,
+                      {gif, QStringLiteral("-coalesce"), folder.File(QStringLiteral("f-%d.png"))});
+        ASSERT_TRUE(process.waitForFinished(30000));
+        ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().constData();
 
-    // The region's own size, and twice it (the frames are stretched the same way).
-    for (const QSize size : {QSize(8, 6), QSize(16, 12)}) {
-        SCOPED_TRACE(testing::Message() << size.width() << " x " << size.height());
-        const ImageMaker maker(size.width(), size.height());
-        ASSERT_EQ(maker.GetFrameCount(kGif), 3);
-        const auto frames = maker.GetAllFrames(kGif);
-        ASSERT_NE(frames, nullptr);
-        ASSERT_EQ(frames->Count(), 3);
-        for (int i = 0; i < 3; ++i) {
-            const QImage reference(folder.File(QStringLiteral("f-%1.png").arg(i)));
-            ASSERT_FALSE(reference.isNull());
-            const auto expected = maker.ScaleToLed(reference, false);
-            EXPECT_EQ(*frames->Items(i), *expected) << "frame " << i + 1;
-            const auto single = maker.GetFrame(kGif, i + 1);
-            ASSERT_NE(single, nullptr);
-            EXPECT_EQ(*single, *expected) << "frame " << i + 1 << " alone";
+        // The region's own size, and twice it (the frames are stretched the same way).
+        for (const QSize size : {QSize(8, 6), QSize(16, 12)}) {
+            SCOPED_TRACE(testing::Message() << size.width() << " x " << size.height());
+            const ImageMaker maker(size.width(), size.height());
+            ASSERT_EQ(maker.GetFrameCount(gif), 3);
+            const auto frames = maker.GetAllFrames(gif);
+            ASSERT_NE(frames, nullptr);
+            ASSERT_EQ(frames->Count(), 3);
+            for (int i = 0; i < 3; ++i) {
+                const QImage reference(folder.File(QStringLiteral("f-%1.png").arg(i)));
+                ASSERT_FALSE(reference.isNull());
+                const auto expected = maker.ScaleToLed(reference, false);
+                EXPECT_EQ(*frames->Items(i), *expected) << "frame " << i + 1;
+                const auto single = maker.GetFrame(gif, i + 1);
+                ASSERT_NE(single, nullptr);
+                EXPECT_EQ(*single, *expected) << "frame " << i + 1 << " alone";
+            }
+            EXPECT_EQ(maker.GetFrame(gif, 4), nullptr);
         }
-        EXPECT_EQ(maker.GetFrame(kGif, 4), nullptr);
     }
-    // The second frame paints part of the picture over the first; the third paints over the
-    // first again (the second is put back to what was under it).
-    const auto second = ImageMaker(8, 6).GetFrame(kGif, 2);
+    const ImageMaker maker(8, 6);
+    const auto second = maker.GetFrame(kGif, 2);
     EXPECT_EQ(Rgb(*second, 1, 1), Colour(0, 255, 0));
     EXPECT_EQ(Rgb(*second, 4, 3), Colour(255, 0, 0)); // its transparent corner
-    const auto third = ImageMaker(8, 6).GetFrame(kGif, 3);
-    EXPECT_EQ(Rgb(*third, 1, 1), Colour(255, 0, 0));
-    EXPECT_EQ(Rgb(*third, 0, 0), Colour(255, 0, 0));
-    EXPECT_EQ(Rgb(*third, 5, 4), Colour(0, 0, 255));
+    EXPECT_EQ(Rgb(*maker.GetFrame(kGif, 3), 1, 1), Colour(255, 0, 0));
+    // Cleared to the background: nothing lies beneath, so those LEDs stay unlit.
+    const auto cleared = maker.GetFrame(kDisposeGif, 3);
+    EXPECT_EQ(Rgb(*cleared, 1, 1), 0u);
+    EXPECT_EQ(Rgb(*cleared, 0, 0), Colour(255, 0, 0));
+    EXPECT_EQ(Rgb(*cleared, 5, 4), Colour(0, 0, 255));
+}
+
+TEST(ImageMakerTest, GifCutShortKeepsItsWholeFrames)
+{
+    PassColours pass;
+    QFile file(kGif);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray whole = file.readAll();
+    const ImageMaker maker(8, 6);
+    // Every cut of the file: never a crash, never more frames than the whole file has.
+    for (qsizetype cut = 0; cut < whole.size(); ++cut) {
+        const QByteArray part = whole.left(cut);
+        const int count = ImageMaker::GetImageFrameCount(part);
+        ASSERT_LE(count, 3) << cut;
+        const auto frames = maker.GetAllImageFrames(part);
+        if (frames) {
+            ASSERT_LE(frames->Count(), count) << cut;
+        }
+    }
 }
 
 TEST(ImageMakerTest, LoadedPictureBytesGiveTheSameFrames)
