@@ -202,6 +202,13 @@ OfficeConversionResult OfficeConverter::Run(const QString& mode, const QString& 
     if (!QFile::copy(QStringLiteral(":/platform/office/OfficeDocument.py"), script))
         return fail(OfficeConversionError::Failed, QStringLiteral("the office driver is missing"));
 
+    // One office run at a time: each one starts a whole office, and two would only slow each
+    // other down. The time-out counts from the start of this run.
+    static QMutex oneRun;
+    QMutexLocker running(&oneRun);
+    if (cancel && cancel->load())
+        return fail(OfficeConversionError::Cancelled, QStringLiteral("cancelled"));
+
     QFile::remove(targetFile);
     const QStringList arguments = {
         script,

@@ -44,7 +44,8 @@ public:
     // Lays the document out and writes it as PDF into `workFolder` (a private folder the
     // caller made and removes). Word and HTML pages get `pageSizePoints` and no margins; a
     // workbook prints the used range of its active sheet on one page of that range's size.
-    // `cancel`, when given, is polled while the office runs.
+    // `cancel`, when given, is polled while the office runs. Runs of all converters take
+    // turns.
     virtual OfficeConversionResult ConvertToPdf(const QString& sourceFile, OfficeDocumentKind kind,
                                                 QSizeF pageSizePoints, const QString& workFolder,
                                                 const std::atomic<bool>* cancel = nullptr);

@@ -61,6 +61,21 @@ TOfficeHandler::PageSize TOfficeHandler::WordPageSize(int width, int height)
     return size;
 }
 
+bool TOfficeHandler::CheckOfficeImport(QString& message)
+{
+    QString reason;
+    if (OfficeConverter::IsAvailable(&reason)) {
+        message.clear();
+        return true;
+    }
+    message = TLanguageHandler::Current().GetMessageFmt(
+        QStringLiteral("OfficeImportUnavailable"),
+        QString::fromUtf8("无法导入 Word、Excel 和 HTML 文档：%s。请安装 LibreOffice。"),
+        {reason});
+    TLogHandler::Log(message);
+    return false;
+}
+
 TOfficeHandler::TOfficeHandler(std::shared_ptr<OfficeConverter> converter)
     : mConverter(converter ? std::move(converter) : std::make_shared<OfficeConverter>())
 {

@@ -62,6 +62,11 @@ public:
     int PageCount() const override { return GetPageCount(); }
     QImage Page(int n) const override;
 
+    // The start-up check: whether Office documents can be imported on this machine. When they
+    // cannot, `message` tells the user why (Word and Excel entries then show no pages); the
+    // program starts either way.
+    static bool CheckOfficeImport(QString& message);
+
     // Saves the active sheet of a workbook as text: UTF-16 LE with byte-order mark, cells
     // separated by TAB, lines ended by CR LF. `targetFile` must be a file directly inside the
     // program's temporary folder (a name the program made there); any other path is refused

@@ -318,6 +318,19 @@ TEST(TOfficeHandlerTest, HungOfficeEndsByTheTimeOutWithItsProcessesKilled)
     EXPECT_TRUE(gone) << "process " << officePid << " still runs";
 }
 
+TEST(TOfficeHandlerTest, StartUpCheckSaysWhyImportIsUnavailable)
+{
+    TempFolder folder;
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", folder.Path().toUtf8());
+    OfficeConverter::SetOfficeProgram(QString());
+    QString message;
+    const bool available = TOfficeHandler::CheckOfficeImport(message);
+    qputenv("PATH", oldPath);
+    EXPECT_FALSE(available);
+    EXPECT_TRUE(message.contains(QStringLiteral("soffice"))) << message.toStdString();
+}
+
 TEST(TOfficeHandlerTest, SaveExcelAsTextWritesOnlyInsideTheTemporaryFolder)
 {
     TempFolder base;

@@ -1,0 +1,229 @@
+// The picture maker on an animated GIF of 200 frames of 1024 x 128 (LED content: few colours,
+// a moving text and bar), every frame decoded, composed, stretched and mapped to the
+// dual-colour LEDs, beside Qt's decoding alone; and one Office document converted and rendered end to end (the
+// office's start dominates, which is why one conversion runs at a time and results are
+// cached).
+#include "core/color/TColorFilter.h"
+#include "platform/office/OfficeConverter.h"
+#include "render/makers/ImageMaker.h"
+#include "render/office/TOfficeHandler.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QImageReader>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+constexpr int kFrames = 200;
+constexpr int kWidth = 1024;
+constexpr int kHeight = 128;
+
+QTemporaryDir& Work()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+// LED colours of the frames; index 0 is black. The palette has 128 entries so that every LZW
+// code is one byte.
+const QRgb kPalette[] = {qRgb(0, 0, 0), qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(255, 255, 0)};
+
+void PutWord(QByteArray& out, int value)
+{
+    out.append(char(value & 0xFF));
+    out.append(char(value >> 8));
+}
+
+// A GIF writer good enough for the benchmark's input: 7-bit codes stored as bytes, with a
+// clear code often enough that the code width never grows (no compression, no dependency).
+QByteArray EncodeGif(const QList<QImage>& frames)
+{
+    QByteArray out("GIF89a");
+    PutWord(out, kWidth);
+    PutWord(out, kHeight);
+    out.append(char(0xF6)); // global table of 128 entries, 7 bits
+    out.append(char(0));
+    out.append(char(0));
+    for (int i = 0; i < 128; ++i) {
+        const QRgb c = i < 4 ? kPalette[i] : qRgb(0, 0, 0);
+        out.append(char(qRed(c)));
+        out.append(char(qGreen(c)));
+        out.append(char(qBlue(c)));
+    }
+    out.append("\x21\xFF\x0BNETSCAPE2.0\x03\x01\x00\x00\x00", 19);
+    for (const QImage& frame : frames) {
+        out.append("\x21\xF9\x04\x04\x05\x00\x00\x00", 8); // 50 ms, drawn over the last frame
+        out.append(char(0x2C));
+        PutWord(out, 0);
+        PutWord(out, 0);
+        PutWord(out, kWidth);
+        PutWord(out, kHeight);
+        out.append(char(0));
+        out.append(char(7)); // LZW minimum code size
+        QByteArray codes;
+        int run = 0;
+        for (int y = 0; y < kHeight; ++y) {
+            const QRgb* row = reinterpret_cast<const QRgb*>(frame.constScanLine(y));
+            for (int x = 0; x < kWidth; ++x) {
+                if (run == 0)
+                    codes.append(char(128)); // clear
+                int index = 0;
+                for (int k = 0; k < 4; ++k)
+                    if ((row[x] & 0xFFFFFF) == (kPalette[k] & 0xFFFFFF))
+                        index = k;
+                codes.append(char(index));
+                run = (run + 1) % 100;
+            }
+        }
+        codes.append(char(129)); // end of information
+        for (qsizetype at = 0; at < codes.size(); at += 255) {
+            const qsizetype length = std::min<qsizetype>(255, codes.size() - at);
+            out.append(char(length));
+            out.append(codes.mid(at, length));
+        }
+        out.append(char(0));
+    }
+    out.append(char(0x3B));
+    return out;
+}
+
+// Made once per run from frames drawn here: a red text moving left, a green bar moving
+// right, a yellow line growing.
+const QString& AnimatedGif()
+{
+    static const QString gif = [] {
+        if (!Work().isValid())
+            return QString();
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPixelSize(64);
+        font.setStyleStrategy(QFont::NoAntialias);
+        QList<QImage> frames;
+        for (int i = 0; i < kFrames; ++i) {
+            QImage frame(kWidth, kHeight, QImage::Format_RGB32);
+            frame.fill(Qt::black);
+            QPainter painter(&frame);
+            painter.setFont(font);
+            painter.setPen(QColor(255, 0, 0));
+            painter.drawText(kWidth - i * 8, 90, QStringLiteral("DORVESSA 2026 LED"));
+            painter.fillRect(QRect((i * 5) % kWidth, 100, 120, 20), QColor(0, 255, 0));
+            painter.fillRect(QRect(0, 0, (i * 7) % kWidth, 8), QColor(255, 255, 0));
+            painter.end();
+            frames.append(frame);
+        }
+        const QString path = Work().filePath(QStringLiteral("anim.gif"));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(EncodeGif(frames)) < 0)
+            return QString();
+        return path;
+    }();
+    return gif;
+}
+
+void BM_GifDecodeOnly(benchmark::State& state)
+{
+    const QString gif = AnimatedGif();
+    if (gif.isEmpty()) {
+        state.SkipWithError("the GIF could not be written");
+        return;
+    }
+    int frames = 0;
+    for (auto _ : state) {
+        QImageReader reader(gif);
+        frames = 0;
+        for (QImage frame = reader.read(); !frame.isNull(); frame = reader.read())
+            ++frames;
+        benchmark::DoNotOptimize(frames);
+    }
+    state.counters["frames"] = frames;
+    state.counters["frames/s"] =
+        benchmark::Counter(double(frames), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_GifDecodeOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_GifThroughScaleToLed(benchmark::State& state)
+{
+    const QString gif = AnimatedGif();
+    if (gif.isEmpty()) {
+        state.SkipWithError("the GIF could not be written");
+        return;
+    }
+    TColorFilter::GetInstance().Setup(1, 0, 28); // dual colour, quantising
+    const ImageMaker maker(kWidth, kHeight);
+    int frames = 0;
+    for (auto _ : state) {
+        const auto list = maker.GetAllFrames(gif);
+        frames = list->Count();
+        benchmark::DoNotOptimize(frames);
+    }
+    state.counters["frames"] = frames;
+    state.counters["frames/s"] =
+        benchmark::Counter(double(frames), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_GifThroughScaleToLed)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One composed frame through stretching and mapping alone: the part the decoder leaves.
+void BM_ScaleToLedOneFrame(benchmark::State& state)
+{
+    const QString gif = AnimatedGif();
+    if (gif.isEmpty()) {
+        state.SkipWithError("the GIF could not be written");
+        return;
+    }
+    QImageReader reader(gif);
+    const QImage frame = reader.read().convertToFormat(QImage::Format_ARGB32);
+    TColorFilter::GetInstance().Setup(1, 0, 28);
+    const ImageMaker maker(kWidth, kHeight);
+    for (auto _ : state) {
+        const auto led = maker.ScaleToLed(frame, false);
+        benchmark::DoNotOptimize(led->constBits());
+    }
+    state.counters["frames/s"] =
+        benchmark::Counter(1.0, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_ScaleToLedOneFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One three-page document, converted afresh each time (a new handler has no cache).
+void BM_OfficeConversion(benchmark::State& state)
+{
+    QString reason;
+    if (!OfficeConverter::IsAvailable(&reason)) {
+        state.SkipWithError(reason.toUtf8().constData());
+        return;
+    }
+    const QString path = Work().filePath(QStringLiteral("three.rtf"));
+    {
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write("{\\rtf1\\ansi{\\fonttbl{\\f0 DejaVu Sans;}}\\f0\\fs24 One\\page Two\\page "
+                   "Three\\par}");
+    }
+    int pages = 0;
+    for (auto _ : state) {
+        TOfficeHandler handler;
+        handler.SetLayoutSize(200, 100);
+        handler.Open(path, -1);
+        pages = handler.GetPageCount();
+    }
+    state.counters["pages"] = pages;
+}
+BENCHMARK(BM_OfficeConversion)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
