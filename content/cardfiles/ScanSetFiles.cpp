@@ -1,0 +1,65 @@
+// The scan tool's set files.
+#include "content/cardfiles/ScanSetFiles.h"
+
+#include "core/Exception.h"
+#include "core/config/TSystemConfigHandler.h"
+#include "core/settings/TMonitorInfo.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+void ScanSetFiles::CheckSetName(const QString& name)
+{
+    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) ||
+        name.contains(QStringLiteral("..")))
+        throw Exception(QStringLiteral("扫描方式名称“%1”无效，不能用作文件名。").arg(name),
+                        QStringLiteral("scan set name refused"));
+}
+
+QByteArray ScanSetFiles::ReadSetFile(const QString& fileName, qint64 minSize, bool exactSize)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Exception(QStringLiteral("无法读取扫描方式文件 %1。").arg(fileName),
+                        file.errorString());
+    // One byte more than allowed is enough to tell a file that is too long.
+    const QByteArray bytes = file.read(exactSize ? minSize + 1 : 64 * 1024 * 1024);
+    if (bytes.size() < minSize || (exactSize && bytes.size() != minSize))
+        throw Exception(QStringLiteral("扫描方式文件 %1 的长度不对（%2 字节，应为%3 %4 字节）。")
+                            .arg(fileName)
+                            .arg(QFileInfo(fileName).size())
+                            .arg(exactSize ? QString() : QStringLiteral("至少"))
+                            .arg(minSize),
+                        QStringLiteral("scan set file of wrong length"));
+    return bytes;
+}
+
+QByteArray ScanSetFiles::ReadScf(const TSystemConfigHandler& handler, int index,
+                                 QString* fileName)
+{
+    if (index < 0 || index >= handler.ScanSets().size())
+        throw Exception(QStringLiteral("找不到显示屏的扫描方式。"),
+                        QStringLiteral("scan set index %1").arg(index));
+    CheckSetName(handler.ScanSets().at(index).Name);
+    const QString name = handler.GetScanSetScfFileName(index);
+    if (fileName)
+        *fileName = name;
+    return ReadSetFile(name, 78, true);
+}
+
+QString ScanSetFiles::SefFileName(const TSystemConfigHandler& handler, int index)
+{
+    if (index < 0 || index >= handler.ScanSets().size())
+        throw Exception(QStringLiteral("找不到显示屏的扫描方式。"),
+                        QStringLiteral("scan set index %1").arg(index));
+    CheckSetName(handler.ScanSets().at(index).Name);
+    return handler.GetScanSetSefFileName(index);
+}
+
+bool ScanSetFiles::HasScanExtension(const TMonitorInfo& monitor,
+                                    const TSystemConfigHandler& handler)
+{
+    if (monitor.ScanSetIndex() < 0 || monitor.ScanSet().Index < 0)
+        return false;
+    return QFileInfo(SefFileName(handler, monitor.ScanSetIndex())).isFile();
+}
