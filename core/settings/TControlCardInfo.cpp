@@ -4,6 +4,7 @@
 #include "core/Exception.h"
 #include "core/database/DbQuery.h"
 #include "core/database/Tdm.h"
+#include "core/helpers/ModelThread.h"
 #include "core/settings/CardReplyText.h"
 
 #include <functional>
@@ -16,8 +17,10 @@ TControlCardInfo::TControlCardInfo(const TControlCardInfo& other)
 
 void TControlCardInfo::DoChange()
 {
-    if (mOnChange)
+    if (mOnChange) {
+        ModelThread::Check("TControlCardInfo");
         mOnChange(this);
+    }
 }
 
 void TControlCardInfo::SetModel(const QString& value)

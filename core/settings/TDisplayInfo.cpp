@@ -4,6 +4,7 @@
 #include "core/database/DbQuery.h"
 #include "core/database/EDatabaseError.h"
 #include "core/database/Tdm.h"
+#include "core/helpers/ModelThread.h"
 #include "core/settings/CardReplyText.h"
 #include "core/settings/ECardReplyError.h"
 
@@ -104,8 +105,10 @@ QDateTime TDisplayInfo::ZeroDateTime()
 
 void TDisplayInfo::DoChange()
 {
-    if (mOnChange)
+    if (mOnChange) {
+        ModelThread::Check("TDisplayInfo");
         mOnChange(this);
+    }
 }
 
 void TDisplayInfo::SetOpenScreen(bool value)
