@@ -1,6 +1,7 @@
 // The program's entry: until the main window of the editor stands, a plain window with the
 // program's caption.
 #include "comm/transports/RegisterTransports.h"
+#include "render/effects/RegisterAnimators.h"
 #include "render/makers/FontAliases.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     // Kinds made by name are registered before anything can ask for one.
     RegisterTransports();
+    RegisterAnimators();
     // Face names stored in projects resolve to installed fonts before anything is drawn.
     FontAliases::Install();
     QMainWindow window;
