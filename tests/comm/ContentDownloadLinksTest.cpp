@@ -1,0 +1,304 @@
+// The content download against the simulated card over each kind of link: UDP on loopback, a
+// serial line (a pseudo-terminal pair) and the GPRS relay. The card records the sequence and
+// reassembles the files; faults show where a run stops and that the screen stays off.
+#include "comm/protocol/ProtocolManager.h"
+
+#include "comm/transports/GprsHelper2.h"
+#include "comm/transports/LinkTiming.h"
+#include "comm/transports/RegisterTransports.h"
+#include "core/Exception.h"
+#include "core/settings/TCommunicationParameter.h"
+#include "core/settings/TMonitorInfo.h"
+#include "tests/support/card/SimulatedUdpCard.h"
+#include "tests/support/relay/FakeGprsRelay.h"
+#include "tests/support/serial/PtyPair.h"
+#include "tests/support/serial/SimulatedSerialCard.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using simcard::Fault;
+using simcard::FaultKind;
+
+enum class Link { Udp, Serial, Gprs };
+
+const char* LinkName(Link link)
+{
+    switch (link) {
+    case Link::Udp:
+        return "udp";
+    case Link::Serial:
+        return "serial";
+    default:
+        return "gprs";
+    }
+}
+
+// One simulated card reachable over the link, and a screen set up to reach it.
+class CardOnLink
+{
+public:
+    CardOnLink(Link link, TMonitorInfo& screen) : mLink(link)
+    {
+        TCommunicationParameter& params = screen.CommunicationParameter();
+        switch (link) {
+        case Link::Udp:
+            mUdp = std::make_unique<simcard::SimulatedUdpCard>();
+            mReady = mUdp->Start();
+            params.SetProtocolType(TCommunicationParameter::kNetWork);
+            params.NetWork().SetIp(QStringLiteral("127.0.0.1"));
+            params.NetWork().SetPort(mUdp->Port());
+            break;
+        case Link::Serial:
+            mPair = std::make_unique<PtyPair>();
+            mSerial = std::make_unique<simcard::SimulatedSerialCard>();
+            mReady = mPair->IsValid() && mSerial->Start(mPair->PortB());
+            params.SetProtocolType(TCommunicationParameter::kSerialPort);
+            params.SerialPort().SetPortName(mPair->PortA());
+            params.SerialPort().SetBaudRate(115200);
+            break;
+        case Link::Gprs:
+            mRelay = std::make_unique<FakeGprsRelay>();
+            mRelayCard = std::make_unique<simcard::SimulatedCard>();
+            mRelay->AttachCard(QStringLiteral("13900001111"), *mRelayCard);
+            mReady = mRelay->Port() != 0;
+            params.SetProtocolType(TCommunicationParameter::kGprs);
+            params.Gprs().SetModemId(QStringLiteral("13900001111"));
+            params.Gprs().SetIp(QStringLiteral("127.0.0.1"));
+            params.Gprs().SetPort(mRelay->Port());
+            params.Gprs().SetEnableAuth(false);
+            break;
+        }
+    }
+
+    bool Ready() const { return mReady; }
+    simcard::SimulatedCard& Card()
+    {
+        if (mUdp)
+            return mUdp->Card();
+        if (mSerial)
+            return mSerial->Card();
+        return *mRelayCard;
+    }
+    FakeGprsRelay* Relay() { return mRelay.get(); }
+
+private:
+    Link mLink;
+    bool mReady = false;
+    std::unique_ptr<simcard::SimulatedUdpCard> mUdp;
+    std::unique_ptr<PtyPair> mPair;
+    std::unique_ptr<simcard::SimulatedSerialCard> mSerial;
+    std::unique_ptr<FakeGprsRelay> mRelay;
+    std::unique_ptr<simcard::SimulatedCard> mRelayCard;
+};
+
+QByteArray Pattern(int size, int seed)
+{
+    QByteArray bytes(size, '\0');
+    for (int i = 0; i < size; ++i)
+        bytes[i] = char(i * 7 + seed * 13 + (i >> 8));
+    return bytes;
+}
+
+// Codes and text bodies of the requests, packets as "4:<name>@<offset>"; a resend of the same
+// frame counts once.
+QStringList Sequence(const simcard::SimulatedCard& card)
+{
+    QStringList seen;
+    QByteArray previous;
+    for (const simcard::ReceivedRequest& r : card.Requests()) {
+        const simcard::CardFrame& f = r.frame;
+        if (f.raw == previous)
+            continue;
+        previous = f.raw;
+        if (f.code <= 10) {
+            const QByteArray name = f.body.left(16);
+            const auto byteAt = [&](int i) { return quint32(quint8(f.body.at(i))); };
+            const quint32 offset =
+                byteAt(16) | byteAt(17) << 8 | byteAt(18) << 16 | byteAt(19) << 24;
+            seen << QStringLiteral("%1:%2@%3")
+                        .arg(f.code)
+                        .arg(QString::fromLatin1(name.left(name.indexOf('\0'))))
+                        .arg(offset);
+        } else {
+            seen << QStringLiteral("%1 %2").arg(f.code).arg(QString::fromLatin1(f.body));
+        }
+    }
+    return seen;
+}
+
+struct Files
+{
+    QStringList names{QStringLiteral("ALL.ccf"), QStringLiteral("P0.ACF"), QStringLiteral("R0.ACF")};
+    QList<QByteArray> bytes{Pattern(700, 1), Pattern(936, 2), Pattern(0, 3)};
+    QList<int> sizes{700, 936, 0};
+
+    QStringList Expected() const
+    {
+        QStringList expected{QStringLiteral("50 S0"), QStringLiteral("20 CLEAR_CONTENT")};
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            for (int offset = 0; offset < sizes[i]; offset += 468)
+                expected << QStringLiteral("4:%1@%2").arg(names[i]).arg(offset);
+            if (sizes[i] % 468 == 0)
+                expected << QStringLiteral("4:%1@%2").arg(names[i]).arg(sizes[i]);
+        }
+        return expected << QStringLiteral("21 SAVE_CONTENT") << QStringLiteral("50 S1");
+    }
+};
+
+class ContentDownloadLinksTest : public ::testing::TestWithParam<Link>
+{
+protected:
+    void SetUp() override
+    {
+        RegisterTransports();
+        // A Delay second lasts 60 ms: a wait of Delay 3 is 180 ms.
+        LinkTiming::SetDelayUnitMs(60);
+        mScreen.CommunicationParameter().SetDelay(3);
+        mScreen.CommunicationParameter().SetFrameLength(512);
+        mScreen.DisplayInfo().SetOpenScreen(true);
+    }
+    void TearDown() override { LinkTiming::SetDelayUnitMs(0); }
+
+    TMonitorInfo mScreen;
+};
+
+TEST_P(ContentDownloadLinksTest, TheCardSeesTheWholeSequenceAndEveryFileByteForByte)
+{
+    CardOnLink card(GetParam(), mScreen);
+    ASSERT_TRUE(card.Ready());
+    Files files;
+    ProtocolManager manager;
+    int reports = 0;
+    manager.OnProgress = [&](int, int, int) { ++reports; };
+    const auto result =
+        manager.SendContentFiles(mScreen, 4, files.sizes, files.bytes, files.names);
+    ASSERT_EQ(result->State(), ResultCodeType::Success) << result->ErrorText().toStdString();
+    EXPECT_EQ(Sequence(card.Card()), files.Expected());
+    for (qsizetype i = 0; i < files.names.size(); ++i)
+        EXPECT_EQ(card.Card().ReceivedFile(files.names[i]), files.bytes[i]);
+    EXPECT_TRUE(card.Card().FileComplete(QStringLiteral("P0.ACF")));
+    EXPECT_TRUE(card.Card().FileComplete(QStringLiteral("R0.ACF")));
+    EXPECT_EQ(reports, 2 + 3 + 1);
+    EXPECT_TRUE(mScreen.DisplayInfo().OpenScreen());
+    EXPECT_TRUE(card.Card().Problems().isEmpty())
+        << card.Card().Problems().join(u'\n').toStdString();
+}
+
+TEST_P(ContentDownloadLinksTest, FaultsStopTheRunWhereTheyHappenAndTheScreenStaysOff)
+{
+    Files files;
+    const QStringList whole = files.Expected();
+    const int packets = int(whole.size()) - 4;
+    Fault drop;
+    drop.kind = FaultKind::Drop;
+    Fault duplicate;
+    duplicate.kind = FaultKind::Duplicate;
+    Fault late;
+    late.kind = FaultKind::LateForPrevious;
+    struct Case
+    {
+        const char* what;
+        std::function<void(simcard::SimulatedCard&)> arrange;
+        ResultCodeType state;
+        bool raises;
+        int seen; // the first requests of the whole sequence that the card saw
+    };
+    const Case cases[] = {
+        {"1 to CLEAR_CONTENT", [](simcard::SimulatedCard& c) { c.SetStatus(20, 1); },
+         ResultCodeType::Fail, false, 2},
+        {"X to the third packet", [](simcard::SimulatedCard& c) { c.SetReplyBodyAt(4, 3, "X"); },
+         ResultCodeType::Fail, true, 2 + 3},
+        {"silence at SAVE_CONTENT",
+         [&](simcard::SimulatedCard& c) {
+             for (int i = 0; i < 3; ++i)
+                 c.QueueFaultFor(21, drop);
+         },
+         ResultCodeType::UnauthorizedAccessReplyPacket, false, 2 + packets + 1},
+        {"a duplicate and a late reply",
+         [&](simcard::SimulatedCard& c) {
+             c.QueueFaultFor(4, duplicate);
+             c.QueueFaultFor(4, late);
+         },
+         ResultCodeType::Success, false, int(whole.size())},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CardOnLink card(GetParam(), mScreen);
+        ASSERT_TRUE(card.Ready());
+        mScreen.DisplayInfo().SetOpenScreen(true);
+        c.arrange(card.Card());
+        ProtocolManager manager;
+        if (c.raises) {
+            try {
+                manager.SendContentFiles(mScreen, 4, files.sizes, files.bytes, files.names);
+                ADD_FAILURE() << "no exception";
+            } catch (const Exception& e) {
+                EXPECT_EQ(e.Message(), QStringLiteral("Error Message"));
+            }
+        } else {
+            const auto result =
+                manager.SendContentFiles(mScreen, 4, files.sizes, files.bytes, files.names);
+            EXPECT_EQ(result->State(), c.state);
+        }
+        EXPECT_EQ(Sequence(card.Card()), whole.mid(0, c.seen));
+        const bool finished = c.state == ResultCodeType::Success;
+        EXPECT_EQ(mScreen.DisplayInfo().OpenScreen(), finished);
+        if (c.seen == 2 + packets + 1) {
+            EXPECT_EQ(card.Card().RequestCount(21), 3); // three waits, then the run ends
+        }
+        if (finished) {
+            for (qsizetype i = 0; i < files.names.size(); ++i)
+                EXPECT_EQ(card.Card().ReceivedFile(files.names[i]), files.bytes[i]);
+        }
+        EXPECT_TRUE(card.Card().Problems().isEmpty())
+            << card.Card().Problems().join(u'\n').toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, ContentDownloadLinksTest,
+                         ::testing::Values(Link::Udp, Link::Serial, Link::Gprs),
+                         [](const ::testing::TestParamInfo<Link>& info) {
+                             return std::string(LinkName(info.param));
+                         });
+
+TEST(ContentDownloadGprsTest, ABusyOfflineOrMissingTerminalIsToldApartFromSilence)
+{
+    RegisterTransports();
+    LinkTiming::SetDelayUnitMs(60);
+    struct Case
+    {
+        const char* what;
+        FakeGprsRelay::TerminalState state;
+        ResultCodeType expected;
+    };
+    const Case cases[] = {
+        {"busy", FakeGprsRelay::TerminalState::Busy, ResultCodeType::ColonyBusy},
+        {"offline", FakeGprsRelay::TerminalState::Offline, ResultCodeType::ColonyOffline},
+        {"missing", FakeGprsRelay::TerminalState::NotExists, ResultCodeType::ColonyNotExists},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeGprsRelay relay;
+        relay.AddTerminal(QStringLiteral("1"), c.state);
+        TMonitorInfo screen;
+        TCommunicationParameter& params = screen.CommunicationParameter();
+        params.SetProtocolType(TCommunicationParameter::kGprs);
+        params.SetDelay(3);
+        params.Gprs().SetModemId(QStringLiteral("1"));
+        params.Gprs().SetIp(QStringLiteral("127.0.0.1"));
+        params.Gprs().SetPort(relay.Port());
+        params.Gprs().SetEnableAuth(false);
+        ProtocolManager manager;
+        const auto result = manager.ClearContent(screen);
+        EXPECT_EQ(result->State(), c.expected);
+    }
+    LinkTiming::SetDelayUnitMs(0);
+}
+
+} // namespace
