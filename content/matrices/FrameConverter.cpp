@@ -10,6 +10,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__GNUC__) && defined(__x86_64__)
+#define DORVESSA_AVX2_WORDS 1
+#include <immintrin.h>
+#endif
 
 namespace {
 
@@ -258,19 +262,27 @@ void FrameConverter::FillLanes(const quint32* row, int width, quint32 opaqueBits
                             ToSlots<PixelXor>(_mm_packs_epi16(e01, e23)));
             // Components straight from the pixel's bytes (B, G, R, A in memory).
             const auto* bytes = reinterpret_cast<const quint8*>(in);
-            quint8* const r = red + x0;
-            quint8* const g = green + x0;
-            quint8* const b = blue + x0;
+            // Slot s holds pixel s ^ PixelXor; eight slots are made in a register and stored
+            // at once.
+            for (int half = 0; half < 2; ++half) {
+                quint64 r = 0, g = 0, b = 0;
 #if defined(__GNUC__)
-#pragma GCC unroll 16
+#pragma GCC unroll 8
 #endif
-            for (int t = 0; t < 16; ++t) {
-                const int i = t ^ PixelXor;
-                r[i] = grey[bytes[4 * t + 2]];
+                for (int k = 0; k < 8; ++k) {
+                    const quint8* pixel = bytes + 4 * ((8 * half + k) ^ PixelXor);
+                    r |= quint64(grey[pixel[2]]) << (8 * k);
+                    if constexpr (Colors > 1)
+                        g |= quint64(grey[pixel[1]]) << (8 * k);
+                    if constexpr (Colors > 2)
+                        b |= quint64(grey[pixel[0]]) << (8 * k);
+                }
+                const int at = x0 + 8 * half;
+                std::memcpy(red + at, &r, 8);
                 if constexpr (Colors > 1)
-                    g[i] = grey[bytes[4 * t + 1]];
+                    std::memcpy(green + at, &g, 8);
                 if constexpr (Colors > 2)
-                    b[i] = grey[bytes[4 * t]];
+                    std::memcpy(blue + at, &b, 8);
             }
         }
     }
@@ -375,6 +387,70 @@ void EmitPlaneWords(const quint8* const* lanes, const quint8* unlitSlots, int la
     }
 }
 
+#if defined(DORVESSA_AVX2_WORDS)
+// The same two groups at a time, on processors that have AVX2.
+template <int Bits>
+__attribute__((target("avx2"))) void EmitPlaneWordsAvx2(const quint8* const* lanes,
+                                                         const quint8* unlitSlots, int laneCount,
+                                                         int groups, int colors,
+                                                         quint16* rowWords)
+{
+    for (int c = 0; c < laneCount; ++c) {
+        const quint8* lane = lanes[c];
+        int group = 0;
+        for (; group + 2 <= groups; group += 2) {
+            __m256i v = _mm256_andnot_si256(
+                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(unlitSlots + 16 * group)),
+                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lane + 16 * group)));
+            if constexpr (Bits == 1) {
+                for (int p = 0; p < colors; ++p) {
+                    const unsigned bits = unsigned(_mm256_movemask_epi8(v));
+                    rowWords[p * groups + group] = quint16(bits);
+                    rowWords[p * groups + group + 1] = quint16(bits >> 16);
+                    v = _mm256_add_epi8(v, v);
+                }
+            } else {
+                quint16* out = rowWords + c * groups + group;
+                for (int j = Bits - 1; j >= 0; --j) {
+                    const unsigned bits = unsigned(_mm256_movemask_epi8(v));
+                    out[j * colors * groups] = quint16(bits);
+                    out[j * colors * groups + 1] = quint16(bits >> 16);
+                    v = _mm256_add_epi8(v, v);
+                }
+            }
+        }
+        for (; group < groups; ++group) {
+            LaneBits bits(lane + 16 * group, unlitSlots + 16 * group);
+            if constexpr (Bits == 1) {
+                for (int p = 0; p < colors; ++p)
+                    rowWords[p * groups + group] = bits.Next();
+            } else {
+                quint16* out = rowWords + c * groups + group;
+                for (int j = Bits - 1; j >= 0; --j)
+                    out[j * colors * groups] = bits.Next();
+            }
+        }
+    }
+}
+
+bool HasAvx2()
+{
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#endif
+
+template <int Bits>
+void EmitRow(const quint8* const* lanes, const quint8* unlitSlots, int laneCount, int groups,
+             int colors, quint16* rowWords)
+{
+#if defined(DORVESSA_AVX2_WORDS)
+    if (HasAvx2())
+        return EmitPlaneWordsAvx2<Bits>(lanes, unlitSlots, laneCount, groups, colors, rowWords);
+#endif
+    EmitPlaneWords<Bits>(lanes, unlitSlots, laneCount, groups, colors, rowWords);
+}
+
 } // namespace
 
 void FrameConverter::ConvertRows(const QImage& frame, quint32 backgroundRgb, quint16* words) const
@@ -453,11 +529,11 @@ void FrameConverter::ConvertRows(const QImage& frame, quint32 backgroundRgb, qui
             // without grey levels j = 0): the row's words of every plane are built together,
             // then each plane's run is copied to its place, so the writes stay in few lines.
             if (!grey)
-                EmitPlaneWords<1>(lanes, unlit, 1, groups, colors, rowWords.data());
+                EmitRow<1>(lanes, unlit, 1, groups, colors, rowWords.data());
             else if (bits == 5)
-                EmitPlaneWords<5>(lanes, unlit, colors, groups, colors, rowWords.data());
+                EmitRow<5>(lanes, unlit, colors, groups, colors, rowWords.data());
             else
-                EmitPlaneWords<8>(lanes, unlit, colors, groups, colors, rowWords.data());
+                EmitRow<8>(lanes, unlit, colors, groups, colors, rowWords.data());
             for (int q = 0; q < planes; ++q) {
                 Q_ASSERT(q * planeWords + firstGroup + groups <= total);
                 std::memcpy(words + q * planeWords + firstGroup,
