@@ -6,7 +6,7 @@
 #include "content/matrices/FrameConverter.h"
 #include "core/buffers/BufferFactory.h"
 #include "core/cardfiles/BinaryFileBase.h"
-#include "core/cardfiles/BinaryFilesManager.h"
+#include "content/cardfiles/WordOrderScope.h"
 #include "core/Exception.h"
 #include "tests/content/MatrixTestSupport.h"
 
@@ -222,11 +222,10 @@ TEST(MatrixBaseTest, FourByteOrdersOnDisk)
         MatrixBase matrix;
         matrix.SetDisplayParams(screen.get());
         const WordList words = matrix.ConvertFrame(frame, kBlack, 1);
-        BinaryFilesManager::GetInstance().SetBigEndianWords(c.bigEndianWords);
+        WordOrderScope order(c.bigEndianWords);
         auto buffer = BufferFactory::Allocate(64);
         buffer->SetBigEndian(false);
         BinaryFileBase::WriteWords(*buffer, &words);
-        BinaryFilesManager::GetInstance().SetBigEndianWords(false);
         EXPECT_EQ(buffer->ToByteArray(), c.expected);
     }
 }
@@ -327,4 +326,17 @@ TEST(MatrixBaseTest, MatchesTheBitByBitConversion)
                           ReferenceWords(frame, background, mode, levels, gamma,
                                          QLatin1String(setting.model) == QLatin1String("MB1")));
             }
+}
+
+TEST(MatrixBaseTest, WordOrderScopeRestoresTheSwitch)
+{
+    auto& manager = BinaryFilesManager::GetInstance();
+    manager.SetBigEndianWords(false);
+    try {
+        WordOrderScope order(true);
+        EXPECT_TRUE(manager.BigEndianWords());
+        throw Exception(QStringLiteral("build failed"));
+    } catch (const Exception&) {
+    }
+    EXPECT_FALSE(manager.BigEndianWords());
 }

@@ -7,7 +7,7 @@
 
 #include "core/buffers/BufferFactory.h"
 #include "core/cardfiles/BinaryFileBase.h"
-#include "core/cardfiles/BinaryFilesManager.h"
+#include "content/cardfiles/WordOrderScope.h"
 #include "tests/content/MatrixTestSupport.h"
 #include "tests/support/TempFolder.h"
 
@@ -25,11 +25,10 @@ namespace {
 
 QByteArray DiskBytes(const WordList& words, bool bigEndianWords)
 {
-    BinaryFilesManager::GetInstance().SetBigEndianWords(bigEndianWords);
+    WordOrderScope order(bigEndianWords);
     auto buffer = BufferFactory::Allocate(qint64(words.size()) * 2);
     buffer->SetBigEndian(false);
     BinaryFileBase::WriteWords(*buffer, &words);
-    BinaryFilesManager::GetInstance().SetBigEndianWords(false);
     return buffer->ToByteArray();
 }
 
