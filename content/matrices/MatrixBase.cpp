@@ -80,6 +80,36 @@ std::unique_ptr<WordLists> MatrixBase::ConvertFrames(const QList<TLedBitmap>& fr
     return lists;
 }
 
+std::unique_ptr<WordLists> MatrixBase::ConvertFrames(const TAutoFreeList<TLedBitmap>& frames,
+                                                     TLedColor background, int colorMode)
+{
+    const FrameConverter& converter = Converter(colorMode);
+    auto lists = std::make_unique<WordLists>();
+    for (const TLedBitmap* frame : frames)
+        lists->Add(std::make_unique<WordList>(frame ? converter.Convert(*frame, background)
+                                                    : WordList()));
+    return lists;
+}
+
+void MatrixBase::SetRegionFrame(BinaryMatrixInfo& result, const QRect& region,
+                                const FlashBorderSettings& border, int colorMode,
+                                const QString& regionName)
+{
+    const auto field = [&](int value, const char* name) {
+        if (value < -32768 || value > 32767)
+            throw Exception(QStringLiteral("区域 %1 的%2为 %3，超出控制卡允许的范围。")
+                                .arg(regionName, QString::fromUtf8(name))
+                                .arg(value),
+                            QStringLiteral("region rectangle out of range"));
+        return qint16(value);
+    };
+    const RECTANGULARPARADCB rect =
+        RECTANGULARPARADCB::Create(field(region.x(), "横坐标"), field(region.y(), "纵坐标"),
+                                   field(region.width(), "宽度"), field(region.height(), "高度"));
+    MakeBorder(border, result, colorMode, regionName);
+    result.SetRect(rect);
+}
+
 void MatrixBase::MakeBorder(const FlashBorderSettings& border, BinaryMatrixInfo& result,
                             int colorMode, const QString& regionName)
 {

@@ -6,6 +6,7 @@
 #include "content/matrices/FrameConverter.h"
 #include "content/matrices/IMatrix.h"
 #include "content/matrices/MatrixBorder.h"
+#include "core/lists/TAutoFreeList.h"
 #include "core/types/TLedColor.h"
 
 #include <QList>
@@ -43,6 +44,8 @@ public:
                                              int colorMode);
     std::unique_ptr<WordLists> ConvertFrames(const QList<TLedBitmap>& frames,
                                              TLedColor background, int colorMode);
+    std::unique_ptr<WordLists> ConvertFrames(const TAutoFreeList<TLedBitmap>& frames,
+                                             TLedColor background, int colorMode);
 
     // The border's words and descriptor into the result. When enabled, the four pattern images
     // pass the colour filter under its high threshold and are converted against the filter's
@@ -53,6 +56,11 @@ public:
     // The same from pattern images already fetched (four orientations).
     void MakeBorder(const FlashBorderSettings& border, const QList<TLedBitmap>& images,
                     BinaryMatrixInfo& result, int colorMode, const QString& regionName);
+    // What every region's result carries: its rectangle (each value refused, naming the
+    // region, when it does not fit the 16-bit field) and its flash border.
+    void SetRegionFrame(BinaryMatrixInfo& result, const QRect& region,
+                        const FlashBorderSettings& border, int colorMode,
+                        const QString& regionName);
     // The region's content rectangle: b = the border's width when enabled, else 0; then
     // (X + b, Y + b, Width - 2b, Height - 2b).
     static QRect GetInnerRect(const QRect& region, const FlashBorderSettings& border);

@@ -211,3 +211,26 @@ TEST(MatrixKindsTest, DataConversions)
     EXPECT_TRUE(BitConverter::CopyBytes(bytes, 2, 3).isEmpty());
     EXPECT_TRUE(BitConverter::CopyBytes(bytes, -1, 2).isEmpty());
 }
+
+TEST(MatrixKindsTest, RegionFrameAndOwnedFrameLists)
+{
+    auto screen = MakeScreen(0, 3.0f);
+    MatrixBase matrix;
+    matrix.SetDisplayParams(screen.get());
+    HyperTextMatrixInfo result;
+    matrix.SetRegionFrame(result, QRect(10, 20, 300, 40), FlashBorderSettings(), 1,
+                          QStringLiteral("r"));
+    EXPECT_EQ(result.Rect(), RECTANGULARPARADCB::Create(10, 20, 300, 40));
+    EXPECT_EQ(result.Border(), BORDERPARADCB());
+    EXPECT_THROW(matrix.SetRegionFrame(result, QRect(0, 0, 40000, 8), FlashBorderSettings(), 1,
+                                       QStringLiteral("r")),
+                 Exception);
+
+    TAutoFreeList<TLedBitmap> frames;
+    frames.Add(std::make_unique<TLedBitmap>(TLedBitmap(Frame(16, 1, kRed))));
+    frames.Add(std::make_unique<TLedBitmap>(TLedBitmap(Frame(16, 1))));
+    auto lists = matrix.ConvertFrames(frames, kBlack, 1);
+    ASSERT_EQ(lists->Count(), 2);
+    EXPECT_EQ(*lists->Items(0), WordList{0xFFFF});
+    EXPECT_EQ(*lists->Items(1), WordList{0x0000});
+}
