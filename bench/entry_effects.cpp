@@ -1,0 +1,112 @@
+// Every entry-effect kind on a 1024 x 128 page: frames per second, and heap allocations per
+// frame after the first frame of each run (malloc, calloc and realloc of the whole program,
+// counted by interposing the C allocator; the aim is none).
+#include "core/color/TColorFilter.h"
+#include "render/effects/Effect.h"
+#include "render/effects/RegisterAnimators.h"
+
+#include <QGuiApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+
+namespace {
+std::atomic<long long> gAllocations{0};
+} // namespace
+
+// Under the sanitizers the allocator is theirs: no counting there (allocs/frame reads 0).
+#if !defined(__SANITIZE_ADDRESS__)
+extern "C" {
+void* __libc_malloc(size_t size);
+void* __libc_calloc(size_t count, size_t size);
+void* __libc_realloc(void* pointer, size_t size);
+}
+
+extern "C" void* malloc(size_t size)
+{
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_malloc(size);
+}
+extern "C" void* calloc(size_t count, size_t size)
+{
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_calloc(count, size);
+}
+extern "C" void* realloc(void* pointer, size_t size)
+{
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_realloc(pointer, size);
+}
+#endif
+
+namespace {
+
+// A page like a line of text: red strokes on the background.
+TLedBitmap TextLikePage()
+{
+    const quint32 background = TColorFilter::GetInstance().BackgroundColor().Argb();
+    TLedBitmap page(1024, 128);
+    for (int y = 0; y < page.height(); ++y) {
+        auto* line = reinterpret_cast<quint32*>(page.scanLine(y));
+        for (int x = 0; x < page.width(); ++x)
+            line[x] = ((x / 3 + y / 5) % 4 == 0 || (x % 17) < 2) ? 0xFFFF0000u : background;
+    }
+    return page;
+}
+
+std::unique_ptr<Effect> Start(AnimateType type, const TLedBitmap& page)
+{
+    std::unique_ptr<Effect> effect = CreateEffect(type);
+    auto source = std::make_unique<TAutoFreeList<TLedBitmap>>();
+    source->Add(std::make_unique<TLedBitmap>(page));
+    effect->SetSource(std::move(source));
+    if (type == AnimateType::Animator01)
+        effect->SetOnGetBitmap([&page](QObject*, int) { return std::make_unique<TLedBitmap>(page); });
+    effect->GetOutputBitmap(); // the first frame may set up what the run reuses
+    return effect;
+}
+
+void BM_EntryEffect(benchmark::State& state, AnimateType type)
+{
+    static const TLedBitmap page = TextLikePage();
+    std::unique_ptr<Effect> effect = Start(type, page);
+    long long frames = 0;
+    long long allocations = 0;
+    for (auto _ : state) {
+        const long long before = gAllocations.load(std::memory_order_relaxed);
+        const TLedBitmap* frame = effect->GetOutputBitmap();
+        const long long after = gAllocations.load(std::memory_order_relaxed);
+        if (!frame) {
+            state.PauseTiming();
+            effect = Start(type, page);
+            state.ResumeTiming();
+            continue;
+        }
+        benchmark::DoNotOptimize(frame);
+        allocations += after - before;
+        ++frames;
+    }
+    state.counters["frames/s"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
+    state.counters["allocs/frame"] = frames ? double(allocations) / double(frames) : 0.0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    int qtArgc = 1;
+    QGuiApplication app(qtArgc, argv);
+    RegisterAnimators();
+    for (int ordinal = 1; ordinal < kAnimateTypeCount; ++ordinal) {
+        const AnimateType type = AnimateTypeFromOrdinal(ordinal);
+        benchmark::RegisterBenchmark(AnimateTypeName(type).toUtf8().constData(), BM_EntryEffect,
+                                     type);
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
