@@ -6,6 +6,7 @@
 # Arguments: office program, profile folder, mode (word, html, excel, text), source file,
 # target file, page width and page height in 1/100 mm (word and html only).
 import os
+import secrets
 import subprocess
 import sys
 import time
@@ -139,7 +140,7 @@ def main():
     office, profile, mode, source, target = sys.argv[1:6]
     width = int(sys.argv[6]) if len(sys.argv) > 6 else 0
     height = int(sys.argv[7]) if len(sys.argv) > 7 else 0
-    pipe = "dorvessa_office_%d" % os.getpid()
+    pipe = "dorvessa_office_%d_%s" % (os.getpid(), secrets.token_hex(8))
     process = start_office(office, profile, pipe)
     try:
         context = connect(process, pipe)

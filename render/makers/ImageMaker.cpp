@@ -184,9 +184,12 @@ public:
             return int(gif->frames.size());
         auto reader = Reader();
         reader->setDecideFormatFromContent(true);
-        if (!reader->canRead() || AnnouncesTooManyPixels(*reader))
+        if (!reader->canRead())
             return 0;
+        // The count first: some readers (TIFF) answer 1 once the size has been asked.
         const int count = reader->imageCount();
+        if (AnnouncesTooManyPixels(*reader))
+            return 0;
         return count > 0 ? count : 1;
     }
 
@@ -197,7 +200,10 @@ public:
             return ReadGif(*gif, first, last, take);
         auto reader = Reader();
         reader->setDecideFormatFromContent(true);
-        if (!reader->canRead() || AnnouncesTooManyPixels(*reader))
+        if (!reader->canRead())
+            return false;
+        reader->imageCount(); // before the size, as in Count
+        if (AnnouncesTooManyPixels(*reader))
             return false;
         bool any = false;
         for (int i = 0; i <= last; ++i) {
@@ -208,6 +214,9 @@ public:
                 take(frame);
                 any = true;
             }
+            // Some readers move on by themselves after a frame, others (TIFF pages) are told.
+            if (i < last && reader->currentImageNumber() <= i && !reader->jumpToNextImage())
+                break;
         }
         return any;
     }

@@ -9,6 +9,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImageReader>
+#include <QImageWriter>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -180,6 +182,39 @@ TEST(ImageMakerTest, GifCutShortKeepsItsWholeFrames)
             ASSERT_LE(frames->Count(), count) << cut;
         }
     }
+}
+
+TEST(ImageMakerTest, TiffPagesAndWebpPicturesAreRead)
+{
+    const QList<QByteArray> formats = QImageReader::supportedImageFormats();
+    ASSERT_TRUE(formats.contains("tiff")) << "the TIFF image plugin is missing";
+    ASSERT_TRUE(formats.contains("webp")) << "the WebP image plugin is missing";
+    PassColours pass;
+    TempFolder folder;
+    const ImageMaker maker(4, 2);
+    const QString webp = folder.File(QStringLiteral("still.webp"));
+    QImageWriter writer(webp, "webp");
+    writer.setQuality(100); // lossless
+    QImage green(4, 2, QImage::Format_RGB32);
+    green.fill(qRgb(0, 255, 0));
+    ASSERT_TRUE(writer.write(green)) << writer.errorString().toStdString();
+    EXPECT_EQ(maker.GetFrameCount(webp), 1);
+    EXPECT_EQ(Rgb(*maker.GetPicture(webp), 3, 1), Colour(0, 255, 0));
+
+    const QString convert = QStandardPaths::findExecutable(QStringLiteral("convert"));
+    if (convert.isEmpty())
+        GTEST_SKIP() << "ImageMagick's convert is not installed";
+    const QString tiff = folder.File(QStringLiteral("pages.tif"));
+    QProcess process;
+    process.start(convert, {QStringLiteral("-size"), QStringLiteral("4x2"), QStringLiteral("xc:red"),
+                            QStringLiteral("xc:blue"), tiff});
+    ASSERT_TRUE(process.waitForFinished(30000));
+    ASSERT_EQ(process.exitCode(), 0);
+    EXPECT_EQ(maker.GetFrameCount(tiff), 2);
+    const auto pages = maker.GetAllFrames(tiff);
+    ASSERT_EQ(pages->Count(), 2);
+    EXPECT_EQ(Rgb(*pages->Items(0), 0, 0), Colour(255, 0, 0));
+    EXPECT_EQ(Rgb(*pages->Items(1), 0, 0), Colour(0, 0, 255));
 }
 
 TEST(ImageMakerTest, LoadedPictureBytesGiveTheSameFrames)
