@@ -116,6 +116,19 @@ void TOfficeHandler::Open(const QString& fileName, int /*pageIndex: always every
         mHeight == mRenderedHeight)
         return;
 
+    if (mOpening) {
+        // Served from the wait below: the running conversion is left alone.
+        throw Exception(TLanguageHandler::Current().GetMessageFmt(
+            QStringLiteral("OfficeBusy"), QString::fromUtf8("文档 %s 正在转换，请稍后再试。"),
+            {fileName}));
+    }
+    struct OpeningFlag
+    {
+        bool& flag;
+        explicit OpeningFlag(bool& f) : flag(f) { flag = true; }
+        ~OpeningFlag() { flag = false; }
+    } opening(mOpening);
+
     StopWorker();
     mPages.Clear();
     mFileName.clear();

@@ -50,7 +50,8 @@ public:
     // Converts and renders the document unless it is the one rendered last, unchanged and for
     // the same size. The calling thread's events keep flowing while the worker runs. A
     // failure (no office, a time-out, a document the office cannot read) leaves no pages and
-    // raises an Exception whose text names the file; LastError keeps that text.
+    // raises an Exception whose text names the file; LastError keeps that text. An Open that
+    // reaches this handler from the events served while it converts is refused the same way.
     void Open(const QString& fileName, int pageIndex) override;
     int GetPageCount() const { return mPages.Count(); }
     // Page n (1-based), owned by the handler; null outside 1..page count.
@@ -93,4 +94,5 @@ private:
     int mWidth = 0;
     int mHeight = 0;
     QString mLastError;
+    bool mOpening = false;
 };

@@ -22,6 +22,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -234,6 +235,46 @@ TEST(TOfficeHandlerTest, FailureIsReportedByNameAndNotCached)
     handler.Open(path, -1);
     EXPECT_EQ(handler.GetPageCount(), 2);
     EXPECT_TRUE(handler.LastError().isEmpty());
+}
+
+// Holds the conversion until the test lets it go.
+class HeldConverter : public FakeConverter
+{
+public:
+    std::atomic<bool> released{false};
+
+    OfficeConversionResult ConvertToPdf(const QString& source, OfficeDocumentKind kind,
+                                        QSizeF pageSize, const QString& workFolder,
+                                        const std::atomic<bool>* cancel) override
+    {
+        while (!released)
+            QThread::yieldCurrentThread();
+        return FakeConverter::ConvertToPdf(source, kind, pageSize, workFolder, cancel);
+    }
+};
+
+TEST(TOfficeHandlerTest, OpenReachedWhileConvertingIsRefusedAndTheFirstOneFinishes)
+{
+    TempFolder folder;
+    const QString path = folder.File(QStringLiteral("letter.docx"));
+    WriteFile(path, "x");
+    auto converter = std::make_shared<HeldConverter>();
+    TOfficeHandler handler(converter);
+    handler.SetLayoutSize(64, 32);
+    bool refused = false;
+    // Served by the events the first Open keeps flowing while it waits.
+    QTimer::singleShot(0, [&] {
+        try {
+            handler.Open(path, -1);
+        } catch (const Exception& e) {
+            refused = e.Message().contains(path);
+        }
+        converter->released = true;
+    });
+    handler.Open(path, -1);
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(converter->conversions, 1);
+    EXPECT_EQ(handler.GetPageCount(), 2);
 }
 
 TEST(TOfficeHandlerTest, PagesComeAtTheRegionWidthAndShortOnesArePaddedWhite)
