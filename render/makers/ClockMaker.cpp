@@ -7,7 +7,9 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -59,6 +61,23 @@ std::unique_ptr<TLedBitmap> DrawCentred(QSize size, const QFont& font, const QSt
     const int y = (size.height() - metrics.height()) / 2 + metrics.ascent();
     painter.drawText(QPoint(x, y), text);
     return frame;
+}
+
+// The lines of a preview text: split at line feeds, each cut at its first carriage return.
+QStringList PreviewLines(const QString& text)
+{
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString& line : lines) {
+        const qsizetype cr = line.indexOf(QLatin1Char('\r'));
+        if (cr >= 0)
+            line.truncate(cr);
+    }
+    return lines;
+}
+
+QString WithoutTabs(QString line)
+{
+    return line.remove(QLatin1Char('\t'));
 }
 
 } // namespace
@@ -205,4 +224,99 @@ void ClockMaker::DrawPieceInRow(const QImage* piece, int& x, QPainter& graphics)
         return;
     graphics.drawImage(QPoint(x, 0), *piece);
     x += piece->width();
+}
+
+void ClockMaker::DrawText(QImage& bitmap, const QString& text,
+                          const QList<QList<TLedColor>>& colourLists, bool multiLine, int gap,
+                          const QFont& font, TLedColor fontColor)
+{
+    if (bitmap.isNull() || text.isEmpty())
+        return;
+    const QFont led = LedFont(font);
+    QPainter painter(&bitmap);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setRenderHint(QPainter::TextAntialiasing, false);
+    painter.setFont(led);
+    const QFontMetrics metrics(led, &bitmap);
+    const int lineHeight = metrics.height();
+    const int width = bitmap.width();
+    const int height = bitmap.height();
+    TLedColor current = fontColor;
+    const auto colourOf = [&](int line, int piece) {
+        if (line < colourLists.size() && piece < colourLists[line].size())
+            current = colourLists[line][piece];
+        return current.ToQColor();
+    };
+    const auto draw = [&](int x, int top, const QString& piece, QColor colour) {
+        painter.setPen(colour);
+        painter.drawText(QPoint(x, top + metrics.ascent()), piece);
+    };
+    const auto overhang = [&](const QString& s) { return GetItalicOverhang(s, led, &bitmap); };
+
+    const QStringList lines = PreviewLines(text);
+    if (multiLine) {
+        int block = 0;
+        int shown = 0;
+        for (const QString& line : lines) {
+            if (WithoutTabs(line).isEmpty())
+                continue;
+            block += lineHeight;
+            ++shown;
+        }
+        block += gap * std::max(0, shown - 1);
+        int top = (height - block) / 2;
+        for (int j = 0; j < lines.size(); ++j) {
+            const QString& line = lines[j];
+            const QString plain = WithoutTabs(line);
+            if (plain.isEmpty())
+                continue;
+            if (!line.contains(QLatin1Char('\t'))) {
+                draw((width - metrics.horizontalAdvance(line)) / 2, top, line, colourOf(j, 0));
+            } else {
+                int x = (width - (metrics.horizontalAdvance(plain) + overhang(plain)) + 1) / 2;
+                int k = 0;
+                for (const QString& piece : line.split(QLatin1Char('\t'))) {
+                    if (piece.isEmpty())
+                        continue;
+                    draw(x, top, piece, colourOf(j, k));
+                    x += metrics.horizontalAdvance(piece);
+                    ++k;
+                }
+            }
+            top += lineHeight + gap;
+        }
+        return;
+    }
+
+    if (lines.size() == 1) {
+        const QString& line = lines.first();
+        painter.setPen(current.ToQColor());
+        draw((width - metrics.horizontalAdvance(line)) / 2, (height - lineHeight) / 2, line,
+             current.ToQColor());
+        return;
+    }
+    const QString joined = WithoutTabs(lines.join(QString()));
+    const int rowWidth = metrics.horizontalAdvance(joined) + overhang(joined) +
+                         gap * int(lines.size() - 1);
+    int x = (width - rowWidth) / 2;
+    const int top = (height - lineHeight) / 2;
+    for (int j = 0; j < lines.size(); ++j) {
+        const QString& line = lines[j];
+        const QString plain = WithoutTabs(line);
+        if (!line.contains(QLatin1Char('\t'))) {
+            if (!line.isEmpty())
+                draw(x, top, line, colourOf(j, 0));
+        } else {
+            int px = x;
+            int k = 0;
+            for (const QString& piece : line.split(QLatin1Char('\t'))) {
+                if (piece.isEmpty())
+                    continue;
+                draw(px, top, piece, colourOf(j, k));
+                px += metrics.horizontalAdvance(piece) + overhang(piece);
+                ++k;
+            }
+        }
+        x += metrics.horizontalAdvance(plain) + overhang(plain) + gap;
+    }
 }

@@ -9,6 +9,7 @@
 
 #include <QDateTime>
 #include <QFont>
+#include <QList>
 #include <QPoint>
 #include <QSize>
 #include <QString>
@@ -87,6 +88,19 @@ public:
                                   bool isLast);
     // A non-null piece is drawn at (x, 0) and x grows by its width.
     static void DrawPieceInRow(const QImage* piece, int& x, QPainter& graphics);
+
+    // The preview text of clock, timing and temperature screens, drawn on `bitmap` without
+    // smoothing. Lines are split at line feeds (a carriage return ends its line), pieces of a
+    // line at TABs (empty pieces are skipped). Piece k of line j takes entry k of colour list j
+    // when it exists; otherwise the colour used last stays (the font colour at first).
+    // Stacked (`multiLine`): the non-empty lines form a block `gap` pixels apart, centred
+    // vertically; a line without TABs is centred, a line with TABs runs from the left of its
+    // centred width. Empty lines take no room but keep their colour list. One line: a text
+    // without line feeds is centred both ways; otherwise the lines stand side by side, `gap`
+    // apart, the row centred, each line centred vertically.
+    static void DrawText(QImage& bitmap, const QString& text,
+                         const QList<QList<TLedColor>>& colourLists, bool multiLine, int gap,
+                         const QFont& font, TLedColor fontColor);
 
     // Where a piece of that size goes, as PlaceClockPiece places it, without drawing.
     static QPoint PlaceSize(QSize size, int& pos, int x0, int y0, const PieceLayout& layout);

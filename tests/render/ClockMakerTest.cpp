@@ -234,3 +234,85 @@ TEST(ClockMakerTest, DrawPieceInRowSkipsNull)
 }
 
 } // namespace
+
+namespace {
+
+// The rows and colours a preview text lights on a black 80 x 48 bitmap.
+struct Drawn
+{
+    QImage image;
+    QRect Bounds(QColor colour) const
+    {
+        QRect r;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixel(x, y) == colour.rgba())
+                    r |= QRect(x, y, 1, 1);
+        return r;
+    }
+};
+
+Drawn DrawPreview(const QString& text, const QList<QList<TLedColor>>& lists, bool multiLine,
+                  int gap)
+{
+    Drawn d{QImage(80, 48, QImage::Format_ARGB32)};
+    d.image.fill(Qt::black);
+    ClockMaker::DrawText(d.image, text, lists, multiLine, gap, testsupport::PinnedFont(7),
+                         TLedColor::Create(0xFFFFFF));
+    return d;
+}
+
+const TLedColor kListRed = TLedColor::Create(0x0000FF);
+const TLedColor kListGreen = TLedColor::Create(0x00FF00);
+const TLedColor kListBlue = TLedColor::Create(0xFF0000);
+
+TEST(ClockMakerTest, PreviewTextStacksLinesInTheirColours)
+{
+    // Three lines, two colour lists: the last line keeps the colour used last.
+    const Drawn d = DrawPreview(QStringLiteral("12\n34\n56"), {{kListRed}, {kListGreen}}, true, 2);
+    const QRect red = d.Bounds(Qt::red);
+    const QRect green = d.Bounds(Qt::green);
+    ASSERT_TRUE(red.isValid());
+    ASSERT_TRUE(green.isValid());
+    EXPECT_LT(red.bottom(), green.top());
+    EXPECT_TRUE(d.Bounds(Qt::white).isNull()) << "no line falls back to the font colour";
+    // The block is centred vertically.
+    EXPECT_LE(std::abs(red.top() - (d.image.height() - 1 - green.bottom())), 16);
+    EXPECT_EQ(Colours(d.image), (QSet<quint32>{QColor(Qt::black).rgba(), QColor(Qt::red).rgba(),
+                                               QColor(Qt::green).rgba()}));
+
+    // An empty first line takes no room but keeps list 0.
+    const Drawn shifted = DrawPreview(QStringLiteral("\n12"), {{kListRed}, {kListGreen}}, true, 2);
+    EXPECT_TRUE(shifted.Bounds(Qt::red).isNull());
+    EXPECT_TRUE(shifted.Bounds(Qt::green).isValid());
+}
+
+TEST(ClockMakerTest, PreviewTextPiecesAtTabs)
+{
+    // Stacked, with TABs: each piece in its entry.
+    const Drawn stacked =
+        DrawPreview(QStringLiteral("\n12\tAB\t34"), {{kListRed}, {kListGreen, kListBlue}}, true, 5);
+    const QRect number = stacked.Bounds(Qt::green);
+    const QRect unit = stacked.Bounds(Qt::blue);
+    ASSERT_TRUE(number.isValid());
+    ASSERT_TRUE(unit.isValid());
+    EXPECT_LT(number.left(), unit.left());
+    EXPECT_GT(unit.right(), number.right()) << "the third piece keeps the colour used last";
+
+    // One row: lines side by side; a line beyond the colour lists keeps the current colour.
+    const Drawn row =
+        DrawPreview(QStringLiteral("12\n34\tC"), {{kListRed}}, false, 5);
+    const QRect first = row.Bounds(Qt::red);
+    ASSERT_TRUE(first.isValid());
+    EXPECT_TRUE(row.Bounds(Qt::white).isNull());
+    EXPECT_GT(first.width(), 20) << "both lines are red";
+
+    // One line without line feeds: centred in the font colour.
+    const Drawn single = DrawPreview(QStringLiteral("88"), {{kListRed}}, false, 0);
+    const QRect white = single.Bounds(Qt::white);
+    ASSERT_TRUE(white.isValid());
+    EXPECT_LE(std::abs(white.left() - (79 - white.right())), 2);
+    EXPECT_LE(std::abs(white.top() - (47 - white.bottom())), 4);
+}
+
+} // namespace

@@ -1,0 +1,99 @@
+// The common part of the regions that show the time: a font, an optional fixed text with its
+// rectangle, and a signed offset added to the clock. Clock, watch and timing regions derive from
+// it; they draw through DrawTo, on the preview's bitmap and, while the preview plays, on their
+// own cached frame on the player's draw thread.
+#pragma once
+
+#include "model/regions/TRegionInfo.h"
+#include "model/regions/TimerRegionTexts.h"
+
+#include <QDateTime>
+#include <QFont>
+#include <QString>
+#include <QVariantList>
+
+#include <functional>
+
+class DbQuery;
+
+// The rectangle of a fixed text, kept for the card (the preview does not use it).
+struct TTextRect
+{
+    qint32 Left = 0;
+    qint32 Top = 0;
+    qint32 Right = 0;
+    qint32 Bottom = 0;
+
+    bool operator==(const TTextRect&) const = default;
+};
+
+class TTimerRegionInfo : public TRegionInfo
+{
+public:
+    TTimerRegionInfo(std::uint8_t regionType, std::unique_ptr<IRegionPreview> preview,
+                     int maxHeight, int maxWidth, QTreeWidgetItem* treeNode,
+                     const TRegionBaseInfo* copyFrom);
+
+    // True once the kind's constructor has finished; drawing does nothing before.
+    bool KindReady() const { return mKindReady; }
+
+    const QFont& Font() const { return mFont; }
+    quint32 FontColor() const { return mFontColor; }
+    // The font's attributes and colour become the region's; fires OnModified and redraws every
+    // time.
+    void SetFont(const QFont& font, quint32 color);
+
+    const QString& Text() const { return mText; }
+    void SetText(const QString& text);
+    bool EnabledText() const { return mEnabledText; }
+    void SetEnabledText(bool enabled);
+    const TTextRect& TextRect() const { return mTextRect; }
+    void SetTextRect(const TTextRect& rect);
+
+    const TTimeDelt& TimeDelt() const { return mTimeDelt; }
+    void SetTimeDeltSign(bool plus);
+    void SetTimeDeltHour(int hours);
+    void SetTimeDeltMinute(int minutes);
+
+    // The program's current time moved by the whole offset (seconds included).
+    QDateTime GetAdjustedNow() const;
+
+    // Drawing of the three kinds: DrawTo on the preview's bitmap, then a repaint.
+    void Redraw() override;
+    void UpdateContent(TEasyOleRichEdit* richEdit) override;
+    // A new frame of the content area drawn through DrawTo (safe on the player's thread).
+    std::unique_ptr<TLedBitmap> MakeFrameBitmap() override;
+    std::unique_ptr<TLedBitmap> GetNextFrame() override;
+
+protected:
+    // Called last by each kind's constructor.
+    void FinishConstruction();
+
+    // Writes the RegionParams rows and the kind's row: the common thirteen values, then the
+    // kind's own `columns` with their `values`.
+    void SaveTimerRow(int regionParamsId, const QString& table, const QStringList& columns,
+                      const QVariantList& values) const;
+    // Reads RegionParams and the kind's row, the common columns onto the region and the kind's
+    // own `columns` through `readOwn`; false when the row is missing or unreadable.
+    bool LoadTimerRow(int regionParamsId, const QString& table, const QStringList& columns,
+                      const std::function<void(const DbQuery&)>& readOwn);
+
+    // Stores a changed value, fires OnModified and redraws; nothing when unchanged.
+    template <typename T> void Change(T& field, const T& value)
+    {
+        if (field == value)
+            return;
+        field = value;
+        DoModified();
+        Redraw();
+    }
+
+private:
+    bool mKindReady = false;
+    QFont mFont;
+    quint32 mFontColor = 255;
+    QString mText;
+    bool mEnabledText = false;
+    TTextRect mTextRect;
+    TTimeDelt mTimeDelt;
+};

@@ -1,0 +1,97 @@
+// The analogue watch region.
+#include "model/regions/TWatchRegionInfo.h"
+
+#include "core/database/DbQuery.h"
+
+namespace {
+
+const QStringList kWatchColumns = {
+    QStringLiteral("Style"),               QStringLiteral("DrawHourTickWidth"),
+    QStringLiteral("DrawHourTickColor"),   QStringLiteral("Draw369TickWidth"),
+    QStringLiteral("Draw369TickColor"),    QStringLiteral("DrawMinuteTickWidth"),
+    QStringLiteral("DrawMinuteTickColor"), QStringLiteral("DrawHourHandWidth"),
+    QStringLiteral("DrawHourHandColor"),   QStringLiteral("DrawMinuteHandWidth"),
+    QStringLiteral("DrawMinuteHandColor"), QStringLiteral("DrawSecondHandWidth"),
+    QStringLiteral("DrawSecondHandColor")};
+
+TWidthColor ReadPair(const DbQuery& q, const QString& name)
+{
+    return TWidthColor{q.Int(name + QStringLiteral("Width")),
+                       quint32(q.Int64(name + QStringLiteral("Color")))};
+}
+
+} // namespace
+
+TWatchRegionInfo::TWatchRegionInfo(std::unique_ptr<IRegionPreview> preview, int maxHeight,
+                                   int maxWidth, QTreeWidgetItem* treeNode,
+                                   const TRegionBaseInfo* copyFrom)
+    : TTimerRegionInfo(rtWatch, std::move(preview), maxHeight, maxWidth, treeNode, copyFrom)
+{
+    FinishConstruction();
+}
+
+WatchSettings TWatchRegionInfo::GetWatchSettings() const
+{
+    WatchSettings s;
+    s.DrawHourTickWidth = mHourTick.Width;
+    s.DrawHourTickColor = mHourTick.Color;
+    s.Draw369TickWidth = m369Tick.Width;
+    s.Draw369TickColor = m369Tick.Color;
+    s.DrawMinuteTickWidth = mMinuteTick.Width;
+    s.DrawMinuteTickColor = mMinuteTick.Color;
+    s.DrawHourHandWidth = mHourHand.Width;
+    s.DrawHourHandColor = mHourHand.Color;
+    s.DrawMinuteHandWidth = mMinuteHand.Width;
+    s.DrawMinuteHandColor = mMinuteHand.Color;
+    s.DrawSecondHandWidth = mSecondHand.Width;
+    s.DrawSecondHandColor = mSecondHand.Color;
+    s.EnabledText = EnabledText();
+    s.Text = Text();
+    s.Font = Font();
+    s.FontColor = FontColor();
+    s.TextLeft = TextRect().Left;
+    s.TextTop = TextRect().Top;
+    s.TextRight = TextRect().Right;
+    s.TextBottom = TextRect().Bottom;
+    return s;
+}
+
+void TWatchRegionInfo::DrawTo(QImage& target)
+{
+    if (!KindReady() || target.isNull())
+        return;
+    target.fill(Qt::black);
+    const QTime t = GetAdjustedNow().time();
+    const TWatchMaker maker(GetWatchSettings(), target.width(), target.height());
+    maker.DrawWatch(target, t.hour(), t.minute(), t.second());
+}
+
+std::unique_ptr<TRegionInfo> TWatchRegionInfo::Clone() const
+{
+    return CloneAs<TWatchRegionInfo>();
+}
+
+void TWatchRegionInfo::SaveTo(int regionParamsId) const
+{
+    SaveTimerRow(regionParamsId, QStringLiteral("WatchRegionParams"), kWatchColumns,
+                 {int(mStyle), mHourTick.Width, qint64(mHourTick.Color), m369Tick.Width,
+                  qint64(m369Tick.Color), mMinuteTick.Width, qint64(mMinuteTick.Color),
+                  mHourHand.Width, qint64(mHourHand.Color), mMinuteHand.Width,
+                  qint64(mMinuteHand.Color), mSecondHand.Width, qint64(mSecondHand.Color)});
+}
+
+void TWatchRegionInfo::LoadFrom(int regionParamsId)
+{
+    LoadTimerRow(regionParamsId, QStringLiteral("WatchRegionParams"), kWatchColumns,
+                 [this](const DbQuery& q) {
+                     mStyle = quint8(q.Int(QStringLiteral("Style")));
+                     mHourTick = ReadPair(q, QStringLiteral("DrawHourTick"));
+                     m369Tick = ReadPair(q, QStringLiteral("Draw369Tick"));
+                     mMinuteTick = ReadPair(q, QStringLiteral("DrawMinuteTick"));
+                     mHourHand = ReadPair(q, QStringLiteral("DrawHourHand"));
+                     mMinuteHand = ReadPair(q, QStringLiteral("DrawMinuteHand"));
+                     // The stored width is kept (it decides whether the preview shows the
+                     // second hand at all).
+                     mSecondHand = ReadPair(q, QStringLiteral("DrawSecondHand"));
+                 });
+}
