@@ -1,10 +1,64 @@
 // The serial-port component over QSerialPort.
 #include "comm/serial/TComm.h"
 
+#include "platform/text/TextDecoder.h"
+
+#include <QFileInfo>
 #include <QSerialPort>
+#include <QTimer>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <sys/stat.h>
+#include <termios.h>
+#endif
 
 const QString TComm::kAlreadyOpened = QStringLiteral("This serial port already opened");
 const QString TComm::kOpenFailed = QStringLiteral("Error opening serial port");
+const QString TComm::kNotCommHandle = QStringLiteral("File handle is not a comm handle ");
+
+namespace {
+
+QSerialPort::Parity ToQt(TParity parity)
+{
+    switch (parity) {
+    case TParity::Odd:
+        return QSerialPort::OddParity;
+    case TParity::Even:
+        return QSerialPort::EvenParity;
+    case TParity::Mark:
+        return QSerialPort::MarkParity;
+    case TParity::Space:
+        return QSerialPort::SpaceParity;
+    case TParity::None:
+        break;
+    }
+    return QSerialPort::NoParity;
+}
+
+// The device path QSerialPort opens for a name.
+QString DevicePath(const QString& name)
+{
+    return name.startsWith(u'/') ? name : QStringLiteral("/dev/") + name;
+}
+
+// True when the path names something that exists and is no character device (a plain file,
+// a folder): no serial port can be behind it.
+bool IsPlainFile(const QString& path)
+{
+#ifdef Q_OS_UNIX
+    struct stat info
+    {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return false;
+    return !S_ISCHR(info.st_mode);
+#else
+    Q_UNUSED(path);
+    return false;
+#endif
+}
+
+} // namespace
 
 TComm::TComm(QObject* parent) : QObject(parent), mCommName(QStringLiteral("COM1")) {}
 
@@ -13,12 +67,102 @@ TComm::~TComm()
     CloseNow();
 }
 
+void TComm::SetCommPort(quint8 port)
+{
+    if (port < 1 || port == mCommPort)
+        return;
+    mCommPort = port;
+    mCommName = QStringLiteral("COM%1").arg(port);
+}
+
+void TComm::SetInputLen(int length)
+{
+    if (length == 0)
+        mInputLen = mInBufferSize;
+    else if (length > 0 && length <= mInBufferSize)
+        mInputLen = length;
+}
+
+int TComm::BlockSize() const
+{
+    return std::max(1, std::min(mInputLen, mInBufferSize));
+}
+
+bool TComm::Reapply()
+{
+    return !PortOpen() || ApplyLineSettings();
+}
+
 bool TComm::SetBaudRate(quint32 baudRate)
 {
     mBaudRate = baudRate;
-    if (!PortOpen())
-        return true;
-    return mPort->setBaudRate(static_cast<qint32>(baudRate));
+    return Reapply();
+}
+
+bool TComm::SetByteSize(TByteSize size)
+{
+    mByteSize = size;
+    return Reapply();
+}
+
+bool TComm::SetParity(TParity parity)
+{
+    mParity = parity;
+    return Reapply();
+}
+
+bool TComm::SetParityCheck(bool check)
+{
+    mParityCheck = check;
+    return Reapply();
+}
+
+bool TComm::SetStopBits(TStopBits stopBits)
+{
+    mStopBits = stopBits;
+    return Reapply();
+}
+
+bool TComm::SetOutx_CtsFlow(bool on)
+{
+    mOutxCtsFlow = on;
+    return Reapply();
+}
+
+bool TComm::SetOutx_XonXoffFlow(bool on)
+{
+    mOutxXonXoffFlow = on;
+    return Reapply();
+}
+
+bool TComm::SetInx_XonXoffFlow(bool on)
+{
+    mInxXonXoffFlow = on;
+    return Reapply();
+}
+
+bool TComm::SetXonChar(quint8 character)
+{
+    mXonChar = character;
+    return Reapply();
+}
+
+bool TComm::SetXoffChar(quint8 character)
+{
+    mXoffChar = character;
+    return Reapply();
+}
+
+bool TComm::SetDtrControl(TDtrControl control)
+{
+    mDtrControl = control;
+    return Reapply();
+}
+
+bool TComm::SetRtsControl(TRtsControl control)
+{
+    mRtsControl = control;
+    return Reapply();
 }
 
 bool TComm::PortOpen() const
@@ -39,13 +183,13 @@ bool TComm::SetPortOpen(bool open)
     }
     mErrorDetail.clear();
 
+    if (IsPlainFile(DevicePath(mCommName))) {
+        mPortOpenError = kNotCommHandle;
+        mErrorDetail = DevicePath(mCommName) + QStringLiteral(" is not a character device");
+        return false;
+    }
     auto port = std::make_unique<QSerialPort>();
     port->setPortName(mCommName);
-    port->setBaudRate(static_cast<qint32>(mBaudRate));
-    port->setDataBits(QSerialPort::Data8);
-    port->setParity(QSerialPort::NoParity);
-    port->setStopBits(QSerialPort::OneStop);
-    port->setFlowControl(QSerialPort::NoFlowControl);
     // QSerialPort opens the device exclusively: a lock file named after the device, and
     // TIOCEXCL on the descriptor.
     if (!port->open(QIODevice::ReadWrite)) {
@@ -53,21 +197,80 @@ bool TComm::SetPortOpen(bool open)
         mErrorDetail = port->errorString();
         return false;
     }
+    mPort = std::move(port);
+    if (!ApplyLineSettings())
+        mErrorDetail = mPort->errorString();
+    // Bytes left in the device from an earlier exchange would be taken for this one's reply.
+    mPort->clear(QSerialPort::AllDirections);
+    mPort->clearError();
+
+    connect(mPort.get(), &QSerialPort::readyRead, this, &TComm::ReadArrived);
+    connect(mPort.get(), &QSerialPort::bytesWritten, this, &TComm::BytesWritten);
+    connect(mPort.get(), &QSerialPort::errorOccurred, this,
+            [this](QSerialPort::SerialPortError error) { HandleError(error); });
+
+    // The modem lines are read by polling; a device without them (a pseudo-terminal) says so
+    // at the first reading, and is not polled.
+    const QSerialPort::PinoutSignals lines = mPort->pinoutSignals();
+    mModemLinesAvailable = mPort->error() == QSerialPort::NoError;
+    mPort->clearError();
+    if (mModemLinesAvailable) {
+        mCarrier = lines.testFlag(QSerialPort::DataCarrierDetectSignal);
+        mRing = lines.testFlag(QSerialPort::RingIndicatorSignal);
+        mModemTimer = std::make_unique<QTimer>();
+        connect(mModemTimer.get(), &QTimer::timeout, this, &TComm::PollModemLines);
+        mModemTimer->start(kModemPollMs);
+    }
+    return true;
+}
+
+bool TComm::ApplyLineSettings()
+{
+    QSerialPort& port = *mPort;
+    bool ok = port.setBaudRate(static_cast<qint32>(mBaudRate));
+    ok = port.setDataBits(static_cast<QSerialPort::DataBits>(int(mByteSize))) && ok;
+    ok = port.setParity(ToQt(mParity)) && ok;
+    ok = port.setStopBits(mStopBits == TStopBits::_2 ? QSerialPort::TwoStop
+                                                     : QSerialPort::OneStop) &&
+         ok;
+    // A terminal's hardware flow control is both ways: output waits for CTS, input drives RTS.
+    const bool hardware = mOutxCtsFlow || mRtsControl == TRtsControl::RtsHandshake;
+    ok =
+        port.setFlowControl(hardware ? QSerialPort::HardwareControl : QSerialPort::NoFlowControl) &&
+        ok;
     // A pseudo-terminal or an adapter without modem lines refuses these; that is no fault of
     // the link, the card listens on RX and TX only.
-    if (!port->setDataTerminalReady(false))
-        port->clearError();
-    if (!port->setRequestToSend(false))
-        port->clearError();
-    // Bytes left in the device from an earlier exchange would be taken for this one's reply.
-    port->clear(QSerialPort::AllDirections);
-    port->clearError();
+    if (!port.setDataTerminalReady(mDtrControl == TDtrControl::DtrEnable))
+        port.clearError();
+    if (!hardware && !port.setRequestToSend(mRtsControl == TRtsControl::RtsEnable))
+        port.clearError();
+    return ApplyTerminalFlags() && ok;
+}
 
-    connect(port.get(), &QSerialPort::readyRead, this, &TComm::DeliverReceived);
-    connect(port.get(), &QSerialPort::errorOccurred, this,
-            [this](QSerialPort::SerialPortError error) { HandleError(error); });
-    mPort = std::move(port);
+bool TComm::ApplyTerminalFlags()
+{
+#ifdef Q_OS_UNIX
+    // What QSerialPort has no setting for: parity checking of input, XON/XOFF each way on
+    // its own, and the two flow-control characters.
+    const int fd = int(mPort->handle());
+    termios tio{};
+    if (::tcgetattr(fd, &tio) != 0)
+        return false;
+    if (mParityCheck)
+        tio.c_iflag |= INPCK | IGNPAR; // a byte with a parity error is dropped
+    else
+        tio.c_iflag &= ~INPCK;
+    tio.c_iflag &= ~(IXON | IXOFF | IXANY);
+    if (mOutxXonXoffFlow)
+        tio.c_iflag |= IXON;
+    if (mInxXonXoffFlow)
+        tio.c_iflag |= IXOFF;
+    tio.c_cc[VSTART] = cc_t(mXonChar);
+    tio.c_cc[VSTOP] = cc_t(mXoffChar);
+    return ::tcsetattr(fd, TCSANOW, &tio) == 0;
+#else
     return true;
+#endif
 }
 
 bool TComm::QueueOutput(const QByteArray& bytes)
@@ -84,28 +287,145 @@ bool TComm::QueueOutput(const char* bytes, int count)
     // Hand the bytes to the device now; what it cannot take at once goes out as the
     // thread processes its events.
     mPort->flush();
+    const qint64 limitMs =
+        qint64(mWriteTotalTimeoutMultiplier) * mPort->bytesToWrite() + mWriteTotalTimeoutConstant;
+    if (mPort->bytesToWrite() > 0 && limitMs > 0) {
+        if (!mWriteTimer) {
+            mWriteTimer = std::make_unique<QTimer>();
+            mWriteTimer->setSingleShot(true);
+            connect(mWriteTimer.get(), &QTimer::timeout, this, [this] {
+                if (mPort && mPort->bytesToWrite() > 0)
+                    HangUp(QStringLiteral("the bytes could not be written within the time"));
+            });
+        }
+        mWriteTimer->start(int(std::min<qint64>(limitMs, 0x7FFFFFFF)));
+    }
     return true;
 }
 
-void TComm::DeliverReceived()
+void TComm::SetOutput(const QString& text)
+{
+    mOutput = text;
+    if (!text.isEmpty())
+        QueueOutput(TextDecoder::EncodeLegacy(text));
+}
+
+void TComm::ReadArrived()
 {
     if (!mPort)
         return;
-    while (mPort && mPort->bytesAvailable() > 0) {
-        const QByteArray block = mPort->read(mInBufferSize);
-        if (block.isEmpty())
-            break;
+    mPending += mPort->readAll();
+    const int block = BlockSize();
+    while (mPort && mPending.size() >= block) {
+        const QByteArray bytes = mPending.left(block);
+        mPending.remove(0, block);
         if (OnReceiveData)
-            OnReceiveData(block);
+            OnReceiveData(bytes);
     }
+    if (!mPort || mPending.isEmpty()) {
+        if (mIntervalTimer)
+            mIntervalTimer->stop();
+        if (mTotalTimer)
+            mTotalTimer->stop();
+        return;
+    }
+    const quint64 totalMs =
+        quint64(mReadTotalTimeoutMultiplier) * quint64(block) + mReadTotalTimeoutConstant;
+    if (mReadIntervalTimeout == 0 && totalMs == 0) {
+        DeliverPending();
+        return;
+    }
+    if (mReadIntervalTimeout > 0) {
+        if (!mIntervalTimer) {
+            mIntervalTimer = std::make_unique<QTimer>();
+            mIntervalTimer->setSingleShot(true);
+            connect(mIntervalTimer.get(), &QTimer::timeout, this, &TComm::DeliverPending);
+        }
+        mIntervalTimer->start(int(std::min<quint32>(mReadIntervalTimeout, 0x7FFFFFFF)));
+    }
+    if (totalMs > 0 && !(mTotalTimer && mTotalTimer->isActive())) {
+        if (!mTotalTimer) {
+            mTotalTimer = std::make_unique<QTimer>();
+            mTotalTimer->setSingleShot(true);
+            connect(mTotalTimer.get(), &QTimer::timeout, this, &TComm::DeliverPending);
+        }
+        mTotalTimer->start(int(std::min<quint64>(totalMs, 0x7FFFFFFF)));
+    }
+}
+
+void TComm::DeliverPending()
+{
+    if (mIntervalTimer)
+        mIntervalTimer->stop();
+    if (mTotalTimer)
+        mTotalTimer->stop();
+    const int block = BlockSize();
+    while (mPort && !mPending.isEmpty()) {
+        const QByteArray bytes = mPending.left(block);
+        mPending.remove(0, bytes.size());
+        if (OnReceiveData)
+            OnReceiveData(bytes);
+    }
+}
+
+void TComm::BytesWritten()
+{
+    if (!mPort || mPort->bytesToWrite() > 0)
+        return;
+    if (mWriteTimer)
+        mWriteTimer->stop();
+    // Raised from the thread's events, never from inside QueueOutput.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (OnSendDataEmpty && mPort && mPort->bytesToWrite() == 0)
+                OnSendDataEmpty();
+        },
+        Qt::QueuedConnection);
+}
+
+int TComm::ModemStateChange(bool carrierBefore, bool ringBefore, bool carrierNow, bool ringNow)
+{
+    return (carrierBefore != carrierNow ? kCarrierDetectChanged : 0) |
+           (!ringBefore && ringNow ? kRing : 0);
+}
+
+void TComm::PollModemLines()
+{
+    if (!mPort)
+        return;
+    const QSerialPort::PinoutSignals lines = mPort->pinoutSignals();
+    if (mPort->error() != QSerialPort::NoError) {
+        mPort->clearError();
+        mModemLinesAvailable = false;
+        mModemTimer->stop();
+        return;
+    }
+    const bool carrier = lines.testFlag(QSerialPort::DataCarrierDetectSignal);
+    const bool ring = lines.testFlag(QSerialPort::RingIndicatorSignal);
+    const int state = ModemStateChange(mCarrier, mRing, carrier, ring);
+    mCarrier = carrier;
+    mRing = ring;
+    if (state != 0 && OnModemStateChange)
+        OnModemStateChange(state);
 }
 
 void TComm::HandleError(int error)
 {
     switch (error) {
-    case QSerialPort::ResourceError: // the device went away: unplugged, or the peer hung up
     case QSerialPort::ReadError:
+        if (OnReceiveError)
+            OnReceiveError(error);
+        break;
     case QSerialPort::WriteError:
+    case QSerialPort::ResourceError: // the device went away: unplugged, or the peer hung up
+        if (mPort && WriteWouldBlock()) {
+            // Not gone: a line held by XOFF or CTS takes no bytes for now. The rest goes out
+            // when it opens again, or the write time-out ends it.
+            mPort->clearError();
+            return;
+        }
+        break;
     case QSerialPort::UnknownError:
         break;
     default:
@@ -113,11 +433,29 @@ void TComm::HandleError(int error)
     }
     if (!mPort)
         return;
-    mErrorDetail = mPort->errorString();
+    HangUp(mPort->errorString());
+}
+
+bool TComm::WriteWouldBlock() const
+{
+#ifdef Q_OS_UNIX
+    // QSerialPort reports a write the device refused for now as an error with the system's
+    // text of "try again".
+    const QString text = mPort->errorString();
+    return text == qt_error_string(EAGAIN) || text == qt_error_string(EWOULDBLOCK);
+#else
+    return false;
+#endif
+}
+
+void TComm::HangUp(const QString& reason)
+{
+    if (!mPort)
+        return;
+    mErrorDetail = reason;
     // The error arrives from inside the port's own notifier; the port is closed once that
     // has returned, which is the next pass of this thread's events.
     disconnect(mPort.get(), nullptr, this, nullptr);
-    const QString reason = mErrorDetail;
     QMetaObject::invokeMethod(
         this,
         [this, reason] {
@@ -130,6 +468,12 @@ void TComm::HandleError(int error)
 
 void TComm::CloseNow()
 {
+    mPending.clear();
+    mIntervalTimer.reset();
+    mTotalTimer.reset();
+    mWriteTimer.reset();
+    mModemTimer.reset();
+    mModemLinesAvailable = false;
     if (!mPort)
         return;
     disconnect(mPort.get(), nullptr, this, nullptr);

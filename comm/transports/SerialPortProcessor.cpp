@@ -20,11 +20,16 @@ SerialPortProcessor::SerialPortProcessor(ProtocolParameterInfo* parameterInfo, i
         if (serial->PortName().trimmed().isEmpty())
             throw Exception(QStringLiteral("No serial port is named in the link settings."));
         if (serial->BaudRate() <= 0)
-            throw Exception(QStringLiteral("The baud rate %1 is not valid.").arg(serial->BaudRate()));
+            throw Exception(
+                QStringLiteral("The baud rate %1 is not valid.").arg(serial->BaudRate()));
         mComm->SetCommName(serial->PortName().trimmed());
         mComm->SetBaudRate(static_cast<quint32>(serial->BaudRate()));
     }
     mComm->SetInBufferSize(2048);
+    mComm->SetInputLen(0); // reads use the whole buffer
+    // The parser takes a reply in any number of blocks, so a block goes at once rather than
+    // after a quiet interval on the line.
+    mComm->SetReadIntervalTimeout(0);
     mComm->OnReceiveData = [this](const QByteArray& block) { ReceiveData(block); };
     mComm->OnRequestHangup = [this](const QString& reason) { HangUp(reason); };
 }
@@ -58,8 +63,9 @@ void SerialPortProcessor::Send(const QByteArray& frame)
         throw Exception(QStringLiteral("%1: %2").arg(mComm->CommName(), mComm->PortOpenError()),
                         mComm->ErrorDetail());
     if (!mComm->QueueOutput(frame))
-        throw Exception(QStringLiteral("%1: the frame could not be written.").arg(mComm->CommName()),
-                        mComm->ErrorDetail());
+        throw Exception(
+            QStringLiteral("%1: the frame could not be written.").arg(mComm->CommName()),
+            mComm->ErrorDetail());
     TLogHandler::LogBytes(frame);
 }
 

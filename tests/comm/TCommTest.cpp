@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <fcntl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -16,10 +18,7 @@ namespace {
 class TCommTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(mPair.IsValid()) << mPair.ErrorText().toStdString();
-    }
+    void SetUp() override { ASSERT_TRUE(mPair.IsValid()) << mPair.ErrorText().toStdString(); }
 
     // A component on the given end that collects what it receives.
     std::unique_ptr<TComm> OpenEnd(const QString& device, QByteArray* received)
@@ -128,11 +127,15 @@ TEST_F(TCommTest, OpenFailures)
     {
         const char* what;
         QString device;
+        QString error;
     };
     const Case cases[] = {
-        {"the port another component holds", mPair.PortA()},
-        {"a device that does not exist", mPair.PortA() + QStringLiteral("-missing")},
-        {"a plain file", QString::fromUtf8(DORVESSA_BUILD_DIR "/CMakeCache.txt")},
+        {"the port another component holds", mPair.PortA(), TComm::kOpenFailed},
+        {"a device that does not exist", mPair.PortA() + QStringLiteral("-missing"),
+         TComm::kOpenFailed},
+        {"a plain file", QString::fromUtf8(DORVESSA_BUILD_DIR "/CMakeCache.txt"),
+         TComm::kNotCommHandle},
+        {"a folder", QString::fromUtf8(DORVESSA_BUILD_DIR), TComm::kNotCommHandle},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -140,7 +143,7 @@ TEST_F(TCommTest, OpenFailures)
         comm.SetCommName(c.device);
         EXPECT_FALSE(comm.SetPortOpen(true));
         EXPECT_FALSE(comm.PortOpen());
-        EXPECT_EQ(comm.PortOpenError(), TComm::kOpenFailed);
+        EXPECT_EQ(comm.PortOpenError(), c.error);
         EXPECT_FALSE(comm.QueueOutput(QByteArrayLiteral("x")));
     }
     // The holder is undisturbed, and once it lets go the port opens again.
@@ -179,6 +182,267 @@ TEST_F(TCommTest, PeerHangupIsReportedAtOnce)
     EXPECT_FALSE(a->PortOpen());
     EXPECT_FALSE(reason.isEmpty());
     EXPECT_FALSE(a->QueueOutput(QByteArrayLiteral("x")));
+}
+
+TEST(TCommPropertiesTest, DefaultsAndTheRulesOfThePortNumberAndTheReadLength)
+{
+    TComm comm;
+    EXPECT_EQ(comm.CommName(), QStringLiteral("COM1"));
+    EXPECT_EQ(comm.CommPort(), 1);
+    EXPECT_EQ(comm.BaudRate(), 9600u);
+    EXPECT_EQ(comm.InputLen(), 1);
+    EXPECT_EQ(comm.InBufferSize(), 2048);
+    EXPECT_EQ(comm.ByteSize(), TByteSize::_8);
+    EXPECT_EQ(comm.Parity(), TParity::None);
+    EXPECT_EQ(comm.StopBits(), TStopBits::_1);
+    EXPECT_FALSE(comm.ParityCheck());
+    EXPECT_FALSE(comm.Outx_CtsFlow() || comm.Outx_XonXoffFlow() || comm.Inx_XonXoffFlow());
+    EXPECT_EQ(comm.DtrControl(), TDtrControl::DtrDisable);
+    EXPECT_EQ(comm.RtsControl(), TRtsControl::RtsDisable);
+    EXPECT_EQ(comm.XonChar(), 17);
+    EXPECT_EQ(comm.XoffChar(), 19);
+    EXPECT_EQ(comm.ReadIntervalTimeout(), 100u);
+    EXPECT_EQ(comm.ReadTotalTimeoutMultiplier() + comm.ReadTotalTimeoutConstant() +
+                  comm.WriteTotalTimeoutMultiplier() + comm.WriteTotalTimeoutConstant(),
+              0u);
+    EXPECT_EQ(TComm::kNotCommHandle, QStringLiteral("File handle is not a comm handle "));
+
+    // The port number: 0 and the current number change nothing.
+    comm.SetCommName(QStringLiteral("ttyUSB0"));
+    comm.SetCommPort(0);
+    comm.SetCommPort(1);
+    EXPECT_EQ(comm.CommName(), QStringLiteral("ttyUSB0"));
+    comm.SetCommPort(7);
+    EXPECT_EQ(comm.CommPort(), 7);
+    EXPECT_EQ(comm.CommName(), QStringLiteral("COM7"));
+
+    // The read length: 0 is the buffer size, more than the buffer is ignored.
+    comm.SetInBufferSize(64);
+    comm.SetInputLen(65);
+    EXPECT_EQ(comm.InputLen(), 1);
+    comm.SetInputLen(0);
+    EXPECT_EQ(comm.InputLen(), 64);
+    comm.SetInputLen(10);
+    EXPECT_EQ(comm.InputLen(), 10);
+    comm.SetInBufferSize(0);
+    EXPECT_EQ(comm.InBufferSize(), 1);
+}
+
+TEST(TCommPropertiesTest, ModemStateChanges)
+{
+    struct Case
+    {
+        bool carrierBefore, ringBefore, carrierNow, ringNow;
+        int state;
+    };
+    const Case cases[] = {
+        {false, false, false, false, 0},
+        {false, false, true, false, TComm::kCarrierDetectChanged},
+        {true, false, false, false, TComm::kCarrierDetectChanged},
+        {false, false, false, true, TComm::kRing},
+        {false, true, false, true, 0}, // still ringing: no new ring
+        {false, true, false, false, 0},
+        {false, false, true, true, TComm::kCarrierDetectChanged | TComm::kRing},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.carrierBefore << c.ringBefore << c.carrierNow << c.ringNow);
+        EXPECT_EQ(TComm::ModemStateChange(c.carrierBefore, c.ringBefore, c.carrierNow, c.ringNow),
+                  c.state);
+    }
+}
+
+// The terminal settings of a device, read through a descriptor of its own.
+termios DeviceSettings(const QString& device)
+{
+    termios settings{};
+    const int fd = ::open(device.toLocal8Bit().constData(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+    EXPECT_GE(fd, 0);
+    if (fd >= 0) {
+        EXPECT_EQ(::tcgetattr(fd, &settings), 0);
+        ::close(fd);
+    }
+    return settings;
+}
+
+// A pseudo-terminal always carries 8 bits without a parity bit (its driver puts CS8 back and
+// clears PARENB), so the data bits and the parity enable cannot be seen here; everything else
+// the component sets can.
+TEST_F(TCommTest, LineSettingsReachTheDeviceAtOpenAndWhenChanged)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(TComm&)> set;
+        tcflag_t cflagMask, cflag;
+        tcflag_t iflagMask, iflag;
+    };
+    const tcflag_t kIflags = IXON | IXOFF | INPCK;
+    const Case cases[] = {
+        {"7 data bits, even parity checked, 2 stop bits",
+         [](TComm& c) {
+             c.SetByteSize(TByteSize::_7);
+             c.SetParity(TParity::Even);
+             c.SetParityCheck(true);
+             c.SetStopBits(TStopBits::_2);
+         },
+         PARODD | CSTOPB, CSTOPB, kIflags, INPCK},
+        {"5 data bits, odd parity unchecked",
+         [](TComm& c) {
+             c.SetByteSize(TByteSize::_5);
+             c.SetParity(TParity::Odd);
+         },
+         PARODD | CSTOPB | CMSPAR, PARODD, kIflags, 0},
+        {"mark parity", [](TComm& c) { c.SetParity(TParity::Mark); }, PARODD | CMSPAR,
+         PARODD | CMSPAR, kIflags, 0},
+        {"space parity", [](TComm& c) { c.SetParity(TParity::Space); }, PARODD | CMSPAR, CMSPAR,
+         kIflags, 0},
+        {"output waits for CTS", [](TComm& c) { c.SetOutx_CtsFlow(true); }, CRTSCTS, CRTSCTS,
+         kIflags, 0},
+        {"RTS handshake", [](TComm& c) { c.SetRtsControl(TRtsControl::RtsHandshake); }, CRTSCTS,
+         CRTSCTS, kIflags, 0},
+        {"XON/XOFF on output only", [](TComm& c) { c.SetOutx_XonXoffFlow(true); }, CRTSCTS, 0,
+         kIflags, IXON},
+        {"XON/XOFF on input only", [](TComm& c) { c.SetInx_XonXoffFlow(true); }, CRTSCTS, 0,
+         kIflags, IXOFF},
+    };
+    for (const bool whileOpen : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message()
+                         << c.what << (whileOpen ? ", while open" : ", at open"));
+            TComm comm;
+            comm.SetCommName(mPair.PortA());
+            if (whileOpen) {
+                ASSERT_TRUE(comm.SetPortOpen(true));
+                c.set(comm);
+            } else {
+                c.set(comm);
+                ASSERT_TRUE(comm.SetPortOpen(true));
+            }
+            const termios settings = DeviceSettings(mPair.PortA());
+            EXPECT_EQ(settings.c_cflag & c.cflagMask, c.cflag);
+            EXPECT_EQ(settings.c_iflag & c.iflagMask, c.iflag);
+        }
+    }
+
+    // The flow-control characters.
+    TComm comm;
+    comm.SetCommName(mPair.PortA());
+    comm.SetXonChar(0x05);
+    ASSERT_TRUE(comm.SetPortOpen(true));
+    comm.SetXoffChar(0x06);
+    const termios settings = DeviceSettings(mPair.PortA());
+    EXPECT_EQ(settings.c_cc[VSTART], 0x05);
+    EXPECT_EQ(settings.c_cc[VSTOP], 0x06);
+}
+
+TEST_F(TCommTest, XoffFromThePeerHoldsTheOutputUntilXon)
+{
+    QByteArray atA;
+    QByteArray atB;
+    auto a = std::make_unique<TComm>();
+    a->SetCommName(mPair.PortA());
+    a->SetOutx_XonXoffFlow(true);
+    a->OnReceiveData = [&](const QByteArray& block) { atA += block; };
+    ASSERT_TRUE(a->SetPortOpen(true));
+    auto b = OpenEnd(mPair.PortB(), &atB);
+
+    ASSERT_TRUE(b->QueueOutput(QByteArray(1, char(19))));
+    QTest::qWait(50);
+    ASSERT_TRUE(a->QueueOutput(QByteArrayLiteral("held")));
+    QTest::qWait(100);
+    EXPECT_TRUE(atB.isEmpty()) << "sent while held";
+    ASSERT_TRUE(b->QueueOutput(QByteArray(1, char(17))));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return atB.size() >= 4; }, 5000));
+    EXPECT_TRUE(a->PortOpen()) << "a held line is no failure";
+    EXPECT_EQ(atB, "held");
+    EXPECT_TRUE(atA.isEmpty()) << "XON and XOFF are the line's, not data";
+}
+
+TEST_F(TCommTest, ReadLengthAndIntervalShapeTheBlocks)
+{
+    struct Case
+    {
+        const char* what;
+        int inputLen;
+        quint32 intervalMs;
+        QList<QByteArray> blocks;
+    };
+    const Case cases[] = {
+        {"a quiet interval ends the block", 0, 300, {"abcdef"}},
+        {"without an interval each arrival is a block", 0, 0, {"abc", "def"}},
+        {"blocks of the read length", 2, 300, {"ab", "cd", "ef"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QList<QByteArray> blocks;
+        auto a = OpenEnd(mPair.PortA(), nullptr);
+        TComm b;
+        b.SetCommName(mPair.PortB());
+        b.SetInputLen(c.inputLen);
+        b.SetReadIntervalTimeout(c.intervalMs);
+        b.OnReceiveData = [&](const QByteArray& block) { blocks << block; };
+        ASSERT_TRUE(b.SetPortOpen(true));
+        ASSERT_TRUE(a->QueueOutput(QByteArrayLiteral("abc")));
+        QTest::qWait(30);
+        ASSERT_TRUE(a->QueueOutput(QByteArrayLiteral("def")));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return blocks.join().size() >= 6; }, 5000));
+        EXPECT_EQ(blocks, c.blocks);
+    }
+}
+
+TEST_F(TCommTest, OutputSendsTheTextInTheLegacyCodePageAndTheDrainIsReported)
+{
+    QByteArray atB;
+    auto a = OpenEnd(mPair.PortA(), nullptr);
+    auto b = OpenEnd(mPair.PortB(), &atB);
+    int drained = 0;
+    a->OnSendDataEmpty = [&] { ++drained; };
+    a->SetOutput(QString());
+    QTest::qWait(30);
+    EXPECT_EQ(drained, 0) << "an empty text sends nothing";
+
+    a->SetOutput(QStringLiteral("屏幕S1"));
+    EXPECT_EQ(drained, 0) << "reported from the thread's events, not from inside the write";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return atB.size() >= 6; }, 5000));
+    EXPECT_EQ(atB, QByteArray("\xC6\xC1\xC4\xBB"
+                              "S1"));
+    EXPECT_EQ(a->Output(), QStringLiteral("屏幕S1"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return drained == 1; }, 5000));
+}
+
+TEST_F(TCommTest, APseudoTerminalHasNoModemLines)
+{
+    QByteArray ignored;
+    auto a = OpenEnd(mPair.PortA(), &ignored);
+    int changes = 0;
+    a->OnModemStateChange = [&](int) { ++changes; };
+    EXPECT_FALSE(a->ModemLinesAvailable());
+    QTest::qWait(3 * TComm::kModemPollMs);
+    EXPECT_EQ(changes, 0);
+    EXPECT_TRUE(a->PortOpen());
+}
+
+TEST_F(TCommTest, OutputHeldPastTheWriteTimeOutFailsTheLine)
+{
+    QByteArray atA;
+    auto a = std::make_unique<TComm>();
+    a->SetCommName(mPair.PortA());
+    a->SetOutx_XonXoffFlow(true);
+    a->SetWriteTotalTimeoutConstant(200);
+    a->OnReceiveData = [&](const QByteArray& block) { atA += block; };
+    QString reason;
+    a->OnRequestHangup = [&](const QString& text) { reason = text; };
+    ASSERT_TRUE(a->SetPortOpen(true));
+    QByteArray atB;
+    auto b = OpenEnd(mPair.PortB(), &atB);
+    ASSERT_TRUE(b->QueueOutput(QByteArray(1, char(19))));
+    QTest::qWait(50);
+    // More than the device can take while the line is held.
+    ASSERT_TRUE(a->QueueOutput(QByteArray(1 << 20, 'x')));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !reason.isEmpty(); }, 5000));
+    EXPECT_FALSE(a->PortOpen());
+    EXPECT_TRUE(reason.contains(QStringLiteral("within the time"))) << reason.toStdString();
 }
 
 } // namespace
