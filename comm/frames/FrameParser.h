@@ -27,7 +27,8 @@ struct ReplyFrame
 class FrameParser
 {
 public:
-    enum class Outcome {
+    enum class Outcome
+    {
         NeedMore, // no acceptable frame yet: keep waiting
         Accepted, // `frame` holds the reply; the buffer is emptied
     };
@@ -45,7 +46,12 @@ public:
     qint64 CheckCount() const { return mChecks; }
 
 private:
-    enum class Check { Incomplete, Valid, Invalid };
+    enum class Check
+    {
+        Incomplete,
+        Valid,
+        Invalid
+    };
 
     // Checks the frame starting at stream position `start`. Incomplete when its header has
     // not arrived, or with `end` set to the stream position its last byte needs.

@@ -44,9 +44,9 @@ GprsProcessor::GprsProcessor(ProtocolParameterInfo* parameterInfo, int timeoutMs
     if (mHandle <= 0) {
         mHandle = 0;
         TLogHandler::Log(QStringLiteral("dcc_init: %1 Fail.").arg(server));
-        throw Exception(CommText(QStringLiteral("GprsConnectError"),
-                                 QStringLiteral("无法连接GPRS服务器！")),
-                        server);
+        throw Exception(
+            CommText(QStringLiteral("GprsConnectError"), QStringLiteral("无法连接GPRS服务器！")),
+            server);
     }
     TLogHandler::Log(QStringLiteral("dcc_init: %1 OK.").arg(server));
     if (gprs->EnableAuth() &&
@@ -115,7 +115,8 @@ void GprsProcessor::Arm()
         ++dropped;
     if (dropped > 0)
         TLogHandler::Log(
-            QStringLiteral("%1 relay message(s) that came before the frame was sent dropped.").arg(dropped));
+            QStringLiteral("%1 relay message(s) that came before the frame was sent dropped.")
+                .arg(dropped));
     mArmed = true;
     mArmChanged.wakeAll();
 }

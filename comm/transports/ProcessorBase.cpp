@@ -9,8 +9,7 @@
 
 ProcessorBase::ProcessorBase(ProtocolParameterInfo* parameterInfo, int timeoutMs)
     : mParameterInfo(parameterInfo), mTimeoutMs(timeoutMs)
-{
-}
+{}
 
 ProcessorBase::~ProcessorBase() = default;
 

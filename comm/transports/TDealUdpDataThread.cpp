@@ -152,7 +152,8 @@ bool TDealUdpDataThread::StartAndBind(QString& error)
                 return;
             }
             QUdpSocket* raw = socket.get();
-            QObject::connect(raw, &QUdpSocket::readyRead, raw, [channel] { channel->ReadPending(); });
+            QObject::connect(raw, &QUdpSocket::readyRead, raw,
+                             [channel] { channel->ReadPending(); });
             QObject::connect(raw, &QUdpSocket::errorOccurred, raw,
                              [channel, raw] { channel->Failed(raw->errorString()); });
             localPort = raw->localPort();

@@ -19,11 +19,17 @@ namespace {
 constexpr qint64 kMaxPendingBytes = 64 * 1024;
 } // namespace
 
-
 class GprsRelayClient::Link
 {
 public:
-    enum class State { Idle, Connecting, Ready, Failed, Closed };
+    enum class State
+    {
+        Idle,
+        Connecting,
+        Ready,
+        Failed,
+        Closed
+    };
 
     Link()
     {
@@ -69,8 +75,8 @@ public:
             serverNonce = mServerNonce;
             mAuthAnswer.clear();
         }
-        const QByteArray proof = GprsRelayWire::ClientProof(key, serverNonce, clientNonce,
-                                                            accountBytes);
+        const QByteArray proof =
+            GprsRelayWire::ClientProof(key, serverNonce, clientNonce, accountBytes);
         Write(GprsRelayWire::Record(GprsRelayWire::kAuth, clientNonce + proof + accountBytes));
 
         QByteArray answer;
@@ -89,8 +95,8 @@ public:
             return 1;
         // The relay proves in turn that it holds the same password, so a stranger who
         // answers in its place cannot take the screen's frames.
-        const QByteArray expected = GprsRelayWire::RelayProof(key, serverNonce, clientNonce,
-                                                              accountBytes);
+        const QByteArray expected =
+            GprsRelayWire::RelayProof(key, serverNonce, clientNonce, accountBytes);
         return GprsRelayWire::SameBytes(answer.mid(1), expected) ? 0 : 1;
     }
 
@@ -167,9 +173,8 @@ private:
     void StartSocket(const QString& host, quint16 port)
     {
         mSocket = new QTcpSocket;
-        QObject::connect(mSocket, &QTcpSocket::connected, mSocket, [this] {
-            mSocket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-        });
+        QObject::connect(mSocket, &QTcpSocket::connected, mSocket,
+                         [this] { mSocket->setSocketOption(QAbstractSocket::LowDelayOption, 1); });
         QObject::connect(mSocket, &QTcpSocket::readyRead, mSocket, [this] { ReadRecords(); });
         QObject::connect(mSocket, &QAbstractSocket::errorOccurred, mSocket,
                          [this](QAbstractSocket::SocketError) { Fail(); });

@@ -24,9 +24,9 @@ RtfMakerMessageHandler& RtfMakerMessageHandler::GetRtfMakerMessageHandler()
         auto* created = new RtfMakerMessageHandler();
         if (QCoreApplication* app = QCoreApplication::instance()) {
             created->moveToThread(app->thread());
-            QObject::connect(app, &QCoreApplication::aboutToQuit, created,
-                             [created] { created->mLoopEnded.store(true); },
-                             Qt::DirectConnection);
+            QObject::connect(
+                app, &QCoreApplication::aboutToQuit, created,
+                [created] { created->mLoopEnded.store(true); }, Qt::DirectConnection);
         }
         return created;
     }();

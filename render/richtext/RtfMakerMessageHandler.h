@@ -18,7 +18,8 @@ class RtfMakerMessageHandler : public QObject
 
 public:
     // The request codes of the funnel.
-    enum Request {
+    enum Request
+    {
         kCreate = 0x801,
         kDestroy = 0x802,
         kLoadRtf = 0x803,

@@ -73,7 +73,6 @@ int SafeRtfMaker::GetTailWidth()
 int SafeRtfMaker::GetTextHeight()
 {
     int height = 0;
-    Funnel().Send(RtfMakerMessageHandler::kGetTextHeight,
-                  [&] { height = mMaker->TextHeight(); });
+    Funnel().Send(RtfMakerMessageHandler::kGetTextHeight, [&] { height = mMaker->TextHeight(); });
     return height;
 }
