@@ -6,6 +6,7 @@
 
 #include "core/Exception.h"
 #include "core/config/TSystemConfigHandler.h"
+#include "core/language/TLanguageHandler.h"
 #include "platform/office/OfficeConverter.h"
 #include "platform/office/OfficePdfPages.h"
 #include "platform/text/TextDecoder.h"
@@ -275,6 +276,33 @@ TEST(TOfficeHandlerTest, OpenReachedWhileConvertingIsRefusedAndTheFirstOneFinish
     EXPECT_TRUE(refused);
     EXPECT_EQ(converter->conversions, 1);
     EXPECT_EQ(handler.GetPageCount(), 2);
+}
+
+TEST(TOfficeHandlerTest, ShippedLanguageFilesNameTheFileInTheFailure)
+{
+    TempFolder base;
+    ASSERT_TRUE(QDir().mkpath(base.File(QStringLiteral("Languages"))));
+    const QDir shipped(QStringLiteral(DORVESSA_DATA_DIR "/Languages"));
+    for (const QString& name : shipped.entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(shipped.filePath(name), base.File(QStringLiteral("Languages/") + name)));
+    TSystemConfigHandler::SetAppPath(base.Path());
+    const QString path = base.File(QStringLiteral("broken.doc"));
+    WriteFile(path, "x");
+    for (const int languageId : {1033, 2052}) {
+        SCOPED_TRACE(languageId);
+        TLanguageHandler language(languageId);
+        auto converter = std::make_shared<FakeConverter>();
+        converter->fail = true;
+        TOfficeHandler handler(converter);
+        handler.SetLayoutSize(64, 32);
+        EXPECT_THROW(handler.Open(path, -1), Exception);
+        EXPECT_TRUE(handler.LastError().contains(path)) << handler.LastError().toStdString();
+        EXPECT_FALSE(handler.LastError().contains(QStringLiteral("%s")));
+        if (languageId == 1033) {
+            EXPECT_TRUE(handler.LastError().startsWith(QStringLiteral("The document")));
+        }
+    }
+    TSystemConfigHandler::SetAppPath(QString());
 }
 
 TEST(TOfficeHandlerTest, PagesComeAtTheRegionWidthAndShortOnesArePaddedWhite)
