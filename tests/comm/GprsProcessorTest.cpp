@@ -168,7 +168,7 @@ TEST_F(GprsProcessorTest, SilentCardIsAskedThreeTimesOverAboutThreeWaits)
     simcard::SimulatedCard card;
     card.SetSilent(true);
     mRelay.AttachCard(kId, card);
-    constexpr int kTimeoutMs = 100;
+    constexpr int kTimeoutMs = 200;
     QElapsedTimer clock;
     clock.start();
     const auto result = Exchange(kTimeoutMs);

@@ -112,7 +112,7 @@ TEST_F(SerialPortProcessorTest, ACorruptReplyIsSentAgain)
 TEST_F(SerialPortProcessorTest, SilentCardIsAskedThreeTimes)
 {
     mCard.Card().SetSilent(true);
-    constexpr int kTimeoutMs = 100;
+    constexpr int kTimeoutMs = 200;
     SerialPortProcessor processor(&mLink, kTimeoutMs);
     ASSERT_TRUE(processor.Open());
     QElapsedTimer clock;

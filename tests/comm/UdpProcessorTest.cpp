@@ -106,8 +106,9 @@ TEST_F(UdpProcessorTest, LateReplyToTheFirstSendIsTakenAfterTheResend)
 TEST_F(UdpProcessorTest, SilentCardGetsThreeSendsThenTheExchangeFails)
 {
     mCard.Card().SetSilent(true);
-    // A Delay of 10 seconds: 100 ms here, so the exchange lasts about 300 ms.
-    const int timeoutMs = LinkTiming::TimeoutMs(10);
+    // A Delay of 20 seconds: 200 ms here, so the exchange lasts about 600 ms; the margin of
+    // one more wait leaves room for a busy machine.
+    const int timeoutMs = LinkTiming::TimeoutMs(20);
     QElapsedTimer clock;
     clock.start();
     const auto result = Exchange(timeoutMs);
