@@ -45,8 +45,11 @@ void TTimerRegionInfo::FinishConstruction()
 
 void TTimerRegionInfo::SetFont(const QFont& font, quint32 color)
 {
-    mFont = font;
-    mFontColor = color;
+    {
+        QMutexLocker locker(&mCacheLock);
+        mFont = font;
+        mFontColor = color;
+    }
     DoModified();
     Redraw();
 }

@@ -9,6 +9,7 @@
 
 #include <QDateTime>
 #include <QFont>
+#include <QMutexLocker>
 #include <QString>
 #include <QVariantList>
 
@@ -78,12 +79,16 @@ protected:
     bool LoadTimerRow(int regionParamsId, const QString& table, const QStringList& columns,
                       const std::function<void(const DbQuery&)>& readOwn);
 
-    // Stores a changed value, fires OnModified and redraws; nothing when unchanged.
+    // Stores a changed value, fires OnModified and redraws; nothing when unchanged. The value
+    // is stored under the cache lock, which the player's thread holds while it draws a frame.
     template <typename T> void Change(T& field, const T& value)
     {
         if (field == value)
             return;
-        field = value;
+        {
+            QMutexLocker locker(&mCacheLock);
+            field = value;
+        }
         DoModified();
         Redraw();
     }

@@ -48,6 +48,13 @@ public:
 
     // The dial's settings as the watch maker reads them.
     WatchSettings GetWatchSettings() const;
+    // A watch maker for the region's content area (the region less its flash border), as the
+    // dial's card data is built.
+    TWatchMaker CreateWatchMaker() const
+    {
+        const QRect content = GetContentRect();
+        return TWatchMaker(GetWatchSettings(), content.width(), content.height());
+    }
 
     void DrawTo(QImage& target) override;
     std::unique_ptr<TRegionInfo> Clone() const override;

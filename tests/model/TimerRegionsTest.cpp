@@ -236,6 +236,9 @@ TEST_F(TimerRegionsTest, WatchDrawsItsDial)
     EXPECT_TRUE(Colours(shown).contains(QColor(Qt::green).rgba()));
     EXPECT_TRUE(Colours(shown).contains(QColor(Qt::red).rgba()));
     EXPECT_EQ(probe.region->GetWatchSettings().DrawMinuteHandColor, 0x00FF00u);
+    const TWatchMaker maker = probe.region->CreateWatchMaker();
+    EXPECT_EQ(QSize(maker.Width(), maker.Height()), QSize(64, 32));
+    EXPECT_EQ(maker.Radius(), 16);
 }
 
 TEST_F(TimerRegionsTest, TimingCountsWithCarryAndTabs)
