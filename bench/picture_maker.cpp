@@ -1,7 +1,7 @@
 // The picture maker on an animated GIF of 200 frames of 1024 x 128 (LED content: few colours,
 // a moving text and bar), every frame decoded, composed, stretched and mapped to the
-// dual-colour LEDs, beside Qt's decoding alone; and one Office document converted and rendered end to end (the
-// office's start dominates, which is why one conversion runs at a time and results are
+// dual-colour LEDs, beside Qt's decoding alone; and one Office document converted and rendered end
+// to end (the office's start dominates, which is why one conversion runs at a time and results are
 // cached).
 #include "core/color/TColorFilter.h"
 #include "platform/office/OfficeConverter.h"

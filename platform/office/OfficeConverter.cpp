@@ -57,8 +57,8 @@ bool PythonHasBridge(const QString& python)
         return it->second;
     QProcess probe;
     probe.start(python, {QStringLiteral("-c"), QStringLiteral("import uno")});
-    bool ok = probe.waitForFinished(kProbeTimeoutMs) && probe.exitStatus() == QProcess::NormalExit &&
-              probe.exitCode() == 0;
+    bool ok = probe.waitForFinished(kProbeTimeoutMs) &&
+              probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0;
     if (probe.state() != QProcess::NotRunning) {
         probe.kill();
         probe.waitForFinished();
@@ -132,8 +132,7 @@ bool OfficeConverter::IsAvailable(QString* reason)
 }
 
 OfficeConversionResult OfficeConverter::ConvertToPdf(const QString& sourceFile,
-                                                     OfficeDocumentKind kind,
-                                                     QSizeF pageSizePoints,
+                                                     OfficeDocumentKind kind, QSizeF pageSizePoints,
                                                      const QString& workFolder,
                                                      const std::atomic<bool>* cancel)
 {
@@ -189,8 +188,8 @@ OfficeConversionResult OfficeConverter::Run(const QString& mode, const QString& 
     // The office works on a copy: the user's file is never opened for writing, and no lock
     // file appears beside it.
     const QString suffix = QFileInfo(sourceFile).suffix().toLower();
-    const QString copy =
-        work.filePath(QStringLiteral("document") + (suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix));
+    const QString copy = work.filePath(QStringLiteral("document") +
+                                       (suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix));
     QFile::remove(copy);
     if (!QFile::copy(sourceFile, copy))
         return fail(OfficeConversionError::Failed,
@@ -257,15 +256,17 @@ OfficeConversionResult OfficeConverter::Run(const QString& mode, const QString& 
     KillGroup(pid);
 
     if (ended == OfficeConversionError::TimedOut)
-        return fail(ended, QStringLiteral("the office did not finish within %1 ms").arg(mTimeoutMs));
+        return fail(ended,
+                    QStringLiteral("the office did not finish within %1 ms").arg(mTimeoutMs));
     if (ended == OfficeConversionError::Cancelled)
         return fail(ended, QStringLiteral("cancelled"));
     const QString said = LastLine(process.readAllStandardError());
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        return fail(OfficeConversionError::Failed,
-                    said.isEmpty() ? QStringLiteral("the office driver ended with code %1")
-                                         .arg(process.exitCode())
-                                   : said);
+        return fail(
+            OfficeConversionError::Failed,
+            said.isEmpty()
+                ? QStringLiteral("the office driver ended with code %1").arg(process.exitCode())
+                : said);
     if (!QFileInfo(targetFile).isFile())
         return fail(OfficeConversionError::Failed,
                     said.isEmpty() ? QStringLiteral("the office wrote nothing") : said);

@@ -10,14 +10,20 @@
 
 #include <atomic>
 
-enum class OfficeDocumentKind { Word, Excel, Html };
+enum class OfficeDocumentKind
+{
+    Word,
+    Excel,
+    Html
+};
 
-enum class OfficeConversionError {
+enum class OfficeConversionError
+{
     None,
     NotInstalled, // no office program, or no Python with the office's bridge
     TimedOut,
     Cancelled,
-    Failed,       // the office ran and gave no result
+    Failed, // the office ran and gave no result
 };
 
 struct OfficeConversionResult

@@ -41,7 +41,7 @@ struct GifFrame
     QByteArray control; // the graphic control extension, or empty
     QByteArray image;   // descriptor, local colour table and image data
     QRect rect;
-    int disposal = 0;   // 2: clear to transparent afterwards, 3: put back what was under it
+    int disposal = 0; // 2: clear to transparent afterwards, 3: put back what was under it
 };
 
 struct GifFile
@@ -394,7 +394,7 @@ std::unique_ptr<TLedBitmap> ImageMaker::GetPicture(const QString& fileName) cons
 }
 
 std::unique_ptr<ImageMaker::FrameList> ImageMaker::SplitPages(const QString& fileName,
-                                                               bool yellowProxy) const
+                                                              bool yellowProxy) const
 {
     const QImage picture = LoadPicture(fileName);
     auto list = std::make_unique<FrameList>();

@@ -25,9 +25,9 @@ QString FailureText(OfficeConversionError error, const QString& fileName, int ti
     const TLanguageHandler& language = TLanguageHandler::Current();
     switch (error) {
     case OfficeConversionError::NotInstalled:
-        return language.GetMessageFmt(
-            QStringLiteral("OfficeNotInstalled"),
-            QString::fromUtf8("未安装 LibreOffice，无法导入文档 %s。"), {fileName});
+        return language.GetMessageFmt(QStringLiteral("OfficeNotInstalled"),
+                                      QString::fromUtf8("未安装 LibreOffice，无法导入文档 %s。"),
+                                      {fileName});
     case OfficeConversionError::TimedOut:
         return language.GetMessageFmt(QStringLiteral("OfficeTimeout"),
                                       QString::fromUtf8("转换文档 %s 超时（%s 秒），已停止。"),
@@ -70,16 +70,14 @@ bool TOfficeHandler::CheckOfficeImport(QString& message)
     }
     message = TLanguageHandler::Current().GetMessageFmt(
         QStringLiteral("OfficeImportUnavailable"),
-        QString::fromUtf8("无法导入 Word、Excel 和 HTML 文档：%s。请安装 LibreOffice。"),
-        {reason});
+        QString::fromUtf8("无法导入 Word、Excel 和 HTML 文档：%s。请安装 LibreOffice。"), {reason});
     TLogHandler::Log(message);
     return false;
 }
 
 TOfficeHandler::TOfficeHandler(std::shared_ptr<OfficeConverter> converter)
     : mConverter(converter ? std::move(converter) : std::make_shared<OfficeConverter>())
-{
-}
+{}
 
 TOfficeHandler::~TOfficeHandler()
 {

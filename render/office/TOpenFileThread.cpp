@@ -53,12 +53,12 @@ QImage Stack(const QList<QImage>& pages)
 TOpenFileThread::TOpenFileThread(std::shared_ptr<OfficeConverter> converter, QString fileName,
                                  int width, int height, ManualResetEvent& doneEvent)
     : mConverter(std::move(converter)), mFileName(std::move(fileName)), mWidth(width),
-      mHeight(height),
-      mIsExcel(uFileFilterConstants::HasFilterExtension(uFileFilterConstants::kExcelFilter, mFileName)),
-      mIsHtml(uFileFilterConstants::HasFilterExtension(uFileFilterConstants::kHtmlFilter, mFileName)),
+      mHeight(height), mIsExcel(uFileFilterConstants::HasFilterExtension(
+                           uFileFilterConstants::kExcelFilter, mFileName)),
+      mIsHtml(
+          uFileFilterConstants::HasFilterExtension(uFileFilterConstants::kHtmlFilter, mFileName)),
       mDoneEvent(doneEvent)
-{
-}
+{}
 
 TOpenFileThread::~TOpenFileThread()
 {

@@ -22,8 +22,8 @@ QString WriteThreePages(const TempFolder& folder)
     const QString path = folder.File(QStringLiteral("three.pdf"));
     QPdfWriter writer(path);
     writer.setResolution(72);
-    writer.setPageSize(QPageSize(QSizeF(300, 150), QPageSize::Point, QString(),
-                                 QPageSize::ExactMatch));
+    writer.setPageSize(
+        QPageSize(QSizeF(300, 150), QPageSize::Point, QString(), QPageSize::ExactMatch));
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
     QPainter painter(&writer);
     for (int i = 0; i < 3; ++i) {
@@ -83,9 +83,9 @@ TEST(OfficeConverterTest, MissingOfficeIsReportedAndNothingRuns)
     EXPECT_FALSE(OfficeConverter::IsAvailable(&reason));
     EXPECT_TRUE(reason.contains(QStringLiteral("soffice"))) << reason.toStdString();
     OfficeConverter converter;
-    const OfficeConversionResult result = converter.ConvertToPdf(
-        folder.File(QStringLiteral("a.doc")), OfficeDocumentKind::Word, QSizeF(225, 112),
-        folder.Path());
+    const OfficeConversionResult result =
+        converter.ConvertToPdf(folder.File(QStringLiteral("a.doc")), OfficeDocumentKind::Word,
+                               QSizeF(225, 112), folder.Path());
     qputenv("PATH", oldPath);
     EXPECT_EQ(result.error, OfficeConversionError::NotInstalled);
     EXPECT_TRUE(result.outputFile.isEmpty());

@@ -74,17 +74,16 @@ TEST(ImageMakerTest, SplitPagesCutsRegionHighSlicesFromTheTop)
         int pages;
         int lastRows; // picture rows on the last page
     } cases[] = {
-        {W, 2 * H, 2, H},
-        {W, 2 * H + 1, 3, 1},
-        {W, H - 1, 1, H - 1},
-        {W + 5, H, 1, H}, // wider than the region: cut at the right
-        {W - 2, H, 1, H}, // narrower: black to the right
+        {W, 2 * H, 2, H},     {W, 2 * H + 1, 3, 1},
+        {W, H - 1, 1, H - 1}, {W + 5, H, 1, H}, // wider than the region: cut at the right
+        {W - 2, H, 1, H},                       // narrower: black to the right
     };
     const ImageMaker maker(W, H);
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.pictureWidth << " x " << c.pictureHeight);
         const QImage picture = Gradient(c.pictureWidth, c.pictureHeight);
-        const auto pages = maker.SplitPages(Save(folder, QStringLiteral("tall.png"), picture), false);
+        const auto pages =
+            maker.SplitPages(Save(folder, QStringLiteral("tall.png"), picture), false);
         ASSERT_NE(pages, nullptr);
         ASSERT_EQ(pages->Count(), c.pages);
         for (int i = 0; i < pages->Count(); ++i) {
@@ -206,8 +205,8 @@ TEST(ImageMakerTest, TiffPagesAndWebpPicturesAreRead)
         GTEST_SKIP() << "ImageMagick's convert is not installed";
     const QString tiff = folder.File(QStringLiteral("pages.tif"));
     QProcess process;
-    process.start(convert, {QStringLiteral("-size"), QStringLiteral("4x2"), QStringLiteral("xc:red"),
-                            QStringLiteral("xc:blue"), tiff});
+    process.start(convert, {QStringLiteral("-size"), QStringLiteral("4x2"),
+                            QStringLiteral("xc:red"), QStringLiteral("xc:blue"), tiff});
     ASSERT_TRUE(process.waitForFinished(30000));
     ASSERT_EQ(process.exitCode(), 0);
     EXPECT_EQ(maker.GetFrameCount(tiff), 2);
@@ -264,10 +263,9 @@ TEST(ImageMakerTest, StretchingRepeatsOrPicksWholePixels)
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x) {
             const QRgb pixel = Rgb(*half, x, y);
-            const bool fromBlock = pixel == Rgb(big, 2 * x, 2 * y) ||
-                                   pixel == Rgb(big, 2 * x + 1, 2 * y) ||
-                                   pixel == Rgb(big, 2 * x, 2 * y + 1) ||
-                                   pixel == Rgb(big, 2 * x + 1, 2 * y + 1);
+            const bool fromBlock =
+                pixel == Rgb(big, 2 * x, 2 * y) || pixel == Rgb(big, 2 * x + 1, 2 * y) ||
+                pixel == Rgb(big, 2 * x, 2 * y + 1) || pixel == Rgb(big, 2 * x + 1, 2 * y + 1);
             EXPECT_TRUE(fromBlock) << x << "," << y;
         }
 }

@@ -101,9 +101,9 @@ TEST(TOfficeHandlerTest, WordPageIsOneAndAHalfRegionsWideInPoints)
     } cases[] = {
         {200, 100, 300, 150, 225, 112},
         {64, 32, 96, 48, 72, 36},
-        {33, 17, 49, 25, 36, 18},   // odd: 33 + 16 = 49; 49 x 17 / 33 = 25.2; 36.75; 18.75
+        {33, 17, 49, 25, 36, 18}, // odd: 33 + 16 = 49; 49 x 17 / 33 = 25.2; 36.75; 18.75
         {1, 1, 1, 1, 0, 0},
-        {0, 16, 0, 0, 0, 0},        // a region without size has no page
+        {0, 16, 0, 0, 0, 0}, // a region without size has no page
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
@@ -284,7 +284,8 @@ TEST(TOfficeHandlerTest, ShippedLanguageFilesNameTheFileInTheFailure)
     ASSERT_TRUE(QDir().mkpath(base.File(QStringLiteral("Languages"))));
     const QDir shipped(QStringLiteral(DORVESSA_DATA_DIR "/Languages"));
     for (const QString& name : shipped.entryList(QDir::Files))
-        ASSERT_TRUE(QFile::copy(shipped.filePath(name), base.File(QStringLiteral("Languages/") + name)));
+        ASSERT_TRUE(
+            QFile::copy(shipped.filePath(name), base.File(QStringLiteral("Languages/") + name)));
     TSystemConfigHandler::SetAppPath(base.Path());
     const QString path = base.File(QStringLiteral("broken.doc"));
     WriteFile(path, "x");
@@ -346,8 +347,8 @@ TEST(TOfficeHandlerTest, HungOfficeEndsByTheTimeOutWithItsProcessesKilled)
     ASSERT_TRUE(QDir().mkpath(bin));
     const QString pidFile = folder.File(QStringLiteral("office.pid"));
     const QString fake = bin + QStringLiteral("/soffice");
-    WriteFile(fake, QByteArray("#!/bin/sh\necho $$ > '") + pidFile.toUtf8() +
-                        "'\nexec sleep 300\n");
+    WriteFile(fake,
+              QByteArray("#!/bin/sh\necho $$ > '") + pidFile.toUtf8() + "'\nexec sleep 300\n");
     QFile(fake).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                QFileDevice::ExeOwner);
     const QByteArray oldPath = qgetenv("PATH");
@@ -368,7 +369,8 @@ TEST(TOfficeHandlerTest, HungOfficeEndsByTheTimeOutWithItsProcessesKilled)
     EXPECT_GE(elapsed, 1500);
     EXPECT_LT(elapsed, 20000);
     EXPECT_TRUE(handler.LastError().contains(path));
-    EXPECT_TRUE(handler.LastError().contains(QStringLiteral("1.5"))) << handler.LastError().toStdString();
+    EXPECT_TRUE(handler.LastError().contains(QStringLiteral("1.5")))
+        << handler.LastError().toStdString();
     EXPECT_EQ(handler.GetPageCount(), 0);
 
     // The office the driver started is gone (or only waits to be reaped).
@@ -488,7 +490,8 @@ TEST_F(TOfficeHandlerOfficeTest, ThreePageDocumentGivesThePagesPdfinfoCounts)
         ASSERT_TRUE(pages.hasMatch()) << out.toStdString();
         EXPECT_EQ(pages.captured(1).toInt(), handler.GetPageCount());
         const auto size =
-            QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+) pts")).match(out);
+            QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+) pts"))
+                .match(out);
         ASSERT_TRUE(size.hasMatch()) << out.toStdString();
         EXPECT_NEAR(size.captured(1).toDouble(), 225.0, 0.5);
         EXPECT_NEAR(size.captured(2).toDouble(), 112.0, 0.5);
@@ -531,8 +534,9 @@ TEST_F(TOfficeHandlerOfficeTest, WorkbookGivesOnePageAndItsActiveSheetAsText)
     const QStringList lines =
         TextDecoder::DecodeAuto(bytes).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 3) << TextDecoder::DecodeAuto(bytes).toStdString();
-    EXPECT_EQ(lines[0].split(QLatin1Char('\t')),
-              (QStringList{QString::fromUtf8("名称"), QStringLiteral("Count"), QStringLiteral("Note")}));
+    EXPECT_EQ(
+        lines[0].split(QLatin1Char('\t')),
+        (QStringList{QString::fromUtf8("名称"), QStringLiteral("Count"), QStringLiteral("Note")}));
     EXPECT_EQ(lines[1].split(QLatin1Char('\t')),
               (QStringList{QString::fromUtf8("苹果"), QStringLiteral("3"), QString()}));
     EXPECT_EQ(lines[2].split(QLatin1Char('\t')),
