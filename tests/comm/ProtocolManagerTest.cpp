@@ -430,6 +430,60 @@ TEST_F(ProtocolManagerUdpTest, SilenceOneAnswerAndTheCardsNumbersAreToldApart)
     }
 }
 
+TEST_F(ProtocolManagerUdpTest, AFrameLengthNoLinkTakesIsRefusedBeforeTheScreenGoesOff)
+{
+    mScreen.CommunicationParameter().SetFrameLength(2048);
+    FileSet set;
+    set.Add(QStringLiteral("A.ACF"), 100, 1);
+    ProtocolManager manager;
+    EXPECT_THROW(manager.SendContentFiles(mScreen, 4, set.sizes, set.files, set.names), Exception);
+    EXPECT_THROW(manager.SendFile(mScreen, 0, set.files[0], 100, QStringLiteral("ALL.SCF")),
+                 Exception);
+    EXPECT_EQ(Card().RequestCount(), 0);
+    EXPECT_TRUE(mScreen.DisplayInfo().OpenScreen());
+}
+
+TEST_F(ProtocolManagerUdpTest, TheColonyServerIsReachedInColonyOrder)
+{
+    ColonyClientInfo client;
+    client.Ip = QStringLiteral("127.0.0.1");
+    client.Port = mCard.Port();
+    client.Password = QStringLiteral("colony");
+    client.Timeout = 3;
+    Card().SetColonyCardList("SA1,W64;SB2,H32;");
+    ProtocolManager manager;
+
+    auto result = manager.ColonyLogin(client);
+    ASSERT_EQ(result->State(), ResultCodeType::Success);
+    EXPECT_EQ(result->ReplyData(), QByteArray("R0,"));
+    EXPECT_TRUE(result->Objects().empty());
+    result = manager.GetColonyCards(client);
+    EXPECT_EQ(result->ReplyData(), QByteArray("SA1,W64;SB2,H32;"));
+    client.Password = QStringLiteral("wrong");
+    EXPECT_EQ(manager.ColonyLogin(client)->ReplyData(), QByteArray("R1,"));
+
+    // A post: packets of the colony frame length, colony address order, one GUID-named file.
+    const QByteArray bytes = Pattern(1000, 9);
+    result = manager.PostColonyData(client, bytes, 7);
+    ASSERT_EQ(result->State(), ResultCodeType::Success);
+    QByteArray name;
+    int packets = 0;
+    for (const simcard::ReceivedRequest& r : Card().Requests()) {
+        if (r.frame.code != 7)
+            continue;
+        ++packets;
+        EXPECT_EQ(r.frame.addressA, QByteArray("0000"));
+        EXPECT_LE(r.frame.raw.size(), 512);
+        name = r.frame.body.left(r.frame.body.indexOf('\0'));
+    }
+    EXPECT_EQ(packets, 3);
+    ASSERT_EQ(name.size(), 15);
+    EXPECT_EQ(name.at(0), '{');
+    EXPECT_EQ(name.at(9), '-');
+    EXPECT_EQ(name.at(14), '-');
+    EXPECT_EQ(Card().ReceivedFile(QString::fromLatin1(name)), bytes);
+}
+
 // --- Transports made by the manager ---------------------------------------------------------
 
 // A transport that never touches a link: it answers every frame with a status reply.

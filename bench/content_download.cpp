@@ -1,0 +1,272 @@
+// A 1 MB content download through the protocol manager against the simulated card: screen off,
+// CLEAR_CONTENT, every file packet, SAVE_CONTENT, screen on, a fresh transport per frame.
+//
+// Over UDP on loopback the counters give the software's time per exchange beyond the card's
+// own work, beside a raw loopback ping-pong of the same datagram sizes between two plain
+// sockets in the same run: ratio = (download time per exchange - card time per exchange) /
+// raw round trip; bare_transport_us is the same frames through fresh transports without the
+// manager, so the manager's own share shows. Over the paced serial leg at 115,200 baud: line_ratio = the line-rate time of
+// every request and reply byte / the measured time.
+#include "comm/protocol/ProtocolManager.h"
+#include "comm/transports/RegisterTransports.h"
+#include "comm/transports/UdpProcessor.h"
+#include "core/buffers/IBuffer.h"
+#include "core/settings/TCommunicationParameter.h"
+#include "core/settings/TMonitorInfo.h"
+#include "core/settings/TNetWorkParameterInfo.h"
+#include "tests/support/card/SimCardFrame.h"
+#include "tests/support/card/SimulatedCard.h"
+#include "tests/support/card/SimulatedUdpCard.h"
+#include "tests/support/serial/PtyPair.h"
+#include "tests/support/serial/SimulatedSerialCard.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <thread>
+
+namespace {
+
+constexpr int kContentBytes = 1024 * 1024;
+constexpr int kFrameLength = 512;
+// The card's status reply "0" is a 25-byte frame.
+constexpr int kReplyBytes = 25;
+
+struct Content
+{
+    QStringList names;
+    QList<QByteArray> files;
+    QList<int> sizes;
+};
+
+// The bytes in the files a screen sends: a catalogue, a program and two regions.
+Content MakeContent(int totalBytes = kContentBytes)
+{
+    Content c;
+    const int parts[] = {4 * 1024, 20 * 1024, totalBytes * 2 / 5};
+    int left = totalBytes;
+    for (int i = 0; i < 4; ++i) {
+        const int size = i == 3 ? left : qMin(left, parts[i]);
+        left -= size;
+        QByteArray bytes(size, '\0');
+        for (int k = 0; k < size; ++k)
+            bytes[k] = char(k * 31 + i);
+        c.names << QStringLiteral("R%1.ACF").arg(i);
+        c.files << bytes;
+        c.sizes << size;
+    }
+    return c;
+}
+
+// Every request frame of the download, in order, for the card's own cost and the line time.
+QList<QByteArray> RequestFrames(const Content& content)
+{
+    QList<QByteArray> frames{simcard::WriteFrame("0001", "0000", 50, "S0"),
+                             simcard::WriteFrame("0001", "0000", 20, "CLEAR_CONTENT")};
+    ProtocolManager packer;
+    for (qsizetype i = 0; i < content.files.size(); ++i)
+        for (const auto& frame : packer.MakeFilePackets(content.files[i], content.names[i], false,
+                                                        content.sizes[i], kFrameLength, 4))
+            frames << frame->BytesAt(0, frame->Position());
+    frames << simcard::WriteFrame("0001", "0000", 21, "SAVE_CONTENT")
+           << simcard::WriteFrame("0001", "0000", 50, "S1");
+    return frames;
+}
+
+// The card's own work per request (checks, file reassembly, reply), without any link.
+double CardSecondsPerRequest(const QList<QByteArray>& frames)
+{
+    simcard::SimulatedCard card;
+    QElapsedTimer clock;
+    clock.start();
+    for (int round = 0; round < 3; ++round) {
+        card.ClearRecords();
+        for (const QByteArray& frame : frames)
+            benchmark::DoNotOptimize(card.Receive(frame));
+    }
+    return clock.nsecsElapsed() / 1e9 / double(3 * frames.size());
+}
+
+// Raw loopback round trips of the same datagram sizes between two plain sockets: a request of
+// each frame's size out, a 25-byte reply back.
+double RawSecondsPerRoundTrip(const QList<QByteArray>& frames)
+{
+    const int server = socket(AF_INET, SOCK_DGRAM, 0);
+    const int client = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = 0;
+    bind(server, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    socklen_t length = sizeof address;
+    getsockname(server, reinterpret_cast<sockaddr*>(&address), &length);
+    timeval wait{1, 0};
+    setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    setsockopt(server, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+
+    std::atomic<bool> stop{false};
+    std::thread peer([&] {
+        char buffer[2048];
+        const char reply[kReplyBytes] = {};
+        while (!stop.load()) {
+            sockaddr_in from{};
+            socklen_t fromLength = sizeof from;
+            const ssize_t n = recvfrom(server, buffer, sizeof buffer, 0,
+                                       reinterpret_cast<sockaddr*>(&from), &fromLength);
+            if (n > 0)
+                sendto(server, reply, sizeof reply, 0, reinterpret_cast<sockaddr*>(&from),
+                       fromLength);
+        }
+    });
+    char buffer[2048];
+    QElapsedTimer clock;
+    clock.start();
+    int done = 0;
+    for (int round = 0; round < 3; ++round) {
+        for (const QByteArray& frame : frames) {
+            sendto(client, frame.constData(), size_t(frame.size()), 0,
+                   reinterpret_cast<sockaddr*>(&address), sizeof address);
+            if (recv(client, buffer, sizeof buffer, 0) > 0)
+                ++done;
+        }
+    }
+    const double seconds = clock.nsecsElapsed() / 1e9;
+    stop = true;
+    peer.join();
+    close(client);
+    close(server);
+    return seconds / double(qMax(1, done));
+}
+
+// The same frames through bare transports (a fresh one per frame, no manager), for the
+// manager's share of the time.
+double BareSecondsPerExchange(simcard::SimulatedUdpCard& card, const QList<QByteArray>& frames)
+{
+    TNetWorkParameterInfo link(QStringLiteral("127.0.0.1"), card.Port());
+    card.Card().ClearRecords();
+    QElapsedTimer clock;
+    clock.start();
+    for (const QByteArray& frame : frames) {
+        UdpProcessor processor(&link, 2000);
+        if (processor.Open())
+            benchmark::DoNotOptimize(processor.ExecuteBytes(frame));
+    }
+    return clock.nsecsElapsed() / 1e9 / double(frames.size());
+}
+
+void BM_ContentDownloadUdp(benchmark::State& state)
+{
+    RegisterTransports();
+    simcard::SimulatedUdpCard card;
+    if (!card.Start()) {
+        state.SkipWithError("simulated card did not start");
+        return;
+    }
+    TMonitorInfo screen;
+    TCommunicationParameter& link = screen.CommunicationParameter();
+    link.SetProtocolType(TCommunicationParameter::kNetWork);
+    link.NetWork().SetIp(QStringLiteral("127.0.0.1"));
+    link.NetWork().SetPort(card.Port());
+    link.SetFrameLength(kFrameLength);
+    link.SetDelay(2);
+    const Content content = MakeContent();
+    const QList<QByteArray> frames = RequestFrames(content);
+
+    double seconds = 0;
+    for (auto _ : state) {
+        card.Card().ClearRecords();
+        ProtocolManager manager;
+        QElapsedTimer clock;
+        clock.start();
+        const auto result =
+            manager.SendContentFiles(screen, 4, content.sizes, content.files, content.names);
+        seconds += clock.nsecsElapsed() / 1e9;
+        if (!result->IsSuccess()) {
+            state.SkipWithError("download failed");
+            return;
+        }
+    }
+    const double perExchange = seconds / double(state.iterations() * frames.size());
+    const double cardOwn = CardSecondsPerRequest(frames);
+    const double raw = RawSecondsPerRoundTrip(frames);
+    const double bare = BareSecondsPerExchange(card, frames);
+    state.counters["exchanges"] = double(frames.size());
+    state.counters["bare_transport_us"] = bare * 1e6;
+    state.counters["us_per_exchange"] = perExchange * 1e6;
+    state.counters["card_us"] = cardOwn * 1e6;
+    state.counters["raw_rtt_us"] = raw * 1e6;
+    state.counters["ratio"] = (perExchange - cardOwn) / raw;
+}
+BENCHMARK(BM_ContentDownloadUdp)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ContentDownloadSerial(benchmark::State& state)
+{
+    constexpr int kBaudRate = 115200;
+    RegisterTransports();
+    PtyPair pair;
+    if (!pair.IsValid()) {
+        state.SkipWithError("socat did not make a pseudo-terminal pair");
+        return;
+    }
+    simcard::SimulatedSerialCard card;
+    card.SetLineRate(kBaudRate);
+    if (!card.Start(pair.PortB())) {
+        state.SkipWithError("the card's end did not open");
+        return;
+    }
+    TMonitorInfo screen;
+    TCommunicationParameter& link = screen.CommunicationParameter();
+    link.SetProtocolType(TCommunicationParameter::kSerialPort);
+    link.SerialPort().SetPortName(pair.PortA());
+    link.SerialPort().SetBaudRate(kBaudRate);
+    link.SetFrameLength(kFrameLength);
+    link.SetDelay(2);
+    const Content content = MakeContent(int(state.range(0)) * 1024);
+    const QList<QByteArray> frames = RequestFrames(content);
+    qint64 lineBytes = 0;
+    for (const QByteArray& frame : frames)
+        lineBytes += frame.size() + kReplyBytes;
+
+    double seconds = 0;
+    for (auto _ : state) {
+        card.Card().ClearRecords();
+        ProtocolManager manager;
+        QElapsedTimer clock;
+        clock.start();
+        const auto result =
+            manager.SendContentFiles(screen, 4, content.sizes, content.files, content.names);
+        seconds += clock.nsecsElapsed() / 1e9;
+        if (!result->IsSuccess()) {
+            state.SkipWithError("download failed");
+            return;
+        }
+    }
+    const double lineSeconds = double(lineBytes) * 10.0 / kBaudRate * double(state.iterations());
+    state.counters["line_s"] = lineSeconds / double(state.iterations());
+    state.counters["line_ratio"] = lineSeconds / seconds;
+    state.counters["overhead_ms"] =
+        (seconds - lineSeconds) * 1000.0 / double(frames.size() * state.iterations());
+}
+// 1 MB, and 100 KB to set beside the bare transport's serial benchmark of that size.
+BENCHMARK(BM_ContentDownloadSerial)->Arg(1024)->Arg(100)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // The card's threads, the socket thread and the serial component run Qt event loops.
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
