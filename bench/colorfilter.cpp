@@ -2,6 +2,7 @@
 // screen (few distinct colours, the usual case) and a photo-like frame where nearly every
 // pixel differs (the worst case: up to seven angle computations per pixel).
 #include "core/color/TColorFilter.h"
+#include "core/helpers/AllocatorTuning.h"
 
 #include <QFont>
 #include <QGuiApplication>
@@ -70,6 +71,7 @@ BENCHMARK(BM_FilterNoiseFrame)->Args({1024, 128});
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    TuneAllocatorForFrames(); // as the program runs
     int qtArgc = 1;
     QGuiApplication app(qtArgc, argv);
     benchmark::Initialize(&argc, argv);

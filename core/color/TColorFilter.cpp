@@ -23,7 +23,7 @@ constexpr quint32 kOpaque = 0xFF000000u;
 // Results of the colours met so far in one image; rendered frames hold few distinct colours.
 constexpr int kCacheSize = 4096;
 // Below this many pixels a frame is filtered on the calling thread alone.
-constexpr qint64 kPixelsPerThread = 32768;
+constexpr qint64 kPixelsPerThread = 65536;
 
 // The filter's own pool: parts never wait behind other work, and a filter called from any
 // thread can always finish.
@@ -269,13 +269,19 @@ void TColorFilter::FilterRows(uchar* bits, qsizetype bytesPerLine, int width, in
     std::array<quint32, kCacheSize> cacheValues;
     cacheKeys.fill(0); // no pixel key is 0: every key carries alpha 255
 
+    // Rendered frames are mostly runs of one colour (the background, a glyph's stroke): a pixel
+    // like the one before it takes the same result without a lookup.
+    quint32 lastIn = 0xFFFFFFFFu;
+    quint32 lastOut = 0;
     for (int y = firstRow; y < endRow; ++y) {
         uchar* row = bits + y * bytesPerLine;
         for (int x = 0; x < width; ++x) {
             uchar* px = row + 3 * x;
             const quint32 rgb = (quint32(px[0]) << 16) | (quint32(px[1]) << 8) | px[2];
             quint32 out;
-            if (keepColors) {
+            if (rgb == lastIn) {
+                out = lastOut;
+            } else if (keepColors) {
                 out = rgb == 0 ? background : rgb;
             } else if ((kOpaque | rgb) == key) {
                 out = background;
@@ -295,6 +301,8 @@ void TColorFilter::FilterRows(uchar* bits, qsizetype bytesPerLine, int width, in
                     cacheValues[slot] = out;
                 }
             }
+            lastIn = rgb;
+            lastOut = out;
             px[0] = uchar(out >> 16);
             px[1] = uchar(out >> 8);
             px[2] = uchar(out);

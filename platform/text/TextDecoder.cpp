@@ -34,15 +34,25 @@ QByteArray EncodeLegacy(const QString& text)
         return text.toLatin1();
     QByteArray out;
     out.reserve(text.size() * 2);
-    // Encode character by character so one unencodable character becomes one '?'.
+    // Character by character, so one unencodable character becomes one '?'. ASCII (all of an
+    // RTF text but its literal characters) is itself; one encoder serves every other character,
+    // opening a converter being far dearer than encoding (only an error
+    // costs a new one).
     for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t unit = text.at(i).unicode();
+        if (unit < 0x80) {
+            out.append(char(unit));
+            continue;
+        }
         qsizetype len = (text.at(i).isHighSurrogate() && i + 1 < text.size()) ? 2 : 1;
-        QStringEncoder one(kLegacyCodec);
-        const QByteArray enc = one.encode(QStringView(text).mid(i, len));
-        if (one.hasError() || enc.isEmpty())
+        const QByteArray enc = encoder.encode(QStringView(text).mid(i, len));
+        if (encoder.hasError() || enc.isEmpty()) {
             out.append('?');
-        else
+            // The error stays with the encoder: the next character needs a fresh one.
+            encoder = QStringEncoder(kLegacyCodec);
+        } else {
             out.append(enc);
+        }
         i += len - 1;
     }
     return out;

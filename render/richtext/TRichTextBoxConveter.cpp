@@ -23,6 +23,8 @@ namespace {
 
 // Layout positions are fractional; a page takes whole pixels.
 constexpr double kEpsilon = 1e-6;
+// Width in pixels of one drawn piece of a scrolling strip (whole slices; at least one slice).
+constexpr int kTileWidth = 16384;
 
 int CeilPixels(double value)
 {
@@ -249,8 +251,10 @@ int TRichTextBoxConveter::Paginate(TEasyOleRichEdit& edit, int width, bool singl
 {
     if (width <= 0 || height <= 0)
         return 0;
-    if (!mProbing)
+    if (!mProbing) {
         mPages.Clear();
+        mStripPages = StripKey();
+    }
     mLayout->Prepare(edit);
     if (mLayout->IsEmpty())
         return 0;
@@ -289,8 +293,13 @@ int TRichTextBoxConveter::CountStripPages(TEasyOleRichEdit& edit, int width, int
 {
     if (width <= 0 || height <= 0)
         return 0;
-    if (!mProbing)
+    const StripKey key{edit.document(), edit.ContentSerial(), width, height};
+    if (!mProbing && key == mStripPages && !mPages.IsEmpty())
+        return mPages.Count();
+    if (!mProbing) {
         mPages.Clear();
+        mStripPages = StripKey();
+    }
     mLayout->Prepare(edit);
     if (mLayout->IsEmpty())
         return 0;
@@ -314,6 +323,7 @@ int TRichTextBoxConveter::CountStripPages(TEasyOleRichEdit& edit, int width, int
         page->SingleLine = true;
         mPages.Add(std::move(page));
     }
+    mStripPages = key;
     return count;
 }
 
@@ -383,12 +393,34 @@ TLedBitmap TRichTextBoxConveter::RenderStripSlice(TEasyOleRichEdit& edit, int wi
     // A single-line page is placed by the tallest line of the strip.
     const int offset = VerticalOffset(page, height);
 
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(mBackColor | 0xFF000000u);
     mLayout->Prepare(edit);
     mLayout->Apply(Layout::Mode::Strip, double(count) * width);
-    const double left = double(sliceNumber - 1) * width;
-    mLayout->Draw(image, QPointF(-left, offset), QRectF(left, -offset, width, height));
+    const QRgb back = mBackColor | 0xFF000000u;
+    const bool sameStrip = mTile.document == edit.document()
+                           && mTile.serial == edit.ContentSerial()
+                           && mTile.stripWidth == count * width && mTile.sliceWidth == width
+                           && mTile.height == height && mTile.offset == offset
+                           && mTile.backColor == back;
+    if (!sameStrip || sliceNumber < mTile.firstSlice
+        || sliceNumber >= mTile.firstSlice + mTile.slices) {
+        // A tile of about kTileWidth pixels of whole slices, starting at the asked slice.
+        const int perTile = std::max(1, kTileWidth / width);
+        mTile.document = edit.document();
+        mTile.serial = edit.ContentSerial();
+        mTile.stripWidth = count * width;
+        mTile.sliceWidth = width;
+        mTile.height = height;
+        mTile.offset = offset;
+        mTile.backColor = back;
+        mTile.firstSlice = sliceNumber;
+        mTile.slices = std::min(perTile, count - sliceNumber + 1);
+        mTile.image = QImage(mTile.slices * width, height, QImage::Format_RGB32);
+        mTile.image.fill(back);
+        const double left = double(sliceNumber - 1) * width;
+        mLayout->Draw(mTile.image, QPointF(-left, offset),
+                      QRectF(left, -offset, mTile.image.width(), height));
+    }
+    QImage image = mTile.image.copy((sliceNumber - mTile.firstSlice) * width, 0, width, height);
     image.reinterpretAsFormat(QImage::Format_ARGB32);
     return TLedBitmap(std::move(image));
 }

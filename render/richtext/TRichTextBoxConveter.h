@@ -7,6 +7,7 @@
 #include "core/types/TLedBitmap.h"
 #include "render/richtext/TEasyOleRichEdit.h"
 
+#include <QImage>
 #include <QRgb>
 
 #include <cstdint>
@@ -73,7 +74,36 @@ private:
 
     int VerticalOffset(const TRtfPageInfo& page, int bitmapHeight) const;
 
+    // The strip is drawn once in tiles of whole slices, and every slice is cut from its tile:
+    // drawing the long line once per slice would cost the whole line each time.
+    struct StripTile
+    {
+        const void* document = nullptr;
+        quint64 serial = 0;
+        int stripWidth = 0;
+        int sliceWidth = 0;
+        int height = 0;
+        int offset = 0;
+        QRgb backColor = 0;
+        int firstSlice = 0; // 1-based number of the tile's first slice
+        int slices = 0;
+        QImage image;
+    };
+
+    // What Pages was last filled for by CountStripPages, so a second count of the same strip
+    // (the tail measure) reuses it.
+    struct StripKey
+    {
+        const void* document = nullptr;
+        quint64 serial = 0;
+        int width = 0;
+        int height = 0;
+        bool operator==(const StripKey&) const = default;
+    };
+
     TAutoFreeList<TRtfPageInfo> mPages;
+    StripKey mStripPages;
+    StripTile mTile;
     bool mProbing = false;
     QRgb mBackColor = qRgba(0, 0, 0, 255);
     std::unique_ptr<Layout> mLayout;

@@ -31,4 +31,7 @@ TEST(TextDecoderTest, LegacyRoundTripAndUnencodableCharacters)
     EXPECT_EQ(TextDecoder::DecodeLegacy(TextDecoder::EncodeLegacy(text)), text);
     // A character outside the code page becomes one '?'.
     EXPECT_EQ(TextDecoder::EncodeLegacy(QString::fromUtf8("a\U0001F600b")), QByteArray("a?b"));
+    // After a refused character the next ones encode again.
+    const QByteArray mixed = TextDecoder::EncodeLegacy(QString::fromUtf8("\U0001F600节\u0E01目"));
+    EXPECT_EQ(TextDecoder::DecodeLegacy(mixed), QString::fromUtf8("?节?目"));
 }
