@@ -1,6 +1,7 @@
 // The program's entry: until the main window of the editor stands, a plain window with the
 // program's caption.
 #include "comm/transports/RegisterTransports.h"
+#include "core/helpers/AllocatorTuning.h"
 #include "render/effects/RegisterAnimators.h"
 #include "render/makers/FontAliases.h"
 
@@ -9,6 +10,7 @@
 
 int main(int argc, char* argv[])
 {
+    TuneAllocatorForFrames();
     QApplication app(argc, argv);
     // Kinds made by name are registered before anything can ask for one.
     RegisterTransports();
