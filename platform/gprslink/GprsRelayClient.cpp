@@ -291,48 +291,66 @@ bool GprsRelayClient::Connect(const QString& host, quint16 port, int timeoutMs)
 {
     // A fresh link for every connection; the one before is closed first.
     Close();
-    mLink = std::make_unique<Link>();
-    if (mLink->Connect(host, port, timeoutMs))
+    auto link = std::make_shared<Link>();
+    {
+        QMutexLocker lock(&mLinkMutex);
+        mLink = link;
+    }
+    if (link->Connect(host, port, timeoutMs))
         return true;
     Close();
     return false;
 }
 
+std::shared_ptr<GprsRelayClient::Link> GprsRelayClient::CurrentLink() const
+{
+    QMutexLocker lock(&mLinkMutex);
+    return mLink;
+}
+
 int GprsRelayClient::Authenticate(const QString& account, const QString& password, int timeoutMs)
 {
-    return mLink ? mLink->Authenticate(account, password, timeoutMs) : -1;
+    const auto link = CurrentLink();
+    return link ? link->Authenticate(account, password, timeoutMs) : -1;
 }
 
 int GprsRelayClient::Send(const QByteArray& message)
 {
-    return mLink ? mLink->Send(message) : -1;
+    const auto link = CurrentLink();
+    return link ? link->Send(message) : -1;
 }
 
 int GprsRelayClient::Receive(QByteArray& message, int waitMs)
 {
-    return mLink ? mLink->Receive(message, waitMs) : -1;
+    const auto link = CurrentLink();
+    return link ? link->Receive(message, waitMs) : -1;
 }
 
 bool GprsRelayClient::IsConnected() const
 {
-    return mLink && mLink->IsConnected();
+    const auto link = CurrentLink();
+    return link && link->IsConnected();
 }
 
 bool GprsRelayClient::Overflowed() const
 {
-    return mLink && mLink->Overflowed();
+    const auto link = CurrentLink();
+    return link && link->Overflowed();
 }
 
 bool GprsRelayClient::Close()
 {
-    if (!mLink)
-        return true;
-    if (mLink->Close(kStopLimitMs)) {
-        mLink.reset();
-        return true;
+    std::shared_ptr<Link> link;
+    {
+        QMutexLocker lock(&mLinkMutex);
+        link = std::move(mLink);
     }
+    if (!link)
+        return true;
+    if (link->Close(kStopLimitMs))
+        return true; // freed by whoever lets go of it last
     // Its thread still runs: freeing the link would pull it from under that thread. It is
     // left to the end of the process.
-    (void)mLink.release();
+    new std::shared_ptr<Link>(std::move(link));
     return false;
 }

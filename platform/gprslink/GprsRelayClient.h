@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QMutex>
 #include <QString>
 
 #include <memory>
@@ -52,5 +53,10 @@ public:
 
 private:
     class Link;
-    std::unique_ptr<Link> mLink;
+    // The current link. A caller blocked in Receive holds its own reference, so a Close from
+    // another thread wakes it and the link lives until that caller has returned.
+    std::shared_ptr<Link> CurrentLink() const;
+
+    mutable QMutex mLinkMutex;
+    std::shared_ptr<Link> mLink;
 };
