@@ -221,7 +221,8 @@ void TRegionInfo::DoPositionChanged()
 
 void TRegionInfo::ImageResized()
 {
-    if (!mPreview)
+    // The control reports while the region is still being built.
+    if (!mPreview || !mBaseInfo || !mFlashBorder)
         return;
     mPreview->UpdateBitmapSizes();
     if (mSyncPosition) {
@@ -240,7 +241,7 @@ void TRegionInfo::ImageResized()
 
 void TRegionInfo::ImageMoved()
 {
-    if (!mPreview)
+    if (!mPreview || !mBaseInfo)
         return;
     const QRect geometry = mPreview->Geometry();
     mBaseInfo->SetX(geometry.left() / mZoom);

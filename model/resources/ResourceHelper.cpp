@@ -2,6 +2,7 @@
 #include "model/resources/ResourceHelper.h"
 
 #include "model/resources/WaterBorderNames.h"
+#include "render/preview/BorderSides.h"
 
 #include <QFile>
 
@@ -29,33 +30,7 @@ std::unique_ptr<TLedBitmap> ResourceHelper::LoadWaterBorderBitmap(int thickness,
 
 QImage ResourceHelper::Turned(const QImage& image, int degrees)
 {
-    const QImage source = image.convertToFormat(QImage::Format_ARGB32);
-    const int w = source.width();
-    const int h = source.height();
-    const int turn = ((degrees % 360) + 360) % 360;
-    const bool sideways = turn == 90 || turn == 270;
-    QImage result(sideways ? h : w, sideways ? w : h, QImage::Format_ARGB32);
-    for (int y = 0; y < h; ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(source.constScanLine(y));
-        for (int x = 0; x < w; ++x) {
-            // Clockwise in screen coordinates (y grows downwards).
-            switch (turn) {
-            case 90:
-                reinterpret_cast<QRgb*>(result.scanLine(x))[h - 1 - y] = row[x];
-                break;
-            case 180:
-                reinterpret_cast<QRgb*>(result.scanLine(h - 1 - y))[w - 1 - x] = row[x];
-                break;
-            case 270:
-                reinterpret_cast<QRgb*>(result.scanLine(w - 1 - x))[y] = row[x];
-                break;
-            default:
-                reinterpret_cast<QRgb*>(result.scanLine(y))[x] = row[x];
-                break;
-            }
-        }
-    }
-    return result;
+    return TurnedClockwise(image, degrees);
 }
 
 TAutoFreeList<TLedBitmap> ResourceHelper::TurnStrip(const QImage& strip)
@@ -63,11 +38,8 @@ TAutoFreeList<TLedBitmap> ResourceHelper::TurnStrip(const QImage& strip)
     TAutoFreeList<TLedBitmap> sides;
     if (strip.isNull())
         return sides;
-    const QImage half = Turned(strip, 180);
-    sides.Add(std::make_unique<TLedBitmap>(Turned(half, 180)));
-    sides.Add(std::make_unique<TLedBitmap>(half));
-    sides.Add(std::make_unique<TLedBitmap>(Turned(strip, 270)));
-    sides.Add(std::make_unique<TLedBitmap>(Turned(strip, 90)));
+    for (QImage& side : BorderSideImages(strip))
+        sides.Add(std::make_unique<TLedBitmap>(std::move(side)));
     return sides;
 }
 

@@ -3,6 +3,8 @@
 
 #include "ui/controls/TUpDown.h"
 
+#include "core/helpers/CommonFunctions.h"
+
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -114,17 +116,8 @@ void TEasySpinFloatEdit::EditChange()
 
 bool TEasySpinFloatEdit::FloatKeyFilter(QChar key) const
 {
-    if (key == QChar(0x08))
-        return true;
-    if (key.unicode() >= '0' && key.unicode() <= '9')
-        return true;
-    const QString text = mEdit->text();
-    const int start = mEdit->hasSelectedText() ? mEdit->selectionStart() : mEdit->cursorPosition();
-    if (key == QLatin1Char('-'))
-        return !text.contains(QLatin1Char('-')) && start == 0;
-    if (key == QLatin1Char('.'))
-        return !text.contains(QLatin1Char('.')) && !(text.contains(QLatin1Char('-')) && start == 0);
-    return false;
+    // The numeric edits' one key rule.
+    return FilterNumericKey(*mEdit, key);
 }
 
 void TEasySpinFloatEdit::UpDownClick(bool up)
