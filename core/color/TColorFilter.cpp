@@ -67,6 +67,10 @@ void TColorFilter::Setup(int colorMode, int greyCode, int threshold)
 
 void TColorFilter::SetColorMode(int mode, int grey)
 {
+    if (mHighThresholdOn) {
+        mThreshold = mSavedThreshold;
+        mHighThresholdOn = false;
+    }
     if (mode >= 0 && mode <= 2) {
         mMatchPalette = DorvessaHelper::GetDualColors();
         mOutputPalette = DorvessaHelper::GetDualColors();

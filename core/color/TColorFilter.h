@@ -11,6 +11,12 @@
 
 #include <array>
 
+// One filter serves every screen of the project, and screens differ in colour mode, grey
+// levels and threshold (a new screen's threshold, 32, reaches the filter only this way). So
+// every place that previews, builds or exports a screen's content first applies that screen's
+// whole filter state through the one call `TMonitorInfo::ApplyColorFilter` (colour mode, grey,
+// threshold, both temporary switches off), and only then filters. Nothing may rely on the
+// state another screen left behind.
 class TColorFilter
 {
 public:
@@ -28,6 +34,8 @@ public:
     // Mode is the screen's colour mode plus 1 (1 single, 2 dual, 3 full colour): modes 0..2
     // take the dual palette, 3 the full palette, any other value keeps the palettes. Grey 0
     // or less quantises (with the dual palette below mode 3); above 0 colours pass unchanged.
+    // A raised threshold (SetHighThreshold) ends here: the saved threshold comes back, as the
+    // switch could no longer be turned off once the new mode stops quantising.
     void SetColorMode(int mode, int grey);
 
     int Threshold() const { return mThreshold; }

@@ -238,9 +238,7 @@ QString TMonitorInfo::GetColorModeName() const
 
 void TMonitorInfo::ApplyColorFilter() const
 {
-    TColorFilter& filter = TColorFilter::GetInstance();
-    filter.SetColorMode(mColorMode + 1, mColorGrayed);
-    filter.SetThreshold(mThreshold);
+    TColorFilter::GetInstance().Setup(mColorMode, mColorGrayed, mThreshold);
 }
 
 void TMonitorInfo::SetOnModified(const TChangeHandler& handler)

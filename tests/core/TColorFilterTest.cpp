@@ -191,6 +191,31 @@ TEST(TColorFilterTest, SwitchesDoNothingWithoutQuantising)
     EXPECT_EQ(filter.Threshold(), 40);
 }
 
+TEST(TColorFilterTest, AColourModeChangeEndsARaisedThreshold)
+{
+    struct Case
+    {
+        const char* what;
+        int mode;
+        int grey;
+    };
+    const Case cases[] = {{"grey levels: no longer quantising", 2, 1},
+                          {"full colour, still quantising", 3, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TColorFilter filter = DualFilter();
+        filter.SetHighThreshold(true);
+        ASSERT_EQ(filter.Threshold(), 150);
+        filter.SetColorMode(c.mode, c.grey);
+        filter.SetHighThreshold(false);
+        EXPECT_EQ(filter.Threshold(), 32);
+        // Back to quantising, the screen's own threshold is in place.
+        filter.SetColorMode(2, 0);
+        EXPECT_EQ(filter.Threshold(), 32);
+        EXPECT_EQ(filter.MatchColor(Rgb(255, 60, 0)).Color(), kBlack);
+    }
+}
+
 TEST(TColorFilterTest, SetupGivesEachScreenItsOwnSettings)
 {
     TColorFilter& filter = TColorFilter::GetInstance();

@@ -8,10 +8,12 @@
 #include "core/config/TSystemConfigHandler.h"
 #include "core/database/DbQuery.h"
 #include "core/helpers/DorvessaHelper.h"
+#include "core/types/TLedBitmap.h"
 #include "tests/core/ProjectDatabaseFixture.h"
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -120,6 +122,49 @@ TEST(TMonitorInfo, NewScreenDefaultsAndTheFilterOfOtherScreens)
 
     monitor.ApplyColorFilter();
     EXPECT_EQ(filter.Threshold(), 32);
+}
+
+TEST(TMonitorInfo, AScreenShownAfterAnotherIsFilteredWithItsOwnState)
+{
+    // (255, 60, 0) scores about 87 against red: red below a threshold of 100, black at 32.
+    // White matches only the white entry of the full palette.
+    QImage image(2, 1, QImage::Format_ARGB32);
+    image.setPixel(0, 0, qRgb(255, 60, 0));
+    image.setPixel(1, 0, qRgb(255, 255, 255));
+
+    TMonitorInfo dual;
+    dual.SetColorMode(1);
+    dual.SetThreshold(100);
+    TMonitorInfo fullColour; // made later, with the threshold of a new screen
+    fullColour.SetColorMode(2);
+    TMonitorInfo fresh;
+    ASSERT_EQ(fresh.Threshold(), 32);
+
+    struct Case
+    {
+        const TMonitorInfo* screen;
+        QRgb orange, white;
+    };
+    const Case shown[] = {
+        {&dual, qRgb(255, 0, 0), qRgb(0, 0, 0)},
+        {&fresh, qRgb(0, 0, 0), qRgb(0, 0, 0)},
+        {&dual, qRgb(255, 0, 0), qRgb(0, 0, 0)},
+        {&fullColour, qRgb(0, 0, 0), qRgb(255, 255, 255)},
+        {&dual, qRgb(255, 0, 0), qRgb(0, 0, 0)},
+    };
+    TColorFilter& filter = TColorFilter::GetInstance();
+    int step = 0;
+    for (const Case& c : shown) {
+        SCOPED_TRACE(step++);
+        c.screen->ApplyColorFilter();
+        EXPECT_EQ(filter.Threshold(), c.screen->Threshold());
+        const TLedBitmap out = filter.FilterBitmap(image, true, false);
+        EXPECT_EQ(out.pixel(0, 0), c.orange);
+        EXPECT_EQ(out.pixel(1, 0), c.white);
+        // A build that leaves a temporary switch on does not reach the next screen.
+        filter.SetHighThreshold(true);
+        filter.SetBlueAsYellow(true);
+    }
 }
 
 TEST(TMonitorInfo, AutomaticTimingFollowsTheWidth)
