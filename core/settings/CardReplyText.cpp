@@ -1,6 +1,7 @@
 // Readers of the values in card replies.
 #include "core/settings/CardReplyText.h"
 
+#include "core/helpers/CommonFunctions.h"
 #include "core/settings/ECardReplyError.h"
 
 namespace CardReplyText {
@@ -31,22 +32,10 @@ int Number(const QString& value, QChar key)
 
 QDate Date(const QString& value)
 {
+    // Read as every date text of the system is read, two-digit years included.
     const QString datePart = value.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
-    int year = 0, month = 0, day = 0;
-    bool read = false;
-    if (datePart.contains(QLatin1Char('-'))) {
-        const QStringList parts = datePart.split(QLatin1Char('-'));
-        read = parts.size() == 3 && ReadInt(parts[0], year) && ReadInt(parts[1], month) &&
-               ReadInt(parts[2], day);
-    } else if (datePart.contains(QLatin1Char('/'))) {
-        const QStringList parts = datePart.split(QLatin1Char('/'));
-        read = parts.size() == 3 && ReadInt(parts[0], month) && ReadInt(parts[1], day) &&
-               ReadInt(parts[2], year);
-        if (read && parts[2].size() <= 2)
-            year += 2000;
-    }
-    const QDate date(year, month, day);
-    if (!read || !date.isValid())
+    const QDate date = StrToDateTimeAuto(datePart).date();
+    if (!date.isValid())
         throw ECardReplyError(QStringLiteral("\"%1\" is not a date").arg(value));
     return date;
 }

@@ -5,6 +5,7 @@
 #include "core/database/EDatabaseError.h"
 #include "core/database/Tdm.h"
 #include "core/helpers/ModelThread.h"
+#include "core/language/TLanguageHandler.h"
 #include "core/settings/CardReplyText.h"
 #include "core/settings/ECardReplyError.h"
 
@@ -58,9 +59,9 @@ TimerValue ReadTimer(const QString& text)
     }
     const QDate date(numbers[0], numbers[1], numbers[2]);
     const QTime time(numbers[3], numbers[4], numbers[5]);
-    if (!date.isValid() || !time.isValid())
-        throw ECardReplyError(QStringLiteral("timer text \"%1\" holds no valid time").arg(text));
     timer.time = QDateTime(date, time);
+    if (!date.isValid() || !time.isValid() || !TDisplayInfo::IsValidTimerTime(timer.time))
+        throw ECardReplyError(QStringLiteral("timer text \"%1\" holds no valid time").arg(text));
     return timer;
 }
 
@@ -147,14 +148,36 @@ void TDisplayInfo::SetEnableAutoCloseScreen(bool value)
     DoChange();
 }
 
+bool TDisplayInfo::IsValidTimerTime(const QDateTime& value)
+{
+    return value.isValid() && value.date().year() >= 1 && value.date().year() <= 9999;
+}
+
+namespace {
+
+void CheckTimerTime(const QDateTime& value, const char* timer)
+{
+    if (TDisplayInfo::IsValidTimerTime(value))
+        return;
+    throw Exception(TLanguageHandler::Current().GetMessage(
+                        QStringLiteral("Comm.InvalidTimerTime"),
+                        QStringLiteral("定时开关屏的时间无效！")),
+                    QStringLiteral("%1 timer time \"%2\"")
+                        .arg(QLatin1String(timer), value.toString(Qt::ISODate)));
+}
+
+} // namespace
+
 void TDisplayInfo::SetAutoOpenScreenTime(const QDateTime& value)
 {
+    CheckTimerTime(value, "on");
     mAutoOpenScreenTime = value;
     DoChange();
 }
 
 void TDisplayInfo::SetAutoCloseScreenTime(const QDateTime& value)
 {
+    CheckTimerTime(value, "off");
     mAutoCloseScreenTime = value;
     DoChange();
 }

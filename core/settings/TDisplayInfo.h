@@ -37,6 +37,10 @@ public:
     void SetEnableAutoOpenScreen(bool value);
     bool EnableAutoCloseScreen() const { return mEnableAutoCloseScreen; }
     void SetEnableAutoCloseScreen(bool value);
+    // The timer times go to the card as "yyyy-mm-dd-hh-mm-ss": a time that is not valid, or
+    // whose year needs other than four digits, would give a text the card cannot read. The
+    // setters refuse one with an Exception and keep the value (no change event).
+    static bool IsValidTimerTime(const QDateTime& value);
     const QDateTime& AutoOpenScreenTime() const { return mAutoOpenScreenTime; }
     void SetAutoOpenScreenTime(const QDateTime& value);
     const QDateTime& AutoCloseScreenTime() const { return mAutoCloseScreenTime; }

@@ -1,6 +1,7 @@
 // Display settings: defaults, events, the on/off timer text and the card's display reply,
 // malformed replies included.
 #include "core/database/EDatabaseError.h"
+#include "core/helpers/CommonFunctions.h"
 #include "core/settings/ECardReplyError.h"
 #include "core/settings/TDisplayInfo.h"
 #include "tests/core/ProjectDatabaseFixture.h"
@@ -138,6 +139,50 @@ TEST(TDisplayInfoTest, ClockDateAndTimeItemsEachKeepTheOtherHalf)
     info.ParseStatusText(QStringLiteral("D03/04/2026,T23:59:59,l1,"));
     EXPECT_EQ(info.Timing(), At(2026, 3, 4, 23, 59, 59));
     EXPECT_TRUE(info.AutoBright());
+}
+
+TEST(TDisplayInfoTest, TwoDigitYearsReadLikeEveryOtherDateText)
+{
+    // A two-digit year lies in the hundred years from fifty years back, in a card's reply as in
+    // every date text the system reads.
+    const int current = QDate::currentDate().year();
+    const int farBack = (current - 45) % 100; // 45 years ago, not 55 years ahead
+    const QString yy = QStringLiteral("%1").arg(farBack, 2, 10, QLatin1Char('0'));
+    for (const QString& text : {QStringLiteral("03/04/") + yy, yy + QStringLiteral("-03-04")}) {
+        SCOPED_TRACE(text.toStdString());
+        TDisplayInfo info;
+        info.SetTiming(At(2024, 6, 1, 12, 0, 0));
+        info.ParseStatusText(QStringLiteral("D") + text + QLatin1Char(','));
+        EXPECT_EQ(info.Timing().date(), StrToDateTimeAuto(text).date());
+        EXPECT_EQ(info.Timing().date(), QDate(current - 45, 3, 4));
+    }
+}
+
+TEST(TDisplayInfoTest, AnInvalidTimerTimeIsRefusedAndKeepsTheValue)
+{
+    const QDateTime bad[] = {QDateTime(), QDateTime(QDate(10000, 1, 1), QTime(0, 0)),
+                             QDateTime(QDate(-5, 1, 1), QTime(0, 0))};
+    for (const QDateTime& value : bad) {
+        SCOPED_TRACE(value.toString(Qt::ISODate).toStdString());
+        TDisplayInfo info;
+        const QString before = Snapshot(info);
+        const QString text = info.GetScreenTimerText();
+        int events = 0;
+        info.SetOnChange([&events](const void*) { ++events; });
+        EXPECT_THROW(info.SetAutoOpenScreenTime(value), Exception);
+        EXPECT_THROW(info.SetAutoCloseScreenTime(value), Exception);
+        EXPECT_EQ(Snapshot(info), before);
+        EXPECT_EQ(events, 0);
+        EXPECT_EQ(info.GetScreenTimerText(), text);
+    }
+    // Every time the setters take gives a text that reads back.
+    TDisplayInfo info;
+    info.SetAutoOpenScreenTime(At(9999, 12, 31, 23, 59, 59));
+    info.SetAutoCloseScreenTime(At(1, 1, 1, 0, 0, 0));
+    TDisplayInfo back;
+    back.ParseStatusText(info.GetScreenTimerText());
+    EXPECT_EQ(back.AutoOpenScreenTime(), info.AutoOpenScreenTime());
+    EXPECT_EQ(back.AutoCloseScreenTime(), info.AutoCloseScreenTime());
 }
 
 TEST(TDisplayInfoTest, OnTimerWithNoBitsSetSwitchesTheTimerOff)
