@@ -512,21 +512,23 @@ void TSystemConfigHandler::WatchPelvarFolder()
     }
     if (!mPelvarWatcher->directories().isEmpty())
         mPelvarWatcher->removePaths(mPelvarWatcher->directories());
-    // The base folder too: Pelvar/ may appear only when the scan tool first saves.
-    QString base = GetAppPath();
+    // Only Pelvar/ is watched: other folders of the installation (temp/, logs/) change all
+    // the time, and a reload renumbers the scan tool's sets. The folder is made when missing,
+    // so the tool's first save is seen too.
     QString pelvar = GetPelvarPath();
-    base.chop(1);
     pelvar.chop(1);
-    mPelvarWatcher->addPath(base);
-    if (QFileInfo(pelvar).isDir())
-        mPelvarWatcher->addPath(pelvar);
+    if (!QDir().mkpath(pelvar)) {
+        LogConfig(QStringLiteral("%1 cannot be made: the scan tool's changes are not followed")
+                      .arg(pelvar));
+        return;
+    }
+    mPelvarWatcher->addPath(pelvar);
 }
 
 void TSystemConfigHandler::OnPelvarChanged()
 {
-    QString pelvar = GetPelvarPath();
-    pelvar.chop(1);
-    if (QFileInfo(pelvar).isDir() && !mPelvarWatcher->directories().contains(pelvar))
-        mPelvarWatcher->addPath(pelvar);
+    // A folder that was removed is no longer watched: make it again and go on watching.
+    if (mPelvarWatcher->directories().isEmpty())
+        WatchPelvarFolder();
     mPelvarReloadTimer->start();
 }

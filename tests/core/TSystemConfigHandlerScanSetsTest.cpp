@@ -427,10 +427,16 @@ TEST_F(ScanSets, ScanToolChangesReloadThePelvarSets)
     EXPECT_TRUE(QFileInfo(TSystemConfigHandler::GetProjectPath()).isDir());
     EXPECT_TRUE(QFileInfo(TSystemConfigHandler::GetBinPath()).isDir());
 
-    // The tool makes Pelvar/ and leaves a pair in it.
+    // Pelvar/ is there for the tool's first save.
+    EXPECT_TRUE(QFileInfo(TSystemConfigHandler::GetPelvarPath()).isDir());
+
+    // Folders beside it come and go without renumbering the sets.
     QSignalSpy reloaded(&handler, &TSystemConfigHandler::ScanSetsReloaded);
-    ASSERT_TRUE(QDir().mkpath(TSystemConfigHandler::GetPelvarPath()));
-    ASSERT_TRUE(reloaded.wait(5000));
+    ASSERT_TRUE(QDir().mkpath(mBase.Path() + QStringLiteral("/temp")));
+    ASSERT_TRUE(QDir().mkpath(mBase.Path() + QStringLiteral("/logs")));
+    EXPECT_FALSE(reloaded.wait(400));
+
+    // The tool leaves a pair in Pelvar/.
     for (const char* name : {"New.SCF", "New.SEF"}) {
         QFile file(Pelvar(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -441,6 +447,22 @@ TEST_F(ScanSets, ScanToolChangesReloadThePelvarSets)
     ASSERT_EQ(handler.ScanSets().size(), 3);
     EXPECT_EQ(handler.ScanSets().at(2).Name, QStringLiteral("New"));
     EXPECT_EQ(WordAt(Pelvar("New.SEF"), 540), 0);
+
+    // The tool removes the folder and saves again: it is still followed.
+    ASSERT_TRUE(QDir(TSystemConfigHandler::GetPelvarPath()).removeRecursively());
+    for (int i = 0; i < 20 && handler.ScanSets().size() > 2; ++i)
+        reloaded.wait(250);
+    ASSERT_EQ(handler.ScanSets().size(), 2);
+    ASSERT_TRUE(QDir().mkpath(TSystemConfigHandler::GetPelvarPath()));
+    for (const char* name : {"Again.SCF", "Again.SEF"}) {
+        QFile file(Pelvar(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(600, '\x11'));
+    }
+    for (int i = 0; i < 20 && handler.ScanSets().size() < 3; ++i)
+        reloaded.wait(250);
+    ASSERT_EQ(handler.ScanSets().size(), 3);
+    EXPECT_EQ(handler.ScanSets().at(2).Name, QStringLiteral("Again"));
 }
 
 TEST_F(ScanSets, ShippedFileHoldsTheBuiltInSet)
