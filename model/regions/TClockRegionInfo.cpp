@@ -9,13 +9,13 @@
 namespace {
 
 const QStringList kClockColumns = {
-    QStringLiteral("MultiLine"),        QStringLiteral("FieldSpace"),
+    QStringLiteral("MultiLine"),       QStringLiteral("FieldSpace"),
     QStringLiteral("DateWeekExchange"), QStringLiteral("ShowDate"),
-    QStringLiteral("DateFormat"),       QStringLiteral("DateFormatIndex"),
-    QStringLiteral("DateColor"),        QStringLiteral("ShowWeek"),
-    QStringLiteral("WeekFormat"),       QStringLiteral("WeekColor"),
-    QStringLiteral("ShowTime"),         QStringLiteral("TimeFormat"),
-    QStringLiteral("TimeFormatIndex"),  QStringLiteral("TimeColor")};
+    QStringLiteral("DateFormat"),      QStringLiteral("DateFormatIndex"),
+    QStringLiteral("DateColor"),       QStringLiteral("ShowWeek"),
+    QStringLiteral("WeekFormat"),      QStringLiteral("WeekColor"),
+    QStringLiteral("ShowTime"),        QStringLiteral("TimeFormat"),
+    QStringLiteral("TimeFormatIndex"), QStringLiteral("TimeColor")};
 
 } // namespace
 
@@ -127,9 +127,9 @@ void TClockRegionInfo::SaveTo(int regionParamsId) const
 {
     SaveTimerRow(regionParamsId, QStringLiteral("ClockRegionParams"), kClockColumns,
                  {mMultiLine ? 1 : 0, mFieldSpace, mDateWeekExchange ? 1 : 0, mShowDate ? 1 : 0,
-                  mDateFormat, mDateFormatIndex, qint64(mDateColor), mShowWeek ? 1 : 0, mWeekFormat,
-                  qint64(mWeekColor), mShowTime ? 1 : 0, mTimeFormat, mTimeFormatIndex,
-                  qint64(mTimeColor)});
+                  mDateFormat, mDateFormatIndex, qint64(mDateColor), mShowWeek ? 1 : 0,
+                  mWeekFormat, qint64(mWeekColor), mShowTime ? 1 : 0, mTimeFormat,
+                  mTimeFormatIndex, qint64(mTimeColor)});
 }
 
 void TClockRegionInfo::LoadFrom(int regionParamsId)

@@ -9,8 +9,9 @@
 
 #include <cmath>
 
-TTempretureRegionInfo::TTempretureRegionInfo(std::unique_ptr<IRegionPreview> preview, int maxHeight,
-                                             int maxWidth, QTreeWidgetItem* treeNode,
+TTempretureRegionInfo::TTempretureRegionInfo(std::unique_ptr<IRegionPreview> preview,
+                                             int maxHeight, int maxWidth,
+                                             QTreeWidgetItem* treeNode,
                                              const TRegionBaseInfo* copyFrom)
     : TRegionInfo(rtTempreture, std::move(preview), maxHeight, maxWidth, treeNode, copyFrom)
 {

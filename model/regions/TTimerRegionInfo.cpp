@@ -14,16 +14,17 @@
 namespace {
 
 const QStringList kCommonColumns = {
-    QStringLiteral("FontName"), QStringLiteral("FontSize"),    QStringLiteral("FontColor"),
-    QStringLiteral("FontBold"), QStringLiteral("FontItalic"),  QStringLiteral("FontUnderline"),
-    QStringLiteral("Text"),     QStringLiteral("EnabledText"), QStringLiteral("TextLeft"),
-    QStringLiteral("TextTop"),  QStringLiteral("TextRight"),   QStringLiteral("TextBottom"),
+    QStringLiteral("FontName"),  QStringLiteral("FontSize"),  QStringLiteral("FontColor"),
+    QStringLiteral("FontBold"),  QStringLiteral("FontItalic"), QStringLiteral("FontUnderline"),
+    QStringLiteral("Text"),      QStringLiteral("EnabledText"), QStringLiteral("TextLeft"),
+    QStringLiteral("TextTop"),   QStringLiteral("TextRight"), QStringLiteral("TextBottom"),
     QStringLiteral("TimeDelt")};
 
 } // namespace
 
-TTimerRegionInfo::TTimerRegionInfo(std::uint8_t regionType, std::unique_ptr<IRegionPreview> preview,
-                                   int maxHeight, int maxWidth, QTreeWidgetItem* treeNode,
+TTimerRegionInfo::TTimerRegionInfo(std::uint8_t regionType,
+                                   std::unique_ptr<IRegionPreview> preview, int maxHeight,
+                                   int maxWidth, QTreeWidgetItem* treeNode,
                                    const TRegionBaseInfo* copyFrom)
     : TRegionInfo(regionType, std::move(preview), maxHeight, maxWidth, treeNode, copyFrom)
 {
@@ -126,9 +127,9 @@ void TTimerRegionInfo::SaveTimerRow(int regionParamsId, const QString& table,
     SaveParams(regionParamsId, rowId);
     const TLedFont font = TLedFont::FromFont(mFont, mFontColor);
     // The offset is kept in a 32-bit column on the card's side of things: clamp, never wrap.
-    const qint64 delt =
-        std::clamp<qint64>(mTimeDelt.ToSeconds(), std::numeric_limits<qint32>::min(),
-                           std::numeric_limits<qint32>::max());
+    const qint64 delt = std::clamp<qint64>(mTimeDelt.ToSeconds(),
+                                           std::numeric_limits<qint32>::min(),
+                                           std::numeric_limits<qint32>::max());
     QVariantList all = {rowId,
                         font.FaceName(),
                         font.Size,
@@ -148,10 +149,10 @@ void TTimerRegionInfo::SaveTimerRow(int regionParamsId, const QString& table,
     QStringList marks;
     for (qsizetype i = 0; i < allColumns.size(); ++i)
         marks.append(QStringLiteral("?"));
-    dm.ExecSQL(
-        QStringLiteral("insert into %1 (%2) values (%3)")
-            .arg(table, allColumns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-        all);
+    dm.ExecSQL(QStringLiteral("insert into %1 (%2) values (%3)")
+                   .arg(table, allColumns.join(QStringLiteral(", ")),
+                        marks.join(QStringLiteral(", "))),
+               all);
 }
 
 bool TTimerRegionInfo::LoadTimerRow(int regionParamsId, const QString& table,
@@ -175,9 +176,10 @@ bool TTimerRegionInfo::LoadTimerRow(int regionParamsId, const QString& table,
         font.Underline = query.Bool(QStringLiteral("FontUnderline")) ? 1 : 0;
         const QString text = query.Text(QStringLiteral("Text"));
         const bool enabled = query.Bool(QStringLiteral("EnabledText"));
-        const TTextRect rect{
-            query.Int(QStringLiteral("TextLeft")), query.Int(QStringLiteral("TextTop")),
-            query.Int(QStringLiteral("TextRight")), query.Int(QStringLiteral("TextBottom"))};
+        const TTextRect rect{query.Int(QStringLiteral("TextLeft")),
+                             query.Int(QStringLiteral("TextTop")),
+                             query.Int(QStringLiteral("TextRight")),
+                             query.Int(QStringLiteral("TextBottom"))};
         const TTimeDelt delt = TTimeDelt::FromSeconds(query.Int64(QStringLiteral("TimeDelt")));
         readOwn(query);
         font.ToFont(mFont, mFontColor);

@@ -8,9 +8,9 @@
 namespace {
 
 const QStringList kTimingColumns = {
-    QStringLiteral("Mode"),        QStringLiteral("DestDateTime"), QStringLiteral("ShowDay"),
-    QStringLiteral("ShowHour"),    QStringLiteral("ShowMinute"),   QStringLiteral("ShowSecond"),
-    QStringLiteral("NumberColor"), QStringLiteral("UnitColor"),    QStringLiteral("TwoLine")};
+    QStringLiteral("Mode"),       QStringLiteral("DestDateTime"), QStringLiteral("ShowDay"),
+    QStringLiteral("ShowHour"),   QStringLiteral("ShowMinute"),   QStringLiteral("ShowSecond"),
+    QStringLiteral("NumberColor"), QStringLiteral("UnitColor"),   QStringLiteral("TwoLine")};
 
 QList<QList<TLedColor>> DefaultColourLists()
 {
@@ -28,8 +28,8 @@ TTimingRegionInfo::TTimingRegionInfo(std::unique_ptr<IRegionPreview> preview, in
 {
     // Whole seconds, as the project file keeps the target.
     const QDateTime now = NowSource::Now();
-    mDestDateTime =
-        QDateTime(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second()));
+    mDestDateTime = QDateTime(now.date(), QTime(now.time().hour(), now.time().minute(),
+                                                now.time().second()));
     FinishConstruction();
 }
 

@@ -42,10 +42,7 @@ public:
 
     // The span at the program's current time; never negative.
     TimingAmounts GetRemaining() const;
-    static QString FormatTwoDigits(qint64 number)
-    {
-        return TimerRegionTexts::FormatTwoDigits(number);
-    }
+    static QString FormatTwoDigits(qint64 number) { return TimerRegionTexts::FormatTwoDigits(number); }
     // The fixed text (when on), a line feed and the counting line; sets the colour lists. When
     // `parts` is given it receives the number and label of each shown unit by slot.
     QString GetDisplayText(std::array<QString, 8>* parts = nullptr);

@@ -5,19 +5,14 @@
 
 namespace {
 
-const QStringList kWatchColumns = {QStringLiteral("Style"),
-                                   QStringLiteral("DrawHourTickWidth"),
-                                   QStringLiteral("DrawHourTickColor"),
-                                   QStringLiteral("Draw369TickWidth"),
-                                   QStringLiteral("Draw369TickColor"),
-                                   QStringLiteral("DrawMinuteTickWidth"),
-                                   QStringLiteral("DrawMinuteTickColor"),
-                                   QStringLiteral("DrawHourHandWidth"),
-                                   QStringLiteral("DrawHourHandColor"),
-                                   QStringLiteral("DrawMinuteHandWidth"),
-                                   QStringLiteral("DrawMinuteHandColor"),
-                                   QStringLiteral("DrawSecondHandWidth"),
-                                   QStringLiteral("DrawSecondHandColor")};
+const QStringList kWatchColumns = {
+    QStringLiteral("Style"),               QStringLiteral("DrawHourTickWidth"),
+    QStringLiteral("DrawHourTickColor"),   QStringLiteral("Draw369TickWidth"),
+    QStringLiteral("Draw369TickColor"),    QStringLiteral("DrawMinuteTickWidth"),
+    QStringLiteral("DrawMinuteTickColor"), QStringLiteral("DrawHourHandWidth"),
+    QStringLiteral("DrawHourHandColor"),   QStringLiteral("DrawMinuteHandWidth"),
+    QStringLiteral("DrawMinuteHandColor"), QStringLiteral("DrawSecondHandWidth"),
+    QStringLiteral("DrawSecondHandColor")};
 
 TWidthColor ReadPair(const DbQuery& q, const QString& name)
 {

@@ -24,10 +24,8 @@ TEST(TimerRegionTextsTest, AdjustedNowAppliesTheOffsetsSeconds)
 {
     const QDateTime now(QDate(2013, 5, 20), QTime(23, 59, 30));
     // The seconds count too, so the preview shows what the offset stores.
-    EXPECT_EQ((TTimeDelt{true, 0, 0, 59}).Apply(now),
-              QDateTime(QDate(2013, 5, 21), QTime(0, 0, 29)));
-    EXPECT_EQ((TTimeDelt{false, 1, 1, 1}).Apply(now),
-              QDateTime(QDate(2013, 5, 20), QTime(22, 58, 29)));
+    EXPECT_EQ((TTimeDelt{true, 0, 0, 59}).Apply(now), QDateTime(QDate(2013, 5, 21), QTime(0, 0, 29)));
+    EXPECT_EQ((TTimeDelt{false, 1, 1, 1}).Apply(now), QDateTime(QDate(2013, 5, 20), QTime(22, 58, 29)));
     EXPECT_EQ(TTimeDelt{}.Apply(now), now);
 }
 

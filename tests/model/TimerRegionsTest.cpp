@@ -116,9 +116,7 @@ TEST_F(TimerRegionsTest, SettersFireOnceOnlyWhenTheValueChanges)
         {"clock offset hour", &clock.changes, [&] { clock.region->SetTimeDeltHour(2); }},
         {"clock offset sign", &clock.changes, [&] { clock.region->SetTimeDeltSign(false); }},
         {"clock text rect", &clock.changes,
-         [&] {
-             clock.region->SetTextRect(TTextRect{1, 2, 3, 4});
-         }},
+         [&] { clock.region->SetTextRect(TTextRect{1, 2, 3, 4}); }},
         {"clock date format", &clock.changes,
          [&] { clock.region->SetDateFormat(QStringLiteral("MM/DD/YYYY")); }},
         {"clock field space", &clock.changes, [&] { clock.region->SetFieldSpace(3); }},
@@ -317,8 +315,8 @@ protected:
     {
         const int id = dm.GetNextId(QStringLiteral("RegionParams"));
         source.SaveTo(id);
-        auto loaded =
-            std::make_unique<T>(std::make_unique<FakeRegionPreview>(), 64, 128, nullptr, nullptr);
+        auto loaded = std::make_unique<T>(std::make_unique<FakeRegionPreview>(), 64, 128,
+                                          nullptr, nullptr);
         loaded->LoadFrom(id);
         return loaded;
     }
