@@ -5,8 +5,10 @@
 // own work, beside a raw loopback ping-pong of the same datagram sizes between two plain
 // sockets in the same run: ratio = (download time per exchange - card time per exchange) /
 // raw round trip; bare_transport_us is the same frames through fresh transports without the
-// manager, so the manager's own share shows. Over the paced serial leg at 115,200 baud: line_ratio = the line-rate time of
-// every request and reply byte / the measured time.
+// manager, so the manager's own share shows; ratio_card_side counts the card's whole side (its
+// Qt socket thread included, as a plain blocking client meets it) as the card's own. Over the paced
+// serial leg at 115,200 baud: line_ratio = the line-rate time of every request and reply byte / the
+// measured time.
 #include "comm/protocol/ProtocolManager.h"
 #include "comm/transports/RegisterTransports.h"
 #include "comm/transports/UdpProcessor.h"
@@ -147,6 +149,33 @@ double RawSecondsPerRoundTrip(const QList<QByteArray>& frames)
     return seconds / double(qMax(1, done));
 }
 
+// The simulated card's whole side of an exchange (its socket, thread and checks), measured
+// with a plain blocking client: the round trip of each frame to the card and its reply.
+double CardRoundTripSeconds(simcard::SimulatedUdpCard& card, const QList<QByteArray>& frames)
+{
+    card.Card().ClearRecords();
+    const int client = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(card.Port());
+    timeval wait{1, 0};
+    setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    char buffer[2048];
+    int done = 0;
+    QElapsedTimer clock;
+    clock.start();
+    for (const QByteArray& frame : frames) {
+        sendto(client, frame.constData(), size_t(frame.size()), 0,
+               reinterpret_cast<sockaddr*>(&address), sizeof address);
+        if (recv(client, buffer, sizeof buffer, 0) > 0)
+            ++done;
+    }
+    const double seconds = clock.nsecsElapsed() / 1e9;
+    close(client);
+    return seconds / double(qMax(1, done));
+}
+
 // The same frames through bare transports (a fresh one per frame, no manager), for the
 // manager's share of the time.
 double BareSecondsPerExchange(simcard::SimulatedUdpCard& card, const QList<QByteArray>& frames)
@@ -199,12 +228,16 @@ void BM_ContentDownloadUdp(benchmark::State& state)
     const double cardOwn = CardSecondsPerRequest(frames);
     const double raw = RawSecondsPerRoundTrip(frames);
     const double bare = BareSecondsPerExchange(card, frames);
+    const double cardRoundTrip = CardRoundTripSeconds(card, frames);
     state.counters["exchanges"] = double(frames.size());
     state.counters["bare_transport_us"] = bare * 1e6;
     state.counters["us_per_exchange"] = perExchange * 1e6;
     state.counters["card_us"] = cardOwn * 1e6;
     state.counters["raw_rtt_us"] = raw * 1e6;
+    state.counters["card_rtt_us"] = cardRoundTrip * 1e6;
     state.counters["ratio"] = (perExchange - cardOwn) / raw;
+    // Our side's time beyond what a plain client needs with the same card, over the raw trip.
+    state.counters["ratio_card_side"] = (perExchange - cardRoundTrip + raw) / raw;
 }
 BENCHMARK(BM_ContentDownloadUdp)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -257,7 +290,12 @@ void BM_ContentDownloadSerial(benchmark::State& state)
         (seconds - lineSeconds) * 1000.0 / double(frames.size() * state.iterations());
 }
 // 1 MB, and 100 KB to set beside the bare transport's serial benchmark of that size.
-BENCHMARK(BM_ContentDownloadSerial)->Arg(1024)->Arg(100)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ContentDownloadSerial)
+    ->Arg(1024)
+    ->Arg(100)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace
 

@@ -19,13 +19,13 @@ bool ReadNumber(const QString& value, int& field)
 } // namespace
 
 std::vector<std::unique_ptr<TColonyCardInfo>> ColonyCardList::Parse(const QByteArray& reply,
-                                                                     QStringList* problems)
+                                                                    QStringList* problems)
 {
     return Parse(ProtocolHelper::BytesToString(reply), problems);
 }
 
 std::vector<std::unique_ptr<TColonyCardInfo>> ColonyCardList::Parse(const QString& text,
-                                                                     QStringList* problems)
+                                                                    QStringList* problems)
 {
     std::vector<std::unique_ptr<TColonyCardInfo>> cards;
     QSet<QString> ids;

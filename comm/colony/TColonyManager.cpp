@@ -36,7 +36,8 @@ void WriteCardColumns(QStandardItemModel& view, int row, const TColonyCardInfo& 
     SetText(view, row, TColonyManager::kModel, card.Model);
     SetText(view, row, TColonyManager::kWidth, QString::number(card.Width));
     SetText(view, row, TColonyManager::kHeight, QString::number(card.Height));
-    SetText(view, row, TColonyManager::kBoardType, TColonyManager::BoardTypeText(card.ScanSetIndex));
+    SetText(view, row, TColonyManager::kBoardType,
+            TColonyManager::BoardTypeText(card.ScanSetIndex));
     SetText(view, row, TColonyManager::kBrightness,
             TColonyManager::BrightnessText(card.BrightValue, forUpdate));
     SetText(view, row, TColonyManager::kTimer,
@@ -48,9 +49,9 @@ void WriteCardColumns(QStandardItemModel& view, int row, const TColonyCardInfo& 
 
 QStringList TColonyManager::ColumnTitles()
 {
-    return {QStringLiteral("序号"),   QStringLiteral("在线状态"), QStringLiteral("屏幕名称"),
-            QStringLiteral("设备ID"), QStringLiteral("卡型号"),   QStringLiteral("屏宽"),
-            QStringLiteral("屏高"),   QStringLiteral("单元板类型"), QStringLiteral("亮度"),
+    return {QStringLiteral("序号"),     QStringLiteral("在线状态"),   QStringLiteral("屏幕名称"),
+            QStringLiteral("设备ID"),   QStringLiteral("卡型号"),     QStringLiteral("屏宽"),
+            QStringLiteral("屏高"),     QStringLiteral("单元板类型"), QStringLiteral("亮度"),
             QStringLiteral("定时开关"), QStringLiteral("操作")};
 }
 
@@ -89,7 +90,8 @@ QString TColonyManager::TimerText(int isTimingSwitchScreen)
     // The card reports no times: both places show "--". The language text is only filled,
     // never trusted as a format with missing arguments.
     const QString fallback = QStringLiteral("已启用，%s-%s");
-    const QString text = Text(kSection, QStringLiteral("Messages.MonitorTimeOnOffEnabled"), fallback);
+    const QString text =
+        Text(kSection, QStringLiteral("Messages.MonitorTimeOnOffEnabled"), fallback);
     const QString missing = QStringLiteral("--");
     return SafeFormat::Format(text, fallback, {missing, missing});
 }

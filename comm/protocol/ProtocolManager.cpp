@@ -39,8 +39,7 @@ int SaveExtraSeconds(qint64 totalBytes)
 
 ProtocolManager::ProtocolManager()
     : mFrameLength(ProtocolHelper::kDefaultFrameLength), mFactory(&RegistryFactory)
-{
-}
+{}
 
 ProtocolManager::~ProtocolManager() = default;
 
@@ -53,8 +52,7 @@ bool ProtocolManager::IsValidFrameLength(int frameLength)
 
 std::unique_ptr<ProcessorBase> ProtocolManager::CreateProcessor(std::uint8_t linkType,
                                                                 ProtocolParameterInfo* info,
-                                                                int timeoutMs,
-                                                                bool& creationFailed)
+                                                                int timeoutMs, bool& creationFailed)
 {
     creationFailed = false;
     std::unique_ptr<ProcessorBase> processor;
@@ -81,16 +79,14 @@ std::unique_ptr<ProcessorBase> ProtocolManager::CreateProcessor(std::uint8_t lin
 
 std::unique_ptr<TProtocolResult> ProtocolManager::SendBuffer(std::uint8_t linkType,
                                                              ProtocolParameterInfo* info,
-                                                             const IBuffer& frame,
-                                                             int delaySeconds)
+                                                             const IBuffer& frame, int delaySeconds)
 {
     if (mCancelled.load())
         return std::make_unique<TProtocolResult>(ResultCodeType::CancelSending);
 
     bool creationFailed = false;
-    std::unique_ptr<ProcessorBase> processor =
-        CreateProcessor(linkType, info, LinkTiming::TimeoutMs(delaySeconds + mExtraSeconds),
-                        creationFailed);
+    std::unique_ptr<ProcessorBase> processor = CreateProcessor(
+        linkType, info, LinkTiming::TimeoutMs(delaySeconds + mExtraSeconds), creationFailed);
     if (!processor) {
         if (linkType == TCommunicationParameter::kGprs)
             return std::make_unique<TProtocolResult>(ResultCodeType::SocketError);
@@ -110,9 +106,8 @@ std::unique_ptr<TProtocolResult> ProtocolManager::SendBuffer(std::uint8_t linkTy
     return result;
 }
 
-std::unique_ptr<TProtocolResult> ProtocolManager::SendAndCheck(TMonitorInfo& screen,
-                                                               bool saveAfter, bool status,
-                                                               const IBuffer& frame)
+std::unique_ptr<TProtocolResult> ProtocolManager::SendAndCheck(TMonitorInfo& screen, bool saveAfter,
+                                                               bool status, const IBuffer& frame)
 {
     TCommunicationParameter& link = screen.CommunicationParameter();
     std::unique_ptr<TProtocolResult> result =
@@ -216,8 +211,7 @@ std::unique_ptr<TProtocolResult> ProtocolManager::ReadControlCardInfo(TMonitorIn
     const std::unique_ptr<IBuffer> frame = protocol.Build();
     auto result = SendAndCheck(screen, false, false, *frame);
     if (result->IsSuccess())
-        screen.ControlCardInfo().ParseCardInfo(
-            ProtocolHelper::BytesToString(result->ReplyData()));
+        screen.ControlCardInfo().ParseCardInfo(ProtocolHelper::BytesToString(result->ReplyData()));
     return result;
 }
 
@@ -260,8 +254,7 @@ std::unique_ptr<TProtocolResult> ProtocolManager::SaveDisplayParams(TMonitorInfo
 }
 
 std::unique_ptr<TProtocolResult> ProtocolManager::RequestFile(TMonitorInfo& screen,
-                                                              quint16 fileType,
-                                                              const QString& name)
+                                                              quint16 fileType, const QString& name)
 {
     FileProtocol protocol(fileType, 0, QByteArray(), name);
     const std::unique_ptr<IBuffer> frame = protocol.Build();
@@ -318,9 +311,10 @@ ProtocolManager::FramePackets ProtocolManager::MakeFilePackets(const QByteArray&
     return frames;
 }
 
-std::unique_ptr<TProtocolResult> ProtocolManager::SendFrames(
-    TMonitorInfo* screen, const ColonyClientInfo* client, const FramePackets& frames,
-    const std::function<void(int)>& acknowledged)
+std::unique_ptr<TProtocolResult>
+ProtocolManager::SendFrames(TMonitorInfo* screen, const ColonyClientInfo* client,
+                            const FramePackets& frames,
+                            const std::function<void(int)>& acknowledged)
 {
     std::unique_ptr<TProtocolResult> result;
     for (std::size_t k = 0; k < frames.size(); ++k) {

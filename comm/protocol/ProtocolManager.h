@@ -92,14 +92,13 @@ public:
                                                       const QByteArray& bytes, int size,
                                                       const QString& name);
     // SendFile with the buffer's bytes up to its position.
-    virtual std::unique_ptr<TProtocolResult> SendBinaryFile(TMonitorInfo& screen,
-                                                            quint16 fileType,
+    virtual std::unique_ptr<TProtocolResult> SendBinaryFile(TMonitorInfo& screen, quint16 fileType,
                                                             const IBuffer& buffer,
                                                             const QString& name);
     // SendContentFiles with each buffer's bytes up to its position, in list order.
-    virtual std::unique_ptr<TProtocolResult>
-    SendBinaryFiles(TMonitorInfo& screen, quint16 fileType, const QList<const IBuffer*>& buffers,
-                    const QStringList& names);
+    virtual std::unique_ptr<TProtocolResult> SendBinaryFiles(TMonitorInfo& screen, quint16 fileType,
+                                                             const QList<const IBuffer*>& buffers,
+                                                             const QStringList& names);
     // The content download: screen off, "CLEAR_CONTENT", every file's packets, "SAVE_CONTENT"
     // with its extra seconds, screen on. The first step that fails ends it, and the screen
     // stays off.
@@ -107,9 +106,8 @@ public:
     SendContentFiles(TMonitorInfo& screen, quint16 fileType, const QList<int>& sizes,
                      const QList<QByteArray>& files, const QStringList& names);
     // The bytes as one file named by the first 15 characters of a new GUID's text.
-    virtual std::unique_ptr<TProtocolResult> PostColonyData(const ColonyClientInfo& client,
-                                                            const QByteArray& bytes,
-                                                            quint16 fileType);
+    virtual std::unique_ptr<TProtocolResult>
+    PostColonyData(const ColonyClientInfo& client, const QByteArray& bytes, quint16 fileType);
     // The packets with the colony frame length in colony address order.
     virtual std::unique_ptr<TProtocolResult> PostColonyFile(const ColonyClientInfo& client,
                                                             quint16 fileType,
@@ -134,8 +132,8 @@ public:
     // One frame over the screen's link. With `status`, a Success reply is read as the card's
     // status number (not a number: Exception "Error Message"); with `saveAfter`, a Success is
     // followed by "SAVE_DISPLAY_PARA", whose result replaces the first.
-    std::unique_ptr<TProtocolResult> SendAndCheck(TMonitorInfo& screen, bool saveAfter,
-                                                  bool status, const IBuffer& frame);
+    std::unique_ptr<TProtocolResult> SendAndCheck(TMonitorInfo& screen, bool saveAfter, bool status,
+                                                  const IBuffer& frame);
     // One frame to the colony server over UDP, its Timeout as the delay.
     std::unique_ptr<TProtocolResult> SendToColonyServer(const ColonyClientInfo& client,
                                                         const IBuffer& frame);

@@ -47,21 +47,24 @@ TEST(ColonyCardListTest, CardListTable)
          QStringLiteral("SA1,W64;;SB2,H32;SA1,W128;"),
          {{QStringLiteral("A1"), {}, 64, 0}, {QStringLiteral("B2"), {}, 0, 32}},
          1},
-        {"every tag", QStringLiteral("SC3,MMA2,W1024,H128,T2,C3,B-1,A-1,U4096"),
+        {"every tag",
+         QStringLiteral("SC3,MMA2,W1024,H128,T2,C3,B-1,A-1,U4096"),
          {{QStringLiteral("C3"), QStringLiteral("MA2"), 1024, 128, 2, 3, -1, -1, 4096}},
          0},
         {"ids of 18 characters keep their first 14",
          QStringLiteral("S") + id18 + QStringLiteral(",W1;S12345678901234XXXX,W2"),
          {{QStringLiteral("12345678901234"), {}, 1, 0}},
          1},
-        {"unknown and lower-case tags are ignored", QStringLiteral("SD4,w99,Xfoo,Z,W8"),
+        {"unknown and lower-case tags are ignored",
+         QStringLiteral("SD4,w99,Xfoo,Z,W8"),
          {{QStringLiteral("D4"), {}, 8, 0}},
          0},
         {"a width that is not a number leaves the width and keeps the card",
          QStringLiteral("SE5,Wwide,H16;SF6,W32"),
          {{QStringLiteral("E5"), {}, 0, 16}, {QStringLiteral("F6"), {}, 32, 0}},
          1},
-        {"empty items and records", QStringLiteral(";;,,;SG7,,W3,;"),
+        {"empty items and records",
+         QStringLiteral(";;,,;SG7,,W3,;"),
          {{QStringLiteral("G7"), {}, 3, 0}},
          0},
         {"nothing", QString(), {}, 0},
@@ -167,10 +170,17 @@ TEST_F(TColonyManagerTest, RowTexts)
         card.IsTimingSwitchScreen = c.timer;
         EXPECT_EQ(TColonyManager::AddCardRow(view, card, row % 2 == 0), row);
         // A timer that is on shows "--" for the times the card does not report.
-        const QStringList expected = {QString::number(row + 1), QString(), card.Name, card.Id,
-                                      QStringLiteral("MA2"), QStringLiteral("128"),
-                                      QStringLiteral("32"), c.boardType, c.brightness,
-                                      c.timerText, QString()};
+        const QStringList expected = {QString::number(row + 1),
+                                      QString(),
+                                      card.Name,
+                                      card.Id,
+                                      QStringLiteral("MA2"),
+                                      QStringLiteral("128"),
+                                      QStringLiteral("32"),
+                                      c.boardType,
+                                      c.brightness,
+                                      c.timerText,
+                                      QString()};
         EXPECT_EQ(RowTexts(view, row), expected);
         EXPECT_EQ(view.item(row, 0)->checkState(), row % 2 == 0 ? Qt::Checked : Qt::Unchecked);
         ++row;
@@ -211,9 +221,8 @@ TEST_F(TColonyManagerTest, AddingFillsTheListsAndUpdatingRewritesTheCardColumns)
     const QStringList texts = RowTexts(view, 0);
     EXPECT_EQ(texts, (QStringList{QStringLiteral("1"), QStringLiteral("在线"),
                                   QStringLiteral("East"), QStringLiteral("A1"),
-                                  QStringLiteral("MA3"), QStringLiteral("64"),
-                                  QStringLiteral("16"), QStringLiteral("P16-1/8"),
-                                  QStringLiteral("手动调节亮度：3级"),
+                                  QStringLiteral("MA3"), QStringLiteral("64"), QStringLiteral("16"),
+                                  QStringLiteral("P16-1/8"), QStringLiteral("手动调节亮度：3级"),
                                   QStringLiteral("已启用，-----"), QString()}));
     TColonyManager::UpdateCardRow(view, 5, reported); // no such row: nothing happens
     EXPECT_EQ(view.rowCount(), 2);

@@ -25,7 +25,12 @@ namespace {
 using simcard::Fault;
 using simcard::FaultKind;
 
-enum class Link { Udp, Serial, Gprs };
+enum class Link
+{
+    Udp,
+    Serial,
+    Gprs
+};
 
 const char* LinkName(Link link)
 {
@@ -134,7 +139,8 @@ QStringList Sequence(const simcard::SimulatedCard& card)
 
 struct Files
 {
-    QStringList names{QStringLiteral("ALL.ccf"), QStringLiteral("P0.ACF"), QStringLiteral("R0.ACF")};
+    QStringList names{QStringLiteral("ALL.ccf"), QStringLiteral("P0.ACF"),
+                      QStringLiteral("R0.ACF")};
     QList<QByteArray> bytes{Pattern(700, 1), Pattern(936, 2), Pattern(0, 3)};
     QList<int> sizes{700, 936, 0};
 
@@ -176,8 +182,7 @@ TEST_P(ContentDownloadLinksTest, TheCardSeesTheWholeSequenceAndEveryFileByteForB
     ProtocolManager manager;
     int reports = 0;
     manager.OnProgress = [&](int, int, int) { ++reports; };
-    const auto result =
-        manager.SendContentFiles(mScreen, 4, files.sizes, files.bytes, files.names);
+    const auto result = manager.SendContentFiles(mScreen, 4, files.sizes, files.bytes, files.names);
     ASSERT_EQ(result->State(), ResultCodeType::Success) << result->ErrorText().toStdString();
     EXPECT_EQ(Sequence(card.Card()), files.Expected());
     for (qsizetype i = 0; i < files.names.size(); ++i)

@@ -78,8 +78,8 @@ TEST(ProtocolManagerPacketsTest, PacketTable)
             SCOPED_TRACE(testing::Message() << "frame " << frameLength << " size " << size);
             const QByteArray file = Pattern(size);
             ProtocolManager manager;
-            const auto frames =
-                manager.MakeFilePackets(file, QStringLiteral("B0.ACF"), false, size, frameLength, 4);
+            const auto frames = manager.MakeFilePackets(file, QStringLiteral("B0.ACF"), false, size,
+                                                        frameLength, 4);
             EXPECT_EQ(manager.FrameLength(), frameLength);
             const bool endPacket = size % chunk == 0;
             // Full packets, then the short rest or the empty end packet.
@@ -135,9 +135,9 @@ TEST(ProtocolManagerPacketsTest, FrameLengthsNoLinkTakesAreRefused)
     ProtocolManager manager;
     for (int frameLength : {0, 44, 45, 255, 257, 1492, 2048, 10024, -512}) {
         SCOPED_TRACE(frameLength);
-        EXPECT_THROW(manager.MakeFilePackets(Pattern(10), QStringLiteral("A"), false, 10,
-                                             frameLength, 4),
-                     Exception);
+        EXPECT_THROW(
+            manager.MakeFilePackets(Pattern(10), QStringLiteral("A"), false, 10, frameLength, 4),
+            Exception);
         EXPECT_EQ(manager.FrameLength(), 512); // untouched by a refusal
     }
     // A size beyond the bytes would read past them.
@@ -212,8 +212,8 @@ protected:
             if (f.code <= 10) {
                 const QByteArray name = f.body.left(16);
                 const auto byteAt = [&](int i) { return quint32(quint8(f.body.at(i))); };
-                const quint32 offset = byteAt(16) | byteAt(17) << 8 | byteAt(18) << 16 |
-                                       byteAt(19) << 24;
+                const quint32 offset =
+                    byteAt(16) | byteAt(17) << 8 | byteAt(18) << 16 | byteAt(19) << 24;
                 seen << QStringLiteral("%1:%2@%3")
                             .arg(f.code)
                             .arg(QString::fromLatin1(name.left(name.indexOf('\0'))))
@@ -335,9 +335,8 @@ TEST_F(ProtocolManagerUdpTest, FaultsStopTheDownloadWhereTheyHappen)
          ResultCodeType::Fail, 1, false, 2, 0},
         {"a busy answer to screen off", [](simcard::SimulatedCard& c) { c.SetStatus(50, 2); },
          ResultCodeType::Fail, 2, false, 1, 0},
-        {"X to the fifth packet",
-         [](simcard::SimulatedCard& c) { c.SetReplyBodyAt(4, 5, "X"); }, ResultCodeType::Fail,
-         0, true, 2 + 5, 0},
+        {"X to the fifth packet", [](simcard::SimulatedCard& c) { c.SetReplyBodyAt(4, 5, "X"); },
+         ResultCodeType::Fail, 0, true, 2 + 5, 0},
         {"silence at SAVE_CONTENT",
          [&](simcard::SimulatedCard& c) {
              for (int i = 0; i < 3; ++i)
@@ -492,8 +491,7 @@ class AnsweringProcessor : public ProcessorBase
 public:
     AnsweringProcessor(ProtocolParameterInfo* info, int timeoutMs, bool opens)
         : ProcessorBase(info, timeoutMs), mOpens(opens)
-    {
-    }
+    {}
     bool Open() override { return mOpens; }
 
 private:
@@ -592,11 +590,11 @@ TEST_F(ProtocolManagerUdpTest, EveryTransportWaitsTheDelayAndSaveGetsItsExtraSec
         mScreen.CommunicationParameter().SetDelay(2);
         ProtocolManager manager;
         QList<int> timeouts;
-        manager.SetProcessorFactory([&](const QString& name, ProtocolParameterInfo* info,
-                                        int timeoutMs) {
-            timeouts << timeoutMs;
-            return ProcessorRegistry::Instance().Create(name, info, timeoutMs);
-        });
+        manager.SetProcessorFactory(
+            [&](const QString& name, ProtocolParameterInfo* info, int timeoutMs) {
+                timeouts << timeoutMs;
+                return ProcessorRegistry::Instance().Create(name, info, timeoutMs);
+            });
         // Two files whose sizes add up to the total.
         FileSet set;
         set.Add(QStringLiteral("A.ACF"), c.total / 2, 1);
@@ -609,7 +607,8 @@ TEST_F(ProtocolManagerUdpTest, EveryTransportWaitsTheDelayAndSaveGetsItsExtraSec
         ASSERT_EQ(timeouts.size(), sequence.size());
         for (qsizetype i = 0; i < sequence.size(); ++i) {
             const bool save = sequence[i].startsWith(QStringLiteral("21 "));
-            EXPECT_EQ(timeouts[i], (2 + (save ? c.extraSeconds : 0)) * unit) << sequence[i].toStdString();
+            EXPECT_EQ(timeouts[i], (2 + (save ? c.extraSeconds : 0)) * unit)
+                << sequence[i].toStdString();
         }
     }
 }
@@ -696,11 +695,11 @@ TEST_F(ProtocolManagerUdpTest, ACancelStaysForTheRestOfTheRun)
     mScreen.CommunicationParameter().SetDelay(100); // 5 s per wait: only a cancel ends it soon
     ProtocolManager manager;
     int made = 0;
-    manager.SetProcessorFactory([&](const QString& name, ProtocolParameterInfo* info,
-                                    int timeoutMs) {
-        ++made;
-        return ProcessorRegistry::Instance().Create(name, info, timeoutMs);
-    });
+    manager.SetProcessorFactory(
+        [&](const QString& name, ProtocolParameterInfo* info, int timeoutMs) {
+            ++made;
+            return ProcessorRegistry::Instance().Create(name, info, timeoutMs);
+        });
     std::thread canceller([&] {
         Card().WaitForRequests(1, 5000);
         manager.CancelCurrent();

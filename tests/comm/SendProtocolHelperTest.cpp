@@ -45,10 +45,8 @@ struct Call
 class RecordingManager : public ProtocolManager
 {
 public:
-    explicit RecordingManager(QList<Call>* calls, bool raise = false)
-        : mCalls(calls), mRaise(raise)
-    {
-    }
+    explicit RecordingManager(QList<Call>* calls, bool raise = false) : mCalls(calls), mRaise(raise)
+    {}
 
 #define SCREEN_OPERATION(op)                                                                       \
     std::unique_ptr<TProtocolResult> op(TMonitorInfo& screen) override                             \
@@ -230,13 +228,13 @@ TEST_F(SendProtocolHelperTest, EveryCommandRunsItsOperationWithItsParameters)
         bool usesScreen;
     };
     const Case cases[] = {
-        {0, "SetScreenSwitch", true},     {1, "SetScreenSwitch", true},
-        {2, "GetControlCardInfo", false}, {3, "QueryDisplayParams", true},
-        {4, "SetTimingOnOff", true},      {5, "SetDateTime", true},
-        {6, "ReadControlCardInfo", true}, {7, "SetBrightness", true},
+        {0, "SetScreenSwitch", true},      {1, "SetScreenSwitch", true},
+        {2, "GetControlCardInfo", false},  {3, "QueryDisplayParams", true},
+        {4, "SetTimingOnOff", true},       {5, "SetDateTime", true},
+        {6, "ReadControlCardInfo", true},  {7, "SetBrightness", true},
         {8, "SetBrightnessAndSave", true}, {9, "RequestFile", true},
-        {10, "SendBinaryFile", true},     {11, "ColonyLogin", false},
-        {12, "GetColonyCards", false},    {13, "PostColonyData", false},
+        {10, "SendBinaryFile", true},      {11, "ColonyLogin", false},
+        {12, "GetColonyCards", false},     {13, "PostColonyData", false},
         {14, "QueryGprsStatus", false},
     };
     for (const Case& c : cases) {
@@ -276,8 +274,7 @@ TEST_F(SendProtocolHelperTest, EveryCommandRunsItsOperationWithItsParameters)
             EXPECT_NE(call.link, &mLink);
             EXPECT_EQ(call.linkText, QStringLiteral("127.0.0.9"));
             ASSERT_EQ(outcome.result->Objects().size(), 2u);
-            EXPECT_EQ(std::any_cast<ProtocolParameterInfo*>(outcome.result->Objects()[1]),
-                      &mLink);
+            EXPECT_EQ(std::any_cast<ProtocolParameterInfo*>(outcome.result->Objects()[1]), &mLink);
             break;
         case 9:
             EXPECT_EQ(call.fileType, 1);
@@ -332,8 +329,8 @@ TEST_F(SendProtocolHelperTest, EveryFailureStillEndsWithExactlyOneResult)
         SCOPED_TRACE(c.what);
         QList<Call> calls;
         Outcome outcome;
-        SendProtocolHelper* helper = SendProtocolHelper::Create(quint8(c.command),
-                                                                c.withScreen ? &mScreen : nullptr);
+        SendProtocolHelper* helper =
+            SendProtocolHelper::Create(quint8(c.command), c.withScreen ? &mScreen : nullptr);
         helper->SetManager(std::make_unique<RecordingManager>(&calls, c.managerRaises));
         const auto record = outcome.Handler();
         helper->OnResult = [&, record](SendProtocolHelper* sender, quint8 number,
@@ -401,12 +398,10 @@ TEST_F(SendProtocolHelperCardTest, RepliesReachTheDialogsScreenOnItsOwnThread)
 {
     mCard.Card().SetCardInfoText("PMA3,V9,D2048,d1,w2,b3,T4,I5,i6,S123456789012345,W64,H32,c3,g5,");
     QList<QThread*> changeThreads;
-    mScreen.ControlCardInfo().SetOnChange([&](const void*) {
-        changeThreads << QThread::currentThread();
-    });
-    mScreen.DisplayInfo().SetOnChange([&](const void*) {
-        changeThreads << QThread::currentThread();
-    });
+    mScreen.ControlCardInfo().SetOnChange(
+        [&](const void*) { changeThreads << QThread::currentThread(); });
+    mScreen.DisplayInfo().SetOnChange(
+        [&](const void*) { changeThreads << QThread::currentThread(); });
     const int violationsBefore = ModelThread::Violations();
 
     for (quint8 command : {quint8(6), quint8(3)}) {
