@@ -34,6 +34,43 @@ void EnsureImage(QImage& image, QSize size, QImage::Format format)
     }
 }
 
+// `content` filled black with `frame` drawn over it at (0, 0); 32-bit frames go row by row,
+// without a painter, so a playing preview allocates nothing per frame.
+void DrawFrameOnBlack(const QImage& frame, QImage& content)
+{
+    content.fill(Qt::black);
+    const QImage::Format format = frame.format();
+    if (format != QImage::Format_ARGB32 && format != QImage::Format_RGB32 &&
+        format != QImage::Format_ARGB32_Premultiplied) {
+        QPainter painter(&content);
+        painter.drawImage(0, 0, frame);
+        return;
+    }
+    const int w = std::min(frame.width(), content.width());
+    const int h = std::min(frame.height(), content.height());
+    for (int y = 0; y < h; ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(frame.constScanLine(y));
+        auto* out = reinterpret_cast<QRgb*>(content.scanLine(y));
+        if (format == QImage::Format_RGB32) {
+            for (int x = 0; x < w; ++x)
+                out[x] = in[x] | 0xFF000000u;
+            continue;
+        }
+        for (int x = 0; x < w; ++x) {
+            const QRgb p = in[x];
+            const uint a = qAlpha(p);
+            if (a == 255) {
+                out[x] = p;
+            } else if (format == QImage::Format_ARGB32_Premultiplied) {
+                out[x] = 0xFF000000u | (p & 0x00FFFFFFu); // over black: the colour as stored
+            } else {
+                // Over black: each channel times its alpha.
+                out[x] = qRgb(qRed(p) * a / 255, qGreen(p) * a / 255, qBlue(p) * a / 255);
+            }
+        }
+    }
+}
+
 Qt::CursorShape CursorOfZone(int zone)
 {
     switch (zone) {
@@ -384,11 +421,7 @@ void TRegionImage::PaintContent(const QImage* frame)
     if (mPlaying && frame) {
         if (mContentBitmap.isNull())
             return;
-        mContentBitmap.fill(Qt::black);
-        {
-            QPainter painter(&mContentBitmap);
-            painter.drawImage(0, 0, *frame);
-        }
+        DrawFrameOnBlack(*frame, mContentBitmap);
         const int b = mBorderVisible ? 2 * StripHeight() * mZoom : 0;
         const QRect target((w - (w - b)) / 2, (h - (h - b)) / 2, w - b, h - b);
         Stretch(mContentBitmap, target);

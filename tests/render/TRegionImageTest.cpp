@@ -306,6 +306,15 @@ TEST(TRegionImageTest, FramesWhilePlayingFillTheContentAreaOnly)
     EXPECT_EQ(screen.pixel(3, 1), qRgb(255, 0, 0)); // the band stays the border's
     EXPECT_EQ(screen.pixel(2, 3), TRegionImage::kGridColor);
 
+    // A frame's transparent pixels show black, half-transparent ones half their colour.
+    QImage translucent(18, 8, QImage::Format_ARGB32);
+    translucent.fill(qRgba(200, 100, 0, 0));
+    translucent.setPixel(0, 0, qRgba(200, 100, 0, 128));
+    control.PaintContent(&translucent);
+    EXPECT_EQ(control.ContentBitmap().pixel(0, 0), qRgb(100, 50, 0));
+    EXPECT_EQ(control.ContentBitmap().pixel(1, 0), qRgb(0, 0, 0));
+    EXPECT_EQ(screen.pixel(3, 3), qRgb(100, 50, 0));
+
     // While playing a press neither selects nor drags; a double click still reaches the owner.
     control.SetSelected(false);
     QSignalSpy selects(&control, &TRegionImage::OnSelect);
