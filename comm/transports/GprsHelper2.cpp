@@ -83,7 +83,7 @@ void GprsHelper2::Close(int handle)
         TLogHandler::Log(QStringLiteral("The relay link %1 did not stop within %2 ms; it is left "
                                         "to the end of the program.")
                              .arg(handle)
-                             .arg(GprsRelayClient::kStopLimitMs));
+                             .arg(GprsRelayClient::StopLimitMs()));
 }
 
 int GprsHelper2::OpenConnections()

@@ -13,10 +13,12 @@
 #include <QWaitCondition>
 
 #include <atomic>
+#include <thread>
 
 namespace {
 // Queued bytes above which Send asks the caller to try again.
 constexpr qint64 kMaxPendingBytes = 64 * 1024;
+std::atomic<int> gStopLimitMs{GprsRelayClient::kStopLimitMs};
 } // namespace
 
 class GprsRelayClient::Link
@@ -38,7 +40,7 @@ public:
         mThread.start();
     }
 
-    ~Link() { Close(kStopLimitMs); }
+    ~Link() { Close(StopLimitMs()); }
 
     bool Connect(const QString& host, quint16 port, int timeoutMs)
     {
@@ -161,12 +163,26 @@ public:
                 mSocket = nullptr;
             }
         };
-        if (!BoundedCall::Run(&mWorker, dropSocket, limitMs))
+        if (!BoundedCall::Run(&mWorker, dropSocket, limitMs)) {
+            // The thread does not serve now: it drops the socket and ends when it serves again.
+            QMetaObject::invokeMethod(
+                &mWorker,
+                [this, dropSocket] {
+                    dropSocket();
+                    mThread.quit();
+                },
+                Qt::QueuedConnection);
             return false;
+        }
         mThread.quit();
         mStopped = mThread.wait(QDeadlineTimer(limitMs));
         return mStopped;
     }
+
+    // Waits for the link's thread to end, however long that takes.
+    void WaitStopped() { mThread.wait(); }
+
+    QObject* Context() { return &mWorker; }
 
 private:
     // Worker thread from here on.
@@ -347,10 +363,26 @@ bool GprsRelayClient::Close()
     }
     if (!link)
         return true;
-    if (link->Close(kStopLimitMs))
+    if (link->Close(StopLimitMs()))
         return true; // freed by whoever lets go of it last
-    // Its thread still runs: freeing the link would pull it from under that thread. It is
-    // left to the end of the process.
-    new std::shared_ptr<Link>(std::move(link));
+    // Its thread still runs: freeing the link would pull it from under that thread. A reaper
+    // holds it until the thread has ended.
+    std::thread([link = std::move(link)] { link->WaitStopped(); }).detach();
     return false;
+}
+
+QObject* GprsRelayClient::ThreadContext() const
+{
+    const auto link = CurrentLink();
+    return link ? link->Context() : nullptr;
+}
+
+void GprsRelayClient::SetStopLimitMs(int milliseconds)
+{
+    gStopLimitMs.store(milliseconds > 0 ? milliseconds : kStopLimitMs);
+}
+
+int GprsRelayClient::StopLimitMs()
+{
+    return gStopLimitMs.load();
 }

@@ -9,6 +9,8 @@
 
 #include <memory>
 
+class QObject;
+
 class GprsRelayClient
 {
 public:
@@ -48,8 +50,15 @@ public:
     bool Overflowed() const;
 
     // Ends the connection; callers blocked in Receive return < 0. Idempotent. False when the
-    // link's thread did not stop within kStopLimitMs (it is then left running, detached).
+    // link's thread did not stop within the stop limit: the link is then freed once that
+    // thread has ended, and the client is free for a new connection at once.
     bool Close();
+
+    // How long Close waits (kStopLimitMs; 0 or less restores it), and an object living on the
+    // link's thread, with which a test can hold that thread up (none without a connection).
+    static void SetStopLimitMs(int milliseconds);
+    static int StopLimitMs();
+    QObject* ThreadContext() const;
 
 private:
     class Link;

@@ -7,6 +7,7 @@
 
 #include <QElapsedTimer>
 #include <QHostAddress>
+#include <QSemaphore>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -148,6 +149,37 @@ TEST(GprsRelayClientTest, ARelayThatFloodsFailsTheLinkInsteadOfGrowingIt)
         EXPECT_TRUE(client.IsConnected());
         EXPECT_FALSE(client.Overflowed());
     }
+}
+
+TEST(GprsRelayClientTest, ClosingALinkWhoseThreadIsHeldUpGivesUpInTime)
+{
+    FakeGprsRelay relay;
+    GprsRelayClient::SetStopLimitMs(100);
+    GprsRelayClient client;
+    ASSERT_TRUE(client.Connect(kHost, relay.Port(), kWaitMs));
+    QSemaphore holding;
+    QSemaphore release;
+    QMetaObject::invokeMethod(
+        client.ThreadContext(),
+        [&] {
+            holding.release();
+            release.acquire();
+        },
+        Qt::QueuedConnection);
+    holding.acquire();
+
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(client.Close());
+    EXPECT_LT(clock.elapsed(), 2000);
+    EXPECT_FALSE(client.IsConnected());
+    // The client connects anew at once, while the old link waits for its thread.
+    EXPECT_TRUE(client.Connect(kHost, relay.Port(), kWaitMs));
+    release.release();
+    // Once its thread serves again, the old link drops its connection and is freed.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return relay.OpenConnections() == 1; }, kWaitMs));
+    EXPECT_TRUE(client.Close());
+    GprsRelayClient::SetStopLimitMs(0);
 }
 
 TEST(GprsRelayClientTest, LoginProvesThePasswordWithoutSendingIt)
