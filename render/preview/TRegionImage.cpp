@@ -3,6 +3,7 @@
 #include "render/preview/TRegionImage.h"
 
 #include "core/Exception.h"
+#include "core/helpers/CommonFunctions.h"
 #include "core/log/TLogHandler.h"
 #include "render/preview/AnimatorImagePlayer.h"
 #include "render/preview/BorderSides.h"
@@ -708,6 +709,103 @@ void TRegionImage::mouseReleaseEvent(QMouseEvent* event)
 
 // --- Text
 
-void TRegionImage::DrawText(QImage&, const QString&, const QList<QList<TLedColor>>&, bool, int,
-                            const QFont*, TLedColor)
-{}
+void TRegionImage::DrawText(QImage& bitmap, const QString& text,
+                            const QList<QList<TLedColor>>& colorLists, bool multiLine, int gap,
+                            const QFont* font, TLedColor fontColor)
+{
+    if (bitmap.isNull())
+        return;
+    QPainter painter(&bitmap);
+    QFont drawFont = font ? *font : painter.font();
+    drawFont.setStyleStrategy(QFont::NoAntialias);
+    painter.setFont(drawFont);
+    const QFontMetrics metrics(drawFont, &bitmap);
+    const QRect r = bitmap.rect();
+    // The current colour stays until an entry of a colour list replaces it, as a pen does.
+    QColor current = fontColor.ToQColor();
+    const auto colorOf = [&](int line, int piece) {
+        if (line < colorLists.size() && piece < colorLists[line].size())
+            current = colorLists[line][piece].ToQColor();
+        return current;
+    };
+    const auto withoutTabs = [](QString line) { return line.remove(QLatin1Char('\t')); };
+    const auto overhang = [&](const QString& s) { return GetItalicOverhang(s, drawFont, &bitmap); };
+
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString& line : lines) {
+        const qsizetype cr = line.indexOf(QLatin1Char('\r'));
+        if (cr >= 0)
+            line.truncate(cr);
+    }
+    const int lineHeight = metrics.height();
+    const int ascent = metrics.ascent();
+    const auto drawPiece = [&](int x, int top, const QString& piece, const QColor& color) {
+        painter.setPen(color);
+        painter.drawText(QPoint(x, top + ascent), piece);
+    };
+
+    if (multiLine) {
+        int block = 0;
+        int visible = 0;
+        for (const QString& line : lines)
+            if (!withoutTabs(line).isEmpty()) {
+                block += lineHeight;
+                ++visible;
+            }
+        block += gap * std::max(0, visible - 1);
+        int top = (r.height() - block) / 2;
+        for (int j = 0; j < lines.size(); ++j) {
+            const QString& line = lines[j];
+            const QString plain = withoutTabs(line);
+            if (plain.isEmpty())
+                continue;
+            if (!line.contains(QLatin1Char('\t'))) {
+                const QColor color = colorOf(j, 0);
+                painter.setPen(color);
+                painter.drawText(QRect(0, top, r.width(), lineHeight),
+                                 Qt::AlignHCenter | Qt::AlignTop, line);
+            } else {
+                int x = (r.width() - (metrics.horizontalAdvance(plain) + overhang(plain)) + 1) / 2;
+                int k = 0;
+                for (const QString& piece : line.split(QLatin1Char('\t'), Qt::SkipEmptyParts)) {
+                    drawPiece(x, top, piece, colorOf(j, k));
+                    x += metrics.horizontalAdvance(piece);
+                    ++k;
+                }
+            }
+            top += lineHeight + gap;
+        }
+        return;
+    }
+
+    if (lines.size() == 1) {
+        painter.setPen(current);
+        painter.drawText(r, Qt::AlignCenter, lines.front());
+        return;
+    }
+
+    // One row: the lines side by side, `gap` apart, each centred vertically.
+    QString joined;
+    for (const QString& line : lines)
+        joined += withoutTabs(line);
+    const int rowWidth =
+        metrics.horizontalAdvance(joined) + overhang(joined) + gap * int(lines.size() - 1);
+    int x = (r.width() - rowWidth) / 2;
+    const int top = (r.height() - lineHeight) / 2;
+    for (int j = 0; j < lines.size(); ++j) {
+        const QString& line = lines[j];
+        const QString plain = withoutTabs(line);
+        if (!line.contains(QLatin1Char('\t'))) {
+            drawPiece(x, top, line, colorOf(j, 0));
+        } else {
+            int pieceX = x;
+            int k = 0;
+            for (const QString& piece : line.split(QLatin1Char('\t'), Qt::SkipEmptyParts)) {
+                drawPiece(pieceX, top, piece, colorOf(j, k));
+                pieceX += metrics.horizontalAdvance(piece) + overhang(piece);
+                ++k;
+            }
+        }
+        x += metrics.horizontalAdvance(plain) + overhang(plain) + gap;
+    }
+}

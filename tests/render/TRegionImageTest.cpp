@@ -2,7 +2,10 @@
 // border sides and their players, composition with the grid, and the frame mailbox.
 #include "render/preview/TRegionImage.h"
 
+#include "tests/support/PinnedFont.h"
+
 #include <QMouseEvent>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -324,4 +327,85 @@ TEST(TRegionImageTest, FramesWhilePlayingFillTheContentAreaOnly)
     EXPECT_FALSE(control.Selected());
     SendMouse(&control, QEvent::MouseButtonDblClick, QPoint(10, 10), Qt::LeftButton);
     EXPECT_EQ(doubleClicks.count(), 1);
+}
+
+namespace {
+
+// The colours lit in rows top..bottom of the image (black is unlit).
+QSet<QRgb> ColoursInRows(const QImage& image, int top, int bottom)
+{
+    QSet<QRgb> colours;
+    for (int y = std::max(0, top); y <= std::min(bottom, image.height() - 1); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != qRgb(0, 0, 0))
+                colours.insert(image.pixel(x, y));
+    return colours;
+}
+
+} // namespace
+
+TEST(TRegionImageDrawTextTest, MultiLineKeepsTheLastColourForLinesWithoutAList)
+{
+    const QFont font = testsupport::PinnedFont(10);
+    QImage bitmap(80, 80, QImage::Format_RGB32);
+    bitmap.fill(Qt::black);
+    const TLedColor red = TLedColor::FromRGB(255, 0, 0);
+    const TLedColor green = TLedColor::FromRGB(0, 255, 0);
+    const int gap = 2;
+    TRegionImage::DrawText(bitmap, QStringLiteral("A\nB\r-cut\n\nC"), {{red}, {green}}, true, gap,
+                           &font, TLedColor::FromRGB(0, 0, 255));
+    const QFontMetrics metrics(font, &bitmap);
+    const int h = metrics.height();
+    const int top = (80 - (3 * h + 2 * gap)) / 2; // the empty line takes no room
+    EXPECT_EQ(ColoursInRows(bitmap, top, top + h - 1), QSet<QRgb>{qRgb(255, 0, 0)});
+    EXPECT_EQ(ColoursInRows(bitmap, top + h + gap, top + 2 * h + gap - 1),
+              QSet<QRgb>{qRgb(0, 255, 0)});
+    EXPECT_EQ(ColoursInRows(bitmap, top + 2 * (h + gap), top + 3 * h + 2 * gap - 1),
+              QSet<QRgb>{qRgb(0, 255, 0)});
+    EXPECT_TRUE(ColoursInRows(bitmap, 0, top - 1).isEmpty());
+    // The carriage return cut "-cut": line 2 is as narrow as "B".
+    int right = 0;
+    for (int y = top + h + gap; y < top + 2 * h + gap; ++y)
+        for (int x = 0; x < 80; ++x)
+            if (bitmap.pixel(x, y) != qRgb(0, 0, 0))
+                right = std::max(right, x);
+    EXPECT_LT(right, 40 + metrics.horizontalAdvance(QStringLiteral("B")));
+}
+
+TEST(TRegionImageDrawTextTest, SingleLineSetsLinesSideBySideAndPiecesTakeTheirColours)
+{
+    const QFont font = testsupport::PinnedFont(10);
+    const TLedColor red = TLedColor::FromRGB(255, 0, 0);
+    const TLedColor green = TLedColor::FromRGB(0, 255, 0);
+    QImage bitmap(120, 20, QImage::Format_RGB32);
+    bitmap.fill(Qt::black);
+    // The second line has no colour list: its pieces keep the current colour, green.
+    TRegionImage::DrawText(bitmap, QStringLiteral("A\tB\nC\tD"), {{red, green}}, false, 4, &font,
+                           TLedColor::FromRGB(0, 0, 255));
+    const QSet<QRgb> colours = ColoursInRows(bitmap, 0, 19);
+    EXPECT_EQ(colours, (QSet<QRgb>{qRgb(255, 0, 0), qRgb(0, 255, 0)}));
+    // Red only in the first piece, at the left of the row.
+    int firstLit = 120;
+    int lastRed = 0;
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 120; ++x) {
+            if (bitmap.pixel(x, y) == qRgb(0, 0, 0))
+                continue;
+            firstLit = std::min(firstLit, x);
+            if (bitmap.pixel(x, y) == qRgb(255, 0, 0))
+                lastRed = std::max(lastRed, x);
+        }
+    const QFontMetrics metrics(font, &bitmap);
+    const int rowWidth = metrics.horizontalAdvance(QStringLiteral("ABCD")) + 4;
+    EXPECT_NEAR(firstLit, (120 - rowWidth) / 2, 2);
+    EXPECT_LT(lastRed, (120 - rowWidth) / 2 + metrics.horizontalAdvance(QStringLiteral("A")) + 1);
+
+    // Without line feeds: centred in the font colour.
+    QImage plain(60, 20, QImage::Format_RGB32);
+    plain.fill(Qt::black);
+    TRegionImage::DrawText(plain, QStringLiteral("Hi"), {{red}}, false, 0, &font,
+                           TLedColor::FromRGB(0, 0, 255));
+    EXPECT_EQ(ColoursInRows(plain, 0, 19), QSet<QRgb>{qRgb(0, 0, 255)});
+    QImage empty;
+    TRegionImage::DrawText(empty, QStringLiteral("x"), {}, true, 0, nullptr, TLedColor());
 }
