@@ -118,3 +118,34 @@ TEST(ResourceHelperTest, QuarterTurnsOfAHandMadeImageMatchQtsRotation)
     // 90 clockwise puts the bottom-left pixel at the top left.
     EXPECT_EQ(ResourceHelper::Turned(image, 90).pixel(0, 0), image.pixel(0, 1));
 }
+
+TEST(ResourceHelperLibraryTest, CategoriesNamesAndCounts)
+{
+    const int counts[ResourceHelper::kCategoryCount] = {35, 23, 33, 77, 20, 74, 167, 160, 77, 105};
+    for (int c = 0; c < ResourceHelper::kCategoryCount; ++c) {
+        EXPECT_EQ(ResourceHelper::GetLibraryCount(c), counts[c]) << c;
+        EXPECT_EQ(ResourceHelper::LoadLibraryImages(c).Count(), counts[c]) << c;
+        EXPECT_EQ(ResourceHelper::IsGifCategory(c), c >= 8) << c;
+    }
+    EXPECT_EQ(ResourceHelper::GetLibraryName(3), QStringLiteral("library_0_3"));
+    EXPECT_EQ(ResourceHelper::GetLibraryName(9), QStringLiteral("library_1_1"));
+    EXPECT_TRUE(ResourceHelper::GetLibraryName(10).isEmpty());
+    EXPECT_EQ(ResourceHelper::LoadLibraryImages(10).Count(), 0);
+    for (const auto& image : ResourceHelper::LoadLibraryImages(6))
+        EXPECT_EQ(image->size(), QSize(128, 128));
+}
+
+TEST(ResourceHelperLibraryTest, StoredNames)
+{
+    EXPECT_EQ(ResourceHelper::GetCategoryFromName(QStringLiteral("Animals_3_12")), 3);
+    EXPECT_EQ(ResourceHelper::GetIndexFromName(QStringLiteral("Animals_3_12")), 12);
+    QByteArray stream;
+    for (const QString& name : {QStringLiteral("a_3_12_1"), QStringLiteral("a_3"),
+                                QStringLiteral("a_x_1"), QStringLiteral("")}) {
+        EXPECT_EQ(ResourceHelper::GetCategoryFromName(name), 255) << name.toStdString();
+        EXPECT_FALSE(ResourceHelper::LoadImageByName(name, stream)) << name.toStdString();
+    }
+    EXPECT_EQ(ResourceHelper::GetIndexFromName(QStringLiteral("a_3_12_1")), -1);
+    EXPECT_EQ(ResourceHelper::LoadLibraryImage(6, 167, stream), 0);
+    EXPECT_EQ(ResourceHelper::LoadLibraryImage(11, 0, stream), 0);
+}

@@ -1,0 +1,338 @@
+// The picture region: its entries (current index, continuous up, owned files), the stored
+// names, the preview's pages, grid images that stay inside the project folder, cloning and the
+// rows.
+#include "model/regions/TPictureRegionInfo.h"
+
+#include "core/config/TSystemConfigHandler.h"
+#include "tests/core/ProjectDatabaseFixture.h"
+#include "tests/model/FakeRegionPreview.h"
+#include "tests/support/TempFolder.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+namespace {
+
+const QByteArray kRtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 DejaVu Sans;}}\\f0\\fs24 Hello}";
+
+struct Probe
+{
+    Probe()
+    {
+        TRegionBaseInfo source(nullptr);
+        source.SetWidth(32);
+        source.SetHeight(16);
+        source.SetX(0);
+        source.SetY(0);
+        auto preview = std::make_unique<FakeRegionPreview>();
+        fake = preview.get();
+        fake->content = QImage(32, 16, QImage::Format_ARGB32);
+        region =
+            std::make_unique<TPictureRegionInfo>(std::move(preview), 64, 128, nullptr, &source);
+        region->SetOnModified([this](const void*) { ++changes; });
+    }
+    std::unique_ptr<TPictureRegionInfo> region;
+    FakeRegionPreview* fake = nullptr;
+    int changes = 0;
+};
+
+class PictureRegionTest : public ProjectDatabaseTest
+{
+protected:
+    void SetUp() override
+    {
+        ProjectDatabaseTest::SetUp();
+        ASSERT_TRUE(mBase.IsValid());
+        TSystemConfigHandler::SetAppPath(mBase.Path());
+        ASSERT_TRUE(TSystemConfigHandler::CreateFolders());
+        ASSERT_TRUE(mOutside.IsValid());
+    }
+    void TearDown() override
+    {
+        TPictureRegionInfo::SetGridRenderer({});
+        TSystemConfigHandler::SetAppPath(QString());
+        ProjectDatabaseTest::TearDown();
+    }
+    static QString Project(const QString& name)
+    {
+        return TSystemConfigHandler::GetProjectPath() + name;
+    }
+    static void Write(const QString& path, const QByteArray& bytes)
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    static void WritePicture(const QString& path, QColor colour)
+    {
+        QImage image(8, 8, QImage::Format_RGB32);
+        image.fill(colour);
+        ASSERT_TRUE(image.save(path, "PNG"));
+    }
+
+    TempFolder mBase;
+    TempFolder mOutside;
+};
+
+bool AllBlack(const QImage& image)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if ((image.pixel(x, y) & 0xFFFFFF) != 0)
+                return false;
+    return true;
+}
+
+} // namespace
+
+TEST_F(PictureRegionTest, WithoutEntriesNoFrameAndBlack)
+{
+    Probe p;
+    EXPECT_EQ(p.region->RegionType(), rtPicture);
+    EXPECT_EQ(p.region->DisplayInfo()->GetModeIndex(), 5);
+    EXPECT_EQ(p.region->CurrentIndex(), -1);
+    EXPECT_FALSE(p.region->GetNextFrame());
+    p.fake->content.fill(Qt::white);
+    p.region->Redraw();
+    EXPECT_TRUE(AllBlack(p.fake->content));
+}
+
+TEST_F(PictureRegionTest, TypesAndDeleteCurrent)
+{
+    Probe p;
+    for (int code : {0, 1, 2, 3, 5, 6, 10, 0x80 | 1})
+        EXPECT_TRUE(TRtfRegion::Create(p.region.get(), code)) << code;
+    for (int code : {4, 7, 8, 9, 11, 127})
+        EXPECT_FALSE(TRtfRegion::Create(p.region.get(), code)) << code;
+    EXPECT_EQ(TRtfRegion::Create(p.region.get(), 0x80 | 10)->GetRtfType(), rtfGrid);
+
+    EXPECT_FALSE(p.region->AddRtfRegion(4, QStringLiteral("x"), false, false));
+    p.region->AddRtfRegion(rtfPicture, QStringLiteral("a.png"), false, false);
+    EXPECT_EQ(p.changes, 1);
+    p.region->DeleteCurrent();
+    EXPECT_EQ(p.region->CurrentIndex(), -1);
+    p.region->DeleteCurrent(); // nothing left: nothing happens
+    EXPECT_EQ(p.region->CurrentIndex(), -1);
+
+    p.region->AddRtfRegion(rtfPicture, QStringLiteral("a.png"), false, false);
+    p.region->AddRtfRegion(rtfPicture, QStringLiteral("b.png"), false, false);
+    p.region->SetCurrentIndex(0);
+    p.region->DeleteCurrent();
+    EXPECT_EQ(p.region->CurrentIndex(), 0);
+    EXPECT_EQ(p.region->Entries().Count(), 1);
+    EXPECT_EQ(p.region->GetCurrentRtfRegion()->FileName(), QStringLiteral("b.png"));
+}
+
+TEST_F(PictureRegionTest, StoredNames)
+{
+    const QString inside = Project(QStringLiteral("pic.png"));
+    const QString outside = mOutside.File(QStringLiteral("pic.png"));
+    EXPECT_EQ(ProjectPaths::StoredName(inside), QStringLiteral("pic.png"));
+    EXPECT_EQ(ProjectPaths::FullName(QStringLiteral("pic.png")), inside);
+    EXPECT_EQ(ProjectPaths::StoredName(outside), outside);
+    EXPECT_EQ(ProjectPaths::FullName(outside), outside);
+    EXPECT_TRUE(ProjectPaths::IsInsideProject(inside));
+    EXPECT_FALSE(ProjectPaths::IsInsideProject(outside));
+    EXPECT_FALSE(ProjectPaths::IsInsideProject(Project(QStringLiteral("../escape.bmp"))));
+    EXPECT_FALSE(ProjectPaths::IsInsideProject(QStringLiteral("C:\\x.bmp")));
+}
+
+TEST_F(PictureRegionTest, ContinuousTopMovesTextUpWithoutStay)
+{
+    Write(Project(QStringLiteral("t.rtf")), kRtf);
+    Probe p;
+    p.region->DisplayInfo()->SetDelay(30);
+    TRtfRegion* entry = p.region->AddRtfRegion(rtfRtf, QStringLiteral("t.rtf"), false, true);
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->ModeIndex(), 5);
+    EXPECT_EQ(entry->GetDelay(), 30);
+    entry->RtfInfo()->SetVertAlignment(vaCenter);
+    p.region->DisplayInfo()->SetContinuousTop(true);
+    EXPECT_EQ(entry->RtfInfo()->VertAlignment(), vaTop);
+    EXPECT_EQ(entry->GetDelay(), 0);
+    EXPECT_EQ(entry->GetEffectCode(), 52);
+    EXPECT_EQ(p.region->DisplayInfo()->GetStayTime(), 0);
+
+    OpenNewProject();
+    p.region->SaveTo(dm.GetNextId(QStringLiteral("RegionParams")));
+    EXPECT_EQ(RunShell(FilePath(), QStringLiteral("select DisplayDelay, ContinuousTop, "
+                                                  "RtfVertAlignment, FileName from "
+                                                  "PictureRegionParams;"))
+                  .trimmed(),
+              QStringLiteral("0|1|0|t.rtf"));
+}
+
+TEST_F(PictureRegionTest, OwnedFilesGoWithTheEntryUntilSaved)
+{
+    const QString rtf = Project(QStringLiteral("own.rtf"));
+    Write(rtf, kRtf);
+    Write(rtf + QStringLiteral(".rvf"), "x");
+    Probe p;
+    p.region->AddRtfRegion(rtfRtf, QStringLiteral("own.rtf"), true, false);
+    p.region->DeleteCurrent();
+    EXPECT_FALSE(QFile::exists(rtf));
+    EXPECT_FALSE(QFile::exists(rtf + QStringLiteral(".rvf")));
+
+    Write(rtf, kRtf);
+    p.region->AddRtfRegion(rtfRtf, QStringLiteral("own.rtf"), true, false);
+    p.region->AfterSave();
+    p.region->DeleteCurrent();
+    EXPECT_TRUE(QFile::exists(rtf));
+
+    // Entries added from existing files never delete them.
+    p.region->AddRtfRegion(rtfRtf, QStringLiteral("own.rtf"), false, false);
+    p.region.reset();
+    EXPECT_TRUE(QFile::exists(rtf));
+}
+
+TEST_F(PictureRegionTest, GifPreviewsEveryFrame)
+{
+    // Twelve 8 x 8 frames of rising red.
+    const QString gif = Project(QStringLiteral("anim.gif"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(DORVESSA_FIXTURES_DIR "/model/twelve-frames.gif"), gif));
+    Probe p;
+    p.region->AddRtfRegion(rtfGif, QStringLiteral("anim.gif"), false, true);
+    p.region->SetCurrentPage(0);
+    int frames = 0;
+    while (std::unique_ptr<TLedBitmap> frame = p.region->GetNextFrame()) {
+        ++frames;
+        if (frames > 20)
+            break;
+        if (p.region->CurrentPage() == 1 && frames > 1)
+            break; // a single entry starts over
+    }
+    EXPECT_EQ(p.region->PageCount(), 12);
+    EXPECT_EQ(frames, 13);
+}
+
+TEST_F(PictureRegionTest, GridImagesAreWrittenOnlyInsideTheProject)
+{
+    // A crafted project row points a grid entry outside the project folder and another one up
+    // out of it: rendering them writes no file anywhere but Project/.
+    OpenNewProject();
+    const QString outsideGrid = mOutside.File(QStringLiteral("evil.cgr"));
+    Write(outsideGrid, "{}");
+    Write(Project(QStringLiteral("ok.cgr")), "{}");
+    dm.ExecSQL(
+        QStringLiteral("insert into RegionParams (ID, Type, RegionParamId) values (1, 1, 7)"));
+    dm.ExecSQL(QStringLiteral("insert into PictureRegionList (ID) values (7)"));
+    const QStringList names{outsideGrid, QStringLiteral("../../climb.cgr"),
+                            QStringLiteral("ok.cgr")};
+    for (int i = 0; i < names.size(); ++i)
+        dm.ExecSQL(QStringLiteral("insert into PictureRegionParams (ID, PictureRegionListId, "
+                                  "RtfType, FileName) values (?, 7, 10, ?)"),
+                   {i + 1, names.at(i)});
+    int rendered = 0;
+    TPictureRegionInfo::SetGridRenderer(
+        [&](const QString&, int, TPictureRegionInfo::GridImage& grid) {
+            ++rendered;
+            grid.image = QImage(40, 20, QImage::Format_RGB32);
+            grid.image.fill(Qt::green);
+            grid.offsetX = 4;
+            grid.offsetY = 2;
+            return true;
+        });
+    Probe p;
+    p.region->LoadFrom(1);
+    ASSERT_EQ(p.region->Entries().Count(), 3);
+    p.region->RefreshGridEntries(-1);
+    EXPECT_EQ(rendered, 3);
+    EXPECT_FALSE(QFile::exists(outsideGrid + QStringLiteral(".bmp")));
+    EXPECT_FALSE(QFile::exists(QDir(mBase.Path()).filePath(QStringLiteral("../climb.cgr.bmp"))));
+    EXPECT_FALSE(QFile::exists(mBase.File(QStringLiteral("climb.cgr.bmp"))));
+    // The part right of and below the offsets, as a 24-bit bitmap file.
+    QFile bmp(Project(QStringLiteral("ok.cgr.bmp")));
+    ASSERT_TRUE(bmp.open(QIODevice::ReadOnly));
+    const QByteArray header = bmp.read(30);
+    ASSERT_EQ(header.left(2), QByteArray("BM"));
+    EXPECT_EQ(quint8(header.at(28)), 24);
+    EXPECT_EQ(QImage(bmp.fileName()).size(), QSize(36, 18));
+}
+
+TEST_F(PictureRegionTest, RowsKeepOrderAndNames)
+{
+    OpenNewProject();
+    const QString outside = mOutside.File(QStringLiteral("far.png"));
+    WritePicture(outside, Qt::red);
+    Probe p;
+    p.region->AddRtfRegion(rtfPicture, Project(QStringLiteral("b.png")), false, false);
+    p.region->AddRtfRegion(rtfPicture, outside, false, false);
+    p.region->AddRtfRegion(rtfSystem, QStringLiteral("Animals_8_4"), false, false);
+    p.region->AddRtfRegion(rtfPicture, Project(QStringLiteral("a.png")), false, false);
+    p.region->SaveTo(dm.GetNextId(QStringLiteral("RegionParams")));
+    // Rows put back in another physical order still load in the order of their ids.
+    dm.ExecSQL(
+        QStringLiteral("create table T as select * from PictureRegionParams order by ID desc"));
+    dm.ExecSQL(QStringLiteral("delete from PictureRegionParams"));
+    dm.ExecSQL(QStringLiteral("insert into PictureRegionParams select * from T"));
+
+    Probe q;
+    q.region->LoadFrom(1);
+    ASSERT_EQ(q.region->Entries().Count(), 4);
+    EXPECT_EQ(q.region->Entries()[0]->GetFullFileName(), Project(QStringLiteral("b.png")));
+    EXPECT_EQ(q.region->Entries()[0]->FileName(), QStringLiteral("b.png"));
+    EXPECT_EQ(q.region->Entries()[1]->FileName(), outside);
+    EXPECT_EQ(q.region->Entries()[2]->Category(), 8);
+    EXPECT_EQ(q.region->Entries()[2]->PictureIndex(), 4);
+    EXPECT_TRUE(q.region->Entries()[2]->IsAnimated());
+    EXPECT_EQ(q.region->Entries()[3]->FileName(), QStringLiteral("a.png"));
+    EXPECT_EQ(q.region->CurrentIndex(), 3);
+}
+
+TEST_F(PictureRegionTest, CloneCopiesRtfFilesAndOwnsTheCopies)
+{
+    OpenNewProject();
+    const QString rtf = Project(QStringLiteral("c.rtf"));
+    Write(rtf, kRtf);
+    WritePicture(Project(QStringLiteral("p.png")), Qt::blue);
+    std::unique_ptr<TRegionInfo> copy;
+    QString copied;
+    {
+        Probe p;
+        p.region->AddRtfRegion(rtfRtf, QStringLiteral("c.rtf"), false, false);
+        p.region->AddRtfRegion(rtfPicture, QStringLiteral("p.png"), false, false);
+        copy = p.region->Clone();
+        auto* clone = dynamic_cast<TPictureRegionInfo*>(copy.get());
+        ASSERT_TRUE(clone);
+        ASSERT_EQ(clone->Entries().Count(), 2);
+        copied = clone->Entries()[0]->GetFullFileName();
+        EXPECT_NE(copied, rtf);
+        EXPECT_TRUE(QFile::exists(copied));
+        EXPECT_TRUE(clone->Entries()[0]->Owned());
+        EXPECT_EQ(clone->Entries()[1]->GetFullFileName(), Project(QStringLiteral("p.png")));
+        EXPECT_FALSE(clone->Entries()[1]->Owned());
+    }
+    // The clone dropped unsaved takes its copy along; the source's files stay.
+    copy.reset();
+    EXPECT_FALSE(QFile::exists(copied));
+    EXPECT_TRUE(QFile::exists(rtf));
+    EXPECT_TRUE(QFile::exists(Project(QStringLiteral("p.png"))));
+}
+
+TEST_F(PictureRegionTest, EditsWhileThePlayerThreadDraws)
+{
+    WritePicture(Project(QStringLiteral("a.png")), Qt::red);
+    WritePicture(Project(QStringLiteral("b.png")), Qt::green);
+    Probe p;
+    p.region->AddRtfRegion(rtfPicture, QStringLiteral("a.png"), false, true);
+    p.region->SetPreviewing(true);
+    std::atomic<bool> stop = false;
+    std::thread player([&] {
+        while (!stop)
+            p.region->GetNextFrame();
+    });
+    for (int i = 0; i < 30; ++i) {
+        p.region->AddRtfRegion(rtfPicture, QStringLiteral("b.png"), false, true);
+        p.region->DeleteCurrent();
+        p.region->SetCurrentIndex(0);
+    }
+    stop = true;
+    player.join();
+    p.region->SetPreviewing(false);
+    EXPECT_EQ(p.region->Entries().Count(), 1);
+}
