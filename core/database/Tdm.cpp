@@ -249,10 +249,13 @@ int Tdm::GetNextId(const QString& tableName)
                   QStringLiteral("select ifnull(max(ID),0) as MaxId from [%1]").arg(tableName));
     if (!query.Next())
         return 1;
-    const qint64 next = query.Int64(QStringLiteral("MaxId")) + 1;
-    if (next > std::numeric_limits<int>::max() || next < 1)
-        throw EDatabaseError(QStringLiteral("ids of %1 exhausted").arg(tableName));
-    return static_cast<int>(next);
+    // Ids are handed out as int: checked before adding one, so the largest id a file can
+    // hold (2^63 - 1) is refused like any other id past that range.
+    const qint64 maxId = query.Int64(QStringLiteral("MaxId"));
+    if (maxId < 0 || maxId >= std::numeric_limits<int>::max())
+        throw EDatabaseError(
+            QStringLiteral("ids of %1 exhausted: the largest id is %2").arg(tableName).arg(maxId));
+    return static_cast<int>(maxId + 1);
 }
 
 void Tdm::ExecSQL(const QString& sql, const QVariantList& values)

@@ -268,6 +268,30 @@ TEST_F(TdmTest, NextIdCases)
     EXPECT_EQ(dm.GetNextId(QStringLiteral("ProgramInfo")), 8);
 }
 
+TEST_F(TdmTest, NextIdPastTheRangeOfIdsRaises)
+{
+    OpenNewProject();
+    struct Case
+    {
+        qint64 largestId;
+        int next; // 0: refused
+    };
+    const Case cases[] = {{std::numeric_limits<int>::max() - 1LL, std::numeric_limits<int>::max()},
+                          {std::numeric_limits<int>::max(), 0},
+                          {std::numeric_limits<qint64>::max(), 0},
+                          {-5, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.largestId);
+        dm.ExecSQL(QStringLiteral("delete from ScreenInfo"));
+        dm.ExecSQL(QStringLiteral("insert into ScreenInfo (ID, Name) values (?, ?)"),
+                   {c.largestId, QStringLiteral("last")});
+        if (c.next)
+            EXPECT_EQ(dm.GetNextId(QStringLiteral("ScreenInfo")), c.next);
+        else
+            EXPECT_THROW(dm.GetNextId(QStringLiteral("ScreenInfo")), EDatabaseError);
+    }
+}
+
 TEST_F(TdmTest, NextIdOfATableThatCannotBeReadRaises)
 {
     // A table without its ID column: the error must reach the save, not become id 1.
