@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QtEndian>
 
+#include <algorithm>
+
 namespace CardModelFile {
 
 namespace {
@@ -83,8 +85,19 @@ TCardModelInfo DecodeRecord(const uchar* r)
     return info;
 }
 
+// A name is kept up to its first zero character: a NUL inside it would make the file name
+// another model, and other control characters are no part of a model's name either.
+bool HasControlCharacter(const QString& name)
+{
+    return std::any_of(name.begin(), name.end(),
+                       [](QChar c) { return c.category() == QChar::Other_Control; });
+}
+
 void EncodeRecord(const TCardModelInfo& info, uchar* r)
 {
+    if (HasControlCharacter(info.Name))
+        throw Exception(QStringLiteral("The card model name \"%1\" holds a control character.")
+                            .arg(QString(info.Name).replace(QChar(0), QStringLiteral("\\0"))));
     if (info.Name.size() > kNameLength)
         throw Exception(QStringLiteral("The card model name \"%1\" is longer than %2 characters.")
                             .arg(info.Name)
@@ -253,6 +266,8 @@ Table ParseTable(const QString& text)
         if (info.Name.isEmpty() || info.Name.size() > kNameLength)
             TableError(lineNumber,
                        QStringLiteral("a name has 1 to %1 characters").arg(kNameLength));
+        if (HasControlCharacter(info.Name))
+            TableError(lineNumber, QStringLiteral("a name holds no control characters"));
         info.ColorMode = next();
         const int32_t levels = next();
         if (levels != 0 && levels != 32 && levels != 256)

@@ -208,6 +208,19 @@ TEST(CardModelFile, TableErrorsNameTheLine)
         SCOPED_TRACE(qPrintable(text.right(60)));
         EXPECT_THROW(CardModelFile::ParseTable(text), Exception);
     }
+
+    // A control character inside a name: with a NUL the file would name the model "X1".
+    for (const char16_t control : {u'\0', u'\x01', u'\t', u'\x1f', u'\x7f', u'\x85'}) {
+        SCOPED_TRACE(int(control));
+        const QString name = QStringLiteral("X1") + QChar(control) + QStringLiteral("Y");
+        EXPECT_THROW(CardModelFile::ParseTable(QString::fromLatin1(header) + name +
+                                               QStringLiteral(",1,32,64,32,2048,512,8,4,0,1,2,1,"
+                                                              "3,1,4,1,5,1,6,7,8,1,0\n")),
+                     Exception);
+        TCardModelInfo info = table.Records[0];
+        info.Name = name;
+        EXPECT_THROW(CardModelFile::Encode({info}, 0x10), Exception);
+    }
 }
 
 TEST(CardModelFile, ShippedFileIsMadeFromItsTable)
