@@ -412,3 +412,54 @@ TEST(EffectTest, EveryKindDrawsOnlyPagePixelsAndBackground)
         }
     }
 }
+
+// The first frame of the shaped kinds shows the page where the shape starts and the background
+// where it has not reached yet.
+TEST(EffectTest, ShapedKindsStartWhereTheirShapeStarts)
+{
+    struct Case
+    {
+        AnimateType type;
+        QPoint page;       // shows the page on frame 1
+        QPoint background; // still background on frame 1
+    };
+    const int w = 24;
+    const int h = 10;
+    const Case cases[] = {
+        {AnimateType::Animator23, {w - 1, h - 1}, {0, 0}},     // pivots about bottom-left
+        {AnimateType::Animator24, {0, h - 1}, {w - 1, 0}},     // pivots about bottom-right
+        {AnimateType::Animator35, {w / 2, h / 2}, {0, 0}},     // square from the centre
+        {AnimateType::Animator36, {0, 0}, {w / 2, h / 2}},     // frame cover shrinking inward
+        {AnimateType::Animator37, {w / 2, h / 2}, {w - 1, 0}}, // diamond from the centre
+        {AnimateType::Animator39, {w / 2, h / 2}, {0, h - 1}}, // cross from the centre
+        {AnimateType::Animator41, {0, h - 1}, {w - 1, 0}},     // rectangle from bottom-left
+        {AnimateType::Animator42, {0, 0}, {w - 1, h - 1}},     // top-left
+        {AnimateType::Animator43, {w - 1, h - 1}, {0, 0}},     // bottom-right
+        {AnimateType::Animator44, {w - 1, 0}, {0, h - 1}},     // top-right
+        {AnimateType::Animator45, {0, h - 1}, {w - 1, 0}},     // triangles, same corners
+        {AnimateType::Animator46, {0, 0}, {w - 1, h - 1}},
+        {AnimateType::Animator47, {w - 1, h - 1}, {0, 0}},
+        {AnimateType::Animator48, {w - 1, 0}, {0, h - 1}},
+        {AnimateType::Animator29, {w - 1, 0}, {0, 0}},         // even bars from the right
+        {AnimateType::Animator30, {0, h - 1}, {0, 0}},         // even bars from the bottom
+    };
+    TLedBitmap page(w, h);
+    page.fill(kRed);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(AnimateTypeName(c.type).toStdString());
+        auto effect = MakeEffect(c.type, page);
+        const TLedBitmap* frame = effect->GetOutputBitmap();
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(frame->pixel(c.page), kRed);
+        EXPECT_EQ(frame->pixel(c.background), Background());
+    }
+
+    // The shrinking frame cover of a 64 x 16 page covers nothing from c = 8 on (height 0, then
+    // negative) but runs on to c = 33.
+    auto box = MakeEffect(AnimateType::Animator36, TwoColourPage(64, 16));
+    const Frames run = Play(*box);
+    ASSERT_EQ(run.frames.size(), 33u);
+    EXPECT_NE(run.frames[6], TwoColourPage(64, 16));
+    EXPECT_EQ(run.frames[7], TwoColourPage(64, 16));
+    EXPECT_EQ(run.frames[32], TwoColourPage(64, 16));
+}
