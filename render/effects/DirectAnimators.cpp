@@ -89,11 +89,19 @@ const TLedBitmap* Animator34::GetOutputBitmap()
     const quint32 background = quint32(Background());
     const TLedBitmap& page = Page();
     TLedBitmap& output = Output();
+    // Pages hold long runs of one colour: the last answer is kept.
+    quint32 lastIn = page.isNull() ? 0 : ~*reinterpret_cast<const quint32*>(page.constBits());
+    quint32 lastOut = 0;
     for (int row = 0; row < Height(); ++row) {
         const auto* from = reinterpret_cast<const quint32*>(page.constScanLine(row));
         auto* to = reinterpret_cast<quint32*>(output.scanLine(row));
-        for (int x = 0; x < Width(); ++x)
-            to[x] = SwapColour(from[x], background);
+        for (int x = 0; x < Width(); ++x) {
+            if (from[x] != lastIn) {
+                lastIn = from[x];
+                lastOut = SwapColour(lastIn, background);
+            }
+            to[x] = lastOut;
+        }
     }
     return &OutputBitmap();
 }

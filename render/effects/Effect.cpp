@@ -4,10 +4,10 @@
 #include "core/Exception.h"
 #include "core/color/TColorFilter.h"
 
-#include <QPainter>
-
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -20,17 +20,13 @@ void NormaliseFormat(TLedBitmap& page)
 
 } // namespace
 
-Effect::Effect() : mBackground(TColorFilter::GetInstance().BackgroundColor())
-{
-    mBackgroundBrush = QBrush(mBackground.ToQColor());
-}
+Effect::Effect() : mBackground(TColorFilter::GetInstance().BackgroundColor()) {}
 
 Effect::~Effect() = default;
 
 void Effect::SetBackgroundColor(TLedColor color)
 {
     mBackground = color;
-    mBackgroundBrush = QBrush(color.ToQColor());
 }
 
 void Effect::SetSource(std::unique_ptr<TAutoFreeList<TLedBitmap>> source)
@@ -44,7 +40,6 @@ void Effect::SetSource(std::unique_ptr<TAutoFreeList<TLedBitmap>> source)
     mHeight = mPage->height();
     mOutput = TLedBitmap(mWidth, mHeight, QImage::Format_ARGB32);
     mOutput.fill(Background());
-    mPageBrush = QBrush(*mPage);
 }
 
 int Effect::Advance()
@@ -145,43 +140,93 @@ void Effect::Cover(int x, int y, int width, int height)
     }
 }
 
-QPainterPath& Effect::StartFigure()
+void Effect::AddEdge(QPointF from, QPointF to)
 {
-    mFigure.clear();
-    mFigure.setFillRule(Qt::WindingFill);
-    return mFigure;
+    if (from.y() == to.y() || mEdgeCount >= kMaxFigureEdges)
+        return; // a level edge never crosses a row's centre line
+    mEdges[std::size_t(mEdgeCount++)] = {from.x(), from.y(), to.x(), to.y()};
 }
 
 void Effect::AddPolygon(std::initializer_list<QPointF> corners)
 {
-    if (corners.size() == 0)
+    if (corners.size() < 3)
         return;
-    auto it = corners.begin();
-    mFigure.moveTo(*it);
-    for (++it; it != corners.end(); ++it)
-        mFigure.lineTo(*it);
-    mFigure.closeSubpath();
+    const QPointF* previous = corners.end() - 1;
+    for (const QPointF& corner : corners) {
+        AddEdge(*previous, corner);
+        previous = &corner;
+    }
+}
+
+void Effect::AddRect(double x, double y, double width, double height)
+{
+    if (width <= 0 || height <= 0)
+        return;
+    AddPolygon({{x, y}, {x + width, y}, {x + width, y + height}, {x, y + height}});
 }
 
 void Effect::TextureFigure()
 {
-    FillFigure(mPageBrush);
+    FillFigure(true);
 }
 
 void Effect::CoverFigure()
 {
     DrawPage();
-    FillFigure(mBackgroundBrush);
+    FillFigure(false);
 }
 
-void Effect::FillFigure(const QBrush& brush)
+void Effect::FillFigure(bool texture)
 {
-    if (mOutput.isNull() || mFigure.isEmpty())
+    if (mOutput.isNull() || mEdgeCount == 0)
         return;
-    QPainter painter(&mOutput);
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.fillPath(mFigure, brush);
+    double top = mEdges[0].y0;
+    double bottom = top;
+    for (int e = 0; e < mEdgeCount; ++e) {
+        const Edge& edge = mEdges[std::size_t(e)];
+        top = std::min({top, edge.y0, edge.y1});
+        bottom = std::max({bottom, edge.y0, edge.y1});
+    }
+    // Rows whose centre line y + 0.5 lies in [top, bottom).
+    const int firstRow = std::max(0, int(std::ceil(top - 0.5)));
+    const int endRow = std::min(mHeight, int(std::ceil(bottom - 0.5)));
+    const quint32 background = mBackground.Argb();
+
+    std::array<std::pair<double, int>, kMaxFigureEdges> crossings;
+    for (int row = firstRow; row < endRow; ++row) {
+        const double centre = row + 0.5;
+        int count = 0;
+        for (int e = 0; e < mEdgeCount; ++e) {
+            const Edge& edge = mEdges[std::size_t(e)];
+            const bool down = edge.y1 > edge.y0;
+            const double low = down ? edge.y0 : edge.y1;
+            const double high = down ? edge.y1 : edge.y0;
+            if (centre < low || centre >= high)
+                continue;
+            const double x = edge.x0 + (centre - edge.y0) * (edge.x1 - edge.x0) / (edge.y1 - edge.y0);
+            crossings[std::size_t(count++)] = {x, down ? 1 : -1};
+        }
+        std::sort(crossings.begin(), crossings.begin() + count);
+
+        auto* line = reinterpret_cast<quint32*>(mOutput.scanLine(row));
+        const auto* pageLine = reinterpret_cast<const quint32*>(mPage->constScanLine(row));
+        int winding = 0;
+        for (int k = 0; k + 1 < count; ++k) {
+            winding += crossings[std::size_t(k)].second;
+            if (winding == 0)
+                continue;
+            // Pixels whose centre x + 0.5 lies in [from, to).
+            const int left = std::max(0, int(std::ceil(crossings[std::size_t(k)].first - 0.5)));
+            const int right =
+                std::min(mWidth, int(std::ceil(crossings[std::size_t(k + 1)].first - 0.5)));
+            if (left >= right)
+                continue;
+            if (texture)
+                std::memcpy(line + left, pageLine + left, std::size_t(right - left) * 4);
+            else
+                std::fill(line + left, line + right, background);
+        }
+    }
 }
 
 std::unique_ptr<Effect> CreateEffect(AnimateType type)

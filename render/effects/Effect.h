@@ -8,9 +8,10 @@
 #include "core/types/TLedColor.h"
 #include "render/effects/AnimateType.h"
 
-#include <QBrush>
 #include <QObject>
-#include <QPainterPath>
+#include <QPointF>
+
+#include <array>
 
 #include <functional>
 #include <memory>
@@ -21,8 +22,9 @@
 // - Integer rectangles (reveal, cover, page draws) are clipped to the frame; a rectangle with a
 //   negative or zero width or height touches nothing.
 // - Figures with fractional corners (polygons, scaled rectangles, crosses) are filled with the
-//   winding rule, all polygons of a frame as one figure; a pixel belongs to a figure when the
-//   aliased rasteriser fills it, which is when the pixel's centre lies inside.
+//   non-zero winding rule, all polygons of a frame as one figure. A pixel belongs to a figure
+//   when its centre (x + 0.5, y + 0.5) lies inside; a centre exactly on a left or top edge is
+//   inside, on a right or bottom edge outside, so figures that share an edge never overlap.
 // - Pages of another format are converted to 32-bit ARGB once, when the effect receives them.
 class Effect
 {
@@ -117,24 +119,31 @@ protected:
     // Fills the rectangle with the background colour.
     void Cover(int x, int y, int width, int height);
 
-    // Figures: the effect builds them in Figure() (cleared by StartFigure) and fills them.
-    QPainterPath& StartFigure();
-    QPainterPath& Figure() { return mFigure; }
+    // Figures: StartFigure empties the figure, AddPolygon and AddRect add to it (up to
+    // kMaxFigureEdges edges in all; more are ignored), and one fill draws it.
+    static constexpr int kMaxFigureEdges = 32;
+    void StartFigure() { mEdgeCount = 0; }
     void AddPolygon(std::initializer_list<QPointF> corners);
+    void AddRect(double x, double y, double width, double height);
     // Fills the figure with the first page in place (a texture from (0, 0)).
     void TextureFigure();
     // Draws the first page, then fills the figure with the background colour.
     void CoverFigure();
 
 private:
-    void FillFigure(const QBrush& brush);
+    struct Edge
+    {
+        double x0, y0, x1, y1;
+    };
+    void AddEdge(QPointF from, QPointF to);
+    // Fills the figure's pixels with the first page's (texture) or the background.
+    void FillFigure(bool texture);
 
     std::unique_ptr<TAutoFreeList<TLedBitmap>> mSource;
     const TLedBitmap* mPage = nullptr;
     TLedBitmap mOutput;
-    QBrush mPageBrush;
-    QBrush mBackgroundBrush;
-    QPainterPath mFigure;
+    std::array<Edge, kMaxFigureEdges> mEdges{};
+    int mEdgeCount = 0;
     GetBitmapEvent mOnGetBitmap;
     TLedColor mBackground;
     int mWidth = 0;

@@ -137,7 +137,8 @@ const TLedBitmap* Box::GetOutputBitmap()
     if (mMode == 1) {
         if (m < 2 * c)
             return nullptr;
-        StartFigure().addRect(QRectF(w / 2.0 - c, h / 2.0 - c, 2.0 * c, 2.0 * c));
+        StartFigure();
+        AddRect(w / 2.0 - c, h / 2.0 - c, 2.0 * c, 2.0 * c);
         TextureFigure();
     } else {
         if (c > m / 2.0 + 1)
@@ -220,9 +221,8 @@ const TLedBitmap* TwoBladeSweep::GetOutputBitmap()
 void CrossReveal::AddCross(double scale)
 {
     const QPointF centre(Width() / 2.0, Height() / 2.0);
-    QPainterPath& figure = Figure();
-    figure.addRect(QRectF(centre.x() - 3 * scale, centre.y() - 1 * scale, 6 * scale, 2 * scale));
-    figure.addRect(QRectF(centre.x() - 1 * scale, centre.y() - 3 * scale, 2 * scale, 6 * scale));
+    AddRect(centre.x() - 3 * scale, centre.y() - 1 * scale, 6 * scale, 2 * scale);
+    AddRect(centre.x() - 1 * scale, centre.y() - 3 * scale, 2 * scale, 6 * scale);
 }
 
 const TLedBitmap* CrossReveal::GetOutputBitmap()
@@ -262,7 +262,7 @@ const TLedBitmap* CornerReveal::GetOutputBitmap()
         const double sh = h * k;
         const double x = mCorner >= 2 ? w - sw : 0.0;
         const double y = mCorner == 0 || mCorner == 2 ? h - sh : 0.0;
-        Figure().addRect(QRectF(x, y, sw, sh));
+        AddRect(x, y, sw, sh);
     } else {
         const double lw = 2 * w * k;
         const double lh = 2 * h * k;

@@ -51,13 +51,13 @@ const TLedBitmap* Laser::GetOutputBitmap()
             std::fill(line + from, line + to + 1, colour);
         }
     } else {
+        // Row by row, so every row is walked in memory order.
         const auto* frontLine = reinterpret_cast<const quint32*>(page.constScanLine(front));
-        for (int column = 0; column < Width(); ++column) {
-            const quint32 colour = frontLine[column];
-            if (colour == background)
-                continue;
-            for (int row = from; row <= to; ++row)
-                reinterpret_cast<quint32*>(output.scanLine(row))[column] = colour;
+        for (int row = from; row <= to; ++row) {
+            auto* line = reinterpret_cast<quint32*>(output.scanLine(row));
+            for (int column = 0; column < Width(); ++column)
+                if (frontLine[column] != background)
+                    line[column] = frontLine[column];
         }
     }
     return &OutputBitmap();

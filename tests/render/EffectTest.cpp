@@ -430,7 +430,7 @@ TEST(EffectTest, ShapedKindsStartWhereTheirShapeStarts)
         {AnimateType::Animator24, {0, h - 1}, {w - 1, 0}},     // pivots about bottom-right
         {AnimateType::Animator35, {w / 2, h / 2}, {0, 0}},     // square from the centre
         {AnimateType::Animator36, {0, 0}, {w / 2, h / 2}},     // frame cover shrinking inward
-        {AnimateType::Animator37, {w / 2, h / 2}, {w - 1, 0}}, // diamond from the centre
+        {AnimateType::Animator37, {w / 2 - 1, h / 2 - 1}, {w - 1, 0}}, // diamond, centre
         {AnimateType::Animator39, {w / 2, h / 2}, {0, h - 1}}, // cross from the centre
         {AnimateType::Animator41, {0, h - 1}, {w - 1, 0}},     // rectangle from bottom-left
         {AnimateType::Animator42, {0, 0}, {w - 1, h - 1}},     // top-left
