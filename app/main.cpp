@@ -3,6 +3,7 @@
 #include "comm/transports/RegisterTransports.h"
 #include "core/helpers/AllocatorTuning.h"
 #include "render/effects/RegisterAnimators.h"
+#include "render/effects/dynamic/EffectsManager.h"
 #include "render/makers/FontAliases.h"
 
 #include <QApplication>
@@ -15,6 +16,7 @@ int main(int argc, char* argv[])
     // Kinds made by name are registered before anything can ask for one.
     RegisterTransports();
     RegisterAnimators();
+    RegisterDynamicEffects();
     // Face names stored in projects resolve to installed fonts before anything is drawn.
     FontAliases::Install();
     QMainWindow window;
