@@ -6,6 +6,7 @@
 #include "core/database/Tdm.h"
 #include "core/helpers/CommonFunctions.h"
 #include "core/log/TLogHandler.h"
+#include "model/grid/TGridCtrlLib.h"
 #include "model/regions/TTextFrameStrip.h"
 #include "model/resources/ResourceHelper.h"
 #include "render/makers/ImageMaker.h"
@@ -165,8 +166,18 @@ void TPictureRegionInfo::RefreshGridEntries(int index)
 {
     const auto render = [this](const TRtfRegion& entry) {
         GridImage grid;
-        if (Renderer() && Renderer()(entry.GetFullFileName(), ColorMode(), grid))
-            SaveGridBitmap(entry, grid);
+        if (Renderer()) {
+            if (Renderer()(entry.GetFullFileName(), ColorMode(), grid))
+                SaveGridBitmap(entry, grid);
+            return;
+        }
+        // The grid library draws the stored grid without its editor and hands it back.
+        TGridCtrlLib::SetCallback([this, &entry](const QImage& bitmap, int left, int top) {
+            SaveGridBitmap(entry, GridImage{bitmap, left, top});
+        });
+        TGridCtrlLib::ShowGridDialog(entry.GetFullFileName(), QString(), QString(), false,
+                                     ColorMode());
+        TGridCtrlLib::SetCallback({});
     };
     if (index == -1) {
         bool any = false;

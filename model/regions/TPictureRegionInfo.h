@@ -30,7 +30,7 @@ public:
                        QTreeWidgetItem* treeNode, const TRegionBaseInfo* copyFrom);
     ~TPictureRegionInfo() override;
 
-    // The grid library's renderer, set once at start-up; without one grid entries draw black.
+    // Draws grid files in place of the grid library (tests); empty: the grid library.
     static void SetGridRenderer(GridRenderer renderer);
 
     const TRtfRegionList& Entries() const { return mEntries; }

@@ -1,0 +1,171 @@
+// The grid editor dialog.
+#include "platform/gridctrl/GridEditorDialog.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFontDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QComboBox* ColourBox(const QList<QColor>& palette, QWidget* parent)
+{
+    auto* box = new QComboBox(parent);
+    for (const QColor& colour : palette) {
+        QPixmap swatch(16, 16);
+        swatch.fill(colour);
+        box->addItem(QIcon(swatch), colour.name(), colour);
+    }
+    return box;
+}
+
+} // namespace
+
+QList<QColor> GridEditorDialog::Palette(int colorMode)
+{
+    if (colorMode == 1)
+        return {Qt::black, Qt::red};
+    if (colorMode == 2)
+        return {Qt::black, Qt::red,  Qt::green,   Qt::yellow,
+                Qt::blue,  Qt::cyan, Qt::magenta, Qt::white};
+    return {Qt::black, Qt::red, Qt::green, Qt::yellow};
+}
+
+GridEditorDialog::GridEditorDialog(const GridDocument& document, int colorMode, QWidget* parent)
+    : QDialog(parent), mDocument(document), mPalette(Palette(colorMode))
+{
+    setWindowTitle(tr("Grid"));
+    auto* layout = new QVBoxLayout(this);
+    auto* form = new QFormLayout;
+    mRows = new QSpinBox(this);
+    mRows->setRange(1, GridDocument::kMaxRows);
+    mColumns = new QSpinBox(this);
+    mColumns->setRange(1, GridDocument::kMaxColumns);
+    mRowHeight = new QSpinBox(this);
+    mRowHeight->setRange(1, 4096);
+    mColumnWidth = new QSpinBox(this);
+    mColumnWidth->setRange(1, 4096);
+    form->addRow(tr("Rows"), mRows);
+    form->addRow(tr("Columns"), mColumns);
+    form->addRow(tr("Row height"), mRowHeight);
+    form->addRow(tr("Width of the current column"), mColumnWidth);
+    layout->addLayout(form);
+
+    auto* colours = new QHBoxLayout;
+    auto* text = ColourBox(mPalette, this);
+    auto* cell = ColourBox(mPalette, this);
+    auto* line = ColourBox(mPalette, this);
+    auto* font = new QPushButton(tr("Font..."), this);
+    colours->addWidget(new QLabel(tr("Text"), this));
+    colours->addWidget(text);
+    colours->addWidget(new QLabel(tr("Cell"), this));
+    colours->addWidget(cell);
+    colours->addWidget(new QLabel(tr("Lines"), this));
+    colours->addWidget(line);
+    colours->addWidget(font);
+    layout->addLayout(colours);
+
+    mTable = new QTableWidget(this);
+    layout->addWidget(mTable);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    Rebuild();
+    connect(mRows, &QSpinBox::valueChanged, this, [this](int rows) {
+        SyncFromTable();
+        mDocument.Resize(rows, mDocument.Columns());
+        Rebuild();
+    });
+    connect(mColumns, &QSpinBox::valueChanged, this, [this](int columns) {
+        SyncFromTable();
+        mDocument.Resize(mDocument.Rows(), columns);
+        Rebuild();
+    });
+    connect(mRowHeight, &QSpinBox::valueChanged, this,
+            [this](int height) { mDocument.SetRowHeight(height); });
+    connect(mColumnWidth, &QSpinBox::valueChanged, this, [this](int width) {
+        mDocument.SetColumnWidth(mTable->currentColumn(), width);
+        mTable->setColumnWidth(mTable->currentColumn(), width);
+    });
+    connect(mTable, &QTableWidget::currentCellChanged, this, [this](int, int column) {
+        if (column >= 0) {
+            const QSignalBlocker block(mColumnWidth);
+            mColumnWidth->setValue(mDocument.ColumnWidth(column));
+        }
+    });
+    connect(text, &QComboBox::activated, this,
+            [this, text](int i) { ApplyTextColor(text->itemData(i).value<QColor>()); });
+    connect(cell, &QComboBox::activated, this,
+            [this, cell](int i) { ApplyCellColor(cell->itemData(i).value<QColor>()); });
+    connect(line, &QComboBox::activated, this,
+            [this, line](int i) { SetLineColor(line->itemData(i).value<QColor>()); });
+    connect(font, &QPushButton::clicked, this, [this] {
+        bool ok = false;
+        const QFont chosen = QFontDialog::getFont(&ok, mDocument.font, this);
+        if (ok)
+            mDocument.font = chosen;
+    });
+}
+
+void GridEditorDialog::Rebuild()
+{
+    const QSignalBlocker blockRows(mRows);
+    const QSignalBlocker blockColumns(mColumns);
+    const QSignalBlocker blockHeight(mRowHeight);
+    mRows->setValue(mDocument.Rows());
+    mColumns->setValue(mDocument.Columns());
+    mRowHeight->setValue(mDocument.RowHeight());
+    mTable->clear();
+    mTable->setRowCount(mDocument.Rows());
+    mTable->setColumnCount(mDocument.Columns());
+    for (int r = 0; r < mDocument.Rows(); ++r)
+        for (int c = 0; c < mDocument.Columns(); ++c)
+            mTable->setItem(r, c, new QTableWidgetItem(mDocument.Cell(r, c).text));
+    for (int c = 0; c < mDocument.Columns(); ++c)
+        mTable->setColumnWidth(c, mDocument.ColumnWidth(c));
+}
+
+void GridEditorDialog::SyncFromTable()
+{
+    for (int r = 0; r < mDocument.Rows() && r < mTable->rowCount(); ++r)
+        for (int c = 0; c < mDocument.Columns() && c < mTable->columnCount(); ++c)
+            if (const QTableWidgetItem* item = mTable->item(r, c))
+                mDocument.Cell(r, c).text = item->text();
+}
+
+void GridEditorDialog::ApplyTextColor(const QColor& color)
+{
+    const QList<QTableWidgetItem*> selected = mTable->selectedItems();
+    if (selected.isEmpty())
+        mDocument.textColor = color;
+    for (const QTableWidgetItem* item : selected)
+        mDocument.Cell(item->row(), item->column()).textColor = color;
+}
+
+void GridEditorDialog::ApplyCellColor(const QColor& color)
+{
+    const QList<QTableWidgetItem*> selected = mTable->selectedItems();
+    if (selected.isEmpty())
+        mDocument.cellColor = color;
+    for (const QTableWidgetItem* item : selected)
+        mDocument.Cell(item->row(), item->column()).cellColor = color;
+}
+
+GridDocument GridEditorDialog::Document() const
+{
+    GridDocument document = mDocument;
+    for (int r = 0; r < document.Rows() && r < mTable->rowCount(); ++r)
+        for (int c = 0; c < document.Columns() && c < mTable->columnCount(); ++c)
+            if (const QTableWidgetItem* item = mTable->item(r, c))
+                document.Cell(r, c).text = item->text();
+    return document;
+}
