@@ -1,4 +1,4 @@
-// Runs a piece of work on the thread of a Qt object and waits for it, but only so long for it
+// Runs work on the thread of a Qt object and waits for it, but only so long for it
 // to begin: a thread that no longer serves its events (its loop has ended, or it is stuck)
 // must not hang the caller for ever.
 #pragma once
