@@ -1,0 +1,15 @@
+// Makes an empty region of a stored type code: the one place that knows every region kind.
+#pragma once
+
+#include "model/regions/TRegionInfo.h"
+
+#include <memory>
+
+namespace RegionFactory {
+
+// A new region of that kind with the given control (may be null); null for a type code this
+// program does not know (its rows are skipped on loading).
+std::unique_ptr<TRegionInfo> Create(int regionType, std::unique_ptr<IRegionPreview> preview,
+                                    int maxHeight, int maxWidth);
+
+} // namespace RegionFactory

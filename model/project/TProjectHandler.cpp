@@ -1,0 +1,197 @@
+// The project file's save and open.
+#include "model/project/TProjectHandler.h"
+
+#include "core/database/DbQuery.h"
+#include "core/database/EDatabaseError.h"
+#include "core/database/Tdm.h"
+#include "core/language/TLanguageHandler.h"
+#include "core/log/TLogHandler.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+const char* const kSideFiles[] = {"-journal", "-wal", "-shm"};
+
+QString FolderOf(const QString& fileName)
+{
+    return QDir::toNativeSeparators(QFileInfo(fileName).absolutePath()) + QDir::separator();
+}
+
+QString SaveFailMessage(const QString& fileName)
+{
+    return TLanguageHandler::Current().GetMessage(QStringLiteral("Comm.SaveProjectFail"),
+                                                  QStringLiteral(u"保存工程失败！")) +
+           QStringLiteral("\r\n>>") + FolderOf(fileName);
+}
+
+QString OpenFailMessage()
+{
+    return TLanguageHandler::Current().GetMessage(QStringLiteral("Comm.OpenProjectFail"),
+                                                  QStringLiteral(u"打开工程失败！"));
+}
+
+// Syncs a file or folder to the disk; raises on failure.
+void SyncPath(const QString& path, bool folder)
+{
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), folder ? (O_RDONLY | O_DIRECTORY) : O_RDWR);
+    if (fd < 0)
+        throw EDatabaseError(QStringLiteral("cannot open %1 to sync").arg(path));
+    const int rc = ::fsync(fd);
+    ::close(fd);
+    if (rc != 0)
+        throw EDatabaseError(QStringLiteral("cannot sync %1").arg(path));
+}
+
+// Creates a new, empty file of a name no other file has, in the project's folder.
+QString CreateUniqueTempFile(const QString& fileName)
+{
+    const QFileInfo info(fileName);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString candidate =
+            info.absolutePath() + QStringLiteral("/.") + info.fileName() +
+            QStringLiteral(".%1.tmp").arg(QRandomGenerator::global()->generate64(), 16, 16,
+                                          QLatin1Char('0'));
+        const int fd = ::open(QFile::encodeName(candidate).constData(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd >= 0) {
+            ::close(fd);
+            return candidate;
+        }
+        if (errno != EEXIST)
+            break;
+    }
+    throw EDatabaseError(QStringLiteral("no temporary file in %1").arg(info.absolutePath()));
+}
+
+void RemoveWithSideFiles(const QString& fileName)
+{
+    QFile::remove(fileName);
+    for (const char* side : kSideFiles)
+        QFile::remove(fileName + QLatin1String(side));
+}
+
+} // namespace
+
+TProjectHandler& GetProjectHandler()
+{
+    static TProjectHandler handler;
+    return handler;
+}
+
+void TProjectHandler::Fault(const char* step) const
+{
+    if (mFaultHook)
+        mFaultHook(step);
+}
+
+bool TProjectHandler::SaveBlocked(const QString& fileName) const
+{
+    return !mBlockedFile.isEmpty() &&
+           QFileInfo(mBlockedFile).absoluteFilePath() == QFileInfo(fileName).absoluteFilePath();
+}
+
+void TProjectHandler::SaveProject(TLedFactoryList& screens, const QString& fileName)
+{
+    if (SaveBlocked(fileName))
+        throw Exception(SaveFailMessage(fileName),
+                        QStringLiteral("the file's open failed; the partial project is not "
+                                       "saved over it"));
+    dm.SetDatabaseFile(QString());
+    const QString folder = QFileInfo(fileName).absolutePath();
+    if (!QDir().mkpath(folder))
+        throw Exception(TLanguageHandler::Current().GetMessage(QStringLiteral("Comm.CreateDirFail"),
+                                                               QStringLiteral(u"创建目录失败！")) +
+                            QStringLiteral("\r\n>>") + FolderOf(fileName),
+                        folder);
+
+    QString tempFile;
+    bool inTransaction = false;
+    try {
+        tempFile = CreateUniqueTempFile(fileName);
+        dm.SetDatabaseFile(tempFile);
+        if (!dm.Connected())
+            throw EDatabaseError(QStringLiteral("cannot open %1").arg(tempFile));
+        dm.StartTransaction();
+        inTransaction = true;
+        // No window events run while the rows are written: the objects cannot change or go.
+        for (const TLedFactory* screen : screens) {
+            Fault("write");
+            screen->SaveTo(dm.GetNextId(QStringLiteral("ScreenInfo")));
+        }
+        dm.Commit();
+        inTransaction = false;
+        dm.SetDatabaseFile(QString());
+        Fault("sync");
+        SyncPath(tempFile, false);
+        // A stale side file of the old project would be applied to the new one.
+        for (const char* side : kSideFiles)
+            QFile::remove(fileName + QLatin1String(side));
+        Fault("rename");
+        if (::rename(QFile::encodeName(tempFile).constData(),
+                     QFile::encodeName(fileName).constData()) != 0)
+            throw EDatabaseError(QStringLiteral("cannot replace %1").arg(fileName));
+        tempFile.clear();
+        SyncPath(folder, true);
+    } catch (const Exception& e) {
+        if (inTransaction) {
+            try {
+                dm.RollBack();
+            } catch (const Exception&) {
+            }
+        }
+        dm.SetDatabaseFile(QString());
+        if (!tempFile.isEmpty())
+            RemoveWithSideFiles(tempFile);
+        if (QFileInfo::exists(fileName))
+            dm.SetDatabaseFile(fileName);
+        TLogHandler::Log(QStringLiteral("Project save failed: %1").arg(e.Detail()));
+        throw Exception(SaveFailMessage(fileName), e.Detail());
+    }
+    // Only now is the project on disk: the screens may let go of the files they owned.
+    for (TLedFactory* screen : screens)
+        screen->AfterSave();
+    dm.SetDatabaseFile(fileName);
+}
+
+void TProjectHandler::OpenProject(TLedFactoryList& screens, const QString& fileName)
+{
+    if (!QFileInfo::exists(fileName))
+        return;
+    dm.SetDatabaseFile(QString());
+    dm.SetDatabaseFile(fileName);
+    if (!dm.Connected()) {
+        mBlockedFile = fileName;
+        throw Exception(OpenFailMessage(), QStringLiteral("cannot open %1").arg(fileName));
+    }
+    try {
+        std::vector<int> ids;
+        {
+            DbQuery query(dm.Connection(), QStringLiteral("select * from ScreenInfo order by ID"));
+            while (query.Next())
+                ids.push_back(query.Int(QStringLiteral("ID")));
+        }
+        for (int id : ids) {
+            auto screen = std::make_unique<TLedFactory>();
+            screen->SetScreenId(id);
+            TLedFactory* added = screen.get();
+            screens.Add(std::move(screen));
+            added->LoadFrom(id);
+        }
+    } catch (const Exception& e) {
+        mBlockedFile = fileName;
+        throw Exception(OpenFailMessage(), e.Detail());
+    }
+    if (SaveBlocked(fileName))
+        mBlockedFile.clear();
+}

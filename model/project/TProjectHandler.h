@@ -1,0 +1,45 @@
+// Writes the project's screen list into a project file and reads a project file back.
+//
+// A save is all or nothing: the project is written into a new file beside the old one inside
+// one transaction; any failed statement rolls it back and deletes the new file, and only a
+// committed, synced file replaces the old one, by an atomic rename. Saving and opening process
+// no window events, so nothing being written can be changed or freed meanwhile.
+#pragma once
+
+#include "core/Exception.h"
+#include "model/project/TLedFactory.h"
+
+#include <QString>
+
+#include <functional>
+
+class TProjectHandler
+{
+public:
+    // Test seams: runs before each step of a save with the step's name ("write", "sync",
+    // "rename"); raising from it fails the save there.
+    using FaultHook = std::function<void(const char* step)>;
+
+    // Writes every screen into FileName; raises Exception with the user's message on failure,
+    // leaving an existing FileName byte for byte as it was.
+    void SaveProject(TLedFactoryList& screens, const QString& fileName);
+    // Appends the screens stored in FileName; nothing when the file is missing. Raises with the
+    // user's message on failure; the screens read before the failure stay in the list and the
+    // file is marked not to be saved over (SaveBlocked).
+    void OpenProject(TLedFactoryList& screens, const QString& fileName);
+
+    // A file whose open failed half way: saving the partial project over it is refused until
+    // the user chooses another name (or confirms with ClearSaveBlock).
+    bool SaveBlocked(const QString& fileName) const;
+    void ClearSaveBlock() { mBlockedFile.clear(); }
+
+    void SetFaultHook(FaultHook hook) { mFaultHook = std::move(hook); }
+
+private:
+    void Fault(const char* step) const;
+
+    QString mBlockedFile;
+    FaultHook mFaultHook;
+};
+
+TProjectHandler& GetProjectHandler();
