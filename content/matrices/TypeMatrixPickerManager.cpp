@@ -1,10 +1,13 @@
 // The matrix picker and the registration of the kinds.
 #include "content/matrices/TypeMatrixPickerManager.h"
 
+#include "content/matrices/ClockMatrix.h"
+
 void RegisterMatrixKinds()
 {
     // The kinds register here as they are built, e.g.
     // MatrixRegistry::Instance().Register<TextMatrix>(QStringLiteral("TextMatrix"));
+    MatrixRegistry::Instance().Register<ClockMatrix>(QStringLiteral("ClockMatrix"));
 }
 
 TypeMatrixPickerManager& TypeMatrixPickerManager::GetInstance()
