@@ -33,6 +33,40 @@ QThreadPool& FilterPool()
     return pool;
 }
 
+// A pixel's mean brightness and its deviation from it; black counts as (1, 0, 0).
+struct PixelDeviation
+{
+    int mean;
+    int dr, dg, db;
+    int lengthSq;
+};
+
+PixelDeviation Deviation(quint32 argb)
+{
+    int pr = int((argb >> 16) & 0xFF);
+    const int pg = int((argb >> 8) & 0xFF);
+    const int pb = int(argb & 0xFF);
+    if (pr == 0 && pg == 0 && pb == 0)
+        pr = 1;
+    int v = (pr + pg + pb) / 3;
+    if (v == 0)
+        v = 1;
+    const int dr = pr - v;
+    const int dg = pg - v;
+    const int db = pb - v;
+    return {v, dr, dg, db, dr * dr + dg * dg + db * db};
+}
+
+// The score of an entry of mean brightness t against a pixel of mean v at the given cosine of
+// their deviations: the angle, weighted by two to the power of the brightness ratio.
+double EntryScore(int t, int v, double cosine)
+{
+    const int high = std::max(t, v);
+    const int low = std::min(t, v);
+    const double weight = std::exp2(double(high) / double(low) - 1.0);
+    return (std::acos(cosine) * kAngleScale + 0.01) * weight;
+}
+
 int CacheSlot(quint32 rgb)
 {
     return static_cast<int>((rgb ^ (rgb >> 12) ^ (rgb >> 20)) & (kCacheSize - 1));
@@ -145,25 +179,12 @@ double TColorFilter::Score(TLedColor pixel, int& bestIndex) const
 {
     bestIndex = -1;
     const quint32 argb = pixel.Argb();
-    int pr = int((argb >> 16) & 0xFF);
-    const int pg = int((argb >> 8) & 0xFF);
-    const int pb = int(argb & 0xFF);
-    if (pr == 0 && pg == 0 && pb == 0)
-        pr = 1;
-    int v = (pr + pg + pb) / 3;
-    if (v == 0)
-        v = 1;
-    const int dr = pr - v;
-    const int dg = pg - v;
-    const int db = pb - v;
-    const double pixelLength = std::sqrt(double(dr * dr + dg * dg + db * db));
+    const PixelDeviation p = Deviation(argb);
+    const double pixelLength = std::sqrt(double(p.lengthSq));
 
     double best = kNoScore;
     for (int i = 0; i < mEntryCount; ++i) {
         const Entry& e = mEntries[i];
-        const int high = std::max(e.mean, v);
-        const int low = std::min(e.mean, v);
-        const double weight = std::exp2(double(high) / double(low) - 1.0);
         const double length = e.length * pixelLength;
         double cosine = 1.0;
         if (length == 0.0) {
@@ -171,12 +192,12 @@ double TColorFilter::Score(TLedColor pixel, int& bestIndex) const
             if (e.argb != argb)
                 continue;
         } else {
-            cosine = double(e.dr * dr + e.dg * dg + e.db * db) / length;
+            cosine = double(e.dr * p.dr + e.dg * p.dg + e.db * p.db) / length;
             // Parallel deviations can come out a hair beyond 1 by rounding (159, 0, 0 against
             // red); they are the same hue, not a failed match.
             cosine = std::clamp(cosine, -1.0, 1.0);
         }
-        const double score = (std::acos(cosine) * kAngleScale + 0.01) * weight;
+        const double score = EntryScore(e.mean, p.mean, cosine);
         if (score < best) {
             best = score;
             bestIndex = i;
@@ -200,18 +221,8 @@ double TColorFilter::CosineFloor() const
 
 quint32 TColorFilter::MatchRgb(quint32 argb, double cosineFloor) const
 {
-    int pr = int((argb >> 16) & 0xFF);
-    const int pg = int((argb >> 8) & 0xFF);
-    const int pb = int(argb & 0xFF);
-    if (pr == 0 && pg == 0 && pb == 0)
-        pr = 1;
-    int v = (pr + pg + pb) / 3;
-    if (v == 0)
-        v = 1;
-    const int dr = pr - v;
-    const int dg = pg - v;
-    const int db = pb - v;
-    const int pixelLengthSq = dr * dr + dg * dg + db * db;
+    const PixelDeviation p = Deviation(argb);
+    const int pixelLengthSq = p.lengthSq;
     const double pixelFloor = cosineFloor * cosineFloor * double(pixelLengthSq);
     double pixelLength = -1.0; // worked out for the first entry that needs it
 
@@ -227,7 +238,7 @@ quint32 TColorFilter::MatchRgb(quint32 argb, double cosineFloor) const
             if (e.argb != argb)
                 continue;
         } else {
-            const int dot = e.dr * dr + e.dg * dg + e.db * db;
+            const int dot = e.dr * p.dr + e.dg * p.dg + e.db * p.db;
             if (cosineFloor > 0.0) {
                 // cosine < floor, with both sides positive: dot^2 < floor^2 |a|^2 |p|^2.
                 if (dot <= 0 || double(dot) * double(dot) < pixelFloor * double(e.lengthSq))
@@ -240,10 +251,7 @@ quint32 TColorFilter::MatchRgb(quint32 argb, double cosineFloor) const
                 continue;
             cosine = std::clamp(cosine, -1.0, 1.0);
         }
-        const int high = std::max(e.mean, v);
-        const int low = std::min(e.mean, v);
-        const double weight = std::exp2(double(high) / double(low) - 1.0);
-        const double score = (std::acos(cosine) * kAngleScale + 0.01) * weight;
+        const double score = EntryScore(e.mean, p.mean, cosine);
         if (score < best) {
             best = score;
             bestIndex = i;
