@@ -71,16 +71,22 @@ TRegionInfo::TRegionInfo(std::uint8_t regionType, std::unique_ptr<IRegionPreview
 TRegionInfo::~TRegionInfo()
 {
     // The player first: its draw thread may still ask for frames.
-    if (mAnimator) {
-        mAnimator->SetOnFrame({});
-        mAnimator->SetOnFinished({});
-        mAnimator->Stop();
-        mAnimator.reset();
-    }
+    ReleasePlayer();
     if (mPreview)
         mPreview->SetEvents({});
     mFlashBorder->SetPreview(nullptr);
     mPreview.reset();
+}
+
+void TRegionInfo::ReleasePlayer()
+{
+    mPreviewing = false;
+    if (!mAnimator)
+        return;
+    mAnimator->SetOnFrame({});
+    mAnimator->SetOnFinished({});
+    mAnimator->Stop();
+    mAnimator.reset(); // the player's destruction waits for its draw thread
 }
 
 void TRegionInfo::WirePreview()

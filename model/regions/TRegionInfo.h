@@ -190,6 +190,10 @@ protected:
 
     void AnimationFinished();
     void AnimationFrame(const TLedBitmap& frame);
+    // Stops the player and waits until its draw thread has ended. A kind whose `GetNextFrame`
+    // uses its own members calls it first in its destructor, so the draw thread never sees a
+    // half-destroyed region; the base calls it again (then it does nothing).
+    void ReleasePlayer();
 
     // The kinds' drawing cache: guarded by `mCacheLock` while the player's thread draws.
     std::unique_ptr<TLedBitmap> mCachedBitmap;
