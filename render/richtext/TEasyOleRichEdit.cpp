@@ -103,20 +103,19 @@ void TEasyOleRichEdit::SetLineSpace(int pixels)
 
 int TEasyOleRichEdit::WordSpace() const
 {
+    // The digits after the keyword; a minus sign ends the number, so a negative spacing reads
+    // as 0.
     const QString rtf = SelectedRTF();
     const qsizetype at = rtf.indexOf(kSpacingWord);
     if (at < 0)
         return 0;
-    qsizetype i = at + kSpacingWord.size();
-    bool negative = false;
-    if (i < rtf.size() && rtf.at(i) == QLatin1Char('-')) {
-        negative = true;
-        ++i;
-    }
     long long value = 0;
-    while (i < rtf.size() && rtf.at(i).isDigit() && rtf.at(i).unicode() < 0x80 && value < 1000000)
-        value = value * 10 + (rtf.at(i++).unicode() - '0');
-    return int((negative ? -value : value) / 20);
+    for (qsizetype i = at + kSpacingWord.size();
+         i < rtf.size() && rtf.at(i).unicode() >= '0' && rtf.at(i).unicode() <= '9' &&
+         value < 1000000;
+         ++i)
+        value = value * 10 + (rtf.at(i).unicode() - '0');
+    return int(value / 20);
 }
 
 void TEasyOleRichEdit::SetWordSpace(int points)
@@ -126,36 +125,69 @@ void TEasyOleRichEdit::SetWordSpace(int points)
 
 QString TEasyOleRichEdit::InsertCharacterSpacing(const QString& rtf, int twips)
 {
+    // The keyword follows the control words of every top-level formatting run and precedes
+    // every top-level run of hex escapes. It goes in before a blank: when that blank ends a
+    // control word it ends the keyword instead; when the blank is text (after a control
+    // symbol such as \{ or \~, or after the fallback character of \uN) the keyword brings a
+    // blank of its own, so no text is ever swallowed.
     const QString keyword = kSpacingWord + QString::number(twips);
+    const auto isLetter = [](QChar c) {
+        return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
+               (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+    };
+    const auto isDigit = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
     QString out;
     out.reserve(rtf.size() + rtf.size() / 8);
     int depth = 0;
-    bool pending = false; // a control word at depth 1 is open
-    bool hexRun = false;  // inside a run of \' escapes
-    for (qsizetype i = 0; i < rtf.size(); ++i) {
+    bool pending = false;         // a control word at depth 1 is open
+    bool hexRun = false;          // inside a run of \' escapes
+    qsizetype delimiterAt = -1;   // the blank that ends the last control word
+    const qsizetype n = rtf.size();
+    for (qsizetype i = 0; i < n; ++i) {
         const QChar c = rtf.at(i);
-        const bool hasNext = i + 1 < rtf.size();
-        const bool nextIsQuote = hasNext && rtf.at(i + 1) == QLatin1Char('\'');
         if (c == QLatin1Char('{')) {
             ++depth;
             hexRun = false;
-        }
-        if (c == QLatin1Char('\\') && hasNext && !nextIsQuote)
-            hexRun = false;
-        if (c == QLatin1Char('}'))
+        } else if (c == QLatin1Char('}')) {
             --depth;
-        if (c == QLatin1Char('\\') && depth == 1 && hasNext && !nextIsQuote)
-            pending = true;
-        if (c == QLatin1Char(' ') && pending) {
-            pending = false;
+        } else if (c == QLatin1Char('\\') && i + 1 < n) {
+            const QChar next = rtf.at(i + 1);
+            if (next == QLatin1Char('\'')) {
+                if (!hexRun) {
+                    pending = false;
+                    hexRun = true;
+                    if (depth == 1)
+                        out += keyword;
+                }
+                out += c;
+                continue;
+            }
+            hexRun = false;
             if (depth == 1)
-                out += keyword;
-        }
-        if (!hexRun && c == QLatin1Char('\\') && nextIsQuote) {
+                pending = true;
+            qsizetype end = i + 2;
+            if (isLetter(next)) {
+                // A control word: letters, then an optional signed number.
+                while (end < n && isLetter(rtf.at(end)))
+                    ++end;
+                if (end < n && rtf.at(end) == QLatin1Char('-'))
+                    ++end;
+                while (end < n && isDigit(rtf.at(end)))
+                    ++end;
+                if (end < n && rtf.at(end) == QLatin1Char(' '))
+                    delimiterAt = end;
+            }
+            // A control symbol (\\, \{, \}, \~ ...) is two characters and takes no blank.
+            out += rtf.mid(i, end - i);
+            i = end - 1;
+            continue;
+        } else if (c == QLatin1Char(' ') && pending) {
             pending = false;
-            hexRun = true;
-            if (depth == 1)
+            if (depth == 1) {
                 out += keyword;
+                if (i != delimiterAt)
+                    out += QLatin1Char(' ');
+            }
         }
         out += c;
     }

@@ -108,7 +108,7 @@ TEST(TEasyOleRichEditTest, WordSpace)
         {"no spacing word", "{\\rtf1 abc}", 0},
         {"60 twips", "{\\rtf1\\expndtw60 abc}", 3},
         {"rounded toward zero", "{\\rtf1\\expndtw59 abc}", 2},
-        {"negative keeps its sign", "{\\rtf1\\expndtw-40 abc}", -2},
+        {"a negative number reads 0", "{\\rtf1\\expndtw-40 abc}", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -128,8 +128,33 @@ TEST(TEasyOleRichEditTest, WordSpace)
     EXPECT_EQ(RtfFormat::CharacterSpacing(first.charFormat()), 60);
     EXPECT_EQ(first.text(), QString::fromUtf8("你好"));
     edit.SetWordSpace(-1);
-    EXPECT_EQ(edit.WordSpace(), -1);
+    EXPECT_EQ(edit.WordSpace(), 0);
     EXPECT_TRUE(edit.RTF().contains(QStringLiteral("\\expndtw-20")));
+}
+
+TEST(TEasyOleRichEditTest, WordSpaceKeepsEveryBlank)
+{
+    // Each escape the writer puts before a blank: \uN? (Chinese), \'hh or \uN (accents),
+    // \{ and \}, \~ (non-breaking space), \\ (backslash).
+    const QString texts[] = {
+        QString::fromUtf8("你好 abc def"), QString::fromUtf8("café au lait"),
+        QStringLiteral("{x} y z"),         QString::fromUtf8("a\u00A0 b c"),
+        QStringLiteral("a\\ b\\ c"),
+    };
+    for (const QString& text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        TEasyOleRichEdit edit;
+        edit.setPlainText(text);
+        const QString before = edit.document()->toRawText();
+        edit.selectAll();
+        edit.SetWordSpace(2);
+        EXPECT_EQ(edit.document()->toRawText(), before);
+        EXPECT_EQ(edit.WordSpace(), 2);
+        for (QTextBlock block = edit.document()->begin(); block.isValid(); block = block.next()) {
+            for (auto it = block.begin(); !it.atEnd(); ++it)
+                EXPECT_EQ(RtfFormat::CharacterSpacing(it.fragment().charFormat()), 40);
+        }
+    }
 }
 
 TEST(TEasyOleRichEditTest, InsertCharacterSpacing)
@@ -154,6 +179,14 @@ TEST(TEasyOleRichEditTest, InsertCharacterSpacing)
         {"existing spacing stays", "{\\rtf1\\expndtw10 a}", 40,
          "{\\rtf1\\expndtw10\\expndtw40 a}"},
         {"plain blanks in text do nothing", "{\\rtf1 a b c}", 40, "{\\rtf1\\expndtw40 a b c}"},
+        {"a blank after \\uN? stays text", "{\\rtf1 \\u20320? abc}", 40,
+         "{\\rtf1\\expndtw40 \\u20320?\\expndtw40  abc}"},
+        {"a blank after a control symbol stays text", "{\\rtf1 \\}\\~ y}", 40,
+         "{\\rtf1\\expndtw40 \\}\\~\\expndtw40  y}"},
+        {"escaped braces and backslashes are no groups or words",
+         "{\\rtf1 \\{\\\\b x}", 40, "{\\rtf1\\expndtw40 \\{\\\\b\\expndtw40  x}"},
+        {"a blank ending \\uN ends the keyword", "{\\rtf1\\uc0\\u20320 abc}", 40,
+         "{\\rtf1\\uc0\\u20320\\expndtw40 abc}"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
