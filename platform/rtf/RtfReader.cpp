@@ -20,6 +20,9 @@ namespace {
 
 // Control-word parameters are clamped so that hostile numbers cannot overflow.
 constexpr long long kMaxParameter = 1'000'000'000;
+// Groups nested deeper than this are skipped whole: their state is never pushed, so a file of
+// millions of "{" costs no memory. Real documents nest a few dozen levels.
+constexpr int kMaxGroupDepth = 1000;
 // Font sizes in half-points accepted from a file (1 pt to 1638 pt).
 constexpr int kMinHalfPoints = 2;
 constexpr int kMaxHalfPoints = 3276;
@@ -160,6 +163,7 @@ private:
     qsizetype mPos = 0;
 
     std::vector<GroupState> mStack;
+    int mSkippedDepth = 0; // open groups below kMaxGroupDepth, skipped with their content
     QMap<int, FontEntry> mFonts;
     std::vector<QColor> mColors;
     int mDefaultFont = 0;
@@ -186,9 +190,23 @@ void Parser::Run(const QByteArray& data)
     const qsizetype size = mData.size();
     while (mPos < size) {
         const char c = mData.at(mPos);
+        if (mSkippedDepth > 0) {
+            // Inside a group too deep to keep: only its braces count; an escaped brace is text.
+            if (c == '{')
+                ++mSkippedDepth;
+            else if (c == '}')
+                --mSkippedDepth;
+            mPos += c == '\\' ? 2 : 1;
+            continue;
+        }
         switch (c) {
         case '{':
             ++mPos;
+            if (mStack.size() >= std::size_t(kMaxGroupDepth)) {
+                FlushText();
+                mSkippedDepth = 1;
+                break;
+            }
             OpenGroup();
             break;
         case '}':

@@ -114,6 +114,22 @@ TEST(RtfReaderTest, TruncatedFileAndBrokenPictureKeepTheText)
     EXPECT_EQ(runs.back().charFormat().fontWeight(), QFont::Bold);
 }
 
+TEST(RtfReaderTest, GroupsNestedTooDeepAreSkippedWhole)
+{
+    auto nested = [](int depth, const char* inner) {
+        return QByteArray("{\\rtf1 a") + QByteArray(depth, '{') + inner +
+               QByteArray(depth, '}') + "c}";
+    };
+    // Deep but within the limit: everything is read.
+    EXPECT_EQ(PlainText(nested(900, "b")), QStringLiteral("abc"));
+    // Past it the deep groups go, escaped braces inside them included, and the text after
+    // them is read again.
+    EXPECT_EQ(PlainText(nested(5000, "b\\}\\{{\\b x}")), QStringLiteral("ac"));
+    // Millions of unclosed groups cost neither memory nor time.
+    EXPECT_EQ(PlainText(QByteArray("{\\rtf1 a") + QByteArray(5'000'000, '{')),
+              QStringLiteral("a"));
+}
+
 TEST(RtfReaderTest, SmallCases)
 {
     struct Case
