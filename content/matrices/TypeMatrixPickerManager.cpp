@@ -2,12 +2,16 @@
 #include "content/matrices/TypeMatrixPickerManager.h"
 
 #include "content/matrices/ClockMatrix.h"
+#include "content/matrices/TempretureMatrix.h"
+#include "content/matrices/TimingMatrix.h"
 
 void RegisterMatrixKinds()
 {
     // The kinds register here as they are built, e.g.
     // MatrixRegistry::Instance().Register<TextMatrix>(QStringLiteral("TextMatrix"));
     MatrixRegistry::Instance().Register<ClockMatrix>(QStringLiteral("ClockMatrix"));
+    MatrixRegistry::Instance().Register<TimingMatrix>(QStringLiteral("TimingMatrix"));
+    MatrixRegistry::Instance().Register<TempretureMatrix>(QStringLiteral("TempretureMatrix"));
 }
 
 TypeMatrixPickerManager& TypeMatrixPickerManager::GetInstance()
