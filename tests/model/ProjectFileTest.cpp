@@ -15,6 +15,11 @@
 #include <gtest/gtest.h>
 
 #include <iterator>
+#include <random>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -308,4 +313,67 @@ TEST_F(ProjectFileTest, CloneLeavesNoPhantomScreenOrProgram)
     GetProjectHandler().OpenProject(opened, file);
     ASSERT_EQ(opened.Count(), 1);
     EXPECT_EQ(opened.GetItem(0)->Programs().Count(), 2);
+}
+
+// A child process saves a changing project in a loop and is killed at random moments: after
+// every kill the file opens and holds one whole generation of the project, never a mix.
+TEST_F(ProjectFileTest, SaveSurvivesBeingKilledAtAnyMoment)
+{
+    const QString file = FilePath();
+    const auto makeProject = [](TLedFactoryList& screens, int generation) {
+        const QString tag = QStringLiteral("G%1").arg(generation);
+        for (int s = 0; s < 1 + generation % 3; ++s) {
+            TLedFactory* screen = AddScreen(screens, tag, 2);
+            AddRegion(*screen->Programs().GetItem(0), rtClock, 0, 0, 10, 10);
+        }
+    };
+    {
+        TLedFactoryList screens;
+        makeProject(screens, 0);
+        GetProjectHandler().SaveProject(screens, file);
+    }
+    dm.SetDatabaseFile(QString());
+
+    std::mt19937 random(20261215);
+    // Opening a keyed file costs its key derivation, so a save takes a good part of a second
+    // here: a few kills spread over whole saves (before, during and after the rename).
+    const int kills = 6;
+    for (int k = 0; k < kills; ++k) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (int generation = 1;; ++generation) {
+                TLedFactoryList screens;
+                makeProject(screens, generation);
+                try {
+                    GetProjectHandler().SaveProject(screens, file);
+                } catch (...) {
+                    ::_exit(3);
+                }
+            }
+        }
+        ::usleep(useconds_t(std::uniform_int_distribution<int>(20000, 1500000)(random)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the saving child ended by itself";
+
+        TLedFactoryList opened;
+        ASSERT_NO_THROW(GetProjectHandler().OpenProject(opened, file)) << k;
+        ASSERT_GE(opened.Count(), 1) << k;
+        const QString tag = opened.GetItem(0)->Settings().Name();
+        const int generation = tag.mid(1).toInt();
+        EXPECT_EQ(opened.Count(), 1 + generation % 3) << k;
+        for (const TLedFactory* screen : opened) {
+            EXPECT_EQ(screen->Settings().Name(), tag) << k;
+            ASSERT_EQ(screen->Programs().Count(), 2) << k;
+            EXPECT_EQ(screen->Programs().GetItem(0)->Regions().Count(), 1) << k;
+        }
+        dm.SetDatabaseFile(QString());
+        if (k % 3 == 0) {
+            EXPECT_EQ(RunShell(file, QStringLiteral("pragma integrity_check;")).trimmed(),
+                      QStringLiteral("ok"))
+                << k;
+        }
+    }
 }
