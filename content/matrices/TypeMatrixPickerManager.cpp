@@ -2,6 +2,7 @@
 #include "content/matrices/TypeMatrixPickerManager.h"
 
 #include "content/matrices/ClockMatrix.h"
+#include "content/matrices/DialMatrix.h"
 #include "content/matrices/TempretureMatrix.h"
 #include "content/matrices/TimingMatrix.h"
 
@@ -10,6 +11,7 @@ void RegisterMatrixKinds()
     // The kinds register here as they are built, e.g.
     // MatrixRegistry::Instance().Register<TextMatrix>(QStringLiteral("TextMatrix"));
     MatrixRegistry::Instance().Register<ClockMatrix>(QStringLiteral("ClockMatrix"));
+    MatrixRegistry::Instance().Register<DialMatrix>(QStringLiteral("DialMatrix"));
     MatrixRegistry::Instance().Register<TimingMatrix>(QStringLiteral("TimingMatrix"));
     MatrixRegistry::Instance().Register<TempretureMatrix>(QStringLiteral("TempretureMatrix"));
 }

@@ -1,0 +1,52 @@
+// Dial faces and hand frames for the card's own watch drawing.
+#include "content/matrices/DialMatrix.h"
+
+#include "content/matrices/ClockMatrix.h"
+#include "core/color/TColorFilter.h"
+#include "model/regions/TWatchRegionInfo.h"
+#include "render/makers/TWatchMaker.h"
+
+#include <QPainter>
+
+QImage DialMatrix::OpaqueOn(const QImage& frame, TLedColor background)
+{
+    QImage opaque(frame.size(), QImage::Format_ARGB32);
+    opaque.fill(background.Argb());
+    QPainter painter(&opaque);
+    painter.drawImage(0, 0, frame);
+    return opaque;
+}
+
+std::unique_ptr<BinaryMatrixInfo> DialMatrix::Build(const MatrixSource& source, quint8 colorMode,
+                                                    const QRect&)
+{
+    const TWatchRegionInfo* region = MatrixSourceAs<TWatchRegionInfo>(source);
+    if (!region)
+        return nullptr;
+    SetBackColor(TColorFilter::GetInstance().BackgroundColor());
+    const TLedColor back = BackColor();
+    const QString& name = region->Name();
+    const FlashBorderSettings border = ClockMatrix::BorderOf(*region);
+
+    auto result = std::make_unique<DialBinaryMatrixInfo>();
+    const TTimeDelt& delt = region->TimeDelt();
+    result->SetTimeOffset(
+        ClockMatrix::TimeOffsetOf(delt.Sign, delt.Hours, delt.Minutes, delt.Seconds, name));
+
+    const TWatchMaker maker = region->CreateWatchMaker();
+    if (std::unique_ptr<TLedBitmap> face = maker.MakeFaceFrame())
+        result->SetFaceWords(
+            std::make_unique<WordList>(ConvertFrame(OpaqueOn(*face, back), back, colorMode)));
+
+    const auto convert = [&](const TAutoFreeList<TLedBitmap>& frames, WordLists& words) {
+        for (const TLedBitmap* frame : frames)
+            words.Add(std::make_unique<WordList>(
+                frame ? ConvertFrame(OpaqueOn(*frame, back), back, colorMode) : WordList()));
+    };
+    convert(maker.MakeHourHandFrames(result->HourRects()), *result->HourWords());
+    convert(maker.MakeMinuteHandFrames(result->MinuteRects()), *result->MinuteWords());
+    convert(maker.MakeSecondHandFrames(result->SecondRects()), *result->SecondWords());
+
+    SetRegionFrame(*result, region->GetRect(), border, colorMode, name);
+    return result;
+}
