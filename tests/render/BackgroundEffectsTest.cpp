@@ -15,8 +15,8 @@ namespace {
 
 DynamicBackgroundParams Screen(int width, int height)
 {
-    return DynamicBackgroundParams{QStringLiteral("Program 1"), TLedRect::Create(0, 0, width, height),
-                                   1};
+    return DynamicBackgroundParams{QStringLiteral("Program 1"),
+                                   TLedRect::Create(0, 0, width, height), 1};
 }
 
 template <typename Kind> std::unique_ptr<Kind> Made(int width, int height)
@@ -49,7 +49,8 @@ TEST(BackgroundEffectsTest, SlotCountIsOnePerStartedBlockOf4096PixelsAndBudgetFo
     struct Case
     {
         int width, height, slotCount, budget;
-    } cases[] = {{64, 32, 1, 4}, {128, 64, 2, 8}, {65, 64, 2, 8}, {1024, 128, 32, 128}, {0, 0, 0, 0}};
+    } cases[] = {
+        {64, 32, 1, 4}, {128, 64, 2, 8}, {65, 64, 2, 8}, {1024, 128, 32, 128}, {0, 0, 0, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
         SnowEffect snow(Screen(c.width, c.height));
@@ -74,12 +75,16 @@ TEST(BackgroundEffectsTest, SingleScanSweepsTwoBarsAcrossInOppositeDirections)
     EXPECT_EQ(scan->Icons()[0]->pixel(3, 15), kRed);
 
     // Element 1 and its locus as the card gets them.
-    EXPECT_EQ(Bytes([&](IBuffer& b) { DataStructBinaryWriter::WriteElementPara(b, scan->Elements()[1]); }),
+    EXPECT_EQ(Bytes([&](IBuffer& b) {
+                  DataStructBinaryWriter::WriteElementPara(b, scan->Elements()[1]);
+              }),
               Hex("00000000 0100 3c00 0000 0000"));
-    EXPECT_EQ(Bytes([&](IBuffer& b) { DataStructBinaryWriter::WriteLocusPara(b, scan->Loci()[1][0]); }),
-              Hex("0000 ff 00 00 00 3b00"));
-    EXPECT_EQ(Bytes([&](IBuffer& b) { DataStructBinaryWriter::WriteIcoPara(b, scan->IconRecords()[0]); }),
-              Hex("00000000 0400 1000"));
+    EXPECT_EQ(
+        Bytes([&](IBuffer& b) { DataStructBinaryWriter::WriteLocusPara(b, scan->Loci()[1][0]); }),
+        Hex("0000 ff 00 00 00 3b00"));
+    EXPECT_EQ(
+        Bytes([&](IBuffer& b) { DataStructBinaryWriter::WriteIcoPara(b, scan->IconRecords()[0]); }),
+        Hex("00000000 0400 1000"));
 }
 
 TEST(BackgroundEffectsTest, CrewelScanGoesRightAndBackWithADoubleBar)

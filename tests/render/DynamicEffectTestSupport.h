@@ -29,7 +29,8 @@ template <typename Write> QByteArray Bytes(Write write, qint64 capacity = 64)
 // with equal bytes give the card the same scene.
 inline QByteArray SceneBytes(const DynamicEffect& effect)
 {
-    qint64 count = 16 + 12 * qint64(effect.Elements().size()) + 8 * qint64(effect.IconRecords().size());
+    qint64 count =
+        16 + 12 * qint64(effect.Elements().size()) + 8 * qint64(effect.IconRecords().size());
     for (const auto& loci : effect.Loci())
         count += 8 * qint64(loci.size());
     ByteArrayBuffer buffer(count);

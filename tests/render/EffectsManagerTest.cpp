@@ -111,8 +111,8 @@ TEST_F(EffectsManagerTest, AnEffectTheCardCannotHoldIsRefusedNamingItsOwner)
         EXPECT_TRUE(error.Message().contains(QStringLiteral("\"Flash text 1\""))) << error.what();
     }
     // A card without a stated capacity limits only the 16-bit counts.
-    EXPECT_NO_THROW(manager.MakeTextEffect(Region(QStringLiteral("HELLO")), RollOver,
-                                           DynamicEffectLimits{}));
+    EXPECT_NO_THROW(
+        manager.MakeTextEffect(Region(QStringLiteral("HELLO")), RollOver, DynamicEffectLimits{}));
     // A text long enough to pass 65,535 steps per element.
     DynamicTextParams longText = Region(QString(70000, QLatin1Char('i')));
     auto effect = manager.CreateTextEffect(longText, RadioWave);
@@ -131,8 +131,9 @@ TEST(DynamicEffectTest, AMoveIsCutToAByteAndTheRestCarried)
     {
         int actual, wanted, stored, after;
         bool clamped;
-    } cases[] = {{0, 5, 5, 5, false},     {0, -127, -127, -127, false}, {0, 128, 127, 127, true},
-                 {0, -200, -127, -127, true}, {-127, -200, -73, -200, false}, {300, 0, -127, 173, true}};
+    } cases[] = {
+        {0, 5, 5, 5, false},         {0, -127, -127, -127, false},   {0, 128, 127, 127, true},
+        {0, -200, -127, -127, true}, {-127, -200, -73, -200, false}, {300, 0, -127, 173, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.actual << " -> " << c.wanted);
         int actual = c.actual;

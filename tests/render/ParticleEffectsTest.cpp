@@ -14,7 +14,8 @@ using namespace dynamictest;
 
 namespace {
 
-using Maker = std::function<std::unique_ptr<DynamicBackgroundEffectBase>(const DynamicBackgroundParams&)>;
+using Maker =
+    std::function<std::unique_ptr<DynamicBackgroundEffectBase>(const DynamicBackgroundParams&)>;
 
 struct Kind
 {
@@ -61,8 +62,8 @@ TEST(ParticleEffectsTest, EverySimulationKeepsTheSceneInvariants)
 {
     for (const Kind& kind : kKinds) {
         for (QSize size : {QSize(128, 64), QSize(320, 32)}) {
-            SCOPED_TRACE(testing::Message() << kind.name << " " << size.width() << " x "
-                                            << size.height());
+            SCOPED_TRACE(testing::Message()
+                         << kind.name << " " << size.width() << " x " << size.height());
             auto effect = kind.make(Screen(size.width(), size.height(), 20261215));
             effect->MakeBinary();
             ExpectConsistent(*effect);
@@ -155,7 +156,8 @@ TEST(ParticleEffectsTest, ShapeSizesFollowTheBoundsOfTheScaledAndTurnedShape)
     EXPECT_EQ(flake.Size(0.0, 0), 0);
     EXPECT_EQ(flake.Size(-0.05, 0), 0);
     for (int angle : {0, 17, 45, 90, 200, 359})
-        EXPECT_EQ(flake.Size(0.7, angle), int(std::ceil(flake.Path(0.7, angle).boundingRect().width() - 1e-9)))
+        EXPECT_EQ(flake.Size(0.7, angle),
+                  int(std::ceil(flake.Path(0.7, angle).boundingRect().width() - 1e-9)))
             << angle;
     const ParticleShape star = ParticleShape::Star();
     EXPECT_EQ(star.Size(1.0, 0), 18); // from x -9 to 9

@@ -55,8 +55,7 @@ int WaltzPicture(int m)
 }
 
 const Kind kKinds[] = {
-    {"HeartBeat", Make<HeartBeatEffect>(), 2, 2, false,
-     [](int k, int) { return 2 * (k - 1) + 1; }},
+    {"HeartBeat", Make<HeartBeatEffect>(), 2, 2, false, [](int k, int) { return 2 * (k - 1) + 1; }},
     {"Waltz", Make<WaltzEffect>(), 20, 20, false,
      [](int k, int m) {
          const int p = WaltzPicture(m);
@@ -156,8 +155,8 @@ TEST(TextEffectsTest, EachCharacterIsOneElementWhosePicturesFallOnItsFrames)
             }
         }
         // The second character starts where the first glyph ends.
-        auto first = ClockMaker::RenderText(ClockMaker::LedFont(Region({}).Font), kRed,
-                                            QStringLiteral("A"));
+        auto first =
+            ClockMaker::RenderText(ClockMaker::LedFont(Region({}).Font), kRed, QStringLiteral("A"));
         EXPECT_EQ(effect->Elements()[1].X - effect->Elements()[0].X, first->width());
         EXPECT_EQ(effect->Elements()[1].Y, effect->Elements()[0].Y);
     }
@@ -176,18 +175,22 @@ TEST(TextEffectsTest, HeartBeatShrinksASevenPixelGlyphToFourAndMovesItOneRight)
     EXPECT_EQ(heart.Elements()[0].X, 3);
     EXPECT_EQ(heart.Elements()[0].Y, 4);
     // Element, icon and locus as the card gets them.
-    EXPECT_EQ(Bytes([&](IBuffer& b) { DataStructBinaryWriter::WriteElementPara(b, heart.Elements()[0]); }),
+    EXPECT_EQ(Bytes([&](IBuffer& b) {
+                  DataStructBinaryWriter::WriteElementPara(b, heart.Elements()[0]);
+              }),
               Hex("00000000 0100 0300 0400 0000"));
-    EXPECT_EQ(Bytes([&](IBuffer& b) { DataStructBinaryWriter::WriteIcoPara(b, heart.IconRecords()[1]); }),
-              Hex("00000000 0400 0500"));
-    EXPECT_EQ(Bytes([&](IBuffer& b) { DataStructBinaryWriter::WriteLocusPara(b, heart.Loci()[0][0]); }),
-              Hex("0100 01 02 01 00 0000"));
+    EXPECT_EQ(
+        Bytes([&](IBuffer& b) { DataStructBinaryWriter::WriteIcoPara(b, heart.IconRecords()[1]); }),
+        Hex("00000000 0400 0500"));
+    EXPECT_EQ(
+        Bytes([&](IBuffer& b) { DataStructBinaryWriter::WriteLocusPara(b, heart.Loci()[0][0]); }),
+        Hex("0100 01 02 01 00 0000"));
 }
 
 TEST(TextEffectsTest, StretchedAndTurnedPicturesStayCentred)
 {
-    auto glyph = ClockMaker::RenderText(ClockMaker::LedFont(Region({}).Font), kRed,
-                                        QStringLiteral("A"));
+    auto glyph =
+        ClockMaker::RenderText(ClockMaker::LedFont(Region({}).Font), kRed, QStringLiteral("A"));
     const int h = glyph->height();
     SpringEffect spring(Region(QStringLiteral("A")));
     spring.MakeBinary();
@@ -282,8 +285,8 @@ TEST(TextEffectsTest, TheTextIsLaidOutCentredInsideTheFlashBorder)
     DominoEffect domino(params);
     EXPECT_EQ(domino.TextArea(), TLedRect::Create(13, 23, 94, 24));
     domino.MakeBinary();
-    const QSize text = ClockMaker::MeasureTextWithFont(QStringLiteral("AB"),
-                                                       ClockMaker::LedFont(params.Font));
+    const QSize text =
+        ClockMaker::MeasureTextWithFont(QStringLiteral("AB"), ClockMaker::LedFont(params.Font));
     EXPECT_EQ(domino.Elements()[0].X, (94 - text.width()) / 2);
     EXPECT_EQ(domino.Elements()[0].Y, (24 - text.height()) / 2);
     int count = 0;

@@ -64,7 +64,10 @@ public:
     void MakeBinary() override;
 
     // The picture becomes an icon; its index.
-    int AddIcon(std::unique_ptr<TLedBitmap> picture) { return DynamicEffect::AddIcon(std::move(picture)); }
+    int AddIcon(std::unique_ptr<TLedBitmap> picture)
+    {
+        return DynamicEffect::AddIcon(std::move(picture));
+    }
     // An 8 x 8 icon of the background colour (for shapes of size 0).
     int AddDefaultIcon();
     // 0..range-1 from this simulation's generator.

@@ -6,7 +6,8 @@
 #include <QtGlobal>
 
 // A flash-text region's display style (one byte in the project file).
-enum DynamicTextEffectType : quint8 {
+enum DynamicTextEffectType : quint8
+{
     HeartBeat = 0,
     Waltz = 1,
     Excursion = 2,
@@ -22,7 +23,8 @@ enum DynamicTextEffectType : quint8 {
 };
 
 // A program's dynamic background style (one byte in the project file).
-enum DynamicBackgroundEffectType : quint8 {
+enum DynamicBackgroundEffectType : quint8
+{
     Cirque = 0,
     FivePointedStar = 1,
     Babysbreath = 2,

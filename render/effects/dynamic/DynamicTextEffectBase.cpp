@@ -19,7 +19,8 @@ DynamicTextEffectBase::DynamicTextEffectBase(const DynamicTextParams& params)
                              std::max(params.Rect.Height - 2 * b, 0));
     const QString& text = params.Text;
     for (int i = 0; i < text.size(); ++i) {
-        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size() &&
+            text.at(i + 1).isLowSurrogate()) {
             mCharacters.append(text.mid(i, 2));
             ++i;
         } else {

@@ -128,8 +128,8 @@ void SnowEffect::Simulate()
             position[std::size_t(i)] = QPoint(x, y);
         }
         for (int i = 0; i < n; ++i) {
-            const int d = NextDigit(directions[std::size_t(i)], *this,
-                                    [this] { return Random(10) + 5; });
+            const int d =
+                NextDigit(directions[std::size_t(i)], *this, [this] { return Random(10) + 5; });
             QPoint& p = position[std::size_t(i)];
             p += QPoint(4 * kSnowDx[std::size_t(d)], 4 * kSnowDy[std::size_t(d)]);
             double& l = life[std::size_t(i)];
@@ -196,8 +196,8 @@ void CirqueEffect::Simulate()
             centre[std::size_t(i)] = QPoint(x, y);
         }
         for (int i = 0; i < n; ++i) {
-            const int d = NextDigit(directions[std::size_t(i)], *this,
-                                    [this] { return Random(10) + 5; });
+            const int d =
+                NextDigit(directions[std::size_t(i)], *this, [this] { return Random(10) + 5; });
             QPoint& c = centre[std::size_t(i)];
             c += QPoint(3 * kCompassDx[std::size_t(d)], 3 * kCompassDy[std::size_t(d)]);
             int& r = radius[std::size_t(i)];

@@ -210,7 +210,8 @@ void WaltzEffect::TransformPreviewChar(int frame, std::unique_ptr<TLedBitmap>& g
         picture = Stretched(*glyph, -Trunc(w * frame / 5.0 - 2), 0);
     } else if (frame <= 15) {
         const TLedBitmap mirrored(glyph->mirrored(true, false));
-        const int s = frame <= 10 ? Trunc(w * (10 - frame) / 5.0) : Trunc(w * (frame - 10) / 5.0 - 2);
+        const int s =
+            frame <= 10 ? Trunc(w * (10 - frame) / 5.0) : Trunc(w * (frame - 10) / 5.0 - 2);
         picture = Stretched(mirrored, -s, 0);
     } else {
         picture = Stretched(*glyph, -Trunc(w * (20 - frame) / 5.0), 0);
@@ -356,7 +357,8 @@ void FlashBulbEffect::TransformPreviewChar(int frame, std::unique_ptr<TLedBitmap
 void FlashBulbEffect::MakeCharBinary(const TLedBitmap& glyph, int x, int y)
 {
     const int k = CharIndex();
-    const int areaWidth = std::max(TextArea().Width, 1), areaHeight = std::max(TextArea().Height, 1);
+    const int areaWidth = std::max(TextArea().Width, 1),
+              areaHeight = std::max(TextArea().Height, 1);
     Pictures pictures;
     for (int i = 0; i < 3; ++i)
         pictures.push_back(LightPicture(glyph, i, Params().FontColor));
@@ -404,8 +406,7 @@ SpringEffect::SpringEffect(const DynamicTextParams& params) : DynamicTextEffectB
     SetFrameCount(CharCount() + 4);
 }
 
-void SpringEffect::TransformPreviewChar(int frame, std::unique_ptr<TLedBitmap>& glyph, int& y,
-                                        int&)
+void SpringEffect::TransformPreviewChar(int frame, std::unique_ptr<TLedBitmap>& glyph, int& y, int&)
 {
     const int k = CharIndex();
     if (k > frame) {
