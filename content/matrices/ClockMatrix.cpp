@@ -26,8 +26,7 @@ struct FieldPiece
     QList<int> Placeholders;
 };
 
-FieldPiece DrawField(const QString& text, const QFont& font, TLedColor color,
-                     TLedColor background)
+FieldPiece DrawField(const QString& text, const QFont& font, TLedColor color, TLedColor background)
 {
     FieldPiece piece;
     if (text.isEmpty())
@@ -71,8 +70,8 @@ quint16 ClockMatrix::ClockFlags(bool showDate, bool showWeek, bool showTime, int
     if (showWeek)
         flags += 0x800;
     if (showTime)
-        flags += (timeFormatIndex == 0 || timeFormatIndex == 2 || timeFormatIndex == 4) ? 0x700
-                                                                                        : 0x600;
+        flags +=
+            (timeFormatIndex == 0 || timeFormatIndex == 2 || timeFormatIndex == 4) ? 0x700 : 0x600;
     return quint16(flags + 0x40);
 }
 
@@ -103,8 +102,7 @@ std::array<MatrixPoint, 4> ClockMatrix::DatePositions(int dateFormatIndex, QPoin
     return positions;
 }
 
-std::array<MatrixPoint, 3> ClockMatrix::TimePositions(QPoint placed,
-                                                      const QList<int>& placeholders)
+std::array<MatrixPoint, 3> ClockMatrix::TimePositions(QPoint placed, const QList<int>& placeholders)
 {
     std::array<MatrixPoint, 3> positions{};
     if (placed == QPoint(0, 0))
@@ -295,17 +293,17 @@ std::unique_ptr<BinaryMatrixInfo> ClockMatrix::Build(const MatrixSource& source,
         QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
         QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7"),
         QStringLiteral("8"), QStringLiteral("9")};
-    FillGlyphs(result->DateGlyphs(),
-               MakeGlyphFrames(digits, region->Font(), TLedColor::Create(region->DateColor()),
-                               back, name),
-               back, colorMode, name);
+    FillGlyphs(
+        result->DateGlyphs(),
+        MakeGlyphFrames(digits, region->Font(), TLedColor::Create(region->DateColor()), back, name),
+        back, colorMode, name);
     FillGlyphs(result->WeekGlyphs(),
                MakeGlyphFrames(region->GetWeekNames(), region->Font(),
                                TLedColor::Create(region->WeekColor()), back, name),
                back, colorMode, name);
-    FillGlyphs(result->TimeGlyphs(),
-               MakeGlyphFrames(digits, region->Font(), TLedColor::Create(region->TimeColor()),
-                               back, name),
-               back, colorMode, name);
+    FillGlyphs(
+        result->TimeGlyphs(),
+        MakeGlyphFrames(digits, region->Font(), TLedColor::Create(region->TimeColor()), back, name),
+        back, colorMode, name);
     return result;
 }

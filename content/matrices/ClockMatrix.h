@@ -37,8 +37,7 @@ public:
     static std::array<MatrixPoint, 4> DatePositions(int dateFormatIndex, QPoint placed,
                                                     const QList<int>& placeholders);
     // The hour, minute and (with more than four places) second groups of a time piece.
-    static std::array<MatrixPoint, 3> TimePositions(QPoint placed,
-                                                    const QList<int>& placeholders);
+    static std::array<MatrixPoint, 3> TimePositions(QPoint placed, const QList<int>& placeholders);
 
     // The glyph cell of `texts` in `font`: the measured size of the widest text (the first on
     // equal widths), each frame the text centred in the cell in `color` on `background`. A cell

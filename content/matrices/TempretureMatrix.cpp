@@ -59,8 +59,8 @@ std::unique_ptr<BinaryMatrixInfo> TempretureMatrix::Build(const MatrixSource& so
     std::unique_ptr<QImage> title;
     if (region->EnabledText() && !region->Text().isEmpty())
         title = RenderPiece(font, TLedColor::Create(region->FontColor()), region->Text());
-    const QPoint at = PlaceTitleAndGroup(face, title.get(), sign ? sign->size() : QSize(),
-                                         region->TwoLine());
+    const QPoint at =
+        PlaceTitleAndGroup(face, title.get(), sign ? sign->size() : QSize(), region->TwoLine());
     result->Digits().SetX(qint16(std::clamp(at.x(), -32768, 32767)));
     result->Digits().SetY(qint16(std::clamp(at.y(), -32768, 32767)));
     result->SetFaceWords(std::make_unique<WordList>(ConvertFrame(face, back, colorMode)));

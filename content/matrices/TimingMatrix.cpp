@@ -52,8 +52,8 @@ QPoint TimingMatrix::PlaceTitleAndGroup(QImage& face, const QImage* title, QSize
     return TimingMaker::PlaceSize(groupSize, pos, x0, y0, twoLine, face.width());
 }
 
-void TimingMatrix::FillDigits(DigitalsInfo& digits, const GlyphFrames& glyphs,
-                              TLedColor background, int colorMode, const QString& regionName)
+void TimingMatrix::FillDigits(DigitalsInfo& digits, const GlyphFrames& glyphs, TLedColor background,
+                              int colorMode, const QString& regionName)
 {
     const quint8 w = ToByteField(glyphs.CellWidth, QStringLiteral("字符宽度"), regionName);
     const quint8 h = ToByteField(glyphs.CellHeight, QStringLiteral("字符高度"), regionName);
@@ -66,8 +66,8 @@ void TimingMatrix::FillDigits(DigitalsInfo& digits, const GlyphFrames& glyphs,
         list.Add(std::make_unique<TUInt16DynArray>(ConvertFrame(frame, background, colorMode)));
 }
 
-std::unique_ptr<BinaryMatrixInfo> TimingMatrix::Build(const MatrixSource& source,
-                                                      quint8 colorMode, const QRect&)
+std::unique_ptr<BinaryMatrixInfo> TimingMatrix::Build(const MatrixSource& source, quint8 colorMode,
+                                                      const QRect&)
 {
     const TTimingRegionInfo* region = MatrixSourceAs<TTimingRegionInfo>(source);
     if (!region)

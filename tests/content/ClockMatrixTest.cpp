@@ -77,8 +77,7 @@ TEST(ClockMatrixTest, DatePositionsFollowTheDateFormat)
     for (const Case& c : cases) {
         const auto positions = ClockMatrix::DatePositions(c.format, placed, places);
         for (int k = 0; k < 4; ++k) {
-            const MatrixPoint expected =
-                c.xs[k] ? MatrixPoint{quint16(c.xs[k]), 5} : MatrixPoint{};
+            const MatrixPoint expected = c.xs[k] ? MatrixPoint{quint16(c.xs[k]), 5} : MatrixPoint{};
             EXPECT_EQ(positions[k], expected) << "format " << c.format << " pair " << k;
         }
     }
@@ -121,8 +120,8 @@ TEST(ClockMatrixTest, GlyphCellIsTheWidestTextAndRefusesMoreThanAByte)
         FAIL() << "a glyph cell above 255 pixels was accepted";
     } catch (const Exception& e) {
         EXPECT_TRUE(e.Message().contains(QStringLiteral("Big clock"))) << e.what();
-        const QSize cell = ClockMaker::MeasureTextWithFont(QStringLiteral("0"),
-                                                           ClockMatrix::GlyphFont(huge));
+        const QSize cell =
+            ClockMaker::MeasureTextWithFont(QStringLiteral("0"), ClockMatrix::GlyphFont(huge));
         const int fits = 300 * 255 / std::max(cell.width(), cell.height());
         EXPECT_TRUE(e.Message().contains(QString::number(fits))) << e.what();
         // The size offered really fits.
@@ -191,4 +190,42 @@ TEST(ClockMatrixTest, ClockShowingOnlyHoursAndMinutes)
     EXPECT_TRUE(lit);
     EXPECT_EQ(static_cast<MatrixBase&>(picker.GetMatrix(mtClock)).BackColor(),
               TColorFilter::GetInstance().BackgroundColor());
+}
+
+TEST(ClockMatrixTest, DateWithFixedCharactersPlacesItsFourGroups)
+{
+    ASSERT_FALSE(testsupport::PinnedCjkFamily().isEmpty());
+    NowSource::FixedScope pinned(QDateTime(QDate(2026, 12, 16), QTime(9, 41, 7)));
+    auto screen = MakeScreen(0, 1.0f);
+    screen->ApplyColorFilter();
+    auto clock = MakeClock(128, 32);
+    clock->SetFont(testsupport::PinnedFont(7, true), 255);
+    clock->SetShowWeek(false);
+    clock->SetShowTime(false);
+    clock->SetDateFormat(QStringLiteral(u"YYYY年MM月DD日"));
+    clock->SetDateFormatIndex(0);
+    ClockMatrix matrix;
+    matrix.SetDisplayParams(screen.get());
+    const TClockRegionInfo* source = clock.get();
+    auto made = matrix.Make(MatrixSource(source), 1, QRect(0, 0, 128, 32));
+    auto* result = dynamic_cast<ClockBinaryMatrixInfo*>(made.get());
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->Flags(), 0xF040);
+    const auto& date = result->DatePositions();
+    // Year high, year low, month and day from left to right on one row.
+    for (int k = 1; k < 4; ++k) {
+        EXPECT_GT(date[k].X, date[k - 1].X) << k;
+        EXPECT_EQ(date[k].Y, date[0].Y) << k;
+    }
+    EXPECT_NE(date[0], MatrixPoint{});
+
+    // The same clock with a format the card cannot place keeps all four pairs 0 while the
+    // date glyphs are still built.
+    clock->SetDateFormatIndex(5);
+    made = matrix.Make(MatrixSource(source), 1, QRect(0, 0, 128, 32));
+    result = dynamic_cast<ClockBinaryMatrixInfo*>(made.get());
+    ASSERT_NE(result, nullptr);
+    for (const MatrixPoint& p : result->DatePositions())
+        EXPECT_EQ(p, MatrixPoint{});
+    EXPECT_EQ(result->DateGlyphs().Glyphs()->Count(), 10);
 }

@@ -45,8 +45,7 @@ TEST(DialMatrixTest, WatchGivesExactly180HandFramesAndRectangles)
     // Every hand frame's words fit its rectangle (one colour: 16-pixel words per row).
     for (int k = 0; k < 60; ++k) {
         const RECTANGULARPARADCB& r = result->SecondRects()[k];
-        EXPECT_EQ(result->SecondWords()->Items(k)->size(), ((r.Width + 15) / 16) * r.Height)
-            << k;
+        EXPECT_EQ(result->SecondWords()->Items(k)->size(), ((r.Width + 15) / 16) * r.Height) << k;
     }
     const qint64 words = MatrixWords::Size(result->HourWords()) +
                          MatrixWords::Size(result->MinuteWords()) +

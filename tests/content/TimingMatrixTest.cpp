@@ -124,7 +124,8 @@ TEST(TempretureMatrixTest, CorrectionInTenthsTruncatedTowardZero)
         double delt;
         qint16 stored;
     };
-    const Case cases[] = {{-1.25, -12}, {1.25, 12}, {0.99, 9}, {-0.05, 0}, {0, 0}, {-3276.7, -32767}};
+    const Case cases[] = {{-1.25, -12}, {1.25, 12}, {0.99, 9},
+                          {-0.05, 0},   {0, 0},     {-3276.7, -32767}};
     for (const Case& c : cases)
         EXPECT_EQ(TempretureMatrix::DeltField(c.delt, QStringLiteral("T")), c.stored) << c.delt;
     EXPECT_THROW(TempretureMatrix::DeltField(4000.0, QStringLiteral("T")), Exception);
@@ -150,8 +151,8 @@ TEST(TempretureMatrixTest, FahrenheitRegionWithItsSignAndTwelveGlyphs)
     ASSERT_NE(result, nullptr);
     EXPECT_EQ(result->Delt(), -12);
     EXPECT_EQ(result->Flags(), 0x8000);
-    const QSize sign = ClockMaker::MeasureTextWithFont(QStringLiteral(u"℉"),
-                                                       ClockMatrix::GlyphFont(font));
+    const QSize sign =
+        ClockMaker::MeasureTextWithFont(QStringLiteral(u"℉"), ClockMatrix::GlyphFont(font));
     EXPECT_EQ(result->UnitWidth(), sign.width());
     EXPECT_EQ(result->UnitHeight(), sign.height());
     ASSERT_NE(result->UnitWords(), nullptr);
