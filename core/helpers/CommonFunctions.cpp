@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QDir>
 #include <QEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QImageReader>
@@ -13,8 +14,11 @@
 #include <QPainter>
 #include <QStorageInfo>
 #include <QTime>
+#include <QtEndian>
 
+#include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <optional>
@@ -201,6 +205,26 @@ QString FormatByteSize(quint64 size)
 
 namespace {
 
+// The size a Windows bitmap's header gives, rows stored top-down (a negative height)
+// included, which the image reader does not tell before decoding; invalid for other files.
+QSize BitmapHeaderSize(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return QSize();
+    const QByteArray header = file.read(26);
+    if (header.size() < 26 || !header.startsWith("BM"))
+        return QSize();
+    const auto* bytes = reinterpret_cast<const uchar*>(header.constData());
+    if (qFromLittleEndian<quint32>(bytes + 14) < 40) // the old 12-byte header has 16-bit sizes
+        return QSize();
+    const qint64 width = qFromLittleEndian<qint32>(bytes + 18);
+    const qint64 height = std::abs(qint64(qFromLittleEndian<qint32>(bytes + 22)));
+    if (width <= 0 || height <= 0 || width > INT_MAX || height > INT_MAX)
+        return QSize();
+    return QSize(int(width), int(height));
+}
+
 // Reads the file with one reader: `format` empty lets the contents decide.
 bool ReadPicture(const QString& fileName, const QByteArray& format, qint64 maxPixels,
                  QImage& picture)
@@ -209,8 +233,14 @@ bool ReadPicture(const QString& fileName, const QByteArray& format, qint64 maxPi
     reader.setDecideFormatFromContent(format.isEmpty());
     // Second line of defence for formats whose size is only known while decoding.
     reader.setAllocationLimit(int(std::max<qint64>(1, (maxPixels * 4) / (1024 * 1024) + 1)));
-    const QSize size = reader.size();
-    if (size.isValid() && qint64(size.width()) * size.height() > maxPixels) {
+    // A size the reader cannot tell before decoding (a top-down bitmap, a damaged header) is
+    // refused: nothing would bound what the decoder allocates.
+    QSize size = reader.size();
+    if (!size.isValid() || size.isEmpty())
+        size = BitmapHeaderSize(fileName);
+    if (!size.isValid() || size.isEmpty())
+        return false;
+    if (qint64(size.width()) * size.height() > maxPixels) {
         // JPEG decodes at a fraction of its size cheaply; anything else this large is refused.
         if (reader.format() != "jpeg")
             return false;
@@ -220,6 +250,9 @@ bool ReadPicture(const QString& fileName, const QByteArray& format, qint64 maxPi
     }
     QImage image = reader.read();
     if (image.isNull())
+        return false;
+    // The decoded picture is checked too: the header may have told another size.
+    if (qint64(image.width()) * image.height() > maxPixels)
         return false;
     if (image.format() != QImage::Format_ARGB32)
         image.convertTo(QImage::Format_ARGB32);

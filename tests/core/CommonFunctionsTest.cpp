@@ -359,6 +359,9 @@ TEST(CommonFunctionsTest, LoadPictureFileRefusesHostileSizesBeforeDecoding)
         {"large.png", HostilePng(8000, 6001)},
         {"large.bmp", HostileBmp(8000, 6001)},
         {"tall.png", HostilePng(1, 0x7FFFFFFF)},
+        // rows stored top-down (a negative height): the size must still be known and checked
+        {"top-down.bmp", HostileBmp(8000, -6001)},
+        {"top-down-huge.bmp", HostileBmp(50000, -50000)},
     };
     const QFont font(QStringLiteral("DejaVu Sans"), 10);
     for (const Case& c : cases) {
@@ -383,6 +386,15 @@ TEST(CommonFunctionsTest, LoadPictureFileHonoursThePixelLimit)
     EXPECT_TRUE(LoadPictureFile(png, bitmap, QFont(), 5000));
     EXPECT_EQ(bitmap.size(), QSize(100, 50)); // exactly at the limit
     EXPECT_FALSE(LoadPictureFile(png, bitmap, QFont(), 4999));
+
+    // a top-down bitmap is measured like any other
+    const QString topDown = folder.File(QStringLiteral("top-down.bmp"));
+    QByteArray bmp = HostileBmp(100, -50);
+    bmp.append(QByteArray(100 * 3 * 50, '\x40'));
+    ASSERT_TRUE(WriteFile(topDown, bmp));
+    EXPECT_TRUE(LoadPictureFile(topDown, bitmap, QFont(), 5000));
+    EXPECT_EQ(bitmap.size(), QSize(100, 50));
+    EXPECT_FALSE(LoadPictureFile(topDown, bitmap, QFont(), 4999));
 
     // a JPEG beyond the limit is decoded smaller instead of refused
     EXPECT_TRUE(LoadPictureFile(jpeg, bitmap, QFont(), 1250));
