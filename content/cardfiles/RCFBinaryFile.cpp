@@ -1,0 +1,195 @@
+// The content container.
+#include "content/cardfiles/RCFBinaryFile.h"
+
+#include "content/cardfiles/ACFBinaryFile.h"
+#include "content/cardfiles/BCFBinaryFile.h"
+#include "content/cardfiles/PCFBinaryFile.h"
+#include "content/cardfiles/WordOrderScope.h"
+#include "content/matrices/ClockBinaryMatrixInfo.h"
+#include "content/matrices/DialBinaryMatrixInfo.h"
+#include "content/matrices/DynamicBinaryMatrixInfo.h"
+#include "content/matrices/HyperTextMatrixInfo.h"
+#include "content/matrices/TempretureBinaryMatrixInfo.h"
+#include "content/matrices/TimingBinaryMatrixInfo.h"
+#include "core/Exception.h"
+#include "core/cardfiles/DataStructBinaryWriter.h"
+
+namespace {
+
+constexpr qint64 kEntrySize = 20;
+
+Exception UnsupportedRegion()
+{
+    return Exception(QStringLiteral("不支持的区域类型。"));
+}
+
+QByteArray BytesOf(BinaryFileBase& file)
+{
+    return file.MakeBinary()->ToByteArray();
+}
+
+} // namespace
+
+MatrixType RCFBinaryFile::MatrixTypeOf(int regionType)
+{
+    switch (regionType) {
+    case 0: return mtText;
+    case 1: return mtTeleText;
+    case 2: return mtClock;
+    case 3: return mtDial;
+    case 4: return mtDynamicText;
+    case 5: return mtTiming;
+    case 6: return mtTempreture;
+    default: throw UnsupportedRegion();
+    }
+}
+
+std::unique_ptr<ACFBinaryFile> RCFBinaryFile::MakeContentFile(int regionType,
+                                                              const BinaryMatrixInfo* result)
+{
+    // A result of another kind counts as none, so each kind raises its own missing-result error.
+    switch (MatrixTypeOf(regionType)) {
+    case mtText:
+    case mtTeleText:
+        return std::make_unique<TeleTextACFBinaryFile>(
+            dynamic_cast<const HyperTextMatrixInfo*>(result));
+    case mtClock:
+        return std::make_unique<ClockACFBinaryFile>(
+            dynamic_cast<const ClockBinaryMatrixInfo*>(result));
+    case mtDial:
+        return std::make_unique<DialACFBinaryFile>(dynamic_cast<const DialBinaryMatrixInfo*>(result));
+    case mtDynamicText: {
+        const auto* dynamic = dynamic_cast<const DynamicBinaryMatrixInfo*>(result);
+        return std::make_unique<DynamicTextACFBinaryFile>(
+            dynamic && !dynamic->IsBackground() ? dynamic : nullptr);
+    }
+    case mtTiming:
+        return std::make_unique<TimingACFBinaryFile>(
+            dynamic_cast<const TimingBinaryMatrixInfo*>(result));
+    case mtTempreture:
+        return std::make_unique<TempretureACFBinaryFile>(
+            dynamic_cast<const TempretureBinaryMatrixInfo*>(result));
+    default: throw UnsupportedRegion();
+    }
+}
+
+RCFBinaryFile::RCFBinaryFile(const QList<ContentProgram>& programs, WordOrders orders)
+    : BinaryFileBase(QByteArrayLiteral("RCF")), mOrders(orders)
+{
+    SetContentSize(2);
+    QList<ProgramPlayValues> plays;
+    for (const ContentProgram& program : programs)
+        plays.append(program.Play);
+
+    CCFBinaryFile catalogue(plays);
+    mFileNames.CatalogueName = CCFBinaryFile::FileName();
+    mFileNames.PcfFileNames = catalogue.PcfFileNames();
+    mFileNames.BcfFileNames = catalogue.BcfFileNames();
+    AddMember(mFileNames.CatalogueName, catalogue);
+
+    for (int i = 0; i < programs.size(); ++i) {
+        const ContentProgram& program = programs[i];
+        PCFBinaryFile programFile(i, int(program.Regions.size()),
+                                  program.MakeProgramResult ? program.MakeProgramResult()
+                                                            : nullptr);
+        mFileNames.RegionFileNames.append(programFile.RegionFileNames());
+        AddMember(mFileNames.PcfFileNames[i], programFile);
+
+        if (program.EnabledDynamicBackground && program.MakeBackground) {
+            const std::unique_ptr<DynamicBinaryMatrixInfo> background = program.MakeBackground();
+            if (background) {
+                BCFBinaryFile backgroundFile(background.get());
+                AddMember(mFileNames.BcfFileNames[i], backgroundFile);
+            }
+        }
+
+        for (int j = 0; j < program.Regions.size(); ++j) {
+            const ContentRegion& region = program.Regions[j];
+            if (region.Empty)
+                continue;
+            MatrixTypeOf(region.Type); // an unknown type fails before any result is made
+            const std::unique_ptr<BinaryMatrixInfo> result =
+                region.MakeResult ? region.MakeResult() : nullptr;
+            if (!result)
+                continue;
+            const std::unique_ptr<ACFBinaryFile> file = MakeContentFile(region.Type, result.get());
+            AddMember(mFileNames.RegionFileNames[i][j], *file);
+        }
+    }
+}
+
+void RCFBinaryFile::AddMember(const QString& name, BinaryFileBase& file)
+{
+    QByteArray bytes;
+    if (mOrders.BothWordOrders) {
+        {
+            WordOrderScope order(true);
+            bytes = BytesOf(file);
+        }
+        WordOrderScope order(false);
+        QByteArray second = BytesOf(file);
+        mSecondMembers.append(std::move(second));
+    } else {
+        WordOrderScope order(mOrders.BigEndianWords);
+        bytes = BytesOf(file);
+    }
+    mContentSize += bytes.size() + kEntrySize;
+    mMembers.append(std::move(bytes));
+    mNames.append(name);
+}
+
+const QList<QByteArray>& RCFBinaryFile::Written() const
+{
+    return mOrders.BothWordOrders && mUseSecondMembers ? mSecondMembers : mMembers;
+}
+
+QByteArray RCFBinaryFile::MakeContainer(bool bigEndianWords)
+{
+    if (!mOrders.BothWordOrders)
+        throw Exception(QStringLiteral("内容包只以一种字序生成，不能写出两种字序的文件。"));
+    const bool saved = mUseSecondMembers;
+    mUseSecondMembers = !bigEndianWords;
+    QByteArray bytes;
+    try {
+        bytes = MakeBinary()->ToByteArray();
+    } catch (...) {
+        mUseSecondMembers = saved;
+        throw;
+    }
+    mUseSecondMembers = saved;
+    return bytes;
+}
+
+qint64 RCFBinaryFile::GetContentSize() const
+{
+    qint64 total = 0;
+    for (const QByteArray& member : mMembers)
+        total += member.size();
+    return total;
+}
+
+void RCFBinaryFile::ReadBody(IBuffer&)
+{
+    throw ENotImplemented(QStringLiteral("NotImplemented"));
+}
+
+void RCFBinaryFile::WriteBody(IBuffer& buffer)
+{
+    const QList<QByteArray>& members = Written();
+    if (members.size() != mNames.size() || members.size() > 0xFFFF)
+        throw Exception(QStringLiteral("内容包的成员 %1 个与名称 %2 个不符。")
+                            .arg(members.size())
+                            .arg(mNames.size()));
+    buffer.PutInt16(quint32(mNames.size()));
+    QList<qint64> entries;
+    for (const QString& name : mNames) {
+        entries.append(buffer.Position());
+        FILEPARADCB entry;
+        entry.SetName(name);
+        DataStructBinaryWriter::WriteFileEntry(buffer, entry);
+    }
+    for (qsizetype i = 0; i < members.size(); ++i) {
+        PatchOffset(buffer, entries[i]);
+        buffer.PutBytes(members[i]);
+    }
+}
