@@ -1,5 +1,6 @@
 // The flash-border strips: names, sizes, the four side images and their quarter turns.
 #include "model/resources/ResourceHelper.h"
+#include "render/makers/ImageMaker.h"
 #include "model/resources/WaterBorderNames.h"
 
 #include <QFile>
@@ -148,4 +149,25 @@ TEST(ResourceHelperLibraryTest, StoredNames)
     EXPECT_EQ(ResourceHelper::GetIndexFromName(QStringLiteral("a_3_12_1")), -1);
     EXPECT_EQ(ResourceHelper::LoadLibraryImage(6, 167, stream), 0);
     EXPECT_EQ(ResourceHelper::LoadLibraryImage(11, 0, stream), 0);
+}
+
+TEST(ResourceHelperLibraryTest, EveryStockPictureDecodes)
+{
+    for (int c = 0; c < ResourceHelper::kCategoryCount; ++c) {
+        for (int n = 0; n < ResourceHelper::GetLibraryCount(c); ++n) {
+            QByteArray stream;
+            ASSERT_EQ(ResourceHelper::LoadLibraryImage(c, n, stream), 1) << c << " " << n;
+            const QImage image = QImage::fromData(stream);
+            ASSERT_EQ(image.size(), QSize(128, 128)) << c << " " << n;
+            if (ResourceHelper::IsGifCategory(c)) {
+                ASSERT_GT(ImageMaker::GetImageFrameCount(stream), 1) << c << " " << n;
+            }
+        }
+    }
+    // A stored name reaches the same picture.
+    QByteArray byName;
+    QByteArray direct;
+    ASSERT_TRUE(ResourceHelper::LoadImageByName(QStringLiteral("Animals_3_12"), byName));
+    ResourceHelper::LoadLibraryImage(3, 12, direct);
+    EXPECT_EQ(byName, direct);
 }
