@@ -3,6 +3,8 @@
 
 #include "content/matrices/ClockMatrix.h"
 #include "content/matrices/DialMatrix.h"
+#include "content/matrices/DynamicBackgroundMatrix.h"
+#include "content/matrices/DynamicTextMatrix.h"
 #include "content/matrices/TempretureMatrix.h"
 #include "content/matrices/TimingMatrix.h"
 
@@ -12,6 +14,9 @@ void RegisterMatrixKinds()
     // MatrixRegistry::Instance().Register<TextMatrix>(QStringLiteral("TextMatrix"));
     MatrixRegistry::Instance().Register<ClockMatrix>(QStringLiteral("ClockMatrix"));
     MatrixRegistry::Instance().Register<DialMatrix>(QStringLiteral("DialMatrix"));
+    MatrixRegistry::Instance().Register<DynamicTextMatrix>(QStringLiteral("DynamicTextMatrix"));
+    MatrixRegistry::Instance().Register<DynamicBackgroundMatrix>(
+        QStringLiteral("DynamicBackgroundMatrix"));
     MatrixRegistry::Instance().Register<TimingMatrix>(QStringLiteral("TimingMatrix"));
     MatrixRegistry::Instance().Register<TempretureMatrix>(QStringLiteral("TempretureMatrix"));
 }
@@ -33,11 +38,9 @@ IMatrix& TypeMatrixPickerManager::GetMatrix(MatrixType type)
     return kept;
 }
 
-std::unique_ptr<BinaryMatrixInfo> TypeMatrixPickerManager::Make(MatrixType type,
-                                                                 const MatrixSource& source,
-                                                                 const TMonitorInfo* monitor,
-                                                                 const QRect& bounds,
-                                                                 quint8 colorMode)
+std::unique_ptr<BinaryMatrixInfo>
+TypeMatrixPickerManager::Make(MatrixType type, const MatrixSource& source,
+                              const TMonitorInfo* monitor, const QRect& bounds, quint8 colorMode)
 {
     IMatrix& matrix = GetMatrix(type);
     matrix.SetDisplayParams(monitor);
