@@ -87,12 +87,19 @@ TEST(RtfMakerTest, PagedModeMeasuresTheLastPage)
     RtfMaker maker(false, true);
     const int pages = maker.LoadRtf(Rtf(Chinese(40)), 64, 40, false); // 10 lines, 2 per page
     EXPECT_EQ(pages, 5);
-    EXPECT_GT(maker.TextHeight(), 0);
+    // The last page holds exactly two lines: twice the height of a text of one line.
+    RtfMaker oneLine(false, true);
+    ASSERT_EQ(oneLine.LoadRtf(Rtf(Chinese(4)), 64, 40, false), 1);
+    ASSERT_GT(oneLine.TextHeight(), 0);
+    EXPECT_EQ(maker.TextHeight(), 2 * oneLine.TextHeight());
     EXPECT_LE(maker.TextHeight(), 40);
     const auto list = maker.GetPages(vaTop);
     EXPECT_EQ(list->Count(), pages);
     EXPECT_EQ(maker.GetPage(pages + 1, vaTop, true), nullptr);
     EXPECT_THROW(maker.GetPage(1, 7, true), Exception);
+    // One line more puts a single line on the last page.
+    ASSERT_EQ(maker.LoadRtf(Rtf(Chinese(44)), 64, 40, false), 6);
+    EXPECT_EQ(maker.TextHeight(), oneLine.TextHeight());
 }
 
 TEST(RtfMakerTest, IsEmpty)

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 // RTF in the bundled font at a size in half-points; the text is given as \u escapes.
@@ -277,10 +279,21 @@ TEST_F(TRichTextBoxConveterTest, CentredLineTallerThanThePageMovesUp)
 {
     edit.SetRTF(RtfOf(Chinese(2), 96)); // 64 px characters in a 16 px page
     ASSERT_EQ(converter.Paginate(edit, 256, false, 16), 1);
-    const QImage top = converter.RenderPage(edit, 256, vaTop, 1, 16);
+    const int h = converter.Pages()[0]->Height;
+    ASSERT_GT(h, 16);
+    // The whole line drawn from the top of a bitmap as tall as the page ...
+    const QImage full = converter.RenderPage(edit, 256, vaTop, 1, h);
     const QImage centre = converter.RenderPage(edit, 256, vaCenter, 1, 16);
     EXPECT_FALSE(LitRows(centre).isEmpty());
-    EXPECT_NE(top, centre);
+    // ... and the centred page shows its middle rows: the text moved up by half the overhang
+    // (a pixel either way for the twip rounding), never down or not at all.
+    const int up = (h - 16) / 2;
+    int shift = -1;
+    for (int k = std::max(1, up - 1); k <= up + 1 && shift < 0; ++k) {
+        if (full.copy(0, k, 256, 16).convertToFormat(centre.format()) == centre)
+            shift = k;
+    }
+    EXPECT_NE(shift, -1) << "the centred page is not the line moved up by about " << up;
 }
 
 TEST_F(TRichTextBoxConveterTest, PageDrawsOnlyItsOwnLines)
