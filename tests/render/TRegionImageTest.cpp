@@ -293,6 +293,9 @@ TEST(TRegionImageTest, FramesWhilePlayingFillTheContentAreaOnly)
     control.SetZoom(2);
     control.SetFlashBorderBitmap(Strip(1));
     control.SetFlashBorderVisible(true);
+    // A static border, so the band holds the strip's own pixels whether or not the effect
+    // kinds are registered in this process.
+    control.SetBorderDirection(6);
     control.ShowFrame(QImage(18, 8, QImage::Format_ARGB32)); // not playing: dropped
     QCoreApplication::processEvents();
     control.SetPlaying(true);
