@@ -2,6 +2,7 @@
 #include "model/project/RegionFactory.h"
 
 #include "model/regions/TClockRegionInfo.h"
+#include "model/regions/TFlashTextRegionInfo.h"
 #include "model/regions/TPictureRegionInfo.h"
 #include "model/regions/TTempretureRegionInfo.h"
 #include "model/regions/TTextRegionInfo.h"
@@ -31,6 +32,8 @@ std::unique_ptr<TRegionInfo> Create(int regionType, std::unique_ptr<IRegionPrevi
         return Make<TClockRegionInfo>(std::move(preview), maxHeight, maxWidth);
     case rtWatch:
         return Make<TWatchRegionInfo>(std::move(preview), maxHeight, maxWidth);
+    case rtFlashText:
+        return Make<TFlashTextRegionInfo>(std::move(preview), maxHeight, maxWidth);
     case rtTiming:
         return Make<TTimingRegionInfo>(std::move(preview), maxHeight, maxWidth);
     case rtTempreture:
