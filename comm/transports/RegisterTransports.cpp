@@ -6,6 +6,9 @@
 #include "comm/transports/SerialPortProcessor.h"
 #include "comm/transports/UdpProcessor.h"
 #include "core/settings/TCommunicationParameter.h"
+#include "core/settings/TSerialPortParameterInfo.h"
+
+#include <QSerialPortInfo>
 
 void RegisterTransports()
 {
@@ -14,6 +17,13 @@ void RegisterTransports()
     registry.Register<DirectUdpProcessor>(QStringLiteral("DirectUdpProcessor"));
     registry.Register<SerialPortProcessor>(QStringLiteral("SerialPortProcessor"));
     registry.Register<GprsProcessor>(QStringLiteral("GprsProcessor"));
+    TSerialPortParameterInfo::SetDefaultPortProvider(FirstListedSerialPort);
+}
+
+QString FirstListedSerialPort()
+{
+    const QList<QSerialPortInfo> ports = QSerialPortInfo::availablePorts();
+    return ports.isEmpty() ? QString() : ports.first().portName();
 }
 
 QString ProcessorClassName(std::uint8_t protocolType)

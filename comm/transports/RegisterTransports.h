@@ -6,7 +6,11 @@
 
 #include <cstdint>
 
+// Also gives new screens their default serial port: FirstListedSerialPort.
 void RegisterTransports();
+
+// The name of the first serial port the system lists ("ttyUSB0"), or "" when it lists none.
+QString FirstListedSerialPort();
 
 // "%sProcessor" filled with the name of the link type: SerialPortProcessor, UdpProcessor,
 // DirectUdpProcessor, GprsProcessor; empty for an unknown type.

@@ -6,6 +6,8 @@
 #include "core/log/TLogHandler.h"
 #include "core/settings/TSerialPortParameterInfo.h"
 
+#include <QRegularExpression>
+
 #include <exception>
 
 const char* const SerialPortProcessor::kClassName = "SerialPortProcessor";
@@ -23,6 +25,7 @@ SerialPortProcessor::SerialPortProcessor(ProtocolParameterInfo* parameterInfo, i
             throw Exception(
                 QStringLiteral("The baud rate %1 is not valid.").arg(serial->BaudRate()));
         mComm->SetCommName(serial->PortName().trimmed());
+        mRefusal = WindowsPortNameRefusal(serial->PortName().trimmed());
         mComm->SetBaudRate(static_cast<quint32>(serial->BaudRate()));
     }
     mComm->SetInBufferSize(2048);
@@ -39,8 +42,24 @@ SerialPortProcessor::~SerialPortProcessor()
     Close();
 }
 
+QString SerialPortProcessor::WindowsPortNameRefusal(const QString& portName)
+{
+    static const QRegularExpression windowsName(QStringLiteral("^COM[0-9]+$"),
+                                                QRegularExpression::CaseInsensitiveOption);
+    if (!windowsName.match(portName).hasMatch())
+        return QString();
+    return QStringLiteral("The serial port \"%1\" is a Windows port name and names no device "
+                          "here; choose a serial port such as /dev/ttyUSB0 in the screen's "
+                          "link settings.")
+        .arg(portName);
+}
+
 bool SerialPortProcessor::Open()
 {
+    if (!mRefusal.isEmpty()) {
+        TLogHandler::Log(mRefusal);
+        return false;
+    }
     if (mComm->SetPortOpen(true))
         return true;
     TLogHandler::Log(QStringLiteral("%1: %2 (%3)")
@@ -59,6 +78,8 @@ void SerialPortProcessor::Send(const QByteArray& frame)
     ProcessorBase::Send(frame);
     if (!MayTransmit())
         return;
+    if (!mRefusal.isEmpty())
+        throw Exception(mRefusal);
     if (!mComm->PortOpen() && !Open())
         throw Exception(QStringLiteral("%1: %2").arg(mComm->CommName(), mComm->PortOpenError()),
                         mComm->ErrorDetail());

@@ -21,6 +21,11 @@ public:
     SerialPortProcessor(ProtocolParameterInfo* parameterInfo, int timeoutMs);
     ~SerialPortProcessor() override;
 
+    // A Windows port name (COM1, com3) kept from an older project names no device here: the
+    // text that refuses it, naming the port; empty for any other name.
+    static QString WindowsPortNameRefusal(const QString& portName);
+
+    // False, with a line in the log, when the port cannot be opened or has a Windows name.
     bool Open() override;
     void Close() override;
 
@@ -36,4 +41,5 @@ private:
     void HangUp(const QString& reason);
 
     std::unique_ptr<TComm> mComm;
+    QString mRefusal; // why the named port is never opened; empty when it may be
 };

@@ -5,6 +5,32 @@
 #include "core/database/DbQuery.h"
 #include "core/database/Tdm.h"
 
+#include <QMutex>
+#include <QMutexLocker>
+
+namespace {
+
+QMutex gProviderLock;
+TSerialPortParameterInfo::TDefaultPortProvider gProvider;
+
+} // namespace
+
+void TSerialPortParameterInfo::SetDefaultPortProvider(TDefaultPortProvider provider)
+{
+    QMutexLocker lock(&gProviderLock);
+    gProvider = std::move(provider);
+}
+
+QString TSerialPortParameterInfo::DefaultPortName()
+{
+    TDefaultPortProvider provider;
+    {
+        QMutexLocker lock(&gProviderLock);
+        provider = gProvider;
+    }
+    return provider ? provider() : QString();
+}
+
 TSerialPortParameterInfo::TSerialPortParameterInfo(const TSerialPortParameterInfo& other)
     : ProtocolParameterInfo(other), mPortName(other.mPortName), mBaudRate(other.mBaudRate)
 {}

@@ -6,9 +6,18 @@
 
 #include <QString>
 
+#include <functional>
+
 class TSerialPortParameterInfo : public ProtocolParameterInfo
 {
 public:
+    // Names the port a new screen starts with. The serial layer sets it at start-up (the
+    // first port the system lists, or "" when it lists none); without one a new screen
+    // names no port. A screen loaded from a project keeps its stored name.
+    using TDefaultPortProvider = std::function<QString()>;
+    static void SetDefaultPortProvider(TDefaultPortProvider provider);
+    static QString DefaultPortName();
+
     TSerialPortParameterInfo() = default;
     // A copy carries the values only, no change handler (worker threads take copies).
     TSerialPortParameterInfo(const TSerialPortParameterInfo& other);
@@ -33,7 +42,7 @@ public:
 private:
     void DoChange();
 
-    QString mPortName = QStringLiteral("COM1");
+    QString mPortName = DefaultPortName();
     int mBaudRate = 57600;
     TChangeHandler mOnChange;
 };

@@ -15,6 +15,7 @@
 #include <QDate>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSerialPortInfo>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -183,6 +184,49 @@ TEST_F(SerialPortProcessorTest, APulledCableEndsTheExchangeAtOnce)
     EXPECT_EQ(result->State(), ResultCodeType::Fail);
     EXPECT_FALSE(result->ErrorText().isEmpty());
     EXPECT_EQ(mCard.Card().RequestCount(), 1);
+}
+
+TEST_F(SerialPortProcessorTest, AWindowsPortNameIsRefusedWithAClearMessage)
+{
+    for (const QString& name :
+         {QStringLiteral("COM1"), QStringLiteral("COM12"), QStringLiteral("com3")}) {
+        TSerialPortParameterInfo old;
+        old.SetPortName(name);
+        SerialPortProcessor processor(&old, 500);
+        EXPECT_FALSE(processor.Open()) << name.toStdString();
+        const auto result = processor.ExecuteBytes(kScreenOn);
+        EXPECT_EQ(result->State(), ResultCodeType::OpenPortFail) << name.toStdString();
+        EXPECT_TRUE(result->ErrorText().contains(u'"' + name + u'"'))
+            << result->ErrorText().toStdString();
+        EXPECT_TRUE(result->ErrorText().contains(QStringLiteral("Windows")));
+    }
+    EXPECT_EQ(mCard.Card().RequestCount(), 0);
+}
+
+TEST_F(SerialPortProcessorTest, DeviceNamesAreUsedAsTheyAre)
+{
+    for (const QString& name : {QStringLiteral("/dev/ttyUSB0"), QStringLiteral("ttyS0"),
+                                QStringLiteral("COM"), QStringLiteral("/dev/COM1x"), mPair.PortA()}) {
+        EXPECT_TRUE(SerialPortProcessor::WindowsPortNameRefusal(name).isEmpty())
+            << name.toStdString();
+        TSerialPortParameterInfo link;
+        link.SetPortName(name);
+        SerialPortProcessor processor(&link, 500);
+        EXPECT_EQ(processor.Comm().CommName(), name);
+    }
+    // The pseudo-terminal's path opens and carries an exchange.
+    SerialPortProcessor processor(&mLink, 2000);
+    const auto result = processor.ExecuteBytes(kScreenOn);
+    EXPECT_EQ(result->State(), ResultCodeType::Success) << result->ErrorText().toStdString();
+}
+
+TEST(SerialPortProcessorCreationTest, ANewScreenTakesTheFirstListedPort)
+{
+    RegisterTransports();
+    const QList<QSerialPortInfo> ports = QSerialPortInfo::availablePorts();
+    const QString expected = ports.isEmpty() ? QString() : ports.first().portName();
+    EXPECT_EQ(FirstListedSerialPort(), expected);
+    EXPECT_EQ(TSerialPortParameterInfo().PortName(), expected);
 }
 
 TEST(SerialPortProcessorCreationTest, RefusesSettingsThatNameNoSerialPort)

@@ -3,6 +3,7 @@
 #include "core/database/EDatabaseError.h"
 #include "core/settings/TCommunicationParameter.h"
 #include "core/settings/TRelayDefaults.h"
+#include "core/settings/TSerialPortParameterInfo.h"
 #include "tests/core/ProjectDatabaseFixture.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +31,8 @@ TEST(TCommunicationParameterTest, NewLinkHasTheDocumentedDefaults)
     EXPECT_EQ(link.ProtocolType(), TCommunicationParameter::kSerialPort);
     EXPECT_EQ(link.Delay(), 6);
     EXPECT_EQ(link.FrameLength(), 512);
-    EXPECT_EQ(link.SerialPort().PortName(), QStringLiteral("COM1"));
+    // No serial layer has named a default port in this process: a new screen names none.
+    EXPECT_TRUE(link.SerialPort().PortName().isEmpty());
     EXPECT_EQ(link.SerialPort().BaudRate(), 57600);
     EXPECT_EQ(link.NetWork().Ip(), QStringLiteral("192.168.1.133"));
     EXPECT_EQ(link.NetWork().Port(), 5050);
@@ -249,7 +251,7 @@ TEST_F(TCommunicationParameterRowsTest, SavedLinkLoadsBackWithItsPasswordProtect
     // The second link's rows got the next ids and their own values.
     TCommunicationParameter other;
     other.LoadFromDb(id + 1);
-    EXPECT_EQ(other.SerialPort().PortName(), QStringLiteral("COM1"));
+    EXPECT_TRUE(other.SerialPort().PortName().isEmpty());
     EXPECT_EQ(other.Gprs().Password(), QStringLiteral("729"));
 
     dm.SetDatabaseFile(QString());
@@ -349,4 +351,31 @@ TEST_F(TCommunicationParameterRowsTest, AFailedInsertReachesTheCaller)
     EXPECT_THROW(link.SaveToDb(1), EDatabaseError);
     dm.SetDatabaseFile(QString());
     EXPECT_THROW(link.SaveToDb(2), EDatabaseError);
+}
+
+TEST(TCommunicationParameterTest, NewScreenTakesTheFirstPortTheProviderLists)
+{
+    struct Case
+    {
+        QStringList ports;
+        QString expected;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("ttyUSB0"), QStringLiteral("ttyS0")}, QStringLiteral("ttyUSB0")},
+        {{}, QString()},
+    };
+    for (const Case& c : cases) {
+        const QStringList ports = c.ports;
+        TSerialPortParameterInfo::SetDefaultPortProvider(
+            [ports] { return ports.isEmpty() ? QString() : ports.first(); });
+        TCommunicationParameter link;
+        EXPECT_EQ(link.SerialPort().PortName(), c.expected) << ports.join(u',').toStdString();
+        // A copy keeps the screen's name, whatever the provider says now.
+        TSerialPortParameterInfo::SetDefaultPortProvider(
+            [] { return QStringLiteral("ttyACM9"); });
+        const TSerialPortParameterInfo copy(link.SerialPort());
+        EXPECT_EQ(copy.PortName(), c.expected);
+    }
+    TSerialPortParameterInfo::SetDefaultPortProvider({});
+    EXPECT_TRUE(TSerialPortParameterInfo().PortName().isEmpty());
 }
