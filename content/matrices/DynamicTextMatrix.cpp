@@ -1,8 +1,10 @@
 // Flash text: the region's text effect made, its icons converted and its records gathered.
 #include "content/matrices/DynamicTextMatrix.h"
 
+#include "content/matrices/ClockMatrix.h"
 #include "core/color/TColorFilter.h"
 #include "core/settings/TMonitorInfo.h"
+#include "model/regions/TFlashTextRegionInfo.h"
 #include "render/effects/dynamic/EffectsManager.h"
 
 #include <algorithm>
@@ -25,6 +27,21 @@ void DynamicTextMatrix::FillFromEffect(MatrixBase& matrix, const DynamicEffect& 
     for (const LocusList& loci : effect.Loci())
         result.Loci().append(QList<LOCUSPARADCB>(loci.begin(), loci.end()));
     result.SetFrameCount(quint16(std::clamp(effect.FrameCount(), 0, 0xFFFF)));
+}
+
+DynamicTextSource DynamicTextMatrix::SourceOf(const TFlashTextRegionInfo& region)
+{
+    DynamicTextSource source;
+    source.RegionName = region.Name();
+    source.Rect = region.GetRect();
+    source.Border = ClockMatrix::BorderOf(region);
+    source.Font = region.Font();
+    source.FontColor = TLedColor::Create(region.FontColor());
+    source.Text = region.Text();
+    source.Style = region.DisplayInfo()->Style();
+    source.Speed = region.DisplayInfo()->GetSpeed();
+    source.Delay = region.DisplayInfo()->GetDelay();
+    return source;
 }
 
 DynamicEffectLimits DynamicTextMatrix::LimitsOf(const TMonitorInfo* monitor)

@@ -13,6 +13,7 @@
 
 struct DynamicEffectLimits;
 class DynamicEffect;
+class TFlashTextRegionInfo;
 
 // What a flash-text region hands to its matrix: plain values, so the region (or a test) fills
 // them from its own fields.
@@ -36,6 +37,9 @@ struct DynamicTextSource
 class DynamicTextMatrix : public MatrixBase
 {
 public:
+    // The source of a flash-text region: its name, rectangle, border, font, colour and text,
+    // and its display style, speed and stay.
+    static DynamicTextSource SourceOf(const TFlashTextRegionInfo& region);
     // The effect's icons, in the effect's order, each made opaque on `background` and converted
     // to one word list; its element, icon and locus records and its frame count. The icon order
     // is the order the file writer patches the icon records in.
