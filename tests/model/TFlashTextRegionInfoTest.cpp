@@ -160,9 +160,14 @@ TEST_F(FlashTextRegionTest, PreviewFramesComeFromTheEffectAndWrap)
     EXPECT_EQ(static_cast<const QImage&>(*first), static_cast<const QImage&>(*expected));
     EXPECT_EQ(r.PageCount(), count);
     EXPECT_EQ(r.CurrentPage(), 2);
-    // After the last frame the next one is frame 1 again.
-    for (int i = 2; i <= count; ++i)
-        ASSERT_NE(r.GetNextFrame(), nullptr);
+    // After the last frame the next one is frame 1 again; the text shows in its red.
+    bool lit = HasColour(*first, QColor(Qt::red).rgba());
+    for (int i = 2; i <= count; ++i) {
+        const auto frame = r.GetNextFrame();
+        ASSERT_NE(frame, nullptr);
+        lit = lit || HasColour(*frame, QColor(Qt::red).rgba());
+    }
+    EXPECT_TRUE(lit);
     const auto again = r.GetNextFrame();
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(static_cast<const QImage&>(*again), static_cast<const QImage&>(*expected));
