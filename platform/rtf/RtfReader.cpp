@@ -27,9 +27,31 @@ constexpr int kMaxGroupDepth = 1000;
 constexpr int kMinHalfPoints = 2;
 constexpr int kMaxHalfPoints = 3276;
 constexpr int kMaxPicturePixels = 32767;
-// Character set of the Chinese legacy code page in font tables.
-constexpr int kCharsetGb2312 = 134;
-constexpr int kCodePageWestern = 1252;
+// A font's \fcharset, when given, names the code page of its \'hh bytes; a font without one
+// (or with one we don't know) uses the document's \ansicpg.
+constexpr int kCharsetUnset = -1;
+
+// The Windows code page of a font character set; 0 when the document's code page holds.
+int CodePageOfCharset(int charset)
+{
+    switch (charset) {
+    case 0: return 1252;   // Western
+    case 128: return 932;  // Japanese
+    case 129: return 949;  // Korean
+    case 134: return 936;  // Simplified Chinese
+    case 136: return 950;  // Traditional Chinese
+    case 161: return 1253; // Greek
+    case 162: return 1254; // Turkish
+    case 163: return 1258; // Vietnamese
+    case 177: return 1255; // Hebrew
+    case 178: return 1256; // Arabic
+    case 186: return 1257; // Baltic
+    case 204: return 1251; // Cyrillic
+    case 222: return 874;  // Thai
+    case 238: return 1250; // Central European
+    default: return 0;
+    }
+}
 
 enum class Destination { Text, Skip, FontTable, ColorTable, Picture, Object };
 
@@ -71,7 +93,7 @@ struct GroupState
 struct FontEntry
 {
     QString name;
-    int charset = 0;
+    int charset = kCharsetUnset;
 };
 
 struct PictureState
@@ -171,6 +193,7 @@ private:
 
     int mCurrentFont = 0;
     QByteArray mFontNameBytes;
+    QString mFontNameText; // the name's part before its last \u character, already decoded
     int mRed = -1;
     int mGreen = -1;
     int mBlue = -1;
@@ -260,7 +283,8 @@ void Parser::CloseGroup()
     }
     const Destination destination = Top().destination;
     const Destination parent = ParentDestination();
-    if (destination == Destination::FontTable && !mFontNameBytes.isEmpty())
+    if (destination == Destination::FontTable
+        && (!mFontNameBytes.isEmpty() || !mFontNameText.isEmpty()))
         FinishFontEntry();
     if (destination == Destination::Picture && parent != Destination::Picture) {
         mStack.pop_back();
@@ -384,6 +408,7 @@ void Parser::ControlWord(const QByteArray& word, bool hasParameter, int paramete
     if (word == "fonttbl") {
         group.destination = Destination::FontTable;
         mFontNameBytes.clear();
+        mFontNameText.clear();
         return;
     }
     if (word == "colortbl") {
@@ -410,13 +435,23 @@ void Parser::ControlWord(const QByteArray& word, bool hasParameter, int paramete
 
     switch (group.destination) {
     case Destination::FontTable:
+        if (word == "u") {
+            UnicodeCharacter(parameter);
+            return;
+        }
+        if (mSkipChars > 0) {
+            --mSkipChars; // a control word standing as a \u fallback
+            return;
+        }
         if (word == "f") {
-            if (!mFontNameBytes.isEmpty())
+            if (!mFontNameBytes.isEmpty() || !mFontNameText.isEmpty())
                 FinishFontEntry();
             mCurrentFont = parameter;
             mFonts[mCurrentFont] = FontEntry{};
         } else if (word == "fcharset") {
             mFonts[mCurrentFont].charset = parameter;
+        } else if (word == "uc") {
+            group.unicodeSkip = std::clamp(parameter, 0, 16);
         }
         return;
     case Destination::ColorTable:
@@ -562,10 +597,14 @@ void Parser::TextByte(char byte, bool escaped)
         mPendingBytes.append(byte);
         return;
     case Destination::FontTable:
-        if (byte == ';' && !escaped)
+        if (byte == ';' && !escaped) {
+            mSkipChars = 0; // the entry ends even where a fallback was due
             FinishFontEntry();
-        else
+        } else if (mSkipChars > 0) {
+            --mSkipChars;
+        } else {
             mFontNameBytes.append(byte);
+        }
         return;
     case Destination::ColorTable:
         if (byte == ';' && !escaped)
@@ -600,8 +639,11 @@ void Parser::UnicodeCharacter(int value)
     if (value >= 0 && value <= 0xFFFF && Top().destination == Destination::Text) {
         DecodePendingBytes();
         mPendingText.append(QChar(char16_t(value)));
-    } else if (Top().destination == Destination::FontTable) {
-        mFontNameBytes.append(TextDecoder::EncodeLegacy(QString(QChar(char16_t(value)))));
+    } else if (value >= 0 && value <= 0xFFFF && Top().destination == Destination::FontTable) {
+        // Bytes before the character are decoded now, by the font's own character set.
+        mFontNameText.append(Decode(mFontNameBytes, mCurrentFont));
+        mFontNameBytes.clear();
+        mFontNameText.append(QChar(char16_t(value)));
     }
     mSkipChars = Top().unicodeSkip;
 }
@@ -614,12 +656,13 @@ const FontEntry* Parser::Font(int index) const
 
 QString Parser::Decode(const QByteArray& bytes, int fontIndex) const
 {
+    // The font's character set first (a Western font inside a Chinese document holds Western
+    // bytes), else the document's code page.
     const FontEntry* font = Font(fontIndex);
-    const int charset = font ? font->charset : 0;
-    // Western documents carry Latin-1 escapes; everything else is in the Chinese legacy code page.
-    if (mCodePage == kCodePageWestern && charset != kCharsetGb2312)
-        return QString::fromLatin1(bytes);
-    return TextDecoder::DecodeLegacy(bytes);
+    int codePage = font ? CodePageOfCharset(font->charset) : 0;
+    if (codePage == 0)
+        codePage = mCodePage;
+    return TextDecoder::DecodeCodePage(bytes, codePage);
 }
 
 void Parser::DecodePendingBytes()
@@ -706,8 +749,9 @@ void Parser::EndParagraph()
 
 void Parser::FinishFontEntry()
 {
-    QString name = Decode(mFontNameBytes, mCurrentFont).trimmed();
+    QString name = (mFontNameText + Decode(mFontNameBytes, mCurrentFont)).trimmed();
     mFontNameBytes.clear();
+    mFontNameText.clear();
     if (!name.isEmpty())
         mFonts[mCurrentFont].name = name;
 }

@@ -1,6 +1,7 @@
 // Decoding of outside text: BOMs, UTF-8, GBK.
 #include "platform/text/TextDecoder.h"
 
+#include <QList>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -9,6 +10,22 @@ namespace TextDecoder {
 namespace {
 
 const char* const kLegacyCodec = "GBK";
+
+// Converter names for a Windows code page, the most exact first.
+QList<QByteArray> CodecNames(int codePage)
+{
+    switch (codePage) {
+    case 932: return {"windows-31j", "Shift_JIS"};
+    case 936: return {kLegacyCodec};
+    case 949: return {"windows-949", "CP949", "EUC-KR"};
+    case 950: return {"windows-950", "Big5"};
+    case 874: return {"windows-874", "TIS-620"};
+    case 65001: return {"UTF-8"};
+    default: break;
+    }
+    const QByteArray number = QByteArray::number(codePage);
+    return {"windows-" + number, "cp" + number};
+}
 
 } // namespace
 
@@ -22,6 +39,25 @@ bool IsValidUtf8(const QByteArray& bytes)
 QString DecodeLegacy(const QByteArray& bytes)
 {
     QStringDecoder decoder(kLegacyCodec);
+    if (!decoder.isValid())
+        return QString::fromLatin1(bytes);
+    return decoder.decode(bytes);
+}
+
+QString DecodeCodePage(const QByteArray& bytes, int codePage)
+{
+    for (const QByteArray& name : CodecNames(codePage)) {
+        QStringDecoder decoder(name.constData(), QStringDecoder::Flag::Stateless);
+        if (!decoder.isValid())
+            continue;
+        // Some converters keep an incomplete last sequence back for a next call that never
+        // comes: a line feed after the bytes ends it, and comes out as itself.
+        QString text = decoder.decode(bytes + '\n');
+        if (text.endsWith(u'\n'))
+            text.chop(1);
+        return text;
+    }
+    QStringDecoder decoder(kLegacyCodec, QStringDecoder::Flag::Stateless);
     if (!decoder.isValid())
         return QString::fromLatin1(bytes);
     return decoder.decode(bytes);

@@ -13,6 +13,11 @@ QString DecodeAuto(const QByteArray& bytes);
 // Decodes bytes known to be in the legacy code page (RTF \'hh escapes, ANSI files).
 QString DecodeLegacy(const QByteArray& bytes);
 
+// Decodes bytes in a Windows code page (1252, 936, 950 ...), multi-byte sequences together; an
+// incomplete sequence at the end becomes a replacement character, never nothing. A code page
+// this system cannot decode falls back to the legacy code page.
+QString DecodeCodePage(const QByteArray& bytes, int codePage);
+
 // Encodes text into the legacy code page; characters it cannot hold become '?'.
 QByteArray EncodeLegacy(const QString& text);
 

@@ -170,6 +170,74 @@ TEST(RtfReaderTest, SmallCases)
     }
 }
 
+// Escaped bytes follow the character set of the font they stand in, then the document's code page.
+TEST(RtfReaderTest, EscapesDecodedByTheFontsCharacterSet)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray rtf;
+        QString text;
+    };
+    const QByteArray fonts = "{\\rtf1\\ansi\\ansicpg936\\deff0{\\fonttbl{\\f0\\fcharset134 Song;}"
+                             "{\\f1\\fcharset0 Arial;}{\\f2\\fcharset136 Ming;}{\\f3\\fcharset204 Cyr;}"
+                             "{\\f4 NoCharset;}{\\f5\\fcharset77 Mac;}{\\f6\\fcharset128 Jp;}}";
+    const Case cases[] = {
+        {"western font in a chinese document", fonts + "\\f1 caf\\'e9}", QString::fromUtf8("café")},
+        {"western 1252 not latin-1", fonts + "\\f1 \\'93x\\'94}", QString::fromUtf8("\u201Cx\u201D")},
+        {"chinese font", fonts + "\\f0 \\'c4\\'e3\\'ba\\'c3}", QString::fromUtf8("你好")},
+        {"default font is chinese", fonts + "\\'c4\\'e3}", QString::fromUtf8("你")},
+        {"fonts switch mid-text", fonts + "\\f0\\'c4\\'e3\\f1\\'e9\\f0\\'ba\\'c3}",
+         QString::fromUtf8("你é好")},
+        {"big5 font", fonts + "\\f2 \\'a4\\'a4}", QString::fromUtf8("中")},
+        {"shift-jis font", fonts + "\\f6 \\'82\\'a0}", QString::fromUtf8("あ")},
+        {"cyrillic font", fonts + "\\f3 \\'c4\\'e0}", QString::fromUtf8("Да")},
+        {"font without a charset takes the document's", fonts + "\\f4 \\'c4\\'e3}",
+         QString::fromUtf8("你")},
+        {"unknown charset takes the document's", fonts + "\\f5 \\'c4\\'e3}", QString::fromUtf8("你")},
+        {"chinese font in a western document",
+         "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0\\fcharset134 Song;}}\\f0 \\'c4\\'e3}",
+         QString::fromUtf8("你")},
+        {"lone lead byte is not lost", fonts + "\\f0 a\\'c4\\f1 b}",
+         QString::fromUtf8("a\uFFFDb")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(PlainText(c.rtf), c.text);
+    }
+}
+
+// Font names may hold \u characters; their fallbacks are no part of the name.
+TEST(RtfReaderTest, UnicodeInFontNames)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray table;
+        QString family;
+    };
+    const Case cases[] = {
+        {"default fallback", "{\\f0\\fcharset0 Font\\u3585?X;}", QString::fromUtf8("Font\u0E01X")},
+        {"uc2 in the entry: a double-byte fallback", "{\\f0\\fcharset134\\uc2 \\u23435\\'cb\\'ce\\u20307\\'cc\\'e5;}",
+         QString::fromUtf8("宋体")},
+        {"uc0 keeps what follows", "{\\f0\\uc0 A\\u3585 B;}", QString::fromUtf8("A\u0E01B")},
+        {"escapes before a unicode character", "{\\f0\\fcharset134 \\'cb\\'ce\\u20307?;}",
+         QString::fromUtf8("宋体")},
+        {"negative value", "{\\f0 F\\u-3913?;}", QString::fromUtf8("F\uF0B7")},
+        {"fallback cut short by the entry's end", "{\\f0\\uc3 A\\u3585?;}",
+         QString::fromUtf8("A\u0E01")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTextDocument doc;
+        RtfReader::Read("{\\rtf1\\ansi\\ansicpg936\\deff0{\\fonttbl" + c.table + "}\\f0 x}", &doc);
+        const auto runs = Fragments(doc.begin());
+        ASSERT_EQ(runs.size(), 1u) << DumpDocument(doc).toStdString();
+        EXPECT_EQ(runs[0].text(), QStringLiteral("x"));
+        EXPECT_EQ(RtfFormat::FontFamily(runs[0].charFormat()), c.family);
+    }
+}
+
 TEST(RtfReaderTest, FormatsOfSmallCases)
 {
     QTextDocument doc;
