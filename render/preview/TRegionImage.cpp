@@ -115,12 +115,14 @@ TRegionImage::TRegionImage(QWidget* parent, PlayerFactory sidePlayers)
 
 TRegionImage::~TRegionImage()
 {
-    // The side players first: each waits for its draw thread, which never waits for us.
+    // The side players first: each waits for its draw thread, which never waits for us. The
+    // frame handler is let go only after its thread has stopped: replacing it while a frame is
+    // being delivered would race that call.
     mPlaying = false;
     for (auto& player : mPlayers) {
         if (player) {
-            player->SetOnFrame({});
             player->Stop();
+            player->SetOnFrame({});
         }
         player.reset();
     }

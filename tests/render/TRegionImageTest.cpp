@@ -50,6 +50,7 @@ public:
     int StayTime() const override { return 0; }
     void Play(int type, const TLedBitmap* first, PageSource) override
     {
+        Stop();
         types.push_back(type);
         const TLedBitmap frame(first->copy());
         mStop = false;
@@ -62,7 +63,14 @@ public:
             }
         });
     }
-    void Stop() override { mStop = true; }
+    // Like the real player, a stop ends the thread before it returns, so the handler can be
+    // replaced afterwards without racing a frame that is being delivered.
+    void Stop() override
+    {
+        mStop = true;
+        if (mThread.joinable() && mThread.get_id() != std::this_thread::get_id())
+            mThread.join();
+    }
     void SetOnFrame(FrameHandler handler) override { mOnFrame = std::move(handler); }
     void SetOnFinished(std::function<void()>) override {}
 
