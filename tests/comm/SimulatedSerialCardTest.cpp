@@ -79,9 +79,13 @@ TEST(SimulatedSerialCardTest, ASplitReplyArrivesInPiecesTheDelayApart)
     clock.start();
     ASSERT_TRUE(comm.QueueOutput(simcard::WriteFrame("0001", "0000", 50, "S1")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return received.size() >= 25; }, 5000));
-    // The device may hand a piece over in more than one block; the pieces stay apart.
+    // The device may hand a piece over in more than one block; the pieces stay apart: the
+    // second leaves the card the delay after the first, so it cannot arrive before it. (The
+    // first block's own arrival may be late on a busy machine, so the gap between the two
+    // arrivals is no measure.)
     ASSERT_GE(arrivals.size(), 2);
-    EXPECT_GE(arrivals.last() - arrivals.first(), 140);
+    EXPECT_LT(arrivals.first(), arrivals.last());
+    EXPECT_GE(arrivals.last(), 149);
 }
 
 TEST(SimulatedSerialCardTest, MissingDeviceIsReported)

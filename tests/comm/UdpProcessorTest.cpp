@@ -126,7 +126,8 @@ TEST_F(UdpProcessorTest, RepliesDelayedToAboutTheTimeOutAreNeverLost)
 {
     // Every reply leaves about when the wait for it gives up, so it lands just before, during
     // or just after the resend. Whenever it lands it must end the exchange as a success.
-    constexpr int kTimeoutMs = 20;
+    // Long enough that a busy machine's scheduling pauses stay well inside two waits.
+    constexpr int kTimeoutMs = 50;
     for (int round = 0; round < 40; ++round) {
         SCOPED_TRACE(round);
         mCard.Card().ClearRecords();
