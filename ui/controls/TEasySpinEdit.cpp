@@ -3,37 +3,22 @@
 
 #include "ui/controls/TUpDown.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLineEdit>
 
 #include <algorithm>
 #include <climits>
 
-namespace {
-
-// Characters that only edit or move (Ctrl+C, Tab, Enter ...) are no typed text.
-bool IsCommandCharacter(QChar c)
-{
-    return c.unicode() < 0x20 || c.unicode() == 0x7F;
-}
-
-} // namespace
-
 TEasySpinEdit::TEasySpinEdit(QWidget* parent)
-    : QWidget(parent), mEdit(new QLineEdit(this)), mUpDown(new TUpDown(this))
+    : TEasySpinBase(parent, ArrowPlace::Beside)
 {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(mEdit, 1);
     layout->addWidget(mUpDown);
-    resize(57, 21);
     mEdit->setText(QStringLiteral("0"));
-    mEdit->installEventFilter(this);
     connect(mEdit, &QLineEdit::textChanged, this, [this] { EditChange(); });
-    connect(mUpDown, &TUpDown::Clicked, this, &TEasySpinEdit::UpDownClick);
 }
 
 int TEasySpinEdit::TextNumber() const
@@ -75,28 +60,6 @@ void TEasySpinEdit::SetMax(int value)
         SetPositionAndText(value);
         emit OnChange();
     }
-}
-
-bool TEasySpinEdit::ReadOnly() const
-{
-    return mEdit->isReadOnly();
-}
-
-void TEasySpinEdit::SetReadOnly(bool value)
-{
-    mEdit->setReadOnly(value);
-    mUpDown->setEnabled(!value && mEdit->isEnabled());
-}
-
-bool TEasySpinEdit::Enabled() const
-{
-    return mEdit->isEnabled();
-}
-
-void TEasySpinEdit::SetEnabled(bool value)
-{
-    mEdit->setEnabled(value);
-    mUpDown->setEnabled(value && !mEdit->isReadOnly());
 }
 
 void TEasySpinEdit::EditChange()
@@ -150,30 +113,4 @@ void TEasySpinEdit::UpDownClick(bool up)
         emit OnChange();
     }
     emit OnUpDown();
-}
-
-bool TEasySpinEdit::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == mEdit) {
-        switch (event->type()) {
-        case QEvent::KeyPress: {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            const QString text = key->text();
-            if (text.size() == 1 && key->key() == Qt::Key_Backspace)
-                break;
-            if (text.size() == 1 && !IsCommandCharacter(text.at(0)) && !EditKeyPress(text.at(0)))
-                return true;
-            break;
-        }
-        case QEvent::FocusIn:
-            emit OnEnter();
-            break;
-        case QEvent::FocusOut:
-            EditExit();
-            break;
-        default:
-            break;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }

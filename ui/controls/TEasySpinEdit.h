@@ -2,12 +2,9 @@
 // value is not limited while it is written or typed; leaving the field clamps it to Min..Max.
 #pragma once
 
-#include <QWidget>
+#include "ui/controls/TEasySpinBase.h"
 
-class QLineEdit;
-class TUpDown;
-
-class TEasySpinEdit : public QWidget
+class TEasySpinEdit : public TEasySpinBase
 {
     Q_OBJECT
 
@@ -26,29 +23,19 @@ public:
     void SetMax(int value);
     int Increment() const { return mIncrement; }
     void SetIncrement(int value) { mIncrement = value; }
-    bool ReadOnly() const;
-    void SetReadOnly(bool value);
-    bool Enabled() const;
-    void SetEnabled(bool value);
-
-    QLineEdit* Edit() const { return mEdit; }
-    TUpDown* UpDown() const { return mUpDown; }
-
     // Whether a typed character passes: backspace always; a digit unless it replaces a
     // selection and the text so made is no number or above `Max`; nothing else.
     bool EditKeyPress(QChar key) const;
     // Leaving the field: the number in the text (0 when none) clamped to Min..Max, `OnExit`.
     void EditExit();
-    void UpDownClick(bool up);
+    void UpDownClick(bool up) override;
 
 signals:
-    void OnChange();
-    void OnEnter();
-    void OnExit();
     void OnUpDown();
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool AcceptsKey(QChar key) const override { return EditKeyPress(key); }
+    void FieldLeft() override { EditExit(); }
 
 private:
     void EditChange();
@@ -56,8 +43,6 @@ private:
     int TextNumber() const;
     void SetPositionAndText(int value);
 
-    QLineEdit* mEdit;
-    TUpDown* mUpDown;
     int mMin = 0;
     int mMax = 100;
     int mIncrement = 1;

@@ -5,18 +5,11 @@
 
 #include "core/helpers/CommonFunctions.h"
 
-#include <QEvent>
-#include <QKeyEvent>
 #include <QLineEdit>
 
 #include <algorithm>
 
 namespace {
-
-bool IsCommandCharacter(QChar c)
-{
-    return c.unicode() < 0x20 || c.unicode() == 0x7F;
-}
 
 // The text as a number in the program's fixed notation (a "." decimal point, an exponent
 // allowed); false when it is none.
@@ -30,16 +23,13 @@ bool ReadNumber(const QString& text, double& value)
 } // namespace
 
 TEasySpinFloatEdit::TEasySpinFloatEdit(QWidget* parent)
-    : QWidget(parent), mEdit(new QLineEdit(this)), mUpDown(new TUpDown(mEdit))
+    : TEasySpinBase(parent, ArrowPlace::Inside)
 {
-    resize(57, 21);
     mEdit->setText(FormatValue(0));
-    mEdit->installEventFilter(this);
     connect(mEdit, &QLineEdit::textChanged, this, [this] {
         if (!mSettingText)
             EditChange();
     });
-    connect(mUpDown, &TUpDown::Clicked, this, &TEasySpinFloatEdit::UpDownClick);
 }
 
 QString TEasySpinFloatEdit::FormatValue(double value)
@@ -74,28 +64,6 @@ void TEasySpinFloatEdit::SetValue(double value)
     emit OnChange();
 }
 
-bool TEasySpinFloatEdit::ReadOnly() const
-{
-    return mEdit->isReadOnly();
-}
-
-void TEasySpinFloatEdit::SetReadOnly(bool value)
-{
-    mEdit->setReadOnly(value);
-    mUpDown->setEnabled(!value && mEdit->isEnabled());
-}
-
-bool TEasySpinFloatEdit::Enabled() const
-{
-    return mEdit->isEnabled();
-}
-
-void TEasySpinFloatEdit::SetEnabled(bool value)
-{
-    mEdit->setEnabled(value);
-    mUpDown->setEnabled(value && !mEdit->isReadOnly());
-}
-
 void TEasySpinFloatEdit::EditChange()
 {
     const QString t = mEdit->text().trimmed();
@@ -126,30 +94,4 @@ void TEasySpinFloatEdit::UpDownClick(bool up)
     ReadNumber(mEdit->text().trimmed(), value);
     // The change handling of the text reads, clamps and reports the value.
     mEdit->setText(FormatValue(value + (up ? 0.1 : -0.1)));
-}
-
-bool TEasySpinFloatEdit::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == mEdit) {
-        switch (event->type()) {
-        case QEvent::KeyPress: {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            const QString text = key->text();
-            if (text.size() == 1 && key->key() == Qt::Key_Backspace)
-                break;
-            if (text.size() == 1 && !IsCommandCharacter(text.at(0)) && !FloatKeyFilter(text.at(0)))
-                return true;
-            break;
-        }
-        case QEvent::FocusIn:
-            emit OnEnter();
-            break;
-        case QEvent::FocusOut:
-            emit OnExit();
-            break;
-        default:
-            break;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }

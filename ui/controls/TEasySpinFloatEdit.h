@@ -2,12 +2,9 @@
 // read at once and kept inside Min..Max; writing `Value` is not limited.
 #pragma once
 
-#include <QWidget>
+#include "ui/controls/TEasySpinBase.h"
 
-class QLineEdit;
-class TUpDown;
-
-class TEasySpinFloatEdit : public QWidget
+class TEasySpinFloatEdit : public TEasySpinBase
 {
     Q_OBJECT
 
@@ -24,14 +21,6 @@ public:
     // Stored only: the arrows always step by 0.1.
     double Increment() const { return mIncrement; }
     void SetIncrement(double value) { mIncrement = value; }
-    bool ReadOnly() const;
-    void SetReadOnly(bool value);
-    bool Enabled() const;
-    void SetEnabled(bool value);
-
-    QLineEdit* Edit() const { return mEdit; }
-    TUpDown* UpDown() const { return mUpDown; }
-
     // The value in fixed-point notation with one decimal.
     static QString FormatValue(double value);
 
@@ -42,22 +31,16 @@ public:
     // not before a "-".
     bool FloatKeyFilter(QChar key) const;
     // The text's number plus or minus 0.1.
-    void UpDownClick(bool up);
-
-signals:
-    void OnChange();
-    void OnEnter();
-    void OnExit();
+    void UpDownClick(bool up) override;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool AcceptsKey(QChar key) const override { return FloatKeyFilter(key); }
+    void FieldLeft() override { emit OnExit(); }
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void SetTextQuietly(const QString& text);
 
-    QLineEdit* mEdit;
-    TUpDown* mUpDown;
     double mMin = 0;
     double mMax = 100;
     double mValue = 0;

@@ -399,11 +399,46 @@ void FlashBulbEffect::MakeCharBinary(const TLedBitmap& glyph, int x, int y)
     AddElement(x, y, k == 1 ? base : 0xFFFF, std::move(loci));
 }
 
-// ---- Spring ----
+// ---- stepped pictures: Spring and RollOver ----
 
-SpringEffect::SpringEffect(const DynamicTextParams& params) : DynamicTextEffectBase(params)
+void SteppedPictureEffect::MakeSteppedCharBinary(const TLedBitmap& glyph, int x, int y, int steps)
+{
+    const int k = CharIndex();
+    Pictures pictures;
+    for (int i = 0; i < steps; ++i)
+        pictures.push_back(StepPicture(glyph, (i + 1) % steps));
+    std::vector<QSize> sizes;
+    for (const auto& p : pictures)
+        sizes.push_back(p->size());
+    const int base = AddAll(*this, pictures);
+
+    const std::size_t count = std::size_t(std::max(FrameCount() - 1, 0));
+    LocusList loci(count, ZeroLocus());
+    std::vector<QPoint> moves(count);
+    for (int m = 0; m <= k - 3; ++m)
+        loci.at(std::size_t(m)) = HiddenLocus();
+    for (int i = 0; i < steps; ++i) {
+        const int m = k + i - 2;
+        if (m < 0)
+            continue;
+        const QSize previous = i == 0 ? glyph.size() : sizes[std::size_t(i - 1)];
+        const QSize now = sizes[std::size_t(i)];
+        loci.at(std::size_t(m)) = PictureLocus(base + i);
+        moves.at(std::size_t(m)) =
+            QPoint((previous.width() - now.width()) / 2, (previous.height() - now.height()) / 2);
+    }
+    StoreMoves(loci, moves);
+    AddElement(x, y, k == 1 ? base : 0xFFFF, std::move(loci));
+}
+
+SpringEffect::SpringEffect(const DynamicTextParams& params) : SteppedPictureEffect(params)
 {
     SetFrameCount(CharCount() + 4);
+}
+
+std::unique_ptr<TLedBitmap> SpringEffect::StepPicture(const TLedBitmap& glyph, int step) const
+{
+    return SpringPicture(glyph, step);
 }
 
 void SpringEffect::TransformPreviewChar(int frame, std::unique_ptr<TLedBitmap>& glyph, int& y, int&)
@@ -422,37 +457,18 @@ void SpringEffect::TransformPreviewChar(int frame, std::unique_ptr<TLedBitmap>& 
 
 void SpringEffect::MakeCharBinary(const TLedBitmap& glyph, int x, int y)
 {
-    const int k = CharIndex();
-    Pictures pictures;
-    for (int i = 0; i < 5; ++i)
-        pictures.push_back(SpringPicture(glyph, (i + 1) % 5));
-    std::vector<int> heights;
-    for (const auto& p : pictures)
-        heights.push_back(p->height());
-    const int base = AddAll(*this, pictures);
-
-    const std::size_t count = std::size_t(std::max(FrameCount() - 1, 0));
-    LocusList loci(count, ZeroLocus());
-    std::vector<QPoint> moves(count);
-    for (int m = 0; m <= k - 3; ++m)
-        loci.at(std::size_t(m)) = HiddenLocus();
-    for (int i = 0; i < 5; ++i) {
-        const int m = k + i - 2;
-        if (m < 0)
-            continue;
-        const int previous = i == 0 ? glyph.height() : heights[std::size_t(i - 1)];
-        loci.at(std::size_t(m)) = PictureLocus(base + i);
-        moves.at(std::size_t(m)) = QPoint(0, (previous - heights[std::size_t(i)]) / 2);
-    }
-    StoreMoves(loci, moves);
-    AddElement(x, y, k == 1 ? base : 0xFFFF, std::move(loci));
+    // The spring only stretches up and down: its pictures keep the glyph's width.
+    MakeSteppedCharBinary(glyph, x, y, StepsPerChar());
 }
 
-// ---- RollOver ----
-
-RollOverEffect::RollOverEffect(const DynamicTextParams& params) : DynamicTextEffectBase(params)
+RollOverEffect::RollOverEffect(const DynamicTextParams& params) : SteppedPictureEffect(params)
 {
     SetFrameCount(CharCount() + 19);
+}
+
+std::unique_ptr<TLedBitmap> RollOverEffect::StepPicture(const TLedBitmap& glyph, int step) const
+{
+    return RollOverPicture(glyph, step);
 }
 
 void RollOverEffect::TransformPreviewChar(int frame, std::unique_ptr<TLedBitmap>& glyph, int& y,
@@ -472,32 +488,7 @@ void RollOverEffect::TransformPreviewChar(int frame, std::unique_ptr<TLedBitmap>
 
 void RollOverEffect::MakeCharBinary(const TLedBitmap& glyph, int x, int y)
 {
-    const int k = CharIndex();
-    Pictures pictures;
-    for (int i = 0; i < 20; ++i)
-        pictures.push_back(RollOverPicture(glyph, (i + 1) % 20));
-    std::vector<QSize> sizes;
-    for (const auto& p : pictures)
-        sizes.push_back(p->size());
-    const int base = AddAll(*this, pictures);
-
-    const std::size_t count = std::size_t(std::max(FrameCount() - 1, 0));
-    LocusList loci(count, ZeroLocus());
-    std::vector<QPoint> moves(count);
-    for (int m = 0; m <= k - 3; ++m)
-        loci.at(std::size_t(m)) = HiddenLocus();
-    for (int i = 0; i < 20; ++i) {
-        const int m = k + i - 2;
-        if (m < 0)
-            continue;
-        const QSize previous = i == 0 ? glyph.size() : sizes[std::size_t(i - 1)];
-        const QSize now = sizes[std::size_t(i)];
-        loci.at(std::size_t(m)) = PictureLocus(base + i);
-        moves.at(std::size_t(m)) =
-            QPoint((previous.width() - now.width()) / 2, (previous.height() - now.height()) / 2);
-    }
-    StoreMoves(loci, moves);
-    AddElement(x, y, k == 1 ? base : 0xFFFF, std::move(loci));
+    MakeSteppedCharBinary(glyph, x, y, StepsPerChar());
 }
 
 // ---- Domino ----

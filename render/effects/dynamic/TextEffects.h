@@ -61,7 +61,21 @@ protected:
     void MakeCharBinary(const TLedBitmap& glyph, int x, int y) override;
 };
 
-class SpringEffect : public DynamicTextEffectBase
+// A character that passes through a fixed cycle of pictures, one a frame, each centred where the
+// previous one stood; the first shows when the character enters.
+class SteppedPictureEffect : public DynamicTextEffectBase
+{
+public:
+    using DynamicTextEffectBase::DynamicTextEffectBase;
+
+protected:
+    // Picture `step` (1..steps, step `steps` being 0) of the cycle made from the glyph.
+    virtual std::unique_ptr<TLedBitmap> StepPicture(const TLedBitmap& glyph, int step) const = 0;
+    // The cycle's pictures as icons and the character's element and loci.
+    void MakeSteppedCharBinary(const TLedBitmap& glyph, int x, int y, int steps);
+};
+
+class SpringEffect : public SteppedPictureEffect
 {
 public:
     explicit SpringEffect(const DynamicTextParams& params);
@@ -71,9 +85,10 @@ protected:
     void TransformPreviewChar(int frame, std::unique_ptr<TLedBitmap>& glyph, int& y,
                               int& x) override;
     void MakeCharBinary(const TLedBitmap& glyph, int x, int y) override;
+    std::unique_ptr<TLedBitmap> StepPicture(const TLedBitmap& glyph, int step) const override;
 };
 
-class RollOverEffect : public DynamicTextEffectBase
+class RollOverEffect : public SteppedPictureEffect
 {
 public:
     explicit RollOverEffect(const DynamicTextParams& params);
@@ -83,6 +98,7 @@ protected:
     void TransformPreviewChar(int frame, std::unique_ptr<TLedBitmap>& glyph, int& y,
                               int& x) override;
     void MakeCharBinary(const TLedBitmap& glyph, int x, int y) override;
+    std::unique_ptr<TLedBitmap> StepPicture(const TLedBitmap& glyph, int step) const override;
 };
 
 class DominoEffect : public DynamicTextEffectBase
