@@ -1,8 +1,8 @@
 // Filtering whole frames through the colour filter: anti-aliased text on a dual-colour
 // screen (few distinct colours, the usual case) and a photo-like frame where nearly every
 // pixel differs (the worst case: up to seven angle computations per pixel).
+#include "bench/support/BenchMain.h"
 #include "core/color/TColorFilter.h"
-#include "core/helpers/AllocatorTuning.h"
 
 #include <QFont>
 #include <QGuiApplication>
@@ -70,12 +70,5 @@ BENCHMARK(BM_FilterNoiseFrame)->Args({1024, 128});
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    TuneAllocatorForFrames(); // as the program runs
-    int qtArgc = 1;
-    QGuiApplication app(qtArgc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks<QGuiApplication>(argc, argv, bench::Allocator::TunedForFrames);
 }

@@ -2,6 +2,7 @@
 // screen (32 groups of 32 flakes) and a 2048 x 512 screen (256 groups capped at 255 flakes: the
 // card counts elements in 16 bits); counters: elements, frames, MB of locus records, and the
 // time of copying the same number of bytes (the least any build of that scene costs).
+#include "bench/support/BenchMain.h"
 #include "render/effects/dynamic/ParticleEffects.h"
 
 #include <QGuiApplication>
@@ -49,11 +50,5 @@ BENCHMARK(BM_Babysbreath)->Args({1024, 128})->Args({2048, 512})->Unit(benchmark:
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    int qtArgc = 1;
-    QGuiApplication app(qtArgc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks<QGuiApplication>(argc, argv, bench::Allocator::AsThePlatformSetsIt);
 }

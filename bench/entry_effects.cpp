@@ -1,6 +1,8 @@
 // Every entry-effect kind on a 1024 x 128 page: frames per second, and heap allocations per
 // frame after the first frame of each run (malloc, calloc and realloc of the whole program,
 // counted by interposing the C allocator; the aim is none).
+#include "bench/support/AllocationCounter.h"
+#include "bench/support/BenchMain.h"
 #include "core/color/TColorFilter.h"
 #include "render/effects/Effect.h"
 #include "render/effects/RegisterAnimators.h"
@@ -9,37 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdlib>
-
-namespace {
-std::atomic<long long> gAllocations{0};
-} // namespace
-
-// Under the sanitizers the allocator is theirs: no counting there (allocs/frame reads 0).
-#if !defined(__SANITIZE_ADDRESS__)
-extern "C" {
-void* __libc_malloc(size_t size);
-void* __libc_calloc(size_t count, size_t size);
-void* __libc_realloc(void* pointer, size_t size);
-}
-
-extern "C" void* malloc(size_t size)
-{
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_malloc(size);
-}
-extern "C" void* calloc(size_t count, size_t size)
-{
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_calloc(count, size);
-}
-extern "C" void* realloc(void* pointer, size_t size)
-{
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_realloc(pointer, size);
-}
-#endif
 
 namespace {
 
@@ -75,9 +47,9 @@ void BM_EntryEffect(benchmark::State& state, AnimateType type)
     long long frames = 0;
     long long allocations = 0;
     for (auto _ : state) {
-        const long long before = gAllocations.load(std::memory_order_relaxed);
+        const long long before = bench::AllocationsSoFar();
         const TLedBitmap* frame = effect->GetOutputBitmap();
-        const long long after = gAllocations.load(std::memory_order_relaxed);
+        const long long after = bench::AllocationsSoFar();
         if (!frame) {
             state.PauseTiming();
             effect = Start(type, page);
@@ -96,17 +68,12 @@ void BM_EntryEffect(benchmark::State& state, AnimateType type)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    int qtArgc = 1;
-    QGuiApplication app(qtArgc, argv);
-    RegisterAnimators();
-    for (int ordinal = 1; ordinal < kAnimateTypeCount; ++ordinal) {
-        const AnimateType type = AnimateTypeFromOrdinal(ordinal);
-        benchmark::RegisterBenchmark(AnimateTypeName(type).toUtf8().constData(), BM_EntryEffect,
-                                     type);
-    }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks<QGuiApplication>(argc, argv, bench::Allocator::AsThePlatformSetsIt, [] {
+        RegisterAnimators();
+        for (int ordinal = 1; ordinal < kAnimateTypeCount; ++ordinal) {
+            const AnimateType type = AnimateTypeFromOrdinal(ordinal);
+            benchmark::RegisterBenchmark(AnimateTypeName(type).toUtf8().constData(),
+                                         BM_EntryEffect, type);
+        }
+    });
 }

@@ -3,6 +3,7 @@
 // dual-colour LEDs, beside Qt's decoding alone; and one Office document converted and rendered end
 // to end (the office's start dominates, which is why one conversion runs at a time and results are
 // cached).
+#include "bench/support/BenchMain.h"
 #include "core/color/TColorFilter.h"
 #include "platform/office/OfficeConverter.h"
 #include "render/makers/ImageMaker.h"
@@ -219,11 +220,5 @@ BENCHMARK(BM_OfficeConversion)->Unit(benchmark::kMillisecond)->UseRealTime()->It
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    int qtArgc = 1;
-    QApplication app(qtArgc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks<QApplication>(argc, argv, bench::Allocator::AsThePlatformSetsIt);
 }

@@ -2,44 +2,15 @@
 // milliseconds per frame and heap allocations per frame (malloc, calloc and realloc of the whole
 // program, counted by interposing the C allocator; the aim is none), against copying the
 // same 4096 x 512 screen once.
-#include "core/helpers/AllocatorTuning.h"
+#include "bench/support/AllocationCounter.h"
+#include "bench/support/BenchMain.h"
 #include "render/preview/TRegionImage.h"
 
 #include <QApplication>
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstring>
-
-namespace {
-std::atomic<long long> gAllocations{0};
-} // namespace
-
-// Under the sanitizers the allocator is theirs: no counting there (allocs/frame reads 0).
-#if !defined(__SANITIZE_ADDRESS__)
-extern "C" {
-void* __libc_malloc(size_t size);
-void* __libc_calloc(size_t count, size_t size);
-void* __libc_realloc(void* pointer, size_t size);
-}
-
-extern "C" void* malloc(size_t size)
-{
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_malloc(size);
-}
-extern "C" void* calloc(size_t count, size_t size)
-{
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_calloc(count, size);
-}
-extern "C" void* realloc(void* pointer, size_t size)
-{
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_realloc(pointer, size);
-}
-#endif
 
 namespace {
 
@@ -76,13 +47,13 @@ void BM_PaintContent(benchmark::State& state)
     const QImage frame = Frame();
     control.PaintContent(&frame); // the first frame may size what it needs
     long long frames = 0;
-    const long long before = gAllocations.load();
+    const long long before = bench::AllocationsSoFar();
     for (auto _ : state) {
         control.PaintContent(&frame);
         benchmark::DoNotOptimize(control.ScreenImage().constBits());
         ++frames;
     }
-    const long long allocations = gAllocations.load() - before;
+    const long long allocations = bench::AllocationsSoFar() - before;
     state.counters["allocs/frame"] = frames ? double(allocations) / double(frames) : 0.0;
     state.SetLabel(border ? "with a border of 2" : "no border");
 }
@@ -105,12 +76,5 @@ BENCHMARK(BM_ScreenCopyBaseline)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    TuneAllocatorForFrames(); // as the program runs
-    int qtArgc = 1;
-    QApplication app(qtArgc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks<QApplication>(argc, argv, bench::Allocator::TunedForFrames);
 }

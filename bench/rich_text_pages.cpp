@@ -1,8 +1,8 @@
 // Scroll pages of a long Chinese text: 2,000 characters at 16 px laid out as one strip and cut
 // into the slices of a 128 x 16 and of a 1024 x 128 region (layout, slice count, tail width and
 // every slice drawn and colour-mapped), the work a text region does before a send.
+#include "bench/support/BenchMain.h"
 #include "core/color/TColorFilter.h"
-#include "core/helpers/AllocatorTuning.h"
 #include "render/richtext/RtfMaker.h"
 
 #include <QApplication>
@@ -101,12 +101,5 @@ BENCHMARK(BM_QTextLayoutStripBaseline)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    TuneAllocatorForFrames(); // as the program runs
-    int qtArgc = 1;
-    QApplication app(qtArgc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks<QApplication>(argc, argv, bench::Allocator::TunedForFrames);
 }
