@@ -182,8 +182,13 @@ void ClockMatrix::FillGlyphs(DateTimeCharactersInfo& set, const GlyphFrames& gly
 
 FlashBorderSettings ClockMatrix::BorderOf(const TRegionInfo& region)
 {
+    return BorderOf(region.GetFlashBorder());
+}
+
+FlashBorderSettings ClockMatrix::BorderOf(const TRegionFlashBorder* border)
+{
     FlashBorderSettings settings;
-    if (const TRegionFlashBorder* border = region.GetFlashBorder()) {
+    if (border) {
         settings.Enabled = border->Enabled();
         settings.Width = border->GetWidth();
         settings.StyleIndex = int(border->StyleIndex());

@@ -12,6 +12,7 @@
 #include <QStringList>
 
 class TClockRegionInfo;
+class TRegionFlashBorder;
 class TRegionInfo;
 
 // One glyph set ready for a result: the common cell and one frame per text, in text order.
@@ -49,6 +50,8 @@ public:
     static QFont GlyphFont(const QFont& regionFont);
     // The region's flash border as the matrix base takes it.
     static FlashBorderSettings BorderOf(const TRegionInfo& region);
+    // A flash border (a region's or a program's; none for no border) as the matrix base takes it.
+    static FlashBorderSettings BorderOf(const TRegionFlashBorder* border);
     // The offset bytes: sign (1 for "+"), hours, minutes, seconds.
     static TimeOffsetBytes TimeOffsetOf(bool plus, int hours, int minutes, int seconds,
                                         const QString& regionName);

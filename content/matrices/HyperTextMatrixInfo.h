@@ -5,6 +5,7 @@
 #include "content/matrices/BinaryMatrixInfo.h"
 
 #include <QList>
+#include <QStringList>
 
 class HyperTextMatrixInfo : public BinaryMatrixInfo
 {
@@ -25,6 +26,12 @@ public:
         mShowParaExs.append(extent);
     }
 
+    // The files a picture region's entries name that were not there (or, for a stock picture,
+    // the stored name that could not be loaded), in entry order: their entries added no page.
+    // Each is also logged when it is found missing; the caller tells the user.
+    const QStringList& MissingFiles() const { return mMissingFiles; }
+    void AddMissingFile(const QString& fileName) { mMissingFiles.append(fileName); }
+
     // W(pages) + 12 a page + 8 a page + border + 34.
     qint64 ComputeSize() const override
     {
@@ -35,4 +42,5 @@ private:
     QList<SHOWPARADCB> mShowParas;
     std::unique_ptr<WordLists> mPageWords;
     QList<SHOWPARAEXDCB> mShowParaExs;
+    QStringList mMissingFiles;
 };

@@ -6,6 +6,20 @@
 #include "core/color/TColorFilter.h"
 #include "core/log/TLogHandler.h"
 #include "core/settings/TMonitorInfo.h"
+#include "model/resources/ResourceHelper.h"
+
+MatrixBase::MatrixBase()
+    : mBorderImages([](int width, int styleIndex, bool oneColorStyle) {
+          QList<TLedBitmap> images;
+          const TAutoFreeList<TLedBitmap> strips =
+              ResourceHelper::GetWaterBorderBitmaps(width, styleIndex, oneColorStyle);
+          for (const TLedBitmap* strip : strips)
+              if (strip)
+                  images.append(*strip);
+          return images;
+      })
+{
+}
 
 std::unique_ptr<BinaryMatrixInfo> MatrixBase::Make(const MatrixSource& source, quint8 colorMode,
                                                    const QRect& bounds)

@@ -18,7 +18,8 @@
 class MatrixBase : public IMatrix
 {
 public:
-    MatrixBase() = default;
+    // Border patterns come from the resource library's strips unless another source is set.
+    MatrixBase();
 
     // Null for no source; otherwise the kind's Build, with the result's size stated.
     std::unique_ptr<BinaryMatrixInfo> Make(const MatrixSource& source, quint8 colorMode,
@@ -29,8 +30,7 @@ public:
     // The colour the clock and dial kinds draw their faces on.
     TLedColor BackColor() const { return mBackColor; }
     void SetBackColor(TLedColor color) { mBackColor = color; }
-    // Where border patterns come from (the resource library); a border asked for without one
-    // is an error.
+    // Where border patterns come from; a border asked for without one is an error.
     void SetBorderImageSource(BorderImageSource source) { mBorderImages = std::move(source); }
 
     // The format of the words for the screen given last and a colour mode (1..3): grey levels,

@@ -5,13 +5,17 @@
 #include "content/matrices/DialMatrix.h"
 #include "content/matrices/DynamicBackgroundMatrix.h"
 #include "content/matrices/DynamicTextMatrix.h"
+#include "content/matrices/ProgramMatrix.h"
+#include "content/matrices/TeleTextMatrix.h"
 #include "content/matrices/TempretureMatrix.h"
+#include "content/matrices/TextMatrix.h"
 #include "content/matrices/TimingMatrix.h"
 
 void RegisterMatrixKinds()
 {
-    // The kinds register here as they are built, e.g.
-    // MatrixRegistry::Instance().Register<TextMatrix>(QStringLiteral("TextMatrix"));
+    MatrixRegistry::Instance().Register<ProgramMatrix>(QStringLiteral("ProgramMatrix"));
+    MatrixRegistry::Instance().Register<TextMatrix>(QStringLiteral("TextMatrix"));
+    MatrixRegistry::Instance().Register<TeleTextMatrix>(QStringLiteral("TeleTextMatrix"));
     MatrixRegistry::Instance().Register<ClockMatrix>(QStringLiteral("ClockMatrix"));
     MatrixRegistry::Instance().Register<DialMatrix>(QStringLiteral("DialMatrix"));
     MatrixRegistry::Instance().Register<DynamicTextMatrix>(QStringLiteral("DynamicTextMatrix"));
