@@ -23,8 +23,7 @@ public:
     {
         return mMaker.GetScrollPages(vertAlignment);
     }
-    std::unique_ptr<TAutoFreeList<TLedBitmap>> GetPages(int vertAlignment,
-                                                        bool continuous) override
+    std::unique_ptr<TAutoFreeList<TLedBitmap>> GetPages(int vertAlignment, bool continuous) override
     {
         return mMaker.GetPages(vertAlignment, continuous);
     }

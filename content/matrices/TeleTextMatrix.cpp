@@ -15,8 +15,7 @@
 
 namespace {
 
-void ReportMissing(HyperTextMatrixInfo& result, const QString& regionName,
-                   const QString& fileName)
+void ReportMissing(HyperTextMatrixInfo& result, const QString& regionName, const QString& fileName)
 {
     TLogHandler::Log(QStringLiteral("Picture region %1: \"%2\" is missing; its entry adds no page")
                          .arg(regionName, fileName));
@@ -84,7 +83,7 @@ void TeleTextMatrix::AddEntry(const TPictureRegionInfo& region, const TRtfRegion
             const TLedBitmap* page = pages->Items(i);
             const QSize size = page && !page->isNull() ? page->size() : content;
             HyperTextPages::AddPage(*this, result, page, content, own, size.width(),
-                                i == count - 1 ? textHeight : size.height(), colorMode, name);
+                                    i == count - 1 ? textHeight : size.height(), colorMode, name);
         }
         return;
     }
@@ -113,8 +112,7 @@ void TeleTextMatrix::AddEntry(const TPictureRegionInfo& region, const TRtfRegion
             return;
         }
         if (entry.IsAnimated()) {
-            const std::unique_ptr<ImageMaker::FrameList> frames =
-                pictures.GetAllImageFrames(bytes);
+            const std::unique_ptr<ImageMaker::FrameList> frames = pictures.GetAllImageFrames(bytes);
             if (!frames || frames->IsEmpty())
                 ReportMissing(result, name, entry.FileName());
             addFrames(frames.get(), animated());
@@ -124,7 +122,7 @@ void TeleTextMatrix::AddEntry(const TPictureRegionInfo& region, const TRtfRegion
                 ReportMissing(result, name, entry.FileName());
             else
                 HyperTextPages::AddWholePage(*this, result, picture.get(), content, own, colorMode,
-                                         name);
+                                             name);
         }
         return;
     }

@@ -24,8 +24,8 @@ quint16 ExtentField(int value, const QString& regionName)
 }
 
 void AddPage(MatrixBase& matrix, HyperTextMatrixInfo& result, const TLedBitmap* page,
-             const QSize& size, const SHOWPARADCB& show, int extentX, int extentY,
-             int colorMode, const QString& regionName)
+             const QSize& size, const SHOWPARADCB& show, int extentX, int extentY, int colorMode,
+             const QString& regionName)
 {
     const TLedColor background = TColorFilter::GetInstance().BackgroundColor();
     QImage frame;
@@ -42,9 +42,9 @@ void AddPage(MatrixBase& matrix, HyperTextMatrixInfo& result, const TLedBitmap* 
         MakeOpaqueOnBackground(frame);
         matrix.ConvertFrame(frame, background, colorMode, *words);
     }
-    result.AddPage(show, std::move(words),
-                   SHOWPARAEXDCB::Create(ExtentField(extentX, regionName),
-                                         ExtentField(extentY, regionName)));
+    result.AddPage(
+        show, std::move(words),
+        SHOWPARAEXDCB::Create(ExtentField(extentX, regionName), ExtentField(extentY, regionName)));
 }
 
 void AddWholePage(MatrixBase& matrix, HyperTextMatrixInfo& result, const TLedBitmap* page,
@@ -123,10 +123,10 @@ std::unique_ptr<BinaryMatrixInfo> TextMatrix::Build(const MatrixSource& source, 
 
     const bool continuous = region.EffectCode == TRegionDisplayInfo::kContinuousLeftCode ||
                             region.EffectCode == TRegionDisplayInfo::kContinuousUpCode;
-    const SHOWPARADCB show = SHOWPARADCB::Create(
-        ToByteField(region.EffectCode, QStringLiteral("特效"), name), 0,
-        ToByteField(region.Speed, QStringLiteral("速度"), name),
-        StayByte(continuous ? 0 : region.Delay, name));
+    const SHOWPARADCB show =
+        SHOWPARADCB::Create(ToByteField(region.EffectCode, QStringLiteral("特效"), name), 0,
+                            ToByteField(region.Speed, QStringLiteral("速度"), name),
+                            StayByte(continuous ? 0 : region.Delay, name));
 
     // The maker and its pages are freed on every way out, errors included.
     const std::unique_ptr<IRichTextMaker> maker = mMakers(true, true);
@@ -143,8 +143,8 @@ std::unique_ptr<BinaryMatrixInfo> TextMatrix::Build(const MatrixSource& source, 
         const TLedBitmap* page = pages->Items(i);
         const QSize size = page && !page->isNull() ? page->size() : inner.size();
         HyperTextPages::AddPage(*this, *result, page, inner.size(), show,
-                            PageExtentX(i, count, size.width(), tail, region.HorzAlignment),
-                            PageExtentY(size.height(), textHeight), colorMode, name);
+                                PageExtentX(i, count, size.width(), tail, region.HorzAlignment),
+                                PageExtentY(size.height(), textHeight), colorMode, name);
     }
     return result;
 }

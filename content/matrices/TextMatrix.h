@@ -67,8 +67,8 @@ quint16 ExtentField(int value, const QString& regionName);
 // A page made opaque on the filter's background (a blank page of `size` for none), converted
 // and appended with its records.
 void AddPage(MatrixBase& matrix, HyperTextMatrixInfo& result, const TLedBitmap* page,
-             const QSize& size, const SHOWPARADCB& show, int extentX, int extentY,
-             int colorMode, const QString& regionName);
+             const QSize& size, const SHOWPARADCB& show, int extentX, int extentY, int colorMode,
+             const QString& regionName);
 // The same, with the page's own size as its extent.
 void AddWholePage(MatrixBase& matrix, HyperTextMatrixInfo& result, const TLedBitmap* page,
                   const QSize& size, const SHOWPARADCB& show, int colorMode,

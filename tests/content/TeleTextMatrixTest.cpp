@@ -55,8 +55,7 @@ protected:
         ASSERT_TRUE(mFolder.IsValid());
         Screen(0);
         mMatrix.SetRichTextMakerFactory(FakeRichTextMaker::Factory(mScript));
-        mMatrix.SetBorderImageSource(
-            [](int width, int, bool) { return BorderImages(16, width); });
+        mMatrix.SetBorderImageSource([](int width, int, bool) { return BorderImages(16, width); });
     }
 
     // A screen of the colour mode (0 single, 2 full colour) without grey; its filter applied.
@@ -210,8 +209,7 @@ TEST_F(TeleTextMatrixTest, SingleColourPageIsThePicturesMaskAsNetpbmReadsIt)
     const QString raster = mFolder.File(QStringLiteral("page.pbm"));
     Write(raster, QByteArray("P4\n16 2\n") + page);
     const std::vector<int> bits = PlainValues(RunTool(plain, {raster}), true);
-    const std::vector<int> rgb =
-        PlainValues(RunTool(plain, {}, RunTool(bmp, {picture})), false);
+    const std::vector<int> rgb = PlainValues(RunTool(plain, {}, RunTool(bmp, {picture})), false);
     ASSERT_EQ(bits.size(), 32u);
     ASSERT_EQ(rgb.size(), 96u);
     int lit = 0;

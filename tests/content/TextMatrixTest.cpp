@@ -12,6 +12,7 @@
 #include "model/project/TProgramInfo.h"
 #include "model/regions/TRegionBaseInfo.h"
 #include "model/regions/TTextRegionInfo.h"
+#include "render/richtext/RtfMaker.h"
 #include "tests/content/FakeRichTextMaker.h"
 #include "tests/content/MatrixTestSupport.h"
 
@@ -41,8 +42,7 @@ protected:
         mScreen->ApplyColorFilter();
         mMatrix.SetDisplayParams(mScreen.get());
         mMatrix.SetRichTextMakerFactory(FakeRichTextMaker::Factory(mScript));
-        mMatrix.SetBorderImageSource(
-            [](int width, int, bool) { return BorderImages(16, width); });
+        mMatrix.SetBorderImageSource([](int width, int, bool) { return BorderImages(16, width); });
     }
 
     // `count` slices of width x height, slice i with pixel (i, 0) lit.
@@ -94,11 +94,13 @@ TEST_F(TextMatrixTest, ExtentsByAlignmentOnOneAndThreePages)
         int horz;
         std::vector<int> x;
     };
-    const Case cases[] = {
-        {1, 0, {22}},         {1, 1, {22}},         {1, 2, {27}},
-        {3, 0, {32, 32, 22}}, {3, 1, {22, 32, 32}}, {3, 2, {27, 32, 27}},
-        {3, 7, {32, 32, 32}}, // no alignment of the card's: every page whole
-    };
+    const Case
+        cases[] =
+            {
+                {1, 0, {22}},         {1, 1, {22}},         {1, 2, {27}},
+                {3, 0, {32, 32, 22}}, {3, 1, {22, 32, 32}}, {3, 2, {27, 32, 27}},
+                {3, 7, {32, 32, 32}}, // no alignment of the card's: every page whole
+            };
     mScript->TailWidth = 10;
     mScript->TextHeight = 8;
     for (const Case& c : cases) {
@@ -127,11 +129,11 @@ TEST_F(TextMatrixTest, HalfTailAndTextHeightAreTruncated)
         int tail, textHeight, x, y;
     };
     const Case cases[] = {
-        {7, 7, 32 - 3, 4 + 7},  // 7 / 2 = 3; (16 - 7) / 2 = 4
-        {10, 0, 27, 16},        // no measured height: the content height
-        {10, -3, 27, 16},       //
-        {0, 16, 32, 16},        //
-        {40, 20, 12, -2 + 20},  // a tail wider than the page: (16 - 20) / 2 = -2
+        {7, 7, 32 - 3, 4 + 7}, // 7 / 2 = 3; (16 - 7) / 2 = 4
+        {10, 0, 27, 16},       // no measured height: the content height
+        {10, -3, 27, 16},      //
+        {0, 16, 32, 16},       //
+        {40, 20, 12, -2 + 20}, // a tail wider than the page: (16 - 20) / 2 = -2
     };
     Slices(1, 32, 16);
     for (const Case& c : cases) {
@@ -255,6 +257,36 @@ TEST_F(TextMatrixTest, ByteFieldsOutOfRangeAreRefusedNamingTheRegion)
     } catch (const Exception& e) {
         EXPECT_TRUE(e.Message().contains(QStringLiteral("Text 1"))) << e.Message().toStdString();
     }
+}
+
+TEST(TextMatrixProxyTest, RealTextThroughTheUiThreadMaker)
+{
+    // The default makers: the proxy serves the request at once on the UI thread.
+    auto screen = MakeScreen(0, 3.0f);
+    screen->ApplyColorFilter();
+    TextMatrix matrix;
+    matrix.SetDisplayParams(screen.get());
+    TextMatrixSource source = Region(0);
+    source.Rtf = QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 DejaVu Sans;}}\\f0\\fs24 "
+                                "Hello, wide world}");
+    auto made = matrix.Make(MatrixSource(&source), 1, screen->GetBounds());
+    const auto* result = dynamic_cast<const HyperTextMatrixInfo*>(made.get());
+    ASSERT_NE(result, nullptr);
+
+    // The same layout made here directly.
+    RtfMaker maker(true, true);
+    maker.LoadRtf(source.Rtf, 32, 16, false);
+    const auto pages = maker.GetScrollPages(source.VertAlignment);
+    ASSERT_GT(pages->Count(), 1);
+    ASSERT_EQ(result->PageCount(), pages->Count());
+    const int last = pages->Count() - 1;
+    EXPECT_EQ(result->ShowParaExs()[last].ExtentX, 32 - maker.TailWidth());
+    EXPECT_EQ(result->ShowParaExs()[0].ExtentX, 32);
+    for (int i = 0; i <= last; ++i)
+        EXPECT_EQ(
+            *result->PageWords()->Items(i),
+            matrix.ConvertFrame(*pages->Items(i), TColorFilter::GetInstance().BackgroundColor(), 1))
+            << i;
 }
 
 TEST(ProgramMatrixTest, BorderOnlyResult)
