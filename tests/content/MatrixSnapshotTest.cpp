@@ -3,7 +3,8 @@
 // content file. The file is compared with the approved copy in fixtures/content/snapshots/, and
 // its pictures are read back from the file by a plane reader of this test's own (stride rounded
 // up to 16 pixels, plane p at bit p x plane size, first bit in the high bit of each byte) and
-// compared with the PNG renders stored beside it, which are there for a reviewer to look at.
+// compared with the PNG renders stored beside it, which are there for a reviewer to look at;
+// the faces' planes are also read by netpbm and must light the same LEDs.
 // DORVESSA_UPDATE_SNAPSHOTS=1 rewrites the approved files and their renders.
 #include "content/cardfiles/ACFBinaryFile.h"
 
@@ -23,11 +24,14 @@
 #include "tests/content/MatrixTestSupport.h"
 #include "tests/model/FakeRegionPreview.h"
 #include "tests/support/PinnedFont.h"
+#include "tests/support/TempFolder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QProcess>
+#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
@@ -590,6 +594,60 @@ TEST_P(MatrixSnapshotTest, FileMatchesTheApprovedCopyAndItsRenders)
         EXPECT_FALSE(stored.isNull()) << renderPath(render).toStdString() << " is missing";
         EXPECT_TRUE(stored == LedRender(image))
             << renderPath(render).toStdString() << " does not show the approved file";
+    }
+}
+
+// The face's planes of the approved file read by netpbm, a reader nobody on the team wrote: each
+// plane is a PBM (P4) raster of the stride's width, and its bits are the LEDs this test's reader
+// lit in that plane.
+TEST_P(MatrixSnapshotTest, FacePlanesReadAlikeByNetpbm)
+{
+    const QString decoder = QStandardPaths::findExecutable(QStringLiteral("pnmtoplainpnm"));
+    if (decoder.isEmpty())
+        GTEST_SKIP() << "netpbm (pnmtoplainpnm) is not installed";
+    const Snapshot& snapshot = GetParam();
+    const QByteArray file =
+        ReadFile(SnapshotPath(QString::fromLatin1(snapshot.name) + QStringLiteral(".acf")));
+    ASSERT_GT(file.size(), 30);
+    const int width = U16(file, 16), height = U16(file, 18);
+    const int stride = (width + 15) / 16 * 16;
+    const qint64 planeBytes = qint64(stride) * height / 8;
+    const Decoded ours = ReadPlanes(file, U32(file, 20), width, height, snapshot.colours);
+    ASSERT_TRUE(ours.Inside);
+    TempFolder folder;
+    for (int p = 0; p < snapshot.colours; ++p) {
+        SCOPED_TRACE(p);
+        const QString name = folder.File(QStringLiteral("plane%1.pbm").arg(p));
+        WriteFile(name, QStringLiteral("P4\n%1 %2\n").arg(stride).arg(height).toLatin1() +
+                            file.mid(U32(file, 20) + p * planeBytes, planeBytes));
+        QProcess process;
+        process.start(decoder, {name});
+        ASSERT_TRUE(process.waitForFinished(30000));
+        ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+        // Plain PBM: the header (magic, width, height), then one digit per pixel.
+        QByteArray digits;
+        int header = 0;
+        for (const QByteArray& token : process.readAllStandardOutput().simplified().split(' ')) {
+            if (header < 3)
+                ++header;
+            else
+                digits += token;
+        }
+        ASSERT_EQ(digits.size(), stride * height);
+        int lit = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const QRgb colour = ours.Image.pixel(x, y);
+                const int component = p == 0   ? qRed(colour)
+                                      : p == 1 ? qGreen(colour)
+                                               : qBlue(colour);
+                const bool inPlane = snapshot.colours == 1 ? colour != kUnlit : component == 255;
+                lit += inPlane;
+                ASSERT_EQ(digits[y * stride + x] == '1', inPlane) << "x " << x << " y " << y;
+            }
+        if (p == 0) {
+            EXPECT_GT(lit, 0) << "the face lights nothing in its first plane";
+        }
     }
 }
 
