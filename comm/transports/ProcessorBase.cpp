@@ -39,7 +39,7 @@ std::unique_ptr<TProtocolResult> ProcessorBase::ExecuteBytes(const QByteArray& f
     try {
         Send(frame);
         for (int attempt = 1; attempt <= kSendAttempts && !Cancelled(); ++attempt) {
-            mReplyEvent.WaitOne(Timeout());
+            WaitForReply(Timeout());
             // The state, not the event, decides: a reply accepted just after the wait gave up
             // still counts, and one accepted later still is kept by the next Send.
             if (Cancelled() || EndsExchange(State()))

@@ -59,6 +59,11 @@ protected:
     // UnauthorizedAccessReplyPacket and the send counted.
     virtual void Send(const QByteArray& frame);
 
+    // One wait for the reply event of up to `timeoutMs`, the calling thread's events flowing;
+    // true when the event was set. A kind whose link can wake the waiting thread itself
+    // receives there instead of on another thread.
+    virtual bool WaitForReply(int timeoutMs) { return mReplyEvent.WaitOne(timeoutMs); }
+
     bool Cancelled() const { return mCancelled.load(); }
     // False when cancelled, or when the reply is already here and a resend would be wasted.
     bool MayTransmit() const;

@@ -1,249 +1,203 @@
-// The UDP transport's receive side on the shared socket thread.
+// The UDP transport's socket and receive side, on the exchange's own thread.
 #include "comm/transports/TDealUdpDataThread.h"
 
 #include "core/buffers/BufferFactory.h"
-#include "core/log/TLogHandler.h"
-#include "platform/threads/BoundedCall.h"
 
-#include <QMutex>
-#include <QNetworkDatagram>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QThread>
-#include <QUdpSocket>
 
-#include <atomic>
+#include <arpa/inet.h>
+#include <cerrno>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
-std::atomic<int> gWaitLimitMs{TDealUdpDataThread::kWaitLimitMs};
-
-// The one thread on which every UDP socket of the transports lives. It runs an event loop
-// from the first UDP transport until the program ends.
-class SocketThread
+QString SystemErrorText(int error)
 {
-public:
-    static QObject* Anchor()
-    {
-        static SocketThread instance;
-        return instance.mAnchor;
-    }
-
-    ~SocketThread()
-    {
-        mThread->quit();
-        if (!mThread->wait(gWaitLimitMs.load())) {
-            // A thread that does not end cannot be destroyed: it is left to the end of the
-            // process, with its context object.
-            qWarning("The UDP socket thread did not stop within %d ms", gWaitLimitMs.load());
-            return;
-        }
-        delete mAnchor; // its thread has ended: deleting it here is safe
-        delete mThread;
-    }
-
-private:
-    SocketThread() : mThread(new QThread), mAnchor(new QObject)
-    {
-        mThread->setObjectName(QStringLiteral("TDealUdpDataThread"));
-        mAnchor->moveToThread(mThread);
-        mThread->start();
-    }
-
-    QThread* mThread;
-    QObject* mAnchor; // a context object living on the thread
-};
+    return QString::fromLocal8Bit(::strerror(error));
+}
 
 } // namespace
 
-// What the socket thread shares with the transport. It outlives the transport when closing
-// timed out, so a late datagram finds a closed channel instead of a freed transport.
-struct TDealUdpDataThread::Channel
-{
-    // Guards the callbacks and `closed`; held while a datagram is delivered.
-    QMutex lock;
-    DataCallback onData;
-    ErrorCallback onError;
-    bool closed = false;
-
-    QUdpSocket* socket = nullptr; // made, used and deleted on the socket thread
-
-    // Touched only on the socket thread.
-    bool armed = false;
-    bool broadcast = false;
-    bool peerKnown = false;
-    bool replyTaken = false;
-    QHostAddress peer;
-    quint16 peerPort = 0;
-
-    void ReadPending()
-    {
-        while (socket != nullptr && socket->hasPendingDatagrams()) {
-            const QNetworkDatagram datagram = socket->receiveDatagram();
-            if (!armed || replyTaken)
-                continue;
-            if (!FromPeer(datagram.senderAddress(), quint16(datagram.senderPort())))
-                continue;
-            QMutexLocker guard(&lock);
-            if (closed)
-                continue;
-            if (onData(datagram.data()) == 0)
-                replyTaken = true;
-        }
-    }
-
-    bool FromPeer(const QHostAddress& sender, quint16 senderPort)
-    {
-        if (!peerKnown) {
-            // A broadcast: the card that answers first is the one the exchange talks to.
-            peer = sender;
-            peerPort = senderPort;
-            peerKnown = true;
-            return true;
-        }
-        return senderPort == peerPort && sender.isEqual(peer, QHostAddress::ConvertV4MappedToIPv4);
-    }
-
-    void Failed(const QString& text)
-    {
-        QMutexLocker guard(&lock);
-        // Closing at the end of the exchange is no receive failure.
-        if (!closed && !replyTaken)
-            onError(text);
-    }
-};
-
 TDealUdpDataThread::TDealUdpDataThread(DataCallback onData, ErrorCallback onError)
-    : mChannel(std::make_shared<Channel>())
-{
-    mChannel->onData = std::move(onData);
-    mChannel->onError = std::move(onError);
-}
+    : mOnData(std::move(onData)), mOnError(std::move(onError))
+{}
 
 TDealUdpDataThread::~TDealUdpDataThread()
 {
     Stop();
 }
 
-void TDealUdpDataThread::SetWaitLimitMs(int milliseconds)
-{
-    gWaitLimitMs.store(milliseconds > 0 ? milliseconds : kWaitLimitMs);
-}
-
-QObject* TDealUdpDataThread::SocketThreadContext()
-{
-    return SocketThread::Anchor();
-}
-
 bool TDealUdpDataThread::StartAndBind(QString& error)
 {
-    if (mSocket != nullptr)
+    if (mSocket >= 0)
         return true;
-    std::shared_ptr<Channel> channel = mChannel;
-    QUdpSocket* made = nullptr;
-    bool bound = false;
-    QString reason;
-    quint16 localPort = 0;
-    const bool served = BoundedCall::Run(
-        SocketThread::Anchor(),
-        [&] {
-            auto socket = std::make_unique<QUdpSocket>();
-            socket->setReadBufferSize(BufferFactory::GetDefaultReceiveSize());
-            if (!socket->bind(QHostAddress(QHostAddress::AnyIPv4), 0)) {
-                reason = socket->errorString();
-                return;
-            }
-            QUdpSocket* raw = socket.get();
-            QObject::connect(raw, &QUdpSocket::readyRead, raw,
-                             [channel] { channel->ReadPending(); });
-            QObject::connect(raw, &QUdpSocket::errorOccurred, raw,
-                             [channel, raw] { channel->Failed(raw->errorString()); });
-            localPort = raw->localPort();
-            channel->socket = socket.release();
-            made = raw;
-            bound = true;
-        },
-        gWaitLimitMs.load());
-    if (!served) {
-        error = QStringLiteral("The UDP socket thread did not answer within %1 ms")
-                    .arg(gWaitLimitMs.load());
-        TLogHandler::Log(error);
+    const int socket = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (socket < 0) {
+        error = SystemErrorText(errno);
         return false;
     }
-    if (!bound) {
-        error = reason;
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    local.sin_addr.s_addr = htonl(INADDR_ANY);
+    local.sin_port = 0; // any free port
+    if (::bind(socket, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0) {
+        error = SystemErrorText(errno);
+        ::close(socket);
         return false;
     }
-    mSocket = made;
-    mLocalPort = localPort;
+    mSocket = socket;
     return true;
+}
+
+quint16 TDealUdpDataThread::LocalPort() const
+{
+    if (mSocket < 0)
+        return 0;
+    if (mLocalPort == 0) {
+        sockaddr_in local{};
+        socklen_t length = sizeof local;
+        if (::getsockname(mSocket, reinterpret_cast<sockaddr*>(&local), &length) == 0)
+            mLocalPort = ntohs(local.sin_port);
+    }
+    return mLocalPort;
 }
 
 bool TDealUdpDataThread::SendDatagram(const QByteArray& datagram, const QHostAddress& to,
                                       quint16 port, bool broadcast, QString& error)
 {
-    QUdpSocket* socket = mSocket;
-    if (socket == nullptr) {
+    if (mSocket < 0) {
         error = QStringLiteral("UDP socket is not open");
         return false;
     }
-    Channel* channel = mChannel.get();
-    bool sent = false;
-    QString reason;
-    const bool served = BoundedCall::Run(
-        socket,
-        [&] {
-            if (!channel->armed) {
-                // Whatever came before the frame left is no answer to it.
-                while (socket->hasPendingDatagrams())
-                    socket->receiveDatagram(0);
-                channel->armed = true;
-                channel->broadcast = broadcast;
-                channel->peerKnown = !broadcast;
-                channel->peer = to;
-                channel->peerPort = port;
-            }
-            sent = socket->writeDatagram(datagram, to, port) == datagram.size();
-            if (!sent)
-                reason = socket->errorString();
-        },
-        gWaitLimitMs.load());
-    if (!served) {
-        error = QStringLiteral("The UDP socket thread did not send within %1 ms")
-                    .arg(gWaitLimitMs.load());
-        TLogHandler::Log(error);
+    bool isIPv4 = false;
+    const quint32 address = to.toIPv4Address(&isIPv4);
+    if (!isIPv4) {
+        error = QStringLiteral("%1 is not an IPv4 address").arg(to.toString());
         return false;
     }
-    if (!sent)
-        error = reason;
-    return sent;
+    if (broadcast && !mBroadcastEnabled) {
+        const int on = 1;
+        if (::setsockopt(mSocket, SOL_SOCKET, SO_BROADCAST, &on, sizeof on) != 0) {
+            error = SystemErrorText(errno);
+            return false;
+        }
+        mBroadcastEnabled = true;
+    }
+    if (!mArmed) {
+        // Whatever came before the frame left is no answer to it.
+        while (::recv(mSocket, nullptr, 0, 0) >= 0) {
+        }
+        mArmed = true;
+        mPeerKnown = !broadcast;
+        mPeer = Endpoint{address, port};
+    }
+    sockaddr_in target{};
+    target.sin_family = AF_INET;
+    target.sin_addr.s_addr = htonl(address);
+    target.sin_port = htons(port);
+    ssize_t sent = -1;
+    do {
+        sent = ::sendto(mSocket, datagram.constData(), size_t(datagram.size()), 0,
+                        reinterpret_cast<const sockaddr*>(&target), sizeof target);
+    } while (sent < 0 && errno == EINTR);
+    if (sent == datagram.size())
+        return true;
+    error = sent < 0 ? SystemErrorText(errno) : QStringLiteral("The datagram was cut short");
+    return false;
 }
 
-bool TDealUdpDataThread::Stop()
+void TDealUdpDataThread::ReadPending()
 {
-    QUdpSocket* socket = mSocket;
-    if (socket == nullptr)
-        return true;
-    {
-        // After this no delivery reaches the callbacks, whatever the socket thread does.
-        QMutexLocker guard(&mChannel->lock);
-        mChannel->closed = true;
-        mChannel->onData = nullptr;
-        mChannel->onError = nullptr;
+    // Before the first send nothing can be an answer; that send drops what came.
+    if (!mArmed)
+        return;
+    // A datagram longer than the receive buffer is cut to it.
+    char buffer[BufferFactory::GetDefaultReceiveSize()];
+    while (mSocket >= 0 && !mReplyTaken) {
+        sockaddr_in from{};
+        socklen_t length = sizeof from;
+        const ssize_t count = ::recvfrom(mSocket, buffer, sizeof buffer, 0,
+                                         reinterpret_cast<sockaddr*>(&from), &length);
+        if (count < 0) {
+            const int error = errno;
+            if (error == EINTR || error == ECONNREFUSED)
+                continue; // a refusal of an earlier datagram; the card may answer a resend
+            if (error != EAGAIN && error != EWOULDBLOCK)
+                Failed(SystemErrorText(error));
+            return;
+        }
+        if (from.sin_family != AF_INET)
+            continue;
+        if (!FromPeer(Endpoint{ntohl(from.sin_addr.s_addr), ntohs(from.sin_port)}) || !mOnData)
+            continue;
+        if (mOnData(QByteArray(buffer, qsizetype(count))) == 0)
+            mReplyTaken = true;
     }
-    mSocket = nullptr;
-    mLocalPort = 0;
-    // The socket is closed and deleted on its own thread; the channel lives on in the
-    // socket's connections until then.
-    Channel* channel = mChannel.get();
-    const auto close = [channel, socket] {
-        channel->socket = nullptr;
-        delete socket;
-    };
-    if (BoundedCall::Run(socket, close, gWaitLimitMs.load()))
+}
+
+bool TDealUdpDataThread::FromPeer(const Endpoint& sender)
+{
+    if (!mPeerKnown) {
+        // A broadcast: the card that answers first is the one the exchange talks to.
+        mPeer = sender;
+        mPeerKnown = true;
         return true;
-    TLogHandler::Log(QStringLiteral("The UDP socket was not closed within %1 ms; it is closed "
-                                    "when the socket thread serves again.")
-                         .arg(gWaitLimitMs.load()));
-    QMetaObject::invokeMethod(
-        socket, [keep = mChannel, close] { close(); }, Qt::QueuedConnection);
-    return false;
+    }
+    return sender.port == mPeer.port && sender.address == mPeer.address;
+}
+
+void TDealUdpDataThread::Failed(const QString& text)
+{
+    if (!mReplyTaken && mOnError)
+        mOnError(text);
+}
+
+bool TDealUdpDataThread::Wait(int timeoutMs, const StopCheck& stop)
+{
+    QElapsedTimer clock;
+    clock.start();
+    qint64 eventsAt = 0; // when the thread's events were last delivered
+    for (;;) {
+        if (stop())
+            return true;
+        const qint64 now = clock.elapsed();
+        const qint64 left = qint64(timeoutMs) - now;
+        if (left <= 0) {
+            ReadPending(); // a datagram that came as the time ran out still counts
+            return stop();
+        }
+        if (now - eventsAt >= kSliceMs) {
+            // Deliver what has arrived for this thread (queued calls, timers, its other
+            // sockets) once a slice; a reply that comes sooner needs no pass at all.
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            eventsAt = clock.elapsed();
+            if (stop())
+                return true;
+        }
+        const int slice = int(qMin<qint64>(left, kSliceMs));
+        if (mSocket < 0) {
+            QThread::msleep(ulong(slice));
+            continue;
+        }
+        // Wakes as soon as a datagram is there.
+        pollfd watch{mSocket, POLLIN, 0};
+        if (::poll(&watch, 1, slice) > 0)
+            ReadPending();
+    }
+}
+
+void TDealUdpDataThread::Stop()
+{
+    mOnData = nullptr;
+    mOnError = nullptr;
+    if (mSocket >= 0)
+        ::close(mSocket);
+    mSocket = -1;
+    mLocalPort = 0;
 }

@@ -1,22 +1,18 @@
-// The UDP transport's receive side. Every UDP socket lives on one socket thread shared by all
-// UDP transports (started with the first, ended with the program), so a transport made for a
-// single frame costs a socket, not a thread. Sends and receives happen on that thread: the
-// exchange's thread hands it each datagram and waits on the reply event, while datagrams from
-// the frame's peer go straight to the frame parser.
+// The UDP transport's socket and receive side. The socket belongs to the thread that runs the
+// exchange, which also receives: while it waits for a reply it sleeps on the socket itself, so a
+// datagram from the card wakes it directly and goes to the frame parser on that same thread. No
+// other thread is involved, and the socket is a plain system socket without an event notifier,
+// so an exchange costs the card's round trip and about seven system calls. The wait runs in short
+// slices, between which the thread's own events are delivered and a cancel from another thread
+// is seen.
 //
-// Every wait on the socket thread is bounded (kWaitLimitMs): a socket thread that no longer
-// serves (the program is ending, or it is stuck) makes binding and sending fail and closing
-// give up, with a line in the log, instead of hanging the exchange.
+// Create, use and destroy it on one thread.
 #pragma once
 
 #include <QHostAddress>
 #include <QString>
 
 #include <functional>
-#include <memory>
-
-class QObject;
-class QUdpSocket;
 
 class TDealUdpDataThread
 {
@@ -25,9 +21,11 @@ public:
     using DataCallback = std::function<int(const QByteArray&)>;
     // The socket failed while receiving.
     using ErrorCallback = std::function<void(const QString&)>;
+    // Asked between slices of a wait: true ends the wait (a reply was taken, or a cancel came).
+    using StopCheck = std::function<bool()>;
 
-    // How long binding, sending and closing wait for the socket thread.
-    static constexpr int kWaitLimitMs = 5000;
+    // The longest sleep on the socket between two looks at the thread's events and at StopCheck.
+    static constexpr int kSliceMs = 1;
 
     TDealUdpDataThread(DataCallback onData, ErrorCallback onError);
     ~TDealUdpDataThread();
@@ -35,8 +33,7 @@ public:
     TDealUdpDataThread(const TDealUdpDataThread&) = delete;
     TDealUdpDataThread& operator=(const TDealUdpDataThread&) = delete;
 
-    // Makes the socket on the socket thread and binds it to a free local port; false with the
-    // reason.
+    // Makes the socket and binds it to a free local port; false with the reason.
     bool StartAndBind(QString& error);
 
     // Sends one datagram and from then on takes replies only from `to`:`port`, or, for a
@@ -45,22 +42,41 @@ public:
     bool SendDatagram(const QByteArray& datagram, const QHostAddress& to, quint16 port,
                       bool broadcast, QString& error);
 
-    // Stops delivering and closes the socket; nothing reaches the callbacks afterwards, even
-    // when the socket thread did not answer in time (the socket is then closed whenever it
-    // next serves). False when it did not.
-    bool Stop();
+    // Hands what has arrived to the callbacks without waiting.
+    void ReadPending();
 
-    quint16 LocalPort() const { return mLocalPort; }
+    // Receives until `stop` answers true (true is returned) or `timeoutMs` have passed (false;
+    // a timeout of 0 or less gives one look). Between slices the calling thread's events are
+    // delivered. Datagrams that arrive just as the time runs out are still taken.
+    bool Wait(int timeoutMs, const StopCheck& stop);
 
-    // For tests: the wait limit (0 or less restores kWaitLimitMs), and an object living on the
-    // socket thread, with which a test can hold that thread up.
-    static void SetWaitLimitMs(int milliseconds);
-    static QObject* SocketThreadContext();
+    // Closes the socket; nothing reaches the callbacks afterwards. Datagrams still on their way
+    // are dropped with it.
+    void Stop();
+
+    bool IsOpen() const { return mSocket >= 0; }
+    // The local port the socket is bound to; 0 when it is not open.
+    quint16 LocalPort() const;
 
 private:
-    struct Channel;
+    // The socket's address (IPv4, host order) and port of a sender or destination.
+    struct Endpoint
+    {
+        quint32 address = 0;
+        quint16 port = 0;
+    };
 
-    std::shared_ptr<Channel> mChannel;
-    QUdpSocket* mSocket = nullptr; // the transport's handle; the socket lives on its thread
-    quint16 mLocalPort = 0;
+    bool FromPeer(const Endpoint& sender);
+    void Failed(const QString& text);
+
+    DataCallback mOnData;
+    ErrorCallback mOnError;
+    int mSocket = -1;
+    mutable quint16 mLocalPort = 0;
+    bool mBroadcastEnabled = false;
+
+    bool mArmed = false; // the first datagram has left
+    bool mPeerKnown = false;
+    bool mReplyTaken = false;
+    Endpoint mPeer;
 };

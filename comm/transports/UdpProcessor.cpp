@@ -44,45 +44,49 @@ UdpProcessor::UdpProcessor(ProtocolParameterInfo* parameterInfo, int timeoutMs)
 
 UdpProcessor::~UdpProcessor()
 {
-    if (mReceiveThread)
-        mReceiveThread->Stop();
+    if (mReceiver)
+        mReceiver->Stop();
 }
 
 bool UdpProcessor::Open()
 {
-    if (mReceiveThread)
+    if (mReceiver)
         return true;
-    auto thread = std::make_unique<TDealUdpDataThread>(
+    auto receiver = std::make_unique<TDealUdpDataThread>(
         [this](const QByteArray& bytes) { return DataReceived(bytes); },
         [this](const QString& error) {
             TLogHandler::Log(QStringLiteral("UDP receive failed: ") + error);
             ReportReceiveFailure(ResultCodeType::SocketError, error);
         });
     QString error;
-    if (!thread->StartAndBind(error)) {
+    if (!receiver->StartAndBind(error)) {
         TLogHandler::Log(QStringLiteral("UDP socket not opened: ") + error);
         return false;
     }
-    mReceiveThread = std::move(thread);
+    mReceiver = std::move(receiver);
     return true;
 }
 
 quint16 UdpProcessor::LocalPort() const
 {
-    return mReceiveThread ? mReceiveThread->LocalPort() : 0;
+    return mReceiver ? mReceiver->LocalPort() : 0;
 }
 
 void UdpProcessor::Close()
 {
     // Delivery stops before the socket closes, so closing never reads as a receive failure.
-    if (mReceiveThread) {
-        mReceiveThread->Stop();
-        mReceiveThread.reset();
+    if (mReceiver) {
+        mReceiver->Stop();
+        mReceiver.reset();
     }
 }
 
 void UdpProcessor::Send(const QByteArray& frame)
 {
+    // A reply that came just after the last wait gave up is taken first: the base then keeps
+    // it and nothing is sent again.
+    if (mReceiver)
+        mReceiver->ReadPending();
     ProcessorBase::Send(frame);
     if (!MayTransmit())
         return;
@@ -91,15 +95,23 @@ void UdpProcessor::Send(const QByteArray& frame)
     quint16 port = 0;
     QString error;
     bool sent = ResolveTarget(address, port, error);
-    if (sent && !mReceiveThread)
+    if (sent && !mReceiver)
         error = QStringLiteral("UDP socket is not open"), sent = false;
     if (sent)
-        sent = mReceiveThread->SendDatagram(frame, address, port, mBroadcast, error);
+        sent = mReceiver->SendDatagram(frame, address, port, mBroadcast, error);
     if (!sent) {
         // A datagram that cannot leave ends the exchange, with the socket's own reason.
         TLogHandler::Log(QStringLiteral("UDP send to %1:%2 failed: %3").arg(mIp).arg(mPort).arg(error));
         ReportReceiveFailure(ResultCodeType::SocketError, error);
     }
+}
+
+bool UdpProcessor::WaitForReply(int timeoutMs)
+{
+    if (!mReceiver)
+        return ProcessorBase::WaitForReply(timeoutMs);
+    // The reply event is set by an accepted reply, a receive failure or a cancel.
+    return mReceiver->Wait(timeoutMs, [this] { return ReplyEvent().IsSet(); });
 }
 
 bool UdpProcessor::ResolveTarget(QHostAddress& address, quint16& port, QString& error) const

@@ -21,7 +21,8 @@ public:
     UdpProcessor(ProtocolParameterInfo* parameterInfo, int timeoutMs);
     ~UdpProcessor() override;
 
-    // Binds the socket to a free local port and starts its thread; false when that fails.
+    // Binds the socket to a free local port; false when that fails. The socket belongs to the
+    // calling thread, which must also run the exchange and close it.
     bool Open() override;
     void Close() override;
 
@@ -41,6 +42,8 @@ public:
 
 protected:
     void Send(const QByteArray& frame) override;
+    // Receives on this thread while it waits: the socket itself wakes the wait.
+    bool WaitForReply(int timeoutMs) override;
 
 private:
     bool ResolveTarget(QHostAddress& address, quint16& port, QString& error) const;
@@ -50,5 +53,5 @@ private:
     bool mBroadcast = false;
     QString mBroadcastTarget;
     quint16 mBroadcastPort = 0;
-    std::unique_ptr<TDealUdpDataThread> mReceiveThread;
+    std::unique_ptr<TDealUdpDataThread> mReceiver;
 };

@@ -4,22 +4,16 @@
 #include "comm/transports/DirectUdpProcessor.h"
 #include "comm/transports/LinkTiming.h"
 #include "comm/transports/RegisterTransports.h"
-#include "comm/transports/TDealUdpDataThread.h"
 #include "comm/transports/UdpProcessor.h"
 #include "core/Exception.h"
 #include "core/buffers/IBuffer.h"
-#include "core/config/TSystemConfigHandler.h"
-#include "core/log/TLogHandler.h"
 #include "core/settings/TCommunicationParameter.h"
 #include "core/settings/TNetWorkParameterInfo.h"
 #include "core/settings/TSerialPortParameterInfo.h"
-#include "tests/support/TempFolder.h"
 #include "tests/support/card/SimulatedUdpCard.h"
 
-#include <QDate>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QSemaphore>
+#include <QTimer>
 #include <QNetworkDatagram>
 #include <QUdpSocket>
 
@@ -294,74 +288,25 @@ TEST_F(UdpProcessorTest, DatagramThatCannotLeaveIsASocketErrorWithItsReason)
     }
 }
 
-// Holds the shared socket thread up until released (or destroyed).
-class SocketThreadHold
+TEST_F(UdpProcessorTest, TheWaitKeepsTheExchangeThreadsEventsFlowing)
 {
-public:
-    SocketThreadHold()
-    {
-        QMetaObject::invokeMethod(
-            TDealUdpDataThread::SocketThreadContext(),
-            [this] {
-                mHolding.release();
-                mRelease.acquire();
-            },
-            Qt::QueuedConnection);
-        mHolding.acquire();
-    }
-    ~SocketThreadHold() { Release(); }
-    void Release()
-    {
-        if (!mReleased)
-            mRelease.release();
-        mReleased = true;
-    }
-
-private:
-    QSemaphore mHolding;
-    QSemaphore mRelease;
-    bool mReleased = false;
-};
-
-TEST_F(UdpProcessorTest, AStuckSocketThreadFailsTheLinkInsteadOfHangingIt)
-{
-    TempFolder base;
-    TSystemConfigHandler::SetAppPath(base.Path());
-    TLogHandler::Start();
-    TDealUdpDataThread::SetWaitLimitMs(50);
+    // The reply wait sleeps on the socket in slices; a timer of the exchange's own thread still
+    // fires during it, and the cancel it makes ends the wait long before the time-out.
+    mCard.Card().SetSilent(true);
+    UdpProcessor processor(mLink.get(), 60000);
+    ASSERT_TRUE(processor.Open());
+    bool fired = false;
+    QTimer::singleShot(5, [&] {
+        fired = true;
+        processor.Cancel();
+    });
     QElapsedTimer clock;
-    {
-        // Binding gives up.
-        SocketThreadHold hold;
-        UdpProcessor processor(mLink.get(), 1000);
-        clock.start();
-        EXPECT_FALSE(processor.Open());
-        EXPECT_LT(clock.elapsed(), 1000);
-    }
-    {
-        // Sending gives up, which ends the exchange, and closing gives up too.
-        UdpProcessor processor(mLink.get(), 1000);
-        ASSERT_TRUE(processor.Open());
-        SocketThreadHold hold;
-        clock.start();
-        const auto result = processor.ExecuteBytes(kScreenOn);
-        EXPECT_LT(clock.elapsed(), 1000);
-        EXPECT_EQ(result->State(), ResultCodeType::SocketError);
-        EXPECT_TRUE(result->ErrorText().contains(QStringLiteral("did not send")));
-    }
-    TDealUdpDataThread::SetWaitLimitMs(0);
-    TLogHandler::Stop();
-    TSystemConfigHandler::SetAppPath(QString());
-
-    QFile log(base.File(QStringLiteral("logs/")) +
-              QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".log"));
-    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains(QStringLiteral("was not closed within 50 ms")));
-
-    // Once the thread serves again, the socket left behind is closed and links work again.
-    const auto result = Exchange(LinkTiming::TimeoutMs(100));
-    ASSERT_TRUE(result);
-    EXPECT_EQ(result->State(), ResultCodeType::Success);
+    clock.start();
+    const auto result = processor.ExecuteBytes(kScreenOn);
+    EXPECT_TRUE(fired);
+    EXPECT_LT(clock.elapsed(), 30000);
+    EXPECT_EQ(result->State(), ResultCodeType::UnauthorizedAccessReplyPacket);
+    EXPECT_EQ(processor.SendGeneration(), 1);
 }
 
 TEST_F(UdpProcessorTest, LinkWithoutNetworkSettingsCannotBeCreated)
