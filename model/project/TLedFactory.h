@@ -27,6 +27,10 @@ public:
     QTreeWidgetItem* TreeNode() const { return mTreeNode; }
     void SetTreeNode(QTreeWidgetItem* node) { mTreeNode = node; }
     int CurrentProgramIndex() const { return mCurrentProgramIndex; }
+    // The name of the screen's catalogue on the card ("ALL.ccf"), given by the last content
+    // build; not part of the project file.
+    const QString& CatalogueName() const { return mCatalogueName; }
+    void SetCatalogueName(const QString& name) { mCatalogueName = name; }
     void SetCurrentProgramIndex(int index) { mCurrentProgramIndex = index; }
 
     void SetOnModified(TChangeHandler handler);
@@ -88,6 +92,7 @@ private:
     TProgramList mPrograms;
     QTreeWidgetItem* mTreeNode = nullptr;
     int mCurrentProgramIndex = 0;
+    QString mCatalogueName;
     TChangeHandler mOnModified;
     bool mPreviewing = false;
 };

@@ -63,6 +63,12 @@ public:
     void SetDynamicBackgroundStyle(int value);
     int DynamicBackgroundSpeed() const { return mDynamicBackgroundSpeed; }
     void SetDynamicBackgroundSpeed(int value);
+    // The names of the program's files on the card ("s_p%d.pcf", "s_p%d_b.bcf"), given by the
+    // last content build of its screen; not part of the project file.
+    const QString& PcfFileName() const { return mPcfFileName; }
+    void SetPcfFileName(const QString& name) { mPcfFileName = name; }
+    const QString& BcfFileName() const { return mBcfFileName; }
+    void SetBcfFileName(const QString& name) { mBcfFileName = name; }
 
     int Zoom() const { return mZoom; }
     void SetZoom(int factor);
@@ -123,6 +129,8 @@ private:
     bool mEnabledDynamicBackground = false;
     int mDynamicBackgroundStyle = 0;
     int mDynamicBackgroundSpeed = 5;
+    QString mPcfFileName;
+    QString mBcfFileName;
     int mZoom = 1;
     bool mPreviewing = false;
     bool mVisible = true;

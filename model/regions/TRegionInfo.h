@@ -145,6 +145,10 @@ public:
     void SetEmpty(bool empty) { mEmpty = empty; }
     std::uint8_t ColorMode() const { return mColorMode; }
     void SetColorMode(std::uint8_t mode) { mColorMode = mode; }
+    // The name of the region's content file on the card ("p%d_r%d.acf"), given by the last
+    // content build of its screen; not part of the project file.
+    const QString& FileName() const { return mFileName; }
+    void SetFileName(const QString& name) { mFileName = name; }
 
     // --- Events.
     const RegionHandler& OnPositionChanged() const { return mOnPositionChanged; }
@@ -214,6 +218,7 @@ private:
     bool mVisible = true;
     bool mEmpty = false;
     std::uint8_t mColorMode = 255;
+    QString mFileName;
 
     std::unique_ptr<IRegionPreview> mPreview;
     std::unique_ptr<TRegionBaseInfo> mBaseInfo;

@@ -1,0 +1,228 @@
+// The content container built from a screen.
+#include "content/cardfiles/ContentBuilder.h"
+
+#include "content/matrices/DataConverts.h"
+#include "content/matrices/DynamicBackgroundMatrix.h"
+#include "content/matrices/DynamicTextMatrix.h"
+#include "content/matrices/MatrixBase.h"
+#include "content/matrices/TypeMatrixPickerManager.h"
+#include "core/Exception.h"
+#include "core/database/ScratchDatabase.h"
+#include "core/database/Tdm.h"
+#include "core/helpers/ModelThread.h"
+#include "model/project/TLedFactory.h"
+#include "model/regions/TClockRegionInfo.h"
+#include "model/regions/TFlashTextRegionInfo.h"
+#include "model/regions/TPictureRegionInfo.h"
+#include "model/regions/TTempretureRegionInfo.h"
+#include "model/regions/TTextRegionInfo.h"
+#include "model/regions/TTimingRegionInfo.h"
+#include "model/regions/TWatchRegionInfo.h"
+#include "model/resources/ResourceHelper.h"
+
+#include <QMutex>
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+// One build at a time: the picker's kept matrices, the word order and the colour filter are
+// shared by the whole program.
+QMutex& BuildLock()
+{
+    static QMutex lock;
+    return lock;
+}
+
+QList<TLedBitmap> BorderImages(int width, int styleIndex, bool oneColorStyle)
+{
+    QList<TLedBitmap> images;
+    for (const TLedBitmap* image :
+         ResourceHelper::GetWaterBorderBitmaps(width, styleIndex, oneColorStyle))
+        images.append(*image);
+    return images;
+}
+
+Exception SnapshotMismatch(const TLedFactory& screen)
+{
+    return Exception(
+        QStringLiteral("屏幕 %1 的节目无法复制，内容未生成。").arg(screen.Settings().Name()),
+        QStringLiteral("the copy of the screen holds other programs or regions"));
+}
+
+// The region as the class its type code names; a region of another class under that code
+// would be read as no source and silently left out, so it is refused.
+template <typename T> MatrixSource SourceAs(const TRegionInfo& region)
+{
+    const T* typed = dynamic_cast<const T*>(&region);
+    if (!typed)
+        throw Exception(QStringLiteral("区域 %1 的类型与其内容不符。").arg(region.Name()),
+                        QStringLiteral("type code %1").arg(int(region.RegionType())));
+    return MatrixSource(typed);
+}
+
+ProgramPlayValues PlayOf(const TProgramInfo& program)
+{
+    ProgramPlayValues play;
+    play.PlayMode = program.PlayMode();
+    play.HeartInterval = quint32(std::max(program.HeartInterval(), 0));
+    play.StartDateTime = program.StartDateTime();
+    play.EndDateTime = program.EndDateTime();
+    play.PlayWeekDays = program.GetPlayWeekDays();
+    return play;
+}
+
+} // namespace
+
+ContentBuilder::ContentBuilder() : ContentBuilder(TypeMatrixPickerManager::GetInstance()) {}
+
+ContentBuilder::ContentBuilder(TypeMatrixPickerManager& picker) : mPicker(picker) {}
+
+std::unique_ptr<TLedFactory> ContentBuilder::TakeSnapshot(const TLedFactory& screen)
+{
+    for (const TProgramInfo* program : screen.Programs())
+        for (const TRegionInfo* region : program->Regions())
+            RCFBinaryFile::MatrixTypeOf(region->RegionType());
+
+    auto copy = std::make_unique<TLedFactory>();
+    try {
+        ScratchDatabase scratch(dm);
+        dm.StartTransaction();
+        try {
+            screen.SaveTo(1);
+            dm.Commit();
+        } catch (...) {
+            dm.RollBack();
+            throw;
+        }
+        copy->LoadFrom(1);
+    } catch (const Exception& e) {
+        throw Exception(SnapshotMismatch(screen).Message(), e.Detail());
+    }
+    copy->SetScreenId(screen.ScreenId());
+    copy->Settings().SetCardId(screen.Settings().CardId());
+
+    // Loading logs and skips what it cannot read; a copy with other programs or regions would
+    // build other content under the same names.
+    const TProgramList& programs = screen.Programs();
+    if (copy->Programs().Count() != programs.Count())
+        throw SnapshotMismatch(screen);
+    for (int i = 0; i < programs.Count(); ++i) {
+        const TRegionList& regions = programs.GetItem(i)->Regions();
+        TRegionList& copies = copy->Programs().GetItem(i)->Regions();
+        if (copies.Count() != regions.Count())
+            throw SnapshotMismatch(screen);
+        for (int j = 0; j < regions.Count(); ++j) {
+            const TRegionInfo* region = regions.GetItem(j);
+            TRegionInfo* regionCopy = copies.GetItem(j);
+            if (regionCopy->RegionType() != region->RegionType())
+                throw SnapshotMismatch(screen);
+            // Set by the send check and by the screen's colour mode, not stored in the rows.
+            regionCopy->SetEmpty(region->Empty());
+            regionCopy->SetColorMode(region->ColorMode());
+        }
+    }
+    return copy;
+}
+
+std::unique_ptr<RCFBinaryFile> ContentBuilder::Build(const TLedFactory& screen, WordOrders orders)
+{
+    QMutexLocker lock(&BuildLock());
+    screen.Settings().ApplyColorFilter();
+    return std::make_unique<RCFBinaryFile>(ProgramsOf(screen), orders);
+}
+
+std::unique_ptr<BinaryMatrixInfo> ContentBuilder::Make(MatrixType type, const MatrixSource& source,
+                                                       const TMonitorInfo& monitor)
+{
+    // Border patterns come from the resource library.
+    if (auto* matrix = dynamic_cast<MatrixBase*>(&mPicker.GetMatrix(type)))
+        matrix->SetBorderImageSource(BorderImages);
+    return mPicker.Make(type, source, &monitor, monitor.GetBounds(),
+                        quint8(ScreenInfo::GetColorMode(monitor)));
+}
+
+QList<ContentProgram> ContentBuilder::ProgramsOf(const TLedFactory& screen)
+{
+    const TMonitorInfo& monitor = screen.Settings();
+    QList<ContentProgram> programs;
+    for (const TProgramInfo* program : screen.Programs()) {
+        ContentProgram content;
+        content.Play = PlayOf(*program);
+        content.MakeProgramResult = [this, program, &monitor] {
+            return Make(mtProgram, MatrixSource(program), monitor);
+        };
+        content.EnabledDynamicBackground = program->EnabledDynamicBackground();
+        content.MakeBackground = [this, program, &monitor] {
+            DynamicBackgroundSource source = DynamicBackgroundMatrix::SourceOf(*program);
+            source.ScreenRect = monitor.GetBounds();
+            source.Seed = mBackgroundSeed;
+            std::unique_ptr<BinaryMatrixInfo> made =
+                Make(mtDynamicBackground, MatrixSource(&std::as_const(source)), monitor);
+            // Only a background result is a background.
+            auto* background = dynamic_cast<DynamicBinaryMatrixInfo*>(made.get());
+            if (!background || !background->IsBackground())
+                return std::unique_ptr<DynamicBinaryMatrixInfo>();
+            made.release();
+            return std::unique_ptr<DynamicBinaryMatrixInfo>(background);
+        };
+        for (const TRegionInfo* region : program->Regions()) {
+            ContentRegion entry;
+            entry.Type = region->RegionType();
+            entry.Empty = region->Empty();
+            entry.MakeResult = [this, region, &monitor]() -> std::unique_ptr<BinaryMatrixInfo> {
+                const MatrixType type = RCFBinaryFile::MatrixTypeOf(region->RegionType());
+                switch (region->RegionType()) {
+                case rtText:
+                    return Make(type, SourceAs<TTextRegionInfo>(*region), monitor);
+                case rtPicture:
+                    return Make(type, SourceAs<TPictureRegionInfo>(*region), monitor);
+                case rtClock:
+                    return Make(type, SourceAs<TClockRegionInfo>(*region), monitor);
+                case rtWatch:
+                    return Make(type, SourceAs<TWatchRegionInfo>(*region), monitor);
+                case rtFlashText: {
+                    SourceAs<TFlashTextRegionInfo>(*region);
+                    const DynamicTextSource source = DynamicTextMatrix::SourceOf(
+                        static_cast<const TFlashTextRegionInfo&>(*region));
+                    return Make(type, MatrixSource(&source), monitor);
+                }
+                case rtTiming:
+                    return Make(type, SourceAs<TTimingRegionInfo>(*region), monitor);
+                case rtTempreture:
+                    return Make(type, SourceAs<TTempretureRegionInfo>(*region), monitor);
+                default:
+                    return nullptr; // refused by MatrixTypeOf above
+                }
+            };
+            content.Regions.append(std::move(entry));
+        }
+        programs.append(std::move(content));
+    }
+    return programs;
+}
+
+void ContentBuilder::ApplyFileNames(TLedFactory& screen, const ContentFileNames& names)
+{
+    ModelThread::Check("TLedFactory file names");
+    const TProgramList& programs = screen.Programs();
+    bool matches = names.PcfFileNames.size() == programs.Count() &&
+                   names.BcfFileNames.size() == programs.Count() &&
+                   names.RegionFileNames.size() == programs.Count();
+    for (int i = 0; matches && i < programs.Count(); ++i)
+        matches = names.RegionFileNames[i].size() == programs.GetItem(i)->Regions().Count();
+    if (!matches)
+        throw Exception(QStringLiteral("屏幕 %1 的节目在生成内容后已改变，请重新发送。")
+                            .arg(screen.Settings().Name()),
+                        QStringLiteral("file names for other programs or regions"));
+
+    screen.SetCatalogueName(names.CatalogueName);
+    for (int i = 0; i < programs.Count(); ++i) {
+        TProgramInfo* program = programs.GetItem(i);
+        program->SetPcfFileName(names.PcfFileNames[i]);
+        program->SetBcfFileName(names.BcfFileNames[i]);
+        for (int j = 0; j < program->Regions().Count(); ++j)
+            program->Regions().GetItem(j)->SetFileName(names.RegionFileNames[i][j]);
+    }
+}

@@ -1,0 +1,74 @@
+// Builds a screen's content container from its programs and regions: each region's result made
+// by the matrix picker for the screen's settings, bounds and colour mode, the program's result
+// and its animated background likewise, all in the container's build order.
+//
+// Threads. The send, USB and GPRS threads build while the user goes on editing the screen on
+// the UI thread, so a build never reads the user's objects. On the UI thread the caller takes a
+// snapshot of the screen (TakeSnapshot): a copy made through the screen's own rows in a private
+// database, without preview controls or change handlers, carrying the empty marks and colour
+// modes that live outside the rows. The worker builds from the snapshot it now owns and frees
+// it; the build returns the file names it chose (RCFBinaryFile::FileNames) instead of writing
+// them into the objects, and ApplyFileNames stores them into the user's screen back on the UI
+// thread. Copying through the rows reuses the one copy the project already relies on for saving
+// and cloning, so no kind needs a second copy of its own, and the matrices keep reading regions.
+//
+// The picker keeps one matrix of each kind and the word-order and colour-filter switches are
+// process-wide, so builds run one at a time: Build holds a process-wide lock. Builds run on
+// workers; a build on the UI thread while a worker builds would wait for it, and the worker may
+// be waiting for the UI thread's rich-text maker.
+#pragma once
+
+#include "content/cardfiles/RCFBinaryFile.h"
+#include "content/matrices/IMatrix.h"
+#include "content/matrices/MatrixType.h"
+
+#include <QList>
+
+#include <memory>
+#include <optional>
+
+class TLedFactory;
+class TypeMatrixPickerManager;
+class BinaryMatrixInfo;
+class TMonitorInfo;
+
+class ContentBuilder
+{
+public:
+    // Results are made by `picker` (the program's kept one by default).
+    ContentBuilder();
+    explicit ContentBuilder(TypeMatrixPickerManager& picker);
+
+    // UI thread: a copy of the screen for a build on another thread, with the same programs and
+    // regions in the same order, their settings, empty marks and colour modes, and no preview
+    // controls or change handlers. Raises "不支持的区域类型。" for a region type the card lacks
+    // (a copy through the rows would drop it), and a clear error when the copy fails or comes
+    // out with other programs or regions than the screen.
+    static std::unique_ptr<TLedFactory> TakeSnapshot(const TLedFactory& screen);
+
+    // The seed of the animated backgrounds' draws; none gives fresh draws each build.
+    void SetBackgroundSeed(std::optional<quint64> seed) { mBackgroundSeed = seed; }
+
+    // Every content file of `screen` in the given word orders, the screen's colour filter
+    // applied first. Reads the screen and changes nothing in it. Any error of a matrix or a file
+    // ends the build with that error; a kind missing from the picker raises EClassNotFound.
+    std::unique_ptr<RCFBinaryFile> Build(const TLedFactory& screen, WordOrders orders);
+
+    // What the container reads of `screen`: its programs in list order, each region with its
+    // type, its empty mark and how its result is made for the screen. The makers point into
+    // `screen` and this builder: call them while both live.
+    QList<ContentProgram> ProgramsOf(const TLedFactory& screen);
+
+    // UI thread: stores the names a build chose into the screen's objects: the catalogue name,
+    // each program's PcfFileName and BcfFileName and each region's FileName. Raises, storing
+    // nothing, when the screen's programs or regions no longer match the names. A call off the
+    // UI thread is counted and logged as a thread violation (ModelThread).
+    static void ApplyFileNames(TLedFactory& screen, const ContentFileNames& names);
+
+private:
+    std::unique_ptr<BinaryMatrixInfo> Make(MatrixType type, const MatrixSource& source,
+                                           const TMonitorInfo& monitor);
+
+    TypeMatrixPickerManager& mPicker;
+    std::optional<quint64> mBackgroundSeed;
+};

@@ -1,0 +1,473 @@
+// A screen's content container built from its programs and regions: members in build order,
+// empty regions left out, the background after its program file, every member sound in both
+// word orders, the snapshot a worker builds from, and the names stored back on the UI thread.
+#include "content/cardfiles/ContentBuilder.h"
+
+#include "content/matrices/MatrixBase.h"
+#include "content/matrices/TypeMatrixPickerManager.h"
+#include "core/Exception.h"
+#include "core/cardfiles/BinaryFilesManager.h"
+#include "core/database/EDatabaseError.h"
+#include "core/helpers/ModelThread.h"
+#include "core/helpers/NowSource.h"
+#include "model/project/RegionFactory.h"
+#include "model/project/TLedFactory.h"
+#include "model/regions/TClockRegionInfo.h"
+#include "model/regions/TFlashTextRegionInfo.h"
+#include "model/regions/TTempretureRegionInfo.h"
+#include "model/regions/TTimingRegionInfo.h"
+#include "model/regions/TWatchRegionInfo.h"
+#include "render/effects/dynamic/EffectsManager.h"
+#include "tests/content/CardFileStructure.h"
+#include "tests/content/CardFileTestSupport.h"
+#include "tests/core/ProjectDatabaseFixture.h"
+#include "tests/model/FakeRegionPreview.h"
+#include "tests/support/PinnedFont.h"
+
+#include <QEventLoop>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+using namespace CardFileStructure;
+using CardFileTestSupport::Bytes;
+
+namespace {
+
+const QDateTime kNow(QDate(2026, 12, 16), QTime(9, 41, 7));
+
+// Stands in for the program kind while the program files' border matrix is not registered in
+// this build: a program without border.
+class StandInProgramMatrix : public MatrixBase
+{
+protected:
+    std::unique_ptr<BinaryMatrixInfo> Build(const MatrixSource& source, quint8 colorMode,
+                                            const QRect&) override
+    {
+        const TProgramInfo* program = MatrixSourceAs<TProgramInfo>(source);
+        if (!program)
+            return nullptr;
+        auto result = std::make_unique<BinaryMatrixInfo>();
+        MakeBorder(FlashBorderSettings{}, *result, colorMode, program->Name());
+        return result;
+    }
+};
+
+// A region type the card does not know.
+class UnknownRegion : public TRegionInfo
+{
+public:
+    UnknownRegion() : TRegionInfo(7, nullptr, 32, 128, nullptr, nullptr) {}
+    void Redraw() override {}
+    void UpdateContent(TEasyOleRichEdit*) override {}
+    std::unique_ptr<TRegionInfo> Clone() const override { return nullptr; }
+    void SaveTo(int) const override {}
+    void LoadFrom(int) override {}
+};
+
+// A clock whose rows cannot be written.
+class UnsavableClock : public TClockRegionInfo
+{
+public:
+    UnsavableClock() : TClockRegionInfo(nullptr, 32, 128, nullptr, nullptr) {}
+    void SaveTo(int) const override { throw EDatabaseError(QStringLiteral("disk full")); }
+};
+
+TRegionInfo* AddRegion(TProgramInfo& program, std::unique_ptr<TRegionInfo> region, QRect rect,
+                       const QString& name)
+{
+    TRegionInfo* raw = region.get();
+    program.Regions().Add(std::move(region));
+    raw->BaseInfo()->SetX(rect.x());
+    raw->BaseInfo()->SetY(rect.y());
+    raw->BaseInfo()->SetWidth(rect.width());
+    raw->BaseInfo()->SetHeight(rect.height());
+    raw->BaseInfo()->SetName(name);
+    return raw;
+}
+
+template <typename T>
+T* AddKind(TProgramInfo& program, int type, QRect rect, const QString& name,
+           bool withPreview = false)
+{
+    std::unique_ptr<IRegionPreview> preview;
+    if (withPreview)
+        preview = std::make_unique<FakeRegionPreview>();
+    auto* region = dynamic_cast<T*>(
+        AddRegion(program, RegionFactory::Create(type, std::move(preview), 32, 128), rect, name));
+    EXPECT_NE(region, nullptr);
+    return region;
+}
+
+TProgramInfo* AddProgram(TLedFactory& screen, const QString& name)
+{
+    auto program = std::make_unique<TProgramInfo>(nullptr, 32, 128);
+    program->SetName(name);
+    program->SetSize(128, 32);
+    TProgramInfo* raw = program.get();
+    screen.Programs().Add(std::move(program));
+    return raw;
+}
+
+std::unique_ptr<TLedFactory> NewScreen()
+{
+    auto screen = std::make_unique<TLedFactory>();
+    screen->Settings().SetName(QStringLiteral("Hall"));
+    screen->Settings().SetWidth(128);
+    screen->Settings().SetHeight(32);
+    screen->Settings().SetColorMode(0);
+    screen->Settings().SetColorGrayed(0);
+    return screen;
+}
+
+// Two programs of every kind the card plays without text matrices: program 0 fixed for 30 s
+// with a bordered clock, a watch and a timing region; program 1 in turn with an animated
+// background, a temperature region, a flash text and an empty-marked clock.
+std::unique_ptr<TLedFactory> EveryKindScreen()
+{
+    auto screen = NewScreen();
+    // The pinned file's font as a project file gives it back: family and size only.
+    QFont font(testsupport::PinnedCjkFamily());
+    font.setPointSize(7);
+    TProgramInfo* first = AddProgram(*screen, QStringLiteral("Morning"));
+    first->SetPlayMode(1);
+    first->SetHeartInterval(30);
+    auto* clock = AddKind<TClockRegionInfo>(*first, rtClock, QRect(0, 0, 64, 16),
+                                            QStringLiteral("Clock"), true);
+    clock->SetFont(font, 255);
+    clock->GetFlashBorder()->SetStyle(1);
+    clock->GetFlashBorder()->SetStyleIndex(18);
+    clock->GetFlashBorder()->SetEnabled(true);
+    AddKind<TWatchRegionInfo>(*first, rtWatch, QRect(64, 0, 32, 32), QStringLiteral("Watch"));
+    auto* timing = AddKind<TTimingRegionInfo>(*first, rtTiming, QRect(0, 16, 64, 16),
+                                              QStringLiteral("Timing"));
+    timing->SetFont(font, 255);
+    timing->SetDestDateTime(kNow.addDays(3));
+
+    TProgramInfo* second = AddProgram(*screen, QStringLiteral("Evening"));
+    second->SetEnabledDynamicBackground(true);
+    auto* temperature = AddKind<TTempretureRegionInfo>(*second, rtTempreture, QRect(0, 0, 64, 16),
+                                                       QStringLiteral("Temperature"));
+    temperature->SetFont(font, 255);
+    auto* flash = AddKind<TFlashTextRegionInfo>(*second, rtFlashText, QRect(0, 16, 64, 16),
+                                                QStringLiteral("Flash"));
+    flash->SetFont(font, 0x0000FF);
+    flash->SetText(QStringLiteral("AB"));
+    auto* empty =
+        AddKind<TClockRegionInfo>(*second, rtClock, QRect(64, 0, 64, 32), QStringLiteral("Unused"));
+    empty->SetEmpty(true);
+    screen->ColorModeChanged(screen->Settings().ColorMode());
+    return screen;
+}
+
+QString MessageOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const Exception& e) {
+        return e.Message();
+    }
+    return QString();
+}
+
+// Runs `work` on a thread of its own while this thread's events go on.
+void OnWorker(const std::function<void()>& work)
+{
+    QThread* thread = QThread::create(work);
+    QEventLoop loop;
+    QObject::connect(thread, &QThread::finished, &loop, &QEventLoop::quit);
+    thread->start();
+    loop.exec();
+    thread->wait();
+    delete thread;
+}
+
+// What a build may write into the screen's objects: every name they hold.
+QStringList NamesHeldBy(const TLedFactory& screen)
+{
+    QStringList names{screen.CatalogueName()};
+    for (const TProgramInfo* program : screen.Programs()) {
+        names << program->PcfFileName() << program->BcfFileName();
+        for (const TRegionInfo* region : program->Regions())
+            names << region->FileName();
+    }
+    return names;
+}
+
+class ContentBuilderTest : public ProjectDatabaseTest
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        RegisterMatrixKinds();
+        RegisterDynamicEffects();
+        if (!MatrixRegistry::Instance().IsRegistered(QStringLiteral("ProgramMatrix")))
+            MatrixRegistry::Instance().Register<StandInProgramMatrix>(
+                QStringLiteral("ProgramMatrix"));
+    }
+
+    std::unique_ptr<RCFBinaryFile> Build(const TLedFactory& screen, WordOrders orders)
+    {
+        ContentBuilder builder(picker);
+        builder.SetBackgroundSeed(7);
+        return builder.Build(screen, orders);
+    }
+
+    NowSource::FixedScope now{kNow};
+    TypeMatrixPickerManager picker;
+};
+
+} // namespace
+
+TEST_F(ContentBuilderTest, EveryKindInBuildOrderSoundInBothWordOrders)
+{
+    ASSERT_FALSE(testsupport::PinnedCjkFamily().isEmpty());
+    const auto screen = EveryKindScreen();
+    const auto snapshot = ContentBuilder::TakeSnapshot(*screen);
+    const auto container = Build(*snapshot, {true, false});
+
+    EXPECT_EQ(container->Names(),
+              QStringList({QStringLiteral("ALL.ccf"), QStringLiteral("s_p0.pcf"),
+                           QStringLiteral("p0_r0.acf"), QStringLiteral("p0_r1.acf"),
+                           QStringLiteral("p0_r2.acf"), QStringLiteral("s_p1.pcf"),
+                           QStringLiteral("s_p1_b.bcf"), QStringLiteral("p1_r0.acf"),
+                           QStringLiteral("p1_r1.acf")}));
+    const QByteArray signatures[] = {"CCF", "PCF", "ACF", "ACF", "ACF", "PCF", "BCF", "ACF", "ACF"};
+    // The content file kind of each region: clock, watch, timing; temperature, flash text.
+    const std::map<int, int> kinds = {{2, 2}, {3, 3}, {4, 4}, {7, 8}, {8, 7}};
+    ASSERT_EQ(container->Members().size(), 9);
+    ASSERT_EQ(container->SecondMembers().size(), 9);
+    qint64 total = 0;
+    for (int i = 0; i < 9; ++i) {
+        SCOPED_TRACE(container->Names()[i].toStdString());
+        const QByteArray& member = container->Members()[i];
+        EXPECT_EQ(member.left(3), signatures[i]);
+        ExpectSound(member, signatures[i].constData());
+        ExpectSound(container->SecondMembers()[i], signatures[i].constData());
+        EXPECT_EQ(member.size(), container->SecondMembers()[i].size());
+        EXPECT_TRUE(WordOrderDifferences(member, container->SecondMembers()[i], 10).isEmpty());
+        if (kinds.count(i)) {
+            EXPECT_EQ(U16(member, 10), kinds.at(i));
+        }
+        total += member.size();
+    }
+    EXPECT_EQ(container->GetContentSize(), total);
+    // The catalogue: two programs, the first fixed for 30 s.
+    const QByteArray& catalogue = container->Members()[0];
+    EXPECT_EQ(U16(catalogue, 10), 2);
+    EXPECT_EQ(catalogue.mid(12, 4).toHex(' '), QByteArray("1e 00 00 00"));
+    // The program file names the empty region too.
+    const QByteArray& program = container->Members()[5];
+    EXPECT_EQ(U16(program, 10), 3);
+    EXPECT_EQ(program.mid(20 + 32, 16), QByteArray("p1_r2.acf").leftJustified(16, '\0'));
+    // The bordered clock carries its border words.
+    const QByteArray& clock = container->Members()[2];
+    EXPECT_LT(U32(clock, 24), clock.size());
+
+    const QByteArray rcf = container->MakeContainer(true);
+    const QByteArray rcx = container->MakeContainer(false);
+    ExpectSound(rcf, "RCF");
+    ExpectSound(rcx, "RCF");
+    EXPECT_EQ(U32(rcf, 12), 12 + 20 * 9);
+    EXPECT_TRUE(WordOrderDifferences(rcf, rcx, 12 + 20 * 9).isEmpty());
+    EXPECT_FALSE(BinaryFilesManager::GetInstance().BigEndianWords());
+}
+
+TEST_F(ContentBuilderTest, EmptyRegionsAndBackgroundsPlaceTheirMembers)
+{
+    struct Case
+    {
+        const char* name;
+        bool firstEmpty;
+        bool background;
+        QStringList members;
+    };
+    const Case cases[] = {
+        {"second region empty",
+         false,
+         false,
+         {QStringLiteral("ALL.ccf"), QStringLiteral("s_p0.pcf"), QStringLiteral("p0_r0.acf")}},
+        {"first region empty",
+         true,
+         false,
+         {QStringLiteral("ALL.ccf"), QStringLiteral("s_p0.pcf"), QStringLiteral("p0_r1.acf")}},
+        {"background",
+         true,
+         true,
+         {QStringLiteral("ALL.ccf"), QStringLiteral("s_p0.pcf"), QStringLiteral("s_p0_b.bcf"),
+          QStringLiteral("p0_r1.acf")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto screen = NewScreen();
+        TProgramInfo* program = AddProgram(*screen, QStringLiteral("P"));
+        program->SetEnabledDynamicBackground(c.background);
+        auto* first =
+            AddKind<TWatchRegionInfo>(*program, rtWatch, QRect(0, 0, 32, 32), QStringLiteral("W0"));
+        auto* second = AddKind<TWatchRegionInfo>(*program, rtWatch, QRect(32, 0, 32, 32),
+                                                 QStringLiteral("W1"));
+        (c.firstEmpty ? first : second)->SetEmpty(true);
+
+        const auto container = Build(*ContentBuilder::TakeSnapshot(*screen), {false, false});
+        EXPECT_EQ(container->Names(), c.members);
+        // The program file still names both regions.
+        const QByteArray& programFile = container->Members()[1];
+        EXPECT_EQ(U16(programFile, 10), 2);
+        EXPECT_EQ(programFile.mid(20, 16), QByteArray("p0_r0.acf").leftJustified(16, '\0'));
+        EXPECT_EQ(programFile.mid(36, 16), QByteArray("p0_r1.acf").leftJustified(16, '\0'));
+        for (int i = 0; i < container->Members().size(); ++i)
+            ExpectSound(container->Members()[i], container->Members()[i].left(3).constData());
+        const QByteArray file = Bytes(*container);
+        ExpectSound(file, "RCF");
+        EXPECT_EQ(U32(file, 12), 12 + 20 * c.members.size());
+    }
+}
+
+TEST_F(ContentBuilderTest, BuildLeavesTheScreenAloneAndNamesAreAppliedAfterwards)
+{
+    const auto screen = EveryKindScreen();
+    const QStringList before = NamesHeldBy(*screen);
+    const auto fromScreen = Build(*screen, {false, true});
+    EXPECT_EQ(NamesHeldBy(*screen), before);
+    for (const QString& name : before)
+        EXPECT_TRUE(name.isEmpty()) << name.toStdString();
+
+    // The snapshot builds the same bytes as the screen itself.
+    const auto snapshot = ContentBuilder::TakeSnapshot(*screen);
+    const auto fromSnapshot = Build(*snapshot, {false, true});
+    EXPECT_EQ(fromSnapshot->Names(), fromScreen->Names());
+    EXPECT_EQ(fromSnapshot->Members(), fromScreen->Members());
+
+    ContentBuilder::ApplyFileNames(*screen, fromSnapshot->FileNames());
+    EXPECT_EQ(NamesHeldBy(*screen),
+              QStringList({QStringLiteral("ALL.ccf"), QStringLiteral("s_p0.pcf"),
+                           QStringLiteral("s_p0_b.bcf"), QStringLiteral("p0_r0.acf"),
+                           QStringLiteral("p0_r1.acf"), QStringLiteral("p0_r2.acf"),
+                           QStringLiteral("s_p1.pcf"), QStringLiteral("s_p1_b.bcf"),
+                           QStringLiteral("p1_r0.acf"), QStringLiteral("p1_r1.acf"),
+                           QStringLiteral("p1_r2.acf")}));
+    // The snapshot was not named either.
+    for (const QString& name : NamesHeldBy(*snapshot))
+        EXPECT_TRUE(name.isEmpty()) << name.toStdString();
+}
+
+TEST_F(ContentBuilderTest, SnapshotCopiesTheScreenWithoutControlsOrHandlers)
+{
+    const auto screen = EveryKindScreen();
+    int changes = 0;
+    screen->SetOnModified([&changes](const void*) { ++changes; });
+    screen->Programs().GetItem(1)->Regions().GetItem(1)->SetColorMode(2);
+    ASSERT_NE(screen->Programs().GetItem(0)->Regions().GetItem(0)->Preview(), nullptr);
+
+    const auto snapshot = ContentBuilder::TakeSnapshot(*screen);
+    EXPECT_FALSE(snapshot->OnModified());
+    EXPECT_EQ(snapshot->Settings().Name(), QStringLiteral("Hall"));
+    EXPECT_EQ(snapshot->Settings().GetBounds(), QRect(0, 0, 128, 32));
+    ASSERT_EQ(snapshot->Programs().Count(), 2);
+    for (int i = 0; i < 2; ++i) {
+        const TProgramInfo* program = screen->Programs().GetItem(i);
+        const TProgramInfo* copy = snapshot->Programs().GetItem(i);
+        SCOPED_TRACE(program->Name().toStdString());
+        EXPECT_EQ(copy->Name(), program->Name());
+        EXPECT_EQ(copy->PlayMode(), program->PlayMode());
+        EXPECT_EQ(copy->EnabledDynamicBackground(), program->EnabledDynamicBackground());
+        ASSERT_EQ(copy->Regions().Count(), program->Regions().Count());
+        for (int j = 0; j < program->Regions().Count(); ++j) {
+            const TRegionInfo* region = program->Regions().GetItem(j);
+            const TRegionInfo* regionCopy = copy->Regions().GetItem(j);
+            EXPECT_EQ(regionCopy->RegionType(), region->RegionType());
+            EXPECT_EQ(regionCopy->GetRect(), region->GetRect());
+            EXPECT_EQ(regionCopy->Empty(), region->Empty());
+            EXPECT_EQ(regionCopy->ColorMode(), region->ColorMode());
+            EXPECT_EQ(regionCopy->GetFlashBorder()->Enabled(), region->GetFlashBorder()->Enabled());
+            EXPECT_EQ(regionCopy->Preview(), nullptr);
+            EXPECT_FALSE(regionCopy->OnModified());
+        }
+    }
+    // Copying changed nothing the project would save.
+    EXPECT_EQ(changes, 0);
+}
+
+TEST_F(ContentBuilderTest, WorkerBuildsFromTheSnapshotAndTheUiThreadAppliesTheNames)
+{
+    const auto screen = EveryKindScreen();
+    screen->SetOnModified([](const void*) {});
+    const int violations = ModelThread::Violations();
+
+    std::unique_ptr<TLedFactory> snapshot = ContentBuilder::TakeSnapshot(*screen);
+    std::unique_ptr<RCFBinaryFile> container;
+    QString error;
+    OnWorker([&] {
+        try {
+            container = Build(*snapshot, {true, false});
+        } catch (const Exception& e) {
+            error = e.Message();
+        }
+        snapshot.reset(); // the worker frees what it owns
+    });
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    ASSERT_NE(container, nullptr);
+    EXPECT_EQ(container->Names().size(), 9);
+    ContentBuilder::ApplyFileNames(*screen, container->FileNames());
+    EXPECT_EQ(screen->Programs().GetItem(1)->Regions().GetItem(1)->FileName(),
+              QStringLiteral("p1_r1.acf"));
+    EXPECT_EQ(ModelThread::Violations(), violations);
+
+    // Storing the names from the worker is a thread violation.
+    OnWorker([&] { ContentBuilder::ApplyFileNames(*screen, container->FileNames()); });
+    EXPECT_EQ(ModelThread::Violations(), violations + 1);
+}
+
+TEST_F(ContentBuilderTest, NamesOfAnotherScreenAreRefusedAndNothingIsStored)
+{
+    const auto screen = EveryKindScreen();
+    const ContentFileNames names = Build(*screen, {false, false})->FileNames();
+
+    struct Case
+    {
+        const char* name;
+        std::function<void(TLedFactory&)> change;
+    };
+    const Case cases[] = {
+        {"program removed", [](TLedFactory& s) { s.Programs().Delete(1); }},
+        {"program added", [](TLedFactory& s) { AddProgram(s, QStringLiteral("New")); }},
+        {"region added",
+         [](TLedFactory& s) {
+             AddKind<TWatchRegionInfo>(*s.Programs().GetItem(0), rtWatch, QRect(0, 0, 8, 8),
+                                       QStringLiteral("W"));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto changed = EveryKindScreen();
+        c.change(*changed);
+        EXPECT_THROW(ContentBuilder::ApplyFileNames(*changed, names), Exception);
+        for (const QString& name : NamesHeldBy(*changed))
+            EXPECT_TRUE(name.isEmpty()) << name.toStdString();
+    }
+}
+
+TEST_F(ContentBuilderTest, RegionTypeTheCardLacksOrAnUncopiableScreenEndsTheBuild)
+{
+    auto screen = NewScreen();
+    TProgramInfo* program = AddProgram(*screen, QStringLiteral("P"));
+    AddKind<TWatchRegionInfo>(*program, rtWatch, QRect(0, 0, 32, 32), QStringLiteral("W"));
+    AddRegion(*program, std::make_unique<UnknownRegion>(), QRect(32, 0, 32, 32),
+              QStringLiteral("X"));
+    EXPECT_EQ(MessageOf([&] { ContentBuilder::TakeSnapshot(*screen); }),
+              QStringLiteral("不支持的区域类型。"));
+    EXPECT_EQ(MessageOf([&] {
+                  Build(*screen, {true, false});
+              }),
+              QStringLiteral("不支持的区域类型。"));
+    EXPECT_FALSE(BinaryFilesManager::GetInstance().BigEndianWords());
+
+    // A region whose rows cannot be copied: a clear error, not a screen with a region less.
+    auto unsavable = NewScreen();
+    AddRegion(*AddProgram(*unsavable, QStringLiteral("P")), std::make_unique<UnsavableClock>(),
+              QRect(0, 0, 32, 16), QStringLiteral("C"));
+    const QString message = MessageOf([&] { ContentBuilder::TakeSnapshot(*unsavable); });
+    EXPECT_TRUE(message.contains(QStringLiteral("Hall"))) << message.toStdString();
+}
