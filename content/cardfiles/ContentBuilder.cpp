@@ -4,7 +4,6 @@
 #include "content/matrices/DataConverts.h"
 #include "content/matrices/DynamicBackgroundMatrix.h"
 #include "content/matrices/DynamicTextMatrix.h"
-#include "content/matrices/MatrixBase.h"
 #include "content/matrices/TypeMatrixPickerManager.h"
 #include "core/Exception.h"
 #include "core/database/ScratchDatabase.h"
@@ -18,7 +17,6 @@
 #include "model/regions/TTextRegionInfo.h"
 #include "model/regions/TTimingRegionInfo.h"
 #include "model/regions/TWatchRegionInfo.h"
-#include "model/resources/ResourceHelper.h"
 
 #include <QMutex>
 
@@ -33,15 +31,6 @@ QMutex& BuildLock()
 {
     static QMutex lock;
     return lock;
-}
-
-QList<TLedBitmap> BorderImages(int width, int styleIndex, bool oneColorStyle)
-{
-    QList<TLedBitmap> images;
-    for (const TLedBitmap* image :
-         ResourceHelper::GetWaterBorderBitmaps(width, styleIndex, oneColorStyle))
-        images.append(*image);
-    return images;
 }
 
 Exception SnapshotMismatch(const TLedFactory& screen)
@@ -136,9 +125,6 @@ std::unique_ptr<RCFBinaryFile> ContentBuilder::Build(const TLedFactory& screen, 
 std::unique_ptr<BinaryMatrixInfo> ContentBuilder::Make(MatrixType type, const MatrixSource& source,
                                                        const TMonitorInfo& monitor)
 {
-    // Border patterns come from the resource library.
-    if (auto* matrix = dynamic_cast<MatrixBase*>(&mPicker.GetMatrix(type)))
-        matrix->SetBorderImageSource(BorderImages);
     return mPicker.Make(type, source, &monitor, monitor.GetBounds(),
                         quint8(ScreenInfo::GetColorMode(monitor)));
 }

@@ -14,6 +14,8 @@
 #include "model/project/TLedFactory.h"
 #include "model/regions/TClockRegionInfo.h"
 #include "model/regions/TFlashTextRegionInfo.h"
+#include "model/regions/TPictureRegionInfo.h"
+#include "model/regions/TTextRegionInfo.h"
 #include "model/regions/TTempretureRegionInfo.h"
 #include "model/regions/TTimingRegionInfo.h"
 #include "model/regions/TWatchRegionInfo.h"
@@ -25,6 +27,7 @@
 #include "tests/support/PinnedFont.h"
 
 #include <QEventLoop>
+#include <QFile>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -37,23 +40,6 @@ using CardFileTestSupport::Bytes;
 namespace {
 
 const QDateTime kNow(QDate(2026, 12, 16), QTime(9, 41, 7));
-
-// Stands in for the program kind while the program files' border matrix is not registered in
-// this build: a program without border.
-class StandInProgramMatrix : public MatrixBase
-{
-protected:
-    std::unique_ptr<BinaryMatrixInfo> Build(const MatrixSource& source, quint8 colorMode,
-                                            const QRect&) override
-    {
-        const TProgramInfo* program = MatrixSourceAs<TProgramInfo>(source);
-        if (!program)
-            return nullptr;
-        auto result = std::make_unique<BinaryMatrixInfo>();
-        MakeBorder(FlashBorderSettings{}, *result, colorMode, program->Name());
-        return result;
-    }
-};
 
 // A region type the card does not know.
 class UnknownRegion : public TRegionInfo
@@ -122,10 +108,11 @@ std::unique_ptr<TLedFactory> NewScreen()
     return screen;
 }
 
-// Two programs of every kind the card plays without text matrices: program 0 fixed for 30 s
-// with a bordered clock, a watch and a timing region; program 1 in turn with an animated
-// background, a temperature region, a flash text and an empty-marked clock.
-std::unique_ptr<TLedFactory> EveryKindScreen()
+// Two programs with every kind of region: program 0 fixed for 30 s inside its own flash border,
+// with a text, the 16 x 2 picture `picture` (as the hand-worked picture file has it), a bordered
+// clock, a watch and a timing region; program 1 in turn with an animated background, a
+// temperature region, a flash text and an empty-marked clock.
+std::unique_ptr<TLedFactory> EveryKindScreen(const QString& picture)
 {
     auto screen = NewScreen();
     // The pinned file's font as a project file gives it back: family and size only.
@@ -134,14 +121,26 @@ std::unique_ptr<TLedFactory> EveryKindScreen()
     TProgramInfo* first = AddProgram(*screen, QStringLiteral("Morning"));
     first->SetPlayMode(1);
     first->SetHeartInterval(30);
-    auto* clock = AddKind<TClockRegionInfo>(*first, rtClock, QRect(0, 0, 64, 16),
+    first->FlashBorder()->SetStyle(1);
+    first->FlashBorder()->SetStyleIndex(18);
+    first->FlashBorder()->SetEnabled(true);
+    auto* text = AddKind<TTextRegionInfo>(*first, rtText, QRect(96, 4, 28, 12),
+                                          QStringLiteral("Text"), true);
+    text->SetRtf(QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 DejaVu Sans;}}\\f0\\fs14 Hello}"));
+    auto* pictures = AddKind<TPictureRegionInfo>(*first, rtPicture, QRect(8, 4, 16, 2),
+                                                 QStringLiteral("Picture 1"));
+    TRtfRegion* entry = pictures->AddRtfRegion(rtfPicture, picture, false, false);
+    entry->SetModeIndex(4);
+    entry->SetSpeed(3);
+    entry->SetDelay(2);
+    auto* clock = AddKind<TClockRegionInfo>(*first, rtClock, QRect(24, 4, 64, 16),
                                             QStringLiteral("Clock"), true);
     clock->SetFont(font, 255);
     clock->GetFlashBorder()->SetStyle(1);
     clock->GetFlashBorder()->SetStyleIndex(18);
     clock->GetFlashBorder()->SetEnabled(true);
-    AddKind<TWatchRegionInfo>(*first, rtWatch, QRect(64, 0, 32, 32), QStringLiteral("Watch"));
-    auto* timing = AddKind<TTimingRegionInfo>(*first, rtTiming, QRect(0, 16, 64, 16),
+    AddKind<TWatchRegionInfo>(*first, rtWatch, QRect(64, 0, 32, 24), QStringLiteral("Watch"));
+    auto* timing = AddKind<TTimingRegionInfo>(*first, rtTiming, QRect(0, 16, 64, 12),
                                               QStringLiteral("Timing"));
     timing->SetFont(font, 255);
     timing->SetDestDateTime(kNow.addDays(3));
@@ -203,9 +202,6 @@ protected:
     {
         RegisterMatrixKinds();
         RegisterDynamicEffects();
-        if (!MatrixRegistry::Instance().IsRegistered(QStringLiteral("ProgramMatrix")))
-            MatrixRegistry::Instance().Register<StandInProgramMatrix>(
-                QStringLiteral("ProgramMatrix"));
     }
 
     std::unique_ptr<RCFBinaryFile> Build(const TLedFactory& screen, WordOrders orders)
@@ -213,6 +209,17 @@ protected:
         ContentBuilder builder(picker);
         builder.SetBackgroundSeed(7);
         return builder.Build(screen, orders);
+    }
+
+    // The hand-worked picture, copied once into the test's folder.
+    QString Picture()
+    {
+        const QString target = mFolder.File(QStringLiteral("picture.bmp"));
+        if (!QFile::exists(target)) {
+            EXPECT_TRUE(QFile::copy(
+                QStringLiteral(DORVESSA_FIXTURES_DIR "/content/picture_16x2.bmp"), target));
+        }
+        return target;
     }
 
     NowSource::FixedScope now{kNow};
@@ -224,24 +231,27 @@ protected:
 TEST_F(ContentBuilderTest, EveryKindInBuildOrderSoundInBothWordOrders)
 {
     ASSERT_FALSE(testsupport::PinnedCjkFamily().isEmpty());
-    const auto screen = EveryKindScreen();
+    const auto screen = EveryKindScreen(Picture());
     const auto snapshot = ContentBuilder::TakeSnapshot(*screen);
     const auto container = Build(*snapshot, {true, false});
 
-    EXPECT_EQ(container->Names(),
-              QStringList({QStringLiteral("ALL.ccf"), QStringLiteral("s_p0.pcf"),
-                           QStringLiteral("p0_r0.acf"), QStringLiteral("p0_r1.acf"),
-                           QStringLiteral("p0_r2.acf"), QStringLiteral("s_p1.pcf"),
-                           QStringLiteral("s_p1_b.bcf"), QStringLiteral("p1_r0.acf"),
-                           QStringLiteral("p1_r1.acf")}));
-    const QByteArray signatures[] = {"CCF", "PCF", "ACF", "ACF", "ACF", "PCF", "BCF", "ACF", "ACF"};
-    // The content file kind of each region: clock, watch, timing; temperature, flash text.
-    const std::map<int, int> kinds = {{2, 2}, {3, 3}, {4, 4}, {7, 8}, {8, 7}};
-    ASSERT_EQ(container->Members().size(), 9);
-    ASSERT_EQ(container->SecondMembers().size(), 9);
+    const QStringList names = {
+        QStringLiteral("ALL.ccf"),   QStringLiteral("s_p0.pcf"),  QStringLiteral("p0_r0.acf"),
+        QStringLiteral("p0_r1.acf"), QStringLiteral("p0_r2.acf"), QStringLiteral("p0_r3.acf"),
+        QStringLiteral("p0_r4.acf"), QStringLiteral("s_p1.pcf"),  QStringLiteral("s_p1_b.bcf"),
+        QStringLiteral("p1_r0.acf"), QStringLiteral("p1_r1.acf")};
+    EXPECT_EQ(container->Names(), names);
+    const int n = int(names.size());
+    const QByteArray signatures[] = {"CCF", "PCF", "ACF", "ACF", "ACF", "ACF",
+                                     "ACF", "PCF", "BCF", "ACF", "ACF"};
+    // The content file kind of each region: text, picture, clock, watch, timing; temperature,
+    // flash text.
+    const std::map<int, int> kinds = {{2, 1}, {3, 1}, {4, 2}, {5, 3}, {6, 4}, {9, 8}, {10, 7}};
+    ASSERT_EQ(container->Members().size(), n);
+    ASSERT_EQ(container->SecondMembers().size(), n);
     qint64 total = 0;
-    for (int i = 0; i < 9; ++i) {
-        SCOPED_TRACE(container->Names()[i].toStdString());
+    for (int i = 0; i < n; ++i) {
+        SCOPED_TRACE(names[i].toStdString());
         const QByteArray& member = container->Members()[i];
         EXPECT_EQ(member.left(3), signatures[i]);
         ExpectSound(member, signatures[i].constData());
@@ -258,20 +268,27 @@ TEST_F(ContentBuilderTest, EveryKindInBuildOrderSoundInBothWordOrders)
     const QByteArray& catalogue = container->Members()[0];
     EXPECT_EQ(U16(catalogue, 10), 2);
     EXPECT_EQ(catalogue.mid(12, 4).toHex(' '), QByteArray("1e 00 00 00"));
-    // The program file names the empty region too.
-    const QByteArray& program = container->Members()[5];
+    // The first program's file carries its border words; the second names its empty region.
+    const QByteArray& bordered = container->Members()[1];
+    EXPECT_EQ(U16(bordered, 10), 5);
+    EXPECT_LT(U32(bordered, 12), bordered.size());
+    const QByteArray& program = container->Members()[7];
     EXPECT_EQ(U16(program, 10), 3);
+    EXPECT_EQ(U32(program, 12), program.size());
     EXPECT_EQ(program.mid(20 + 32, 16), QByteArray("p1_r2.acf").leftJustified(16, '\0'));
+    // The picture is the hand-worked file, words least significant byte first.
+    EXPECT_EQ(container->SecondMembers()[3].toHex(' '),
+              ReadHexFixture(QStringLiteral("acf_picture_16x2_single.hex")).toHex(' '));
     // The bordered clock carries its border words.
-    const QByteArray& clock = container->Members()[2];
+    const QByteArray& clock = container->Members()[4];
     EXPECT_LT(U32(clock, 24), clock.size());
 
     const QByteArray rcf = container->MakeContainer(true);
     const QByteArray rcx = container->MakeContainer(false);
     ExpectSound(rcf, "RCF");
     ExpectSound(rcx, "RCF");
-    EXPECT_EQ(U32(rcf, 12), 12 + 20 * 9);
-    EXPECT_TRUE(WordOrderDifferences(rcf, rcx, 12 + 20 * 9).isEmpty());
+    EXPECT_EQ(U32(rcf, 12), 12 + 20 * n);
+    EXPECT_TRUE(WordOrderDifferences(rcf, rcx, 12 + 20 * n).isEmpty());
     EXPECT_FALSE(BinaryFilesManager::GetInstance().BigEndianWords());
 }
 
@@ -305,9 +322,12 @@ TEST_F(ContentBuilderTest, EmptyRegionsAndBackgroundsPlaceTheirMembers)
         TProgramInfo* program = AddProgram(*screen, QStringLiteral("P"));
         program->SetEnabledDynamicBackground(c.background);
         auto* first =
-            AddKind<TWatchRegionInfo>(*program, rtWatch, QRect(0, 0, 32, 32), QStringLiteral("W0"));
-        auto* second = AddKind<TWatchRegionInfo>(*program, rtWatch, QRect(32, 0, 32, 32),
-                                                 QStringLiteral("W1"));
+            AddKind<TTextRegionInfo>(*program, rtText, QRect(0, 0, 32, 16), QStringLiteral("T0"));
+        auto* second =
+            AddKind<TTextRegionInfo>(*program, rtText, QRect(32, 0, 32, 16), QStringLiteral("T1"));
+        first->SetRtf(QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 DejaVu Sans;}}\\f0\\fs14 One}"));
+        second->SetRtf(
+            QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 DejaVu Sans;}}\\f0\\fs14 Two}"));
         (c.firstEmpty ? first : second)->SetEmpty(true);
 
         const auto container = Build(*ContentBuilder::TakeSnapshot(*screen), {false, false});
@@ -319,6 +339,7 @@ TEST_F(ContentBuilderTest, EmptyRegionsAndBackgroundsPlaceTheirMembers)
         EXPECT_EQ(programFile.mid(36, 16), QByteArray("p0_r1.acf").leftJustified(16, '\0'));
         for (int i = 0; i < container->Members().size(); ++i)
             ExpectSound(container->Members()[i], container->Members()[i].left(3).constData());
+        EXPECT_EQ(U16(container->Members().last(), 10), 1); // the text's kind
         const QByteArray file = Bytes(*container);
         ExpectSound(file, "RCF");
         EXPECT_EQ(U32(file, 12), 12 + 20 * c.members.size());
@@ -327,7 +348,7 @@ TEST_F(ContentBuilderTest, EmptyRegionsAndBackgroundsPlaceTheirMembers)
 
 TEST_F(ContentBuilderTest, BuildLeavesTheScreenAloneAndNamesAreAppliedAfterwards)
 {
-    const auto screen = EveryKindScreen();
+    const auto screen = EveryKindScreen(Picture());
     const QStringList before = NamesHeldBy(*screen);
     const auto fromScreen = Build(*screen, {false, true});
     EXPECT_EQ(NamesHeldBy(*screen), before);
@@ -345,6 +366,7 @@ TEST_F(ContentBuilderTest, BuildLeavesTheScreenAloneAndNamesAreAppliedAfterwards
               QStringList({QStringLiteral("ALL.ccf"), QStringLiteral("s_p0.pcf"),
                            QStringLiteral("s_p0_b.bcf"), QStringLiteral("p0_r0.acf"),
                            QStringLiteral("p0_r1.acf"), QStringLiteral("p0_r2.acf"),
+                           QStringLiteral("p0_r3.acf"), QStringLiteral("p0_r4.acf"),
                            QStringLiteral("s_p1.pcf"), QStringLiteral("s_p1_b.bcf"),
                            QStringLiteral("p1_r0.acf"), QStringLiteral("p1_r1.acf"),
                            QStringLiteral("p1_r2.acf")}));
@@ -355,7 +377,7 @@ TEST_F(ContentBuilderTest, BuildLeavesTheScreenAloneAndNamesAreAppliedAfterwards
 
 TEST_F(ContentBuilderTest, SnapshotCopiesTheScreenWithoutControlsOrHandlers)
 {
-    const auto screen = EveryKindScreen();
+    const auto screen = EveryKindScreen(Picture());
     int changes = 0;
     screen->SetOnModified([&changes](const void*) { ++changes; });
     screen->Programs().GetItem(1)->Regions().GetItem(1)->SetColorMode(2);
@@ -392,7 +414,7 @@ TEST_F(ContentBuilderTest, SnapshotCopiesTheScreenWithoutControlsOrHandlers)
 
 TEST_F(ContentBuilderTest, WorkerBuildsFromTheSnapshotAndTheUiThreadAppliesTheNames)
 {
-    const auto screen = EveryKindScreen();
+    const auto screen = EveryKindScreen(Picture());
     screen->SetOnModified([](const void*) {});
     const int violations = ModelThread::Violations();
 
@@ -409,7 +431,7 @@ TEST_F(ContentBuilderTest, WorkerBuildsFromTheSnapshotAndTheUiThreadAppliesTheNa
     });
     ASSERT_TRUE(error.isEmpty()) << error.toStdString();
     ASSERT_NE(container, nullptr);
-    EXPECT_EQ(container->Names().size(), 9);
+    EXPECT_EQ(container->Names().size(), 11);
     ContentBuilder::ApplyFileNames(*screen, container->FileNames());
     EXPECT_EQ(screen->Programs().GetItem(1)->Regions().GetItem(1)->FileName(),
               QStringLiteral("p1_r1.acf"));
@@ -422,7 +444,7 @@ TEST_F(ContentBuilderTest, WorkerBuildsFromTheSnapshotAndTheUiThreadAppliesTheNa
 
 TEST_F(ContentBuilderTest, NamesOfAnotherScreenAreRefusedAndNothingIsStored)
 {
-    const auto screen = EveryKindScreen();
+    const auto screen = EveryKindScreen(Picture());
     const ContentFileNames names = Build(*screen, {false, false})->FileNames();
 
     struct Case
@@ -441,7 +463,7 @@ TEST_F(ContentBuilderTest, NamesOfAnotherScreenAreRefusedAndNothingIsStored)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto changed = EveryKindScreen();
+        auto changed = EveryKindScreen(Picture());
         c.change(*changed);
         EXPECT_THROW(ContentBuilder::ApplyFileNames(*changed, names), Exception);
         for (const QString& name : NamesHeldBy(*changed))
