@@ -8,6 +8,8 @@
 #include "content/matrices/FrameConverter.h"
 #include "content/matrices/HyperTextMatrixInfo.h"
 
+#include "core/helpers/AllocatorTuning.h"
+
 #include <QImage>
 
 #include <benchmark/benchmark.h>
@@ -93,8 +95,9 @@ std::unique_ptr<BinaryMatrixInfo> Clock(ProgramWords words)
     info->SetRect(RECTANGULARPARADCB::Create(512, 0, kRegionWidth, kRegionHeight));
     info->SetFaceWords(std::make_unique<WordList>(std::move(words.Face)));
     for (int g = 0; g < 27; ++g) {
-        DateTimeCharactersInfo& set =
-            g < 10 ? info->DateGlyphs() : g < 17 ? info->WeekGlyphs() : info->TimeGlyphs();
+        DateTimeCharactersInfo& set = g < 10   ? info->DateGlyphs()
+                                      : g < 17 ? info->WeekGlyphs()
+                                               : info->TimeGlyphs();
         set.Glyphs()->Add(std::make_unique<WordList>(std::move(words.Glyphs[g])));
     }
     info->UpdateSize();
@@ -170,4 +173,13 @@ BENCHMARK(BM_WholeContent)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    TuneAllocatorForFrames(); // as the program runs
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -3,6 +3,8 @@
 // 1024 x 128 single-colour frame. The counter "ratio" is convert time / copy time.
 #include "content/matrices/FrameConverter.h"
 
+#include "core/helpers/AllocatorTuning.h"
+
 #include <QImage>
 
 #include <benchmark/benchmark.h>
@@ -81,4 +83,13 @@ BENCHMARK(BM_ConvertSingleColour1024x128)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    TuneAllocatorForFrames(); // as the program runs
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -25,7 +25,7 @@ Exception UnsupportedRegion()
 
 QByteArray BytesOf(BinaryFileBase& file)
 {
-    return file.MakeBinary()->ToByteArray();
+    return file.MakeBytes();
 }
 
 } // namespace
@@ -122,13 +122,14 @@ void RCFBinaryFile::AddMember(const QString& name, BinaryFileBase& file)
 {
     QByteArray bytes;
     if (mOrders.BothWordOrders) {
+        // Built once with words most significant byte first; the other order differs only
+        // inside the word areas, whose byte pairs are swapped.
+        QList<WordArea> areas;
         {
             WordOrderScope order(true);
-            bytes = BytesOf(file);
+            bytes = file.MakeBytes(&areas);
         }
-        WordOrderScope order(false);
-        QByteArray second = BytesOf(file);
-        mSecondMembers.append(std::move(second));
+        mSecondMembers.append(ByteArrayWriteBuffer::SwapWordAreas(bytes, areas));
     } else {
         WordOrderScope order(mOrders.BigEndianWords);
         bytes = BytesOf(file);
@@ -151,7 +152,7 @@ QByteArray RCFBinaryFile::MakeContainer(bool bigEndianWords)
     mUseSecondMembers = !bigEndianWords;
     QByteArray bytes;
     try {
-        bytes = MakeBinary()->ToByteArray();
+        bytes = MakeBytes();
     } catch (...) {
         mUseSecondMembers = saved;
         throw;

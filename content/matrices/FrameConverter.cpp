@@ -5,6 +5,7 @@
 #include "core/helpers/DorvessaHelper.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -121,7 +122,8 @@ FrameConverter::FrameConverter(const FrameFormat& format) : mFormat(format)
                 lanes |= 0x40;
             if (format.ColorMode == 3 && b == 0xFF)
                 lanes |= 0x20;
-            const bool pure = (r == 0 || r == 0xFF) && (g == 0 || g == 0xFF) && (b == 0 || b == 0xFF);
+            const bool pure =
+                (r == 0 || r == 0xFF) && (g == 0 || g == 0xFF) && (b == 0 || b == 0xFF);
             const int code = (r == 0xFF ? 1 : 0) | (g == 0xFF ? 2 : 0) | (b == 0xFF ? 4 : 0);
             if (pure && code != 0)
                 mPureLanes[std::size_t(code)] = lanes;
@@ -170,7 +172,8 @@ quint8 FrameConverter::PaletteLanes(quint32 rgb) const
 {
     const quint32 r = (rgb >> 16) & 0xFFu, g = (rgb >> 8) & 0xFFu, b = rgb & 0xFFu;
     const quint32 code = ((r + 1) >> 8) | (((g + 1) >> 8) << 1) | (((b + 1) >> 8) << 2);
-    const quint32 pure = (code & 1 ? 0xFF0000u : 0) | (code & 2 ? 0xFF00u : 0) | (code & 4 ? 0xFFu : 0);
+    const quint32 pure =
+        (code & 1 ? 0xFF0000u : 0) | (code & 2 ? 0xFF00u : 0) | (code & 4 ? 0xFFu : 0);
     if (rgb == pure)
         return mPureLanes[code];
     for (const PaletteEntry& entry : mPalette)
@@ -178,7 +181,6 @@ quint8 FrameConverter::PaletteLanes(quint32 rgb) const
             return entry.lanes;
     return 0;
 }
-
 
 #if defined(__SSE2__)
 namespace {
@@ -313,9 +315,8 @@ constexpr std::array<quint8, 256> kReversed = MakeReversed();
 
 // A single-colour screen without grey levels: one plane, a bit for every pixel that is not the
 // background; sixteen opaque pixels are compared at once.
-void FrameConverter::SingleColourRow(const quint32* row, int width, int stride,
-                                     quint32 opaqueBits, quint32 backgroundRgb,
-                                     quint16* words) const
+void FrameConverter::SingleColourRow(const quint32* row, int width, int stride, quint32 opaqueBits,
+                                     quint32 backgroundRgb, quint16* words) const
 {
     const quint32 backgroundArgb = 0xFF000000u | backgroundRgb;
     const bool mb1 = mFormat.Mb1Order;
@@ -336,10 +337,10 @@ void FrameConverter::SingleColourRow(const quint32* row, int width, int stride,
                     alphaOk, _mm_cmpeq_epi32(_mm_and_si128(px[q], alphaMask), alphaMask));
             }
             if (_mm_movemask_epi8(alphaOk) == 0xFFFF) {
-                const __m128i e01 = _mm_packs_epi32(_mm_cmpeq_epi32(px[0], back),
-                                                    _mm_cmpeq_epi32(px[1], back));
-                const __m128i e23 = _mm_packs_epi32(_mm_cmpeq_epi32(px[2], back),
-                                                    _mm_cmpeq_epi32(px[3], back));
+                const __m128i e01 =
+                    _mm_packs_epi32(_mm_cmpeq_epi32(px[0], back), _mm_cmpeq_epi32(px[1], back));
+                const __m128i e23 =
+                    _mm_packs_epi32(_mm_cmpeq_epi32(px[2], back), _mm_cmpeq_epi32(px[3], back));
                 lit = ~unsigned(_mm_movemask_epi8(_mm_packs_epi16(e01, e23))) & 0xFFFFu;
                 done = true;
             }
@@ -368,8 +369,8 @@ namespace {
 // plane q = j x colours + c for grey bit j of colour c (Bits 5 or 8), or q = p for the plane
 // bits p of a palette lane (Bits 1, one lane).
 template <int Bits>
-void EmitPlaneWords(const quint8* const* lanes, const quint8* unlitSlots, int laneCount,
-                    int groups, int colors, quint16* rowWords)
+void EmitPlaneWords(const quint8* const* lanes, const quint8* unlitSlots, int laneCount, int groups,
+                    int colors, quint16* rowWords)
 {
     for (int c = 0; c < laneCount; ++c) {
         const quint8* lane = lanes[c];
@@ -391,9 +392,8 @@ void EmitPlaneWords(const quint8* const* lanes, const quint8* unlitSlots, int la
 // The same two groups at a time, on processors that have AVX2.
 template <int Bits>
 __attribute__((target("avx2"))) void EmitPlaneWordsAvx2(const quint8* const* lanes,
-                                                         const quint8* unlitSlots, int laneCount,
-                                                         int groups, int colors,
-                                                         quint16* rowWords)
+                                                        const quint8* unlitSlots, int laneCount,
+                                                        int groups, int colors, quint16* rowWords)
 {
     for (int c = 0; c < laneCount; ++c) {
         const quint8* lane = lanes[c];
@@ -453,6 +453,215 @@ void EmitRow(const quint8* const* lanes, const quint8* unlitSlots, int laneCount
 
 } // namespace
 
+namespace {
+
+std::atomic<bool> gWideAllowed{true};
+
+#if defined(DORVESSA_AVX2_WORDS)
+#define DORVESSA_WIDE_WORDS 1
+#define DORVESSA_WIDE_TARGET __attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi,gfni")))
+
+bool HasWideWords()
+{
+    static const bool has = __builtin_cpu_supports("avx512f") &&
+                            __builtin_cpu_supports("avx512bw") &&
+                            __builtin_cpu_supports("avx512vl") &&
+                            __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("gfni");
+    return has;
+}
+
+// Everything the wide builder needs of a frame and its screen.
+struct WideFrame
+{
+    const uchar* bits = nullptr;
+    qsizetype bytesPerLine = 0;
+    int width = 0;
+    int height = 0;
+    int stride = 0;
+    qint64 planeWords = 0;
+    quint32 opaqueBits = 0;
+    quint32 backgroundRgb = 0;
+};
+
+// Each 64-bit lane of `unit` x, by bit-matrix transform, gives byte j = bit j of the lane's
+// eight bytes, the first byte in bit 7 (an 8 x 8 bit transpose); the same constant as the
+// matrix reverses the bits of each byte.
+constexpr qint64 kUnitBytes = 0x8040201008040201LL;
+
+// Loads 64 pixels from x0 of a row, opaque: sixteen to a register. Pixels with alpha, and those
+// past the width (as the background), are laid over the background in `local` first. Answers
+// the bits of the pixels that differ from the background (bit p: pixel x0 + p).
+DORVESSA_WIDE_TARGET inline quint64
+LoadWidePixels(const quint32* row, int x0, const WideFrame& frame, quint32* local, __m512i* px)
+{
+    const quint32 backgroundArgb = 0xFF000000u | frame.backgroundRgb;
+    const __m512i back = _mm512_set1_epi32(int(backgroundArgb));
+    const int count = std::min(64, frame.width - x0);
+    const quint32* src = row + x0;
+    bool direct = count == 64;
+    if (direct) {
+        const __m512i opaque = _mm512_set1_epi32(int(frame.opaqueBits));
+        const __m512i alphaFull = _mm512_set1_epi32(int(0xFF000000u));
+        __mmask16 full = 0xFFFF;
+        for (int q = 0; q < 4; ++q) {
+            px[q] = _mm512_or_si512(_mm512_loadu_si512(src + 16 * q), opaque);
+            full &= _mm512_cmpge_epu32_mask(px[q], alphaFull);
+        }
+        direct = full == 0xFFFF;
+    }
+    if (!direct) {
+        for (int i = 0; i < count; ++i) {
+            quint32 argb = src[i] | frame.opaqueBits;
+            if (argb < 0xFF000000u)
+                argb = OverBackground(argb, frame.backgroundRgb);
+            local[i] = argb;
+        }
+        for (int i = count; i < 64; ++i)
+            local[i] = backgroundArgb;
+        for (int q = 0; q < 4; ++q)
+            px[q] = _mm512_loadu_si512(local + 16 * q);
+    }
+    quint64 lit = 0;
+    for (int q = 0; q < 4; ++q)
+        lit |= quint64(_mm512_cmpneq_epi32_mask(px[q], back)) << (16 * q);
+    return lit;
+}
+
+// Grey screens: per 64 pixels and colour, the grey bytes by a 256-entry byte permute; then either
+// (other models) an 8 x 8 bit transpose per 8 pixels and a byte permute that puts each grey
+// bit's 64 pixels (4 words) together, stored straight into its plane, or ("MB1") the bytes
+// themselves, two to a word high byte first.
+DORVESSA_WIDE_TARGET void WideGreyFrame(const WideFrame& frame, const quint8* grey, int colors,
+                                        int bits, bool mb1, quint16* words)
+{
+    const __m512i table0 = _mm512_loadu_si512(grey);
+    const __m512i table1 = _mm512_loadu_si512(grey + 64);
+    const __m512i table2 = _mm512_loadu_si512(grey + 128);
+    const __m512i table3 = _mm512_loadu_si512(grey + 192);
+    alignas(64) quint8 split[64];
+    alignas(64) quint8 gather[64];
+    alignas(64) quint8 swap[64];
+    for (int i = 0; i < 64; ++i) {
+        // Byte 16c + p of a register of 16 pixels: component c (B, G, R, A) of pixel p.
+        split[i] = quint8(4 * (i % 16) + i / 16);
+        // Byte 8j + k of a transposed chunk: bit j of the pixels of group k.
+        gather[i] = quint8(8 * (i % 8) + i / 8);
+        swap[i] = quint8(i ^ 1);
+    }
+    const __m512i splitIndex = _mm512_load_si512(split);
+    const __m512i gatherIndex = _mm512_load_si512(gather);
+    const __m512i swapIndex = _mm512_load_si512(swap);
+    const __m512i unit = _mm512_set1_epi64(kUnitBytes);
+    constexpr __mmask64 kAll = ~__mmask64(0);
+    const int groupsPerRow = frame.stride / 16;
+    alignas(64) quint32 local[64];
+    const int planeCount = mb1 ? 0 : colors * bits;
+    std::vector<quint16> rowWords(std::size_t(planeCount) * std::size_t(groupsPerRow));
+    const quintptr planeBytes = quintptr(groupsPerRow) * sizeof(quint16);
+    for (int y = 0; y < frame.height; ++y) {
+        const auto* row = reinterpret_cast<const quint32*>(frame.bits + y * frame.bytesPerLine);
+        for (int x0 = 0; x0 < frame.stride; x0 += 64) {
+            const int groups = std::min(4, (frame.stride - x0) / 16);
+            __m512i px[4];
+            const quint64 lit = LoadWidePixels(row, x0, frame, local, px);
+            __m512i s[4];
+            for (int q = 0; q < 4; ++q)
+                s[q] = _mm512_maskz_permutexvar_epi8(kAll, splitIndex, px[q]);
+            const __m512i bg01 =
+                _mm512_maskz_shuffle_i64x2(0xFF, s[0], s[1], _MM_SHUFFLE(1, 0, 1, 0));
+            const __m512i ra01 =
+                _mm512_maskz_shuffle_i64x2(0xFF, s[0], s[1], _MM_SHUFFLE(3, 2, 3, 2));
+            const __m512i bg23 =
+                _mm512_maskz_shuffle_i64x2(0xFF, s[2], s[3], _MM_SHUFFLE(1, 0, 1, 0));
+            const __m512i ra23 =
+                _mm512_maskz_shuffle_i64x2(0xFF, s[2], s[3], _MM_SHUFFLE(3, 2, 3, 2));
+            const __m512i components[3] = {
+                _mm512_maskz_shuffle_i64x2(0xFF, ra01, ra23, _MM_SHUFFLE(2, 0, 2, 0)),
+                _mm512_maskz_shuffle_i64x2(0xFF, bg01, bg23, _MM_SHUFFLE(3, 1, 3, 1)),
+                _mm512_maskz_shuffle_i64x2(0xFF, bg01, bg23, _MM_SHUFFLE(2, 0, 2, 0)),
+            };
+            for (int c = 0; c < colors; ++c) {
+                const __m512i v = components[c];
+                const quint64 high = _mm512_movepi8_mask(v);
+                const __m512i g =
+                    _mm512_or_si512(_mm512_maskz_permutex2var_epi8(lit & ~high, table0, v, table1),
+                                    _mm512_maskz_permutex2var_epi8(lit & high, table2, v, table3));
+                if (mb1) {
+                    quint16* out = words +
+                                   (qint64(c) * frame.planeWords + qint64(y) * groupsPerRow) * 8 +
+                                   x0 / 2;
+                    const __mmask32 mask =
+                        groups == 4 ? ~__mmask32(0) : __mmask32((1u << (8 * groups)) - 1);
+                    _mm512_mask_storeu_epi16(out, mask,
+                                             _mm512_maskz_permutexvar_epi8(kAll, swapIndex, g));
+                    continue;
+                }
+                // Words 4b .. 4b + 3 of the register are grey bit b's (value bit b of the
+                // table): each masked store is placed so only they are written, at the
+                // chunk's place in the plane's row.
+                const __m512i planes = _mm512_maskz_permutexvar_epi8(
+                    kAll, gatherIndex, _mm512_gf2p8affine_epi64_epi8(unit, g, 0));
+                const __mmask32 groupMask = __mmask32((1u << groups) - 1);
+                const quintptr chunkAt =
+                    reinterpret_cast<quintptr>(rowWords.data() + c * groupsPerRow + x0 / 16);
+                for (int b = 8 - bits; b < 8; ++b) {
+                    const quintptr plane = quintptr((b - (8 - bits)) * colors);
+                    _mm512_mask_storeu_epi16(
+                        reinterpret_cast<void*>(chunkAt + plane * planeBytes - 8 * quintptr(b)),
+                        groupMask << (4 * b), planes);
+                }
+            }
+        }
+        // Planes lie a power of two apart on common screens: stores to all of them at once
+        // would fight over the same cache sets, so each plane's row is copied whole.
+        if (!mb1)
+            for (int plane = 0; plane < planeCount; ++plane)
+                std::memcpy(words + plane * frame.planeWords + qint64(y) * groupsPerRow,
+                            rowWords.data() + plane * groupsPerRow,
+                            std::size_t(groupsPerRow) * sizeof(quint16));
+    }
+}
+
+// Single-colour screens without grey levels: a bit per pixel that is not the background, the
+// bits of each byte reversed (pixel t at bit t ^ 7), byte pairs swapped for "MB1".
+DORVESSA_WIDE_TARGET void WideSingleColourFrame(const WideFrame& frame, bool mb1, quint16* words)
+{
+    const __m128i reverse = _mm_set1_epi64x(kUnitBytes);
+    const __m128i swap = _mm_set_epi8(14, 15, 12, 13, 10, 11, 8, 9, 6, 7, 4, 5, 2, 3, 0, 1);
+    const int groupsPerRow = frame.stride / 16;
+    alignas(64) quint32 local[64];
+    for (int y = 0; y < frame.height; ++y) {
+        const auto* row = reinterpret_cast<const quint32*>(frame.bits + y * frame.bytesPerLine);
+        quint16* out = words + qint64(y) * groupsPerRow;
+        for (int x0 = 0; x0 < frame.stride; x0 += 64) {
+            const int groups = std::min(4, (frame.stride - x0) / 16);
+            __m512i px[4];
+            const quint64 lit = LoadWidePixels(row, x0, frame, local, px);
+            __m128i v = _mm_gf2p8affine_epi64_epi8(_mm_cvtsi64_si128(qint64(lit)), reverse, 0);
+            if (mb1)
+                v = _mm_shuffle_epi8(v, swap);
+            _mm_mask_storeu_epi16(out + x0 / 16, __mmask8((1u << groups) - 1), v);
+        }
+    }
+}
+#endif
+
+} // namespace
+
+bool FrameConverter::WideVectorsAvailable()
+{
+#if defined(DORVESSA_WIDE_WORDS)
+    return HasWideWords();
+#else
+    return false;
+#endif
+}
+
+bool FrameConverter::SetWideVectorsAllowed(bool allowed)
+{
+    return gWideAllowed.exchange(allowed);
+}
+
 void FrameConverter::ConvertRows(const QImage& frame, quint32 backgroundRgb, quint16* words) const
 {
     const int width = frame.width();
@@ -467,10 +676,29 @@ void FrameConverter::ConvertRows(const QImage& frame, quint32 backgroundRgb, qui
     [[maybe_unused]] const qint64 total = planeWords * colors * bits;
     const int groups = stride / 16;
 
+#if defined(DORVESSA_WIDE_WORDS)
+    if ((grey || colors == 1) && HasWideWords() && gWideAllowed.load(std::memory_order_relaxed)) {
+        WideFrame wide;
+        wide.bits = frame.constBits();
+        wide.bytesPerLine = frame.bytesPerLine();
+        wide.width = width;
+        wide.height = height;
+        wide.stride = stride;
+        wide.planeWords = planeWords;
+        wide.opaqueBits = opaqueBits;
+        wide.backgroundRgb = backgroundRgb;
+        if (grey)
+            WideGreyFrame(wide, mGrey.data(), colors, bits, mFormat.Mb1Order, words);
+        else
+            WideSingleColourFrame(wide, mFormat.Mb1Order, words);
+        return;
+    }
+#endif
+
     if (!grey && colors == 1) {
         for (int y = 0; y < height; ++y)
-            SingleColourRow(reinterpret_cast<const quint32*>(frame.constScanLine(y)), width,
-                            stride, opaqueBits, backgroundRgb, words + qint64(y) * groups);
+            SingleColourRow(reinterpret_cast<const quint32*>(frame.constScanLine(y)), width, stride,
+                            opaqueBits, backgroundRgb, words + qint64(y) * groups);
         return;
     }
 

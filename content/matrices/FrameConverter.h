@@ -54,6 +54,13 @@ public:
     void Convert(const QImage& frame, TLedColor background, WordList& words) const;
     WordList Convert(const QImage& frame, TLedColor background) const;
 
+    // Where the processor has 512-bit byte permutes and bit-matrix transforms, grey and
+    // single-colour frames are built 64 pixels at a time with them; elsewhere by the portable
+    // builder. Both give the same words: the tests turn the wide builder off to compare them.
+    // SetWideVectorsAllowed returns the previous setting.
+    static bool WideVectorsAvailable();
+    static bool SetWideVectorsAllowed(bool allowed);
+
 private:
     struct PaletteEntry
     {

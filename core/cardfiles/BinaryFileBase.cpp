@@ -64,19 +64,41 @@ void BinaryFileBase::SkipHeader(IBuffer& buffer)
 std::unique_ptr<IBuffer> BinaryFileBase::MakeBinary()
 {
     std::unique_ptr<IBuffer> buffer = AllocateBuffer();
-    const qint64 total = mContentSize + kHeaderSize;
     // The allocator rounds small files up; the file may hold exactly the length its header
     // states, so a body longer than ContentSize raises the range error instead of slipping
     // into the spare bytes.
-    buffer->SetCapacity(total);
-    WriteHeader(*buffer);
-    WriteBody(*buffer);
-    if (buffer->Position() != total || buffer->Size() != total)
+    buffer->SetCapacity(mContentSize + kHeaderSize);
+    Build(*buffer);
+    return buffer;
+}
+
+QByteArray BinaryFileBase::MakeBytes(QList<WordArea>* wordAreas)
+{
+    if (mContentSize < 0)
+        throw BufferArgumentException(BufferTexts::AllocateText(),
+                                      QStringLiteral("card file %1 with a body of %2 bytes")
+                                          .arg(QString::fromLatin1(mSignature))
+                                          .arg(mContentSize));
+    const qint64 total = mContentSize + kHeaderSize;
+    BufferFactory::CheckMaxBufferSize(total);
+    ByteArrayWriteBuffer buffer(total);
+    buffer.SetRecordWordAreas(wordAreas != nullptr);
+    Build(buffer);
+    if (wordAreas)
+        *wordAreas = buffer.WordAreas();
+    return buffer.Take();
+}
+
+void BinaryFileBase::Build(IBuffer& buffer)
+{
+    const qint64 total = mContentSize + kHeaderSize;
+    WriteHeader(buffer);
+    WriteBody(buffer);
+    if (buffer.Position() != total || buffer.Size() != total)
         throw Exception(QStringLiteral("卡文件 %1 的内容长度 %2 字节与文件头所写的 %3 字节不符。")
                             .arg(QString::fromLatin1(mSignature))
-                            .arg(buffer->Position() - kHeaderSize)
+                            .arg(buffer.Position() - kHeaderSize)
                             .arg(mContentSize));
-    return buffer;
 }
 
 void BinaryFileBase::ReadFromBuffer(IBuffer& buffer)

@@ -4,6 +4,7 @@
 // point to is written.
 #pragma once
 
+#include "core/buffers/ByteArrayWriteBuffer.h"
 #include "core/buffers/IBuffer.h"
 #include "core/cardfiles/DataStruct.h"
 
@@ -59,6 +60,9 @@ public:
     void ReadFromBuffer(IBuffer& buffer) override;
     void LoadFromBytes(const QByteArray& bytes) override;
     std::unique_ptr<IBuffer> MakeBinary() override;
+    // The same file built straight into the array it is returned in (no zero-fill, no copy).
+    // With wordAreas, the areas of pixel words are noted there, for SwapWordAreas.
+    QByteArray MakeBytes(QList<WordArea>* wordAreas = nullptr);
 
     // Writes the buffer's position P as a 32-bit value at `at` and leaves position and size at
     // P. Called with the position at the end of the content, for a placeholder before it.
@@ -111,6 +115,9 @@ protected:
     // 51,200,000 bytes before anything is allocated.
     std::unique_ptr<IBuffer> AllocateBuffer() const;
     void WriteHeader(IBuffer& buffer) const;
+    // Header and body into a buffer of exactly ContentSize + 10 bytes; raises when the body
+    // does not fill it exactly.
+    void Build(IBuffer& buffer);
     static void SkipHeader(IBuffer& buffer);
 
     virtual void WriteBody(IBuffer& buffer) = 0;

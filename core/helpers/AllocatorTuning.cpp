@@ -1,6 +1,10 @@
 // Heap settings for rendering on the C library that allows them.
 #include "core/helpers/AllocatorTuning.h"
 
+// Any C library header defines __GLIBC__ on glibc; without one the settings below would be
+// left out silently.
+#include <cstdlib>
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif

@@ -295,3 +295,50 @@ TEST_F(BinaryFileBaseTest, SwitchesStartOffAndAreSeenFromAWorker)
     EXPECT_TRUE(both);
     EXPECT_EQ(built.toHex(' '), Hex("12 34").toHex(' '));
 }
+
+// Built straight into its array, a file has the same bytes as through the buffer factory, in
+// both word orders; the word areas it notes turn one order into the other.
+TEST_F(BinaryFileBaseTest, MakeBytesMatchesMakeBinaryAndNotesWordAreas)
+{
+    const std::vector<quint16> page = {0x1234, 0xA0B1, 0x00FF};
+    const std::vector<quint16> glyph = {0x0102};
+    const auto body = [&](IBuffer& b) {
+        b.PutInt16(0x0007);
+        const qint64 at = b.Position();
+        b.PutInt32(0);
+        b.PutByte(0x55);
+        BinaryFileBase::PatchOffset(b, at);
+        BinaryFileBase::WriteWords(b, &page);
+        b.PutInt32(0xCAFEBABE);
+        BinaryFileBase::WriteWords(b, &glyph);
+    };
+    const qint64 size = 2 + 4 + 1 + 6 + 4 + 2;
+    QByteArray built[2];
+    for (bool bigEndianWords : {false, true}) {
+        SCOPED_TRACE(bigEndianWords);
+        BinaryFilesManager::GetInstance().SetBigEndianWords(bigEndianWords);
+        TestBinaryFile file("ACF", size, body);
+        QList<WordArea> areas;
+        built[bigEndianWords] = file.MakeBytes(&areas);
+        EXPECT_EQ(built[bigEndianWords], file.MakeBinary()->ToByteArray());
+        EXPECT_EQ(areas, (QList<WordArea>{{17, 3}, {27, 1}}));
+    }
+    const QList<WordArea> areas = {{17, 3}, {27, 1}};
+    EXPECT_EQ(ByteArrayWriteBuffer::SwapWordAreas(built[1], areas), built[0]);
+    EXPECT_EQ(ByteArrayWriteBuffer::SwapWordAreas(built[0], areas), built[1]);
+    EXPECT_EQ(built[1].mid(17, 6).toHex(' '), Hex("12 34 a0 b1 00 ff").toHex(' '));
+    EXPECT_EQ(built[0].mid(17, 6).toHex(' '), Hex("34 12 b1 a0 ff 00").toHex(' '));
+    EXPECT_EQ(built[0].mid(23, 4), built[1].mid(23, 4)); // fields stay little-endian
+
+    // The same errors as MakeBinary, before anything is allocated where it can tell.
+    TestBinaryFile longer("PCF", 2, [](IBuffer& b) { b.PutInt32(1); });
+    EXPECT_THROW(longer.MakeBytes(), BufferRangeException);
+    TestBinaryFile shorter("PCF", 6, [](IBuffer& b) { b.PutInt32(1); });
+    EXPECT_THROW(shorter.MakeBytes(), Exception);
+    bool bodyWritten = false;
+    TestBinaryFile tooLarge("ACF", 51199991, [&](IBuffer&) { bodyWritten = true; });
+    EXPECT_THROW(tooLarge.MakeBytes(), BufferTooLargeException);
+    EXPECT_FALSE(bodyWritten);
+    TestBinaryFile negative("ACF", -4);
+    EXPECT_THROW(negative.MakeBytes(), BufferArgumentException);
+}
