@@ -4,6 +4,7 @@
 #include "content/matrices/DataConverts.h"
 #include "content/matrices/DynamicBackgroundMatrix.h"
 #include "content/matrices/DynamicTextMatrix.h"
+#include "content/matrices/HyperTextMatrixInfo.h"
 #include "content/matrices/TypeMatrixPickerManager.h"
 #include "core/Exception.h"
 #include "core/database/ScratchDatabase.h"
@@ -118,6 +119,7 @@ std::unique_ptr<TLedFactory> ContentBuilder::TakeSnapshot(const TLedFactory& scr
 std::unique_ptr<RCFBinaryFile> ContentBuilder::Build(const TLedFactory& screen, WordOrders orders)
 {
     QMutexLocker lock(&BuildLock());
+    mMissingFiles.clear();
     screen.Settings().ApplyColorFilter();
     return std::make_unique<RCFBinaryFile>(ProgramsOf(screen), orders);
 }
@@ -125,8 +127,11 @@ std::unique_ptr<RCFBinaryFile> ContentBuilder::Build(const TLedFactory& screen, 
 std::unique_ptr<BinaryMatrixInfo> ContentBuilder::Make(MatrixType type, const MatrixSource& source,
                                                        const TMonitorInfo& monitor)
 {
-    return mPicker.Make(type, source, &monitor, monitor.GetBounds(),
-                        quint8(ScreenInfo::GetColorMode(monitor)));
+    std::unique_ptr<BinaryMatrixInfo> result = mPicker.Make(
+        type, source, &monitor, monitor.GetBounds(), quint8(ScreenInfo::GetColorMode(monitor)));
+    if (const auto* pages = dynamic_cast<const HyperTextMatrixInfo*>(result.get()))
+        mMissingFiles += pages->MissingFiles();
+    return result;
 }
 
 QList<ContentProgram> ContentBuilder::ProgramsOf(const TLedFactory& screen)

@@ -23,6 +23,7 @@
 #include "content/matrices/MatrixType.h"
 
 #include <QList>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -53,6 +54,9 @@ public:
     // applied first. Reads the screen and changes nothing in it. Any error of a matrix or a file
     // ends the build with that error; a kind missing from the picker raises EClassNotFound.
     std::unique_ptr<RCFBinaryFile> Build(const TLedFactory& screen, WordOrders orders);
+    // The files the last build's text and picture regions could not find, in build order (each
+    // is logged; the region's file is made without them), for the caller to tell the user.
+    const QStringList& MissingFiles() const { return mMissingFiles; }
 
     // What the container reads of `screen`: its programs in list order, each region with its
     // type, its empty mark and how its result is made for the screen. The makers point into
@@ -71,4 +75,5 @@ private:
 
     TypeMatrixPickerManager& mPicker;
     std::optional<quint64> mBackgroundSeed;
+    QStringList mMissingFiles;
 };

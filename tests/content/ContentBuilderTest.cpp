@@ -195,6 +195,28 @@ QStringList NamesHeldBy(const TLedFactory& screen)
     return names;
 }
 
+// Every member in both word orders and both container files through the structural reader;
+// the two orders differ only inside words.
+void ExpectSoundInBothOrders(RCFBinaryFile& container)
+{
+    ASSERT_TRUE(container.BothWordOrders());
+    ASSERT_EQ(container.SecondMembers().size(), container.Members().size());
+    for (int i = 0; i < container.Members().size(); ++i) {
+        SCOPED_TRACE(container.Names()[i].toStdString());
+        const QByteArray& member = container.Members()[i];
+        ExpectSound(member, member.left(3).constData());
+        ExpectSound(container.SecondMembers()[i], member.left(3).constData());
+        EXPECT_TRUE(WordOrderDifferences(member, container.SecondMembers()[i], 10).isEmpty());
+    }
+    const QByteArray rcf = container.MakeContainer(true);
+    const QByteArray rcx = container.MakeContainer(false);
+    ExpectSound(rcf, "RCF");
+    ExpectSound(rcx, "RCF");
+    const int directory = 12 + 20 * int(container.Members().size());
+    EXPECT_EQ(U32(rcf, 12), directory);
+    EXPECT_TRUE(WordOrderDifferences(rcf, rcx, directory).isEmpty());
+}
+
 class ContentBuilderTest : public ProjectDatabaseTest
 {
 protected:
@@ -283,12 +305,7 @@ TEST_F(ContentBuilderTest, EveryKindInBuildOrderSoundInBothWordOrders)
     const QByteArray& clock = container->Members()[4];
     EXPECT_LT(U32(clock, 24), clock.size());
 
-    const QByteArray rcf = container->MakeContainer(true);
-    const QByteArray rcx = container->MakeContainer(false);
-    ExpectSound(rcf, "RCF");
-    ExpectSound(rcx, "RCF");
-    EXPECT_EQ(U32(rcf, 12), 12 + 20 * n);
-    EXPECT_TRUE(WordOrderDifferences(rcf, rcx, 12 + 20 * n).isEmpty());
+    ExpectSoundInBothOrders(*container);
     EXPECT_FALSE(BinaryFilesManager::GetInstance().BigEndianWords());
 }
 
@@ -330,19 +347,15 @@ TEST_F(ContentBuilderTest, EmptyRegionsAndBackgroundsPlaceTheirMembers)
             QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 DejaVu Sans;}}\\f0\\fs14 Two}"));
         (c.firstEmpty ? first : second)->SetEmpty(true);
 
-        const auto container = Build(*ContentBuilder::TakeSnapshot(*screen), {false, false});
+        const auto container = Build(*ContentBuilder::TakeSnapshot(*screen), {true, false});
         EXPECT_EQ(container->Names(), c.members);
         // The program file still names both regions.
         const QByteArray& programFile = container->Members()[1];
         EXPECT_EQ(U16(programFile, 10), 2);
         EXPECT_EQ(programFile.mid(20, 16), QByteArray("p0_r0.acf").leftJustified(16, '\0'));
         EXPECT_EQ(programFile.mid(36, 16), QByteArray("p0_r1.acf").leftJustified(16, '\0'));
-        for (int i = 0; i < container->Members().size(); ++i)
-            ExpectSound(container->Members()[i], container->Members()[i].left(3).constData());
         EXPECT_EQ(U16(container->Members().last(), 10), 1); // the text's kind
-        const QByteArray file = Bytes(*container);
-        ExpectSound(file, "RCF");
-        EXPECT_EQ(U32(file, 12), 12 + 20 * c.members.size());
+        ExpectSoundInBothOrders(*container);
     }
 }
 
@@ -350,16 +363,18 @@ TEST_F(ContentBuilderTest, BuildLeavesTheScreenAloneAndNamesAreAppliedAfterwards
 {
     const auto screen = EveryKindScreen(Picture());
     const QStringList before = NamesHeldBy(*screen);
-    const auto fromScreen = Build(*screen, {false, true});
+    const auto fromScreen = Build(*screen, {true, false});
     EXPECT_EQ(NamesHeldBy(*screen), before);
     for (const QString& name : before)
         EXPECT_TRUE(name.isEmpty()) << name.toStdString();
 
     // The snapshot builds the same bytes as the screen itself.
     const auto snapshot = ContentBuilder::TakeSnapshot(*screen);
-    const auto fromSnapshot = Build(*snapshot, {false, true});
+    const auto fromSnapshot = Build(*snapshot, {true, false});
     EXPECT_EQ(fromSnapshot->Names(), fromScreen->Names());
     EXPECT_EQ(fromSnapshot->Members(), fromScreen->Members());
+    EXPECT_EQ(fromSnapshot->SecondMembers(), fromScreen->SecondMembers());
+    ExpectSoundInBothOrders(*fromSnapshot);
 
     ContentBuilder::ApplyFileNames(*screen, fromSnapshot->FileNames());
     EXPECT_EQ(NamesHeldBy(*screen),
@@ -432,6 +447,7 @@ TEST_F(ContentBuilderTest, WorkerBuildsFromTheSnapshotAndTheUiThreadAppliesTheNa
     ASSERT_TRUE(error.isEmpty()) << error.toStdString();
     ASSERT_NE(container, nullptr);
     EXPECT_EQ(container->Names().size(), 11);
+    ExpectSoundInBothOrders(*container);
     ContentBuilder::ApplyFileNames(*screen, container->FileNames());
     EXPECT_EQ(screen->Programs().GetItem(1)->Regions().GetItem(1)->FileName(),
               QStringLiteral("p1_r1.acf"));
@@ -445,7 +461,9 @@ TEST_F(ContentBuilderTest, WorkerBuildsFromTheSnapshotAndTheUiThreadAppliesTheNa
 TEST_F(ContentBuilderTest, NamesOfAnotherScreenAreRefusedAndNothingIsStored)
 {
     const auto screen = EveryKindScreen(Picture());
-    const ContentFileNames names = Build(*screen, {false, false})->FileNames();
+    const auto container = Build(*screen, {true, false});
+    ExpectSoundInBothOrders(*container);
+    const ContentFileNames names = container->FileNames();
 
     struct Case
     {
@@ -492,4 +510,27 @@ TEST_F(ContentBuilderTest, RegionTypeTheCardLacksOrAnUncopiableScreenEndsTheBuil
               QRect(0, 0, 32, 16), QStringLiteral("C"));
     const QString message = MessageOf([&] { ContentBuilder::TakeSnapshot(*unsavable); });
     EXPECT_TRUE(message.contains(QStringLiteral("Hall"))) << message.toStdString();
+}
+
+TEST_F(ContentBuilderTest, MissingPictureFileIsReportedAndItsRegionStillSent)
+{
+    auto screen = NewScreen();
+    TProgramInfo* program = AddProgram(*screen, QStringLiteral("P"));
+    auto* pictures = AddKind<TPictureRegionInfo>(*program, rtPicture, QRect(8, 4, 16, 2),
+                                                 QStringLiteral("Picture 1"));
+    const QString gone = mFolder.File(QStringLiteral("gone.bmp"));
+    pictures->AddRtfRegion(rtfPicture, Picture(), false, false);
+    pictures->AddRtfRegion(rtfPicture, gone, false, false);
+
+    ContentBuilder builder(picker);
+    const auto container = builder.Build(*ContentBuilder::TakeSnapshot(*screen), {true, false});
+    EXPECT_EQ(builder.MissingFiles(), QStringList{gone});
+    ASSERT_EQ(container->Names().last(), QStringLiteral("p0_r0.acf"));
+    EXPECT_EQ(U16(container->Members().last(), 32), 1); // the one page that was found
+    ExpectSoundInBothOrders(*container);
+
+    // The next build starts a new list.
+    QFile::copy(Picture(), gone);
+    builder.Build(*ContentBuilder::TakeSnapshot(*screen), {false, false});
+    EXPECT_TRUE(builder.MissingFiles().isEmpty());
 }
