@@ -3,6 +3,8 @@
 // It is a real second in the program; tests shorten it so a silent card costs milliseconds.
 #pragma once
 
+#include <QtGlobal>
+
 class LinkTiming
 {
 public:
@@ -16,4 +18,12 @@ public:
 
     // The wait for one reply for a Delay of `delaySeconds`.
     static int TimeoutMs(int delaySeconds);
+
+    // The clock that times the reply waits, in milliseconds: a steady clock.
+    static qint64 NowMs();
+    // For tests: moves that clock forward, so every wait in progress ends as if its time had
+    // run out (a test's card does so when it leaves a request unanswered), and back to the
+    // steady clock.
+    static void AdvanceClockMs(qint64 milliseconds);
+    static void ResetClock();
 };

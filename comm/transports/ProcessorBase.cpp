@@ -1,6 +1,7 @@
 // The send-wait-resend loop shared by every transport.
 #include "comm/transports/ProcessorBase.h"
 
+#include "comm/transports/LinkTiming.h"
 #include "core/Exception.h"
 #include "core/buffers/IBuffer.h"
 #include "core/log/TLogHandler.h"
@@ -35,6 +36,7 @@ std::unique_ptr<TProtocolResult> ProcessorBase::ExecuteBytes(const QByteArray& f
         QMutexLocker lock(&mLock);
         mGeneration = 0;
         mReplyGeneration = 0;
+        mSentAtMs = LinkTiming::NowMs();
     }
     try {
         Send(frame);
@@ -63,6 +65,27 @@ std::unique_ptr<TProtocolResult> ProcessorBase::ExecuteBytes(const QByteArray& f
     return mResult.Clone();
 }
 
+qint64 ProcessorBase::ReplyDeadlineMs(int timeoutMs) const
+{
+    QMutexLocker lock(&mLock);
+    return mSentAtMs + timeoutMs;
+}
+
+bool ProcessorBase::WaitForReply(int timeoutMs)
+{
+    // The event's own wait runs the thread's events; it is taken in short slices so that a
+    // moved link clock is seen at once.
+    constexpr int kSliceMs = 1;
+    const qint64 deadline = ReplyDeadlineMs(timeoutMs);
+    for (;;) {
+        const qint64 left = deadline - LinkTiming::NowMs();
+        if (left <= 0)
+            return mReplyEvent.WaitOne(-1); // one last look
+        if (mReplyEvent.WaitOne(int(qMin<qint64>(left, kSliceMs))))
+            return true;
+    }
+}
+
 void ProcessorBase::EndWithError(const QString& message, const QString& detail)
 {
     {
@@ -85,6 +108,7 @@ void ProcessorBase::Send(const QByteArray& /*frame*/)
     if (mGeneration > 0 && EndsExchange(mResult.State()))
         return; // the reply to an earlier send is here: keep it, send nothing
     ++mGeneration;
+    mSentAtMs = LinkTiming::NowMs();
     mReplyEvent.Reset();
     mResult.SetState(ResultCodeType::UnauthorizedAccessReplyPacket);
 }

@@ -59,10 +59,13 @@ protected:
     // UnauthorizedAccessReplyPacket and the send counted.
     virtual void Send(const QByteArray& frame);
 
-    // One wait for the reply event of up to `timeoutMs`, the calling thread's events flowing;
-    // true when the event was set. A kind whose link can wake the waiting thread itself
-    // receives there instead of on another thread.
-    virtual bool WaitForReply(int timeoutMs) { return mReplyEvent.WaitOne(timeoutMs); }
+    // One wait for the reply event, the calling thread's events flowing, until `timeoutMs`
+    // after the last send began (by the link clock, LinkTiming::NowMs); true when the event
+    // was set. A kind whose link can wake the waiting thread itself receives there instead of
+    // on another thread.
+    virtual bool WaitForReply(int timeoutMs);
+    // When the wait for the reply to the last send ends.
+    qint64 ReplyDeadlineMs(int timeoutMs) const;
 
     bool Cancelled() const { return mCancelled.load(); }
     // False when cancelled, or when the reply is already here and a resend would be wasted.
@@ -85,6 +88,9 @@ private:
     // accepted before a send begins (and ends the exchange) or counts for that send.
     int mGeneration = 0;
     int mReplyGeneration = 0;
+    // When the last send began, by the link clock: its wait counts from there, so the time
+    // spent transmitting is part of it.
+    qint64 mSentAtMs = 0;
 
     ProtocolParameterInfo* mParameterInfo;
     std::atomic<int> mTimeoutMs;

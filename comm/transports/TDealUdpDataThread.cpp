@@ -1,6 +1,7 @@
 // The UDP transport's socket and receive side, on the exchange's own thread.
 #include "comm/transports/TDealUdpDataThread.h"
 
+#include "comm/transports/LinkTiming.h"
 #include "core/buffers/BufferFactory.h"
 
 #include <QCoreApplication>
@@ -157,7 +158,7 @@ void TDealUdpDataThread::Failed(const QString& text)
         mOnError(text);
 }
 
-bool TDealUdpDataThread::Wait(int timeoutMs, const StopCheck& stop)
+bool TDealUdpDataThread::Wait(qint64 deadlineMs, const StopCheck& stop)
 {
     QElapsedTimer clock;
     clock.start();
@@ -166,7 +167,7 @@ bool TDealUdpDataThread::Wait(int timeoutMs, const StopCheck& stop)
         if (stop())
             return true;
         const qint64 now = clock.elapsed();
-        const qint64 left = qint64(timeoutMs) - now;
+        const qint64 left = deadlineMs - LinkTiming::NowMs();
         if (left <= 0) {
             ReadPending(); // a datagram that came as the time ran out still counts
             return stop();

@@ -45,10 +45,11 @@ public:
     // Hands what has arrived to the callbacks without waiting.
     void ReadPending();
 
-    // Receives until `stop` answers true (true is returned) or `timeoutMs` have passed (false;
-    // a timeout of 0 or less gives one look). Between slices the calling thread's events are
-    // delivered. Datagrams that arrive just as the time runs out are still taken.
-    bool Wait(int timeoutMs, const StopCheck& stop);
+    // Receives until `stop` answers true (true is returned) or the link clock
+    // (LinkTiming::NowMs) reaches `deadlineMs` (false; a deadline already passed gives one
+    // look). Between slices the calling thread's events are delivered. Datagrams that arrive
+    // just as the time runs out are still taken.
+    bool Wait(qint64 deadlineMs, const StopCheck& stop);
 
     // Closes the socket; nothing reaches the callbacks afterwards. Datagrams still on their way
     // are dropped with it.

@@ -111,7 +111,7 @@ bool UdpProcessor::WaitForReply(int timeoutMs)
     if (!mReceiver)
         return ProcessorBase::WaitForReply(timeoutMs);
     // The reply event is set by an accepted reply, a receive failure or a cancel.
-    return mReceiver->Wait(timeoutMs, [this] { return ReplyEvent().IsSet(); });
+    return mReceiver->Wait(ReplyDeadlineMs(timeoutMs), [this] { return ReplyEvent().IsSet(); });
 }
 
 bool UdpProcessor::ResolveTarget(QHostAddress& address, quint16& port, QString& error) const

@@ -79,7 +79,18 @@ public:
             params.Gprs().SetEnableAuth(false);
             break;
         }
+        EndWaitsOnSilence();
     }
+
+    // A request the card leaves unanswered ends the transport's wait at once: the link clock
+    // jumps past any wait. Replies the card does give are waited for in real time, with a
+    // wait long enough that a busy machine never makes the transport send again.
+    void EndWaitsOnSilence()
+    {
+        Card().SetOnUnanswered([] { LinkTiming::AdvanceClockMs(kClockJumpMs); });
+    }
+
+    static constexpr qint64 kClockJumpMs = 3600 * 1000;
 
     bool Ready() const { return mReady; }
     simcard::SimulatedCard& Card()
@@ -163,13 +174,19 @@ protected:
     void SetUp() override
     {
         RegisterTransports();
-        // A Delay second lasts 60 ms: a wait of Delay 3 is 180 ms.
-        LinkTiming::SetDelayUnitMs(60);
+        // A wait of Delay 3 lasts 3 s of the link clock, which the card moves on whenever it
+        // leaves a request unanswered: a silence costs nothing, and a reply slowed down by a
+        // busy machine is still the answer to its own frame rather than a resend's.
+        LinkTiming::SetDelayUnitMs(LinkTiming::kSecondMs);
         mScreen.CommunicationParameter().SetDelay(3);
         mScreen.CommunicationParameter().SetFrameLength(512);
         mScreen.DisplayInfo().SetOpenScreen(true);
     }
-    void TearDown() override { LinkTiming::SetDelayUnitMs(0); }
+    void TearDown() override
+    {
+        LinkTiming::SetDelayUnitMs(0);
+        LinkTiming::ResetClock();
+    }
 
     TMonitorInfo mScreen;
 };

@@ -199,6 +199,7 @@ QList<ReplyChunk> SimulatedCard::Receive(const QByteArray& bytes, int peer)
 {
     QMutexLocker lock(&mLock);
     QList<ReplyChunk> out;
+    int unanswered = 0;
     mReader.Append(bytes);
     CardFrame frame;
     for (;;) {
@@ -217,14 +218,29 @@ QList<ReplyChunk> SimulatedCard::Receive(const QByteArray& bytes, int peer)
         mHeld.clear();
 
         QByteArray body;
-        if (mSilent || !request.problems.isEmpty() || !AnswerBody(frame, body))
+        if (mSilent || !request.problems.isEmpty() || !AnswerBody(frame, body)) {
+            ++unanswered;
             continue;
+        }
         ApplyCodeRules(frame.code, body);
         const int replyCode = frame.code + mReplyCodeOffset;
         const QByteArray reply = WriteFrame(kCard, kSystem, replyCode, body);
-        out << Shape(reply, replyCode, body, peer);
+        const QList<ReplyChunk> answer = Shape(reply, replyCode, body, peer);
+        if (answer.isEmpty())
+            ++unanswered;
+        out << answer;
     }
+    const std::function<void()> onUnanswered = mOnUnanswered;
+    lock.unlock();
+    for (int i = 0; i < unanswered && onUnanswered; ++i)
+        onUnanswered();
     return out;
+}
+
+void SimulatedCard::SetOnUnanswered(std::function<void()> handler)
+{
+    QMutexLocker lock(&mLock);
+    mOnUnanswered = std::move(handler);
 }
 
 QStringList SimulatedCard::CheckRequest(const CardFrame& frame)

@@ -15,6 +15,7 @@
 #include <QWaitCondition>
 
 #include <deque>
+#include <functional>
 
 namespace simcard {
 
@@ -90,6 +91,11 @@ public:
     void SetColonyCardList(const QByteArray& list);
     // A silent card answers nothing (it still records what it received).
     void SetSilent(bool silent);
+    // Called for every request the card leaves unanswered for now (silent, dropped, held back
+    // for the next request, or refused), on the front end's thread, once the request is
+    // recorded. A test moves the link clock there, so the wait for the answer ends at once
+    // instead of after its real time.
+    void SetOnUnanswered(std::function<void()> handler);
     void QueueFault(const Fault& fault);
     void QueueFault(FaultKind kind);
     // Forgets faults not used up yet.
@@ -141,6 +147,7 @@ private:
     QByteArray mColonyPassword;
     QByteArray mColonyCardList;
     bool mSilent = false;
+    std::function<void()> mOnUnanswered;
     // Faults and bodies aimed at one code, and how many requests of each code were answered.
     void ApplyCodeRules(int code, QByteArray& body);
     QHash<int, std::deque<Fault>> mCodeFaults;
