@@ -6,8 +6,11 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QHash>
 
+#include <algorithm>
 #include <limits>
+#include <vector>
 
 #define SQLITE_HAS_CODEC 1
 #include <sqlite3.h>
@@ -39,9 +42,145 @@ bool IsBlank(const char* text)
 
 } // namespace
 
+// What a batch keeps: the statements by SQL text and the counted tables' largest ids.
+struct DbConnection::Batch
+{
+    struct CountedTable
+    {
+        QByteArray Name;
+        qint64 MaxId = 0;
+    };
+
+    sqlite3* Db = nullptr;
+    int Depth = 1;
+    QHash<QString, DbStatement::Cached*> Statements;
+    // Few tables, looked up by the name SQLite reports for each inserted row.
+    std::vector<CountedTable> Tables;
+
+    explicit Batch(sqlite3* db) : Db(db)
+    {
+        sqlite3_update_hook(Db, &Batch::RowChanged, this);
+        sqlite3_rollback_hook(Db, &Batch::RolledBack, this);
+    }
+
+    ~Batch()
+    {
+        sqlite3_update_hook(Db, nullptr, nullptr);
+        sqlite3_rollback_hook(Db, nullptr, nullptr);
+        for (DbStatement::Cached* cached : std::as_const(Statements)) {
+            if (cached->InUse) {
+                cached->Orphaned = true;
+            } else {
+                sqlite3_finalize(cached->Statement);
+                delete cached;
+            }
+        }
+    }
+
+    CountedTable* Find(const char* name)
+    {
+        for (CountedTable& table : Tables)
+            if (qstricmp(table.Name.constData(), name) == 0)
+                return &table;
+        return nullptr;
+    }
+
+    // Every table here has its ID as its row id: an insert raises the count; a delete or an
+    // update may lower the largest id or move it, so the table is read again next time.
+    static void RowChanged(void* self, int operation, const char* database, const char* table,
+                           sqlite3_int64 rowId)
+    {
+        if (qstrcmp(database, "main") != 0)
+            return;
+        Batch* batch = static_cast<Batch*>(self);
+        CountedTable* counted = batch->Find(table);
+        if (!counted)
+            return;
+        if (operation == SQLITE_INSERT)
+            counted->MaxId = std::max<qint64>(counted->MaxId, rowId);
+        else
+            batch->Tables.erase(batch->Tables.begin() + (counted - batch->Tables.data()));
+    }
+
+    // Rows inserted by a transaction that rolled back are gone: count again.
+    static void RolledBack(void* self) { static_cast<Batch*>(self)->Tables.clear(); }
+};
+
+DbConnection::DbConnection() = default;
+
 DbConnection::~DbConnection()
 {
     Close();
+}
+
+void DbConnection::BeginBatch()
+{
+    if (!mDb)
+        throw EDatabaseError(QStringLiteral("not connected: no batch"));
+    if (mBatch)
+        ++mBatch->Depth;
+    else
+        mBatch = std::make_unique<Batch>(mDb);
+}
+
+void DbConnection::EndBatch()
+{
+    if (mBatch && --mBatch->Depth == 0)
+        mBatch.reset();
+}
+
+std::optional<qint64> DbConnection::BatchMaxId(const QString& tableName) const
+{
+    if (!mBatch)
+        return std::nullopt;
+    const Batch::CountedTable* table = mBatch->Find(tableName.toUtf8().constData());
+    return table ? std::optional<qint64>(table->MaxId) : std::nullopt;
+}
+
+void DbConnection::CountBatchIds(const QString& tableName, qint64 maxId)
+{
+    if (!mBatch)
+        return;
+    const QByteArray name = tableName.toUtf8();
+    if (Batch::CountedTable* table = mBatch->Find(name.constData()))
+        table->MaxId = maxId;
+    else
+        mBatch->Tables.push_back({name, maxId});
+}
+
+DbStatement::Cached* DbConnection::LendCached(const QString& sql)
+{
+    if (!mBatch)
+        return nullptr;
+    DbStatement::Cached*& slot = mBatch->Statements[sql];
+    if (!slot) {
+        sqlite3_stmt* statement = nullptr;
+        try {
+            statement = PrepareOne(sql);
+        } catch (...) {
+            mBatch->Statements.remove(sql);
+            throw;
+        }
+        slot = new DbStatement::Cached{statement, DbColumns(statement), false, false};
+    }
+    // The same text asked for again while its statement is being stepped (a reader inside a
+    // reader) gets a statement of its own.
+    if (slot->InUse)
+        return nullptr;
+    slot->InUse = true;
+    return slot;
+}
+
+void DbConnection::GiveBack(DbStatement::Cached* cached)
+{
+    if (cached->Orphaned) {
+        sqlite3_finalize(cached->Statement);
+        delete cached;
+        return;
+    }
+    // A reset statement holds no lock and no row; its last bindings are replaced on next use.
+    sqlite3_reset(cached->Statement);
+    cached->InUse = false;
 }
 
 void DbConnection::Open(const QString& fileName, const QByteArray& key)
@@ -74,6 +213,7 @@ void DbConnection::Open(const QString& fileName, const QByteArray& key)
 
 void DbConnection::Close()
 {
+    mBatch.reset();
     if (mDb) {
         sqlite3_close_v2(mDb);
         mDb = nullptr;
@@ -87,6 +227,18 @@ QString DbConnection::LastError() const
 
 sqlite3_stmt* DbConnection::Prepare(const QString& sql, const QVariantList& values)
 {
+    sqlite3_stmt* statement = PrepareOne(sql);
+    try {
+        BindValues(statement, values);
+    } catch (const EDatabaseError& e) {
+        sqlite3_finalize(statement);
+        throw EDatabaseError(QStringLiteral("%1: %2").arg(e.Detail(), sql));
+    }
+    return statement;
+}
+
+sqlite3_stmt* DbConnection::PrepareOne(const QString& sql)
+{
     if (!mDb)
         throw EDatabaseError(QStringLiteral("not connected: %1").arg(sql));
     const QByteArray text = sql.toUtf8();
@@ -99,24 +251,14 @@ sqlite3_stmt* DbConnection::Prepare(const QString& sql, const QVariantList& valu
         sqlite3_finalize(statement);
         throw EDatabaseError(QStringLiteral("not exactly one statement: %1").arg(sql));
     }
-    try {
-        BindValues(statement, values);
-    } catch (const EDatabaseError& e) {
-        sqlite3_finalize(statement);
-        throw EDatabaseError(QStringLiteral("%1: %2").arg(e.Detail(), sql));
-    }
     return statement;
 }
 
 void DbConnection::Execute(const QString& sql, const QVariantList& values)
 {
-    sqlite3_stmt* statement = Prepare(sql, values);
-    int result = SQLITE_ROW;
-    while (result == SQLITE_ROW)
-        result = sqlite3_step(statement);
-    sqlite3_finalize(statement);
-    if (result != SQLITE_DONE)
-        throw EDatabaseError(QStringLiteral("%1: %2").arg(LastError(), sql));
+    DbStatement statement(*this, sql);
+    statement.Bind(values);
+    statement.Run();
 }
 
 void DbConnection::ExecuteScript(const QString& sql)

@@ -3,10 +3,14 @@
 // (whose defaults differ) still reads every project file.
 #pragma once
 
+#include "core/database/DbStatement.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QVariantList>
 
+#include <memory>
+#include <optional>
 #include <utility>
 
 struct sqlite3;
@@ -15,7 +19,7 @@ struct sqlite3_stmt;
 class DbConnection
 {
 public:
-    DbConnection() = default;
+    DbConnection();
     ~DbConnection();
     DbConnection(const DbConnection&) = delete;
     DbConnection& operator=(const DbConnection&) = delete;
@@ -25,8 +29,34 @@ public:
     void Open(const QString& fileName, const QByteArray& key);
     void Close();
     bool IsOpen() const { return mDb != nullptr; }
-    // Exchanges the two connections' databases.
-    void Swap(DbConnection& other) noexcept { std::swap(mDb, other.mDb); }
+    // Exchanges the two connections' databases (with their batches).
+    void Swap(DbConnection& other) noexcept
+    {
+        std::swap(mDb, other.mDb);
+        std::swap(mBatch, other.mBatch);
+    }
+
+    // A batch is one save or one open: while it is open, each SQL text is prepared once and its
+    // statement reused for every row, and the largest id of each counted table follows the
+    // rows as they are inserted, so no row asks the file for an id. Batches nest; the outermost
+    // EndBatch (or Close) frees the statements and forgets the ids.
+    void BeginBatch();
+    void EndBatch();
+    bool InBatch() const { return mBatch != nullptr; }
+    // The largest ID of a table the open batch counts, or nothing (no batch, not counted, or
+    // forgotten after a delete, an update or a rollback in that table).
+    std::optional<qint64> BatchMaxId(const QString& tableName) const;
+    // Starts counting a table whose ID is its row id, from its largest ID now; nothing
+    // without a batch.
+    void CountBatchIds(const QString& tableName, qint64 maxId);
+
+    // For DbStatement: the batch's statement of `sql`, prepared on first use and marked lent;
+    // null without a batch or while that statement is lent already. Raises EDatabaseError.
+    DbStatement::Cached* LendCached(const QString& sql);
+    // Resets a lent statement for its next use (frees it when its batch has ended).
+    static void GiveBack(DbStatement::Cached* cached);
+    // Prepares one statement without values; the caller finalizes it. Raises EDatabaseError.
+    sqlite3_stmt* PrepareOne(const QString& sql);
 
     // Runs one statement with its values bound in order (see BindValues). Raises EDatabaseError.
     void Execute(const QString& sql, const QVariantList& values = {});
@@ -51,5 +81,24 @@ public:
     static bool IsPlainIdentifier(const QString& name);
 
 private:
+    struct Batch;
+
     sqlite3* mDb = nullptr;
+    std::unique_ptr<Batch> mBatch;
+};
+
+// Keeps a batch open on a connection for its own lifetime (see DbConnection::BeginBatch).
+class DbBatch
+{
+public:
+    explicit DbBatch(DbConnection& connection) : mConnection(connection)
+    {
+        mConnection.BeginBatch();
+    }
+    ~DbBatch() { mConnection.EndBatch(); }
+    DbBatch(const DbBatch&) = delete;
+    DbBatch& operator=(const DbBatch&) = delete;
+
+private:
+    DbConnection& mConnection;
 };

@@ -21,43 +21,33 @@ const QString& DateTimeFormat()
 } // namespace
 
 DbQuery::DbQuery(DbConnection& connection, const QString& sql, const QVariantList& values)
-    : mConnection(connection), mSql(sql), mStatement(connection.Prepare(sql, values))
+    : mQuery(connection, sql), mStatement(mQuery.Handle())
 {
-    const int count = sqlite3_column_count(mStatement);
-    for (int i = 0; i < count; ++i) {
-        const QString name = QString::fromUtf8(sqlite3_column_name(mStatement, i)).toLower();
-        if (!mColumns.contains(name))
-            mColumns.insert(name, i);
-    }
-}
-
-DbQuery::~DbQuery()
-{
-    sqlite3_finalize(mStatement);
+    mQuery.Bind(values);
 }
 
 bool DbQuery::Next()
 {
-    const int result = sqlite3_step(mStatement);
-    mHasRow = result == SQLITE_ROW;
-    if (result != SQLITE_ROW && result != SQLITE_DONE)
-        throw EDatabaseError(QStringLiteral("%1: %2").arg(mConnection.LastError(), mSql));
+    mHasRow = false;
+    mHasRow = mQuery.Step();
+    mHint = 0;
     return mHasRow;
 }
 
 int DbQuery::Column(const QString& column) const
 {
     if (!mHasRow)
-        throw EDatabaseError(QStringLiteral("no row to read %1 from: %2").arg(column, mSql));
-    const auto it = mColumns.constFind(column.toLower());
-    if (it == mColumns.constEnd())
-        throw EDatabaseError(QStringLiteral("no column %1 in: %2").arg(column, mSql));
-    return it.value();
+        throw EDatabaseError(
+            QStringLiteral("no row to read %1 from: %2").arg(column, mQuery.Sql()));
+    const int index = mQuery.Columns().Find(column, mHint);
+    if (index < 0)
+        throw EDatabaseError(QStringLiteral("no column %1 in: %2").arg(column, mQuery.Sql()));
+    return index;
 }
 
 void DbQuery::Fail(const QString& column, const QString& what) const
 {
-    throw EDatabaseError(QStringLiteral("column %1 holds %2: %3").arg(column, what, mSql));
+    throw EDatabaseError(QStringLiteral("column %1 holds %2: %3").arg(column, what, mQuery.Sql()));
 }
 
 bool DbQuery::IsNull(const QString& column) const

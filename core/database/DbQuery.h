@@ -2,9 +2,10 @@
 // column name. Values are converted the way every table reader expects them.
 #pragma once
 
+#include "core/database/DbStatement.h"
+
 #include <QByteArray>
 #include <QDateTime>
-#include <QHash>
 #include <QString>
 #include <QVariantList>
 
@@ -14,9 +15,10 @@ struct sqlite3_stmt;
 class DbQuery
 {
 public:
-    // Prepares the statement and binds the values; raises EDatabaseError.
+    // Prepares the statement (or takes it from the connection's batch) and binds the values;
+    // raises EDatabaseError.
     DbQuery(DbConnection& connection, const QString& sql, const QVariantList& values = {});
-    ~DbQuery();
+    ~DbQuery() = default;
     DbQuery(const DbQuery&) = delete;
     DbQuery& operator=(const DbQuery&) = delete;
 
@@ -45,9 +47,9 @@ private:
     int Column(const QString& column) const;
     [[noreturn]] void Fail(const QString& column, const QString& what) const;
 
-    DbConnection& mConnection;
-    QString mSql;
+    DbStatement mQuery;
     sqlite3_stmt* mStatement = nullptr;
-    QHash<QString, int> mColumns;
+    // Where the next column lookup starts (see DbColumns::Find).
+    mutable int mHint = 0;
     bool mHasRow = false;
 };

@@ -237,25 +237,65 @@ void Tdm::UpgradeSchema()
     }
 }
 
+namespace {
+
+// Ids are handed out as int: checked before adding one, so the largest id a file can hold
+// (2^63 - 1) is refused like any other id past that range.
+int NextIdAfter(const QString& tableName, qint64 maxId)
+{
+    if (maxId < 0 || maxId >= std::numeric_limits<int>::max())
+        throw EDatabaseError(
+            QStringLiteral("ids of %1 exhausted: the largest id is %2").arg(tableName).arg(maxId));
+    return static_cast<int>(maxId + 1);
+}
+
+// Whether the table's ID column is its row id (an INTEGER PRIMARY KEY of its own), so that
+// every inserted row reports its ID to the batch.
+bool IdIsRowId(DbConnection& connection, const QString& tableName)
+{
+    if (!DbConnection::IsPlainIdentifier(tableName))
+        return false;
+    DbQuery query(connection, QStringLiteral("PRAGMA table_info([%1])").arg(tableName));
+    bool idIsKey = false;
+    int keyColumns = 0;
+    while (query.Next()) {
+        if (query.Int(QStringLiteral("pk")) <= 0)
+            continue;
+        ++keyColumns;
+        idIsKey =
+            query.Text(QStringLiteral("name")).compare(QStringLiteral("ID"), Qt::CaseInsensitive) ==
+                0 &&
+            query.Text(QStringLiteral("type"))
+                    .compare(QStringLiteral("INTEGER"), Qt::CaseInsensitive) == 0;
+    }
+    return idIsKey && keyColumns == 1;
+}
+
+} // namespace
+
 int Tdm::GetNextId(const QString& tableName)
 {
     if (!TableNames().contains(tableName))
         throw EDatabaseError(QStringLiteral("no table %1 in the schema").arg(tableName));
     DbConnection& connection = Connection();
+    // Inside a save the batch counts the ids as rows go in: no row asks the file.
+    if (const std::optional<qint64> counted = connection.BatchMaxId(tableName))
+        return NextIdAfter(tableName, *counted);
     if (!connection.TableExists(tableName))
         return 1;
     // The name is one of the schema's fixed table names, checked above.
-    DbQuery query(connection,
-                  QStringLiteral("select ifnull(max(ID),0) as MaxId from [%1]").arg(tableName));
-    if (!query.Next())
-        return 1;
-    // Ids are handed out as int: checked before adding one, so the largest id a file can
-    // hold (2^63 - 1) is refused like any other id past that range.
-    const qint64 maxId = query.Int64(QStringLiteral("MaxId"));
-    if (maxId < 0 || maxId >= std::numeric_limits<int>::max())
-        throw EDatabaseError(
-            QStringLiteral("ids of %1 exhausted: the largest id is %2").arg(tableName).arg(maxId));
-    return static_cast<int>(maxId + 1);
+    qint64 maxId = 0;
+    {
+        DbQuery query(connection,
+                      QStringLiteral("select ifnull(max(ID),0) as MaxId from [%1]").arg(tableName));
+        if (!query.Next())
+            return 1;
+        maxId = query.Int64(QStringLiteral("MaxId"));
+    }
+    const int next = NextIdAfter(tableName, maxId);
+    if (connection.InBatch() && IdIsRowId(connection, tableName))
+        connection.CountBatchIds(tableName, maxId);
+    return next;
 }
 
 void Tdm::ExecSQL(const QString& sql, const QVariantList& values)

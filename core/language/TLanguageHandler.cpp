@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFont>
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -34,6 +35,23 @@
 namespace {
 
 const QString kMessages = QStringLiteral("Messages");
+
+// The desktop's title font, asked once: every new or loaded region asks for the default font,
+// and each question to the font configuration costs a substitution pass.
+struct TitleFont
+{
+    QString Family;
+    int PointSize = 0;
+};
+
+const TitleFont& SystemTitleFont()
+{
+    static const TitleFont font = [] {
+        const QFont system = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+        return TitleFont{system.family(), system.pointSize()};
+    }();
+    return font;
+}
 
 TLanguageHandler*& ProgramHandler()
 {
@@ -418,7 +436,7 @@ QString TLanguageHandler::GetDefaultFontName() const
         return name;
     if (IsSimplifiedChinese() || IsTraditionalChinese())
         return QString::fromUtf8("宋体");
-    return QFontDatabase::systemFont(QFontDatabase::TitleFont).family();
+    return SystemTitleFont().Family;
 }
 
 int TLanguageHandler::GetDefaultFontSize() const
@@ -431,7 +449,7 @@ int TLanguageHandler::GetDefaultFontSize() const
     }
     if (IsSimplifiedChinese() || IsTraditionalChinese())
         return 11;
-    const int points = QFontDatabase::systemFont(QFontDatabase::TitleFont).pointSize();
+    const int points = SystemTitleFont().PointSize;
     return points > 0 ? points : 11;
 }
 

@@ -124,10 +124,14 @@ void TProjectHandler::SaveProject(TLedFactoryList& screens, const QString& fileN
             throw EDatabaseError(QStringLiteral("cannot open %1").arg(tempFile));
         dm.StartTransaction();
         inTransaction = true;
-        // No window events run while the rows are written: the objects cannot change or go.
-        for (const TLedFactory* screen : screens) {
-            Fault("write");
-            screen->SaveTo(dm.GetNextId(QStringLiteral("ScreenInfo")));
+        {
+            // No window events run while the rows are written: the objects cannot change or go.
+            // Each statement is prepared once and the ids are counted as rows go in.
+            DbBatch batch(dm.Connection());
+            for (const TLedFactory* screen : screens) {
+                Fault("write");
+                screen->SaveTo(dm.GetNextId(QStringLiteral("ScreenInfo")));
+            }
         }
         dm.Commit();
         inTransaction = false;
@@ -175,19 +179,33 @@ void TProjectHandler::OpenProject(TLedFactoryList& screens, const QString& fileN
         throw Exception(OpenFailMessage(), QStringLiteral("cannot open %1").arg(fileName));
     }
     try {
-        std::vector<int> ids;
-        {
-            DbQuery query(dm.Connection(), QStringLiteral("select * from ScreenInfo order by ID"));
-            while (query.Next())
-                ids.push_back(query.Int(QStringLiteral("ID")));
+        // One read transaction: the file is locked and checked once rather than for every row,
+        // and its decrypted pages stay cached throughout. Each statement is prepared once.
+        DbBatch batch(dm.Connection());
+        dm.StartTransaction();
+        try {
+            std::vector<int> ids;
+            {
+                DbQuery query(dm.Connection(),
+                              QStringLiteral("select * from ScreenInfo order by ID"));
+                while (query.Next())
+                    ids.push_back(query.Int(QStringLiteral("ID")));
+            }
+            for (int id : ids) {
+                auto screen = std::make_unique<TLedFactory>();
+                screen->SetScreenId(id);
+                TLedFactory* added = screen.get();
+                screens.Add(std::move(screen));
+                added->LoadFrom(id);
+            }
+        } catch (...) {
+            try {
+                dm.RollBack();
+            } catch (const Exception&) {
+            }
+            throw;
         }
-        for (int id : ids) {
-            auto screen = std::make_unique<TLedFactory>();
-            screen->SetScreenId(id);
-            TLedFactory* added = screen.get();
-            screens.Add(std::move(screen));
-            added->LoadFrom(id);
-        }
+        dm.Commit();
     } catch (const Exception& e) {
         mBlockedFile = fileName;
         throw Exception(OpenFailMessage(), e.Detail());

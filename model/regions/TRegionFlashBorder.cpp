@@ -134,8 +134,9 @@ void TRegionFlashBorder::LoadFrom(int id)
         direction = kDefaultDirection;
     }
     SetEnabled(enabled);
-    // The family is a byte: any other stored value counts as flash colours, like 2.
-    SetStyle(style >= 0 && style <= 255 ? std::uint8_t(style) : std::uint8_t(2));
+    // The family is a byte: any other stored value counts as flash colours, like 2. The strip
+    // is loaded once, for family and index together.
+    mStyle = style >= 0 && style <= 255 ? std::uint8_t(style) : std::uint8_t(2);
     // An index outside the tables leaves the border without a pattern.
     SetStyleIndex(styleIndex >= 0 && styleIndex <= INT_MAX ? int(styleIndex) : INT_MAX);
     SetSpeed(speed);

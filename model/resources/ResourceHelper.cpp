@@ -6,7 +6,10 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QHash>
 #include <QImageReader>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QPainter>
 
 #include <array>
@@ -15,14 +18,29 @@ namespace {
 
 std::unique_ptr<TLedBitmap> LoadStrip(const QString& name)
 {
+    // Every region and program of a project asks for its border strip when it is opened:
+    // each strip is decoded once and handed out as a shared copy (a caller that draws on it
+    // detaches its own). Missing strips are remembered as null images.
+    static QMutex lock;
+    static QHash<QString, QImage> strips;
     // Resource names compare without case; the build stores them in lower case.
-    const QString path = QStringLiteral(":/borders/%1.bmp").arg(name.toLower());
-    if (!QFile::exists(path))
-        return nullptr;
-    QImage image(path);
+    const QString key = name.toLower();
+    QImage image;
+    {
+        QMutexLocker locker(&lock);
+        const auto found = strips.constFind(key);
+        if (found != strips.constEnd()) {
+            image = found.value();
+        } else {
+            const QString path = QStringLiteral(":/borders/%1.bmp").arg(key);
+            if (QFile::exists(path))
+                image = QImage(path).convertToFormat(QImage::Format_ARGB32);
+            strips.insert(key, image);
+        }
+    }
     if (image.isNull())
         return nullptr;
-    return std::make_unique<TLedBitmap>(image.convertToFormat(QImage::Format_ARGB32));
+    return std::make_unique<TLedBitmap>(image);
 }
 
 struct LibraryCategory
