@@ -527,17 +527,21 @@ LoadWidePixels(const quint32* row, int x0, const WideFrame& frame, quint32* loca
     return lit;
 }
 
-// Grey screens: per 64 pixels and colour, the grey bytes by a 256-entry byte permute; then either
-// (other models) an 8 x 8 bit transpose per 8 pixels and a byte permute that puts each grey
-// bit's 64 pixels (4 words) together, stored straight into its plane, or ("MB1") the bytes
-// themselves, two to a word high byte first.
-DORVESSA_WIDE_TARGET void WideGreyFrame(const WideFrame& frame, const quint8* grey, int colors,
-                                        int bits, bool mb1, quint16* words)
+// The constants of the grey builder, loaded once per frame.
+struct WideGreyTables
 {
-    const __m512i table0 = _mm512_loadu_si512(grey);
-    const __m512i table1 = _mm512_loadu_si512(grey + 64);
-    const __m512i table2 = _mm512_loadu_si512(grey + 128);
-    const __m512i table3 = _mm512_loadu_si512(grey + 192);
+    __m512i table[4];
+    __m512i splitIndex;
+    __m512i gatherIndex;
+    __m512i swapIndex;
+    __m512i unit;
+};
+
+DORVESSA_WIDE_TARGET WideGreyTables MakeWideGreyTables(const quint8* grey)
+{
+    WideGreyTables t;
+    for (int i = 0; i < 4; ++i)
+        t.table[i] = _mm512_loadu_si512(grey + 64 * i);
     alignas(64) quint8 split[64];
     alignas(64) quint8 gather[64];
     alignas(64) quint8 swap[64];
@@ -548,77 +552,158 @@ DORVESSA_WIDE_TARGET void WideGreyFrame(const WideFrame& frame, const quint8* gr
         gather[i] = quint8(8 * (i % 8) + i / 8);
         swap[i] = quint8(i ^ 1);
     }
-    const __m512i splitIndex = _mm512_load_si512(split);
-    const __m512i gatherIndex = _mm512_load_si512(gather);
-    const __m512i swapIndex = _mm512_load_si512(swap);
-    const __m512i unit = _mm512_set1_epi64(kUnitBytes);
-    constexpr __mmask64 kAll = ~__mmask64(0);
+    t.splitIndex = _mm512_load_si512(split);
+    t.gatherIndex = _mm512_load_si512(gather);
+    t.swapIndex = _mm512_load_si512(swap);
+    t.unit = _mm512_set1_epi64(kUnitBytes);
+    return t;
+}
+
+constexpr __mmask64 kAllBytes = ~__mmask64(0);
+
+// The grey bytes of 64 pixels from x0, one register per colour (red, green, blue), in pixel
+// order, 0 for the background.
+template <int Colors>
+DORVESSA_WIDE_TARGET inline void GreyChunk(const quint32* row, int x0, const WideFrame& frame,
+                                           const WideGreyTables& t, quint32* local, __m512i* greys)
+{
+    __m512i px[4];
+    const quint64 lit = LoadWidePixels(row, x0, frame, local, px);
+    __m512i s[4];
+    for (int q = 0; q < 4; ++q)
+        s[q] = _mm512_maskz_permutexvar_epi8(kAllBytes, t.splitIndex, px[q]);
+    const __m512i bg01 = _mm512_maskz_shuffle_i64x2(0xFF, s[0], s[1], _MM_SHUFFLE(1, 0, 1, 0));
+    const __m512i ra01 = _mm512_maskz_shuffle_i64x2(0xFF, s[0], s[1], _MM_SHUFFLE(3, 2, 3, 2));
+    const __m512i bg23 = _mm512_maskz_shuffle_i64x2(0xFF, s[2], s[3], _MM_SHUFFLE(1, 0, 1, 0));
+    const __m512i ra23 = _mm512_maskz_shuffle_i64x2(0xFF, s[2], s[3], _MM_SHUFFLE(3, 2, 3, 2));
+    const __m512i components[3] = {
+        _mm512_maskz_shuffle_i64x2(0xFF, ra01, ra23, _MM_SHUFFLE(2, 0, 2, 0)),
+        _mm512_maskz_shuffle_i64x2(0xFF, bg01, bg23, _MM_SHUFFLE(3, 1, 3, 1)),
+        _mm512_maskz_shuffle_i64x2(0xFF, bg01, bg23, _MM_SHUFFLE(2, 0, 2, 0)),
+    };
+    for (int c = 0; c < Colors; ++c) {
+        const __m512i v = components[c];
+        const quint64 high = _mm512_movepi8_mask(v);
+        greys[c] =
+            _mm512_or_si512(_mm512_maskz_permutex2var_epi8(lit & ~high, t.table[0], v, t.table[1]),
+                            _mm512_maskz_permutex2var_epi8(lit & high, t.table[2], v, t.table[3]));
+    }
+}
+
+// Grey bytes to bit runs: qword b holds value bit b of the 64 pixels (4 words).
+DORVESSA_WIDE_TARGET inline __m512i GreyBitRuns(__m512i grey, const WideGreyTables& t)
+{
+    return _mm512_maskz_permutexvar_epi8(kAllBytes, t.gatherIndex,
+                                         _mm512_gf2p8affine_epi64_epi8(t.unit, grey, 0));
+}
+
+// Grey screens: per 64 pixels and colour, the grey bytes by a 256-entry byte permute; then either
+// (other models) an 8 x 8 bit transpose per 8 pixels and a byte permute that puts each grey
+// bit's 64 pixels (4 words) together, or ("MB1") the bytes themselves, two to a word high byte
+// first. Other models take 256 pixels at a time: the bit runs of four chunks are transposed so
+// that each grey bit's 16 words are stored at once, straight into their plane; the columns
+// past the last whole 256 go through a row of words copied to the planes at the end of the row.
+template <int Colors, int Bits, bool Mb1>
+DORVESSA_WIDE_TARGET void WideGreyFrame(const WideFrame& frame, const quint8* grey, quint16* words)
+{
+    constexpr int colors = Colors;
+    constexpr int bits = Bits;
+    constexpr bool mb1 = Mb1;
+    const WideGreyTables t = MakeWideGreyTables(grey);
     const int groupsPerRow = frame.stride / 16;
     alignas(64) quint32 local[64];
     const int planeCount = mb1 ? 0 : colors * bits;
-    std::vector<quint16> rowWords(std::size_t(planeCount) * std::size_t(groupsPerRow));
-    const quintptr planeBytes = quintptr(groupsPerRow) * sizeof(quint16);
+    // Words of a few rows per plane (about 24 KB in all, so they stay in the first-level
+    // cache), copied to the planes in one run each: planes often lie a power of two apart,
+    // and small stores into all of them at once would fight over the same cache sets.
+    const int bandRows =
+        planeCount == 0 ? 1 : std::clamp(24576 / (planeCount * groupsPerRow * 2), 1, frame.height);
+    const int bandWords = bandRows * groupsPerRow;
+    std::vector<quint16> rowWords(std::size_t(planeCount) * std::size_t(bandWords));
+    const quintptr planeBytes = quintptr(bandWords) * sizeof(quint16);
+    const int blockEnd = mb1 ? 0 : frame.stride / 256 * 256;
+    // Qword pairs of two registers: low runs, then high runs (see below).
+    const __m512i pairLow = _mm512_set_epi64(11, 3, 10, 2, 9, 1, 8, 0);
+    const __m512i pairHigh = _mm512_set_epi64(15, 7, 14, 6, 13, 5, 12, 4);
+    const __m512i quadLow = _mm512_set_epi64(11, 10, 3, 2, 9, 8, 1, 0);
+    const __m512i quadHigh = _mm512_set_epi64(15, 14, 7, 6, 13, 12, 5, 4);
     for (int y = 0; y < frame.height; ++y) {
         const auto* row = reinterpret_cast<const quint32*>(frame.bits + y * frame.bytesPerLine);
-        for (int x0 = 0; x0 < frame.stride; x0 += 64) {
-            const int groups = std::min(4, (frame.stride - x0) / 16);
-            __m512i px[4];
-            const quint64 lit = LoadWidePixels(row, x0, frame, local, px);
-            __m512i s[4];
-            for (int q = 0; q < 4; ++q)
-                s[q] = _mm512_maskz_permutexvar_epi8(kAll, splitIndex, px[q]);
-            const __m512i bg01 =
-                _mm512_maskz_shuffle_i64x2(0xFF, s[0], s[1], _MM_SHUFFLE(1, 0, 1, 0));
-            const __m512i ra01 =
-                _mm512_maskz_shuffle_i64x2(0xFF, s[0], s[1], _MM_SHUFFLE(3, 2, 3, 2));
-            const __m512i bg23 =
-                _mm512_maskz_shuffle_i64x2(0xFF, s[2], s[3], _MM_SHUFFLE(1, 0, 1, 0));
-            const __m512i ra23 =
-                _mm512_maskz_shuffle_i64x2(0xFF, s[2], s[3], _MM_SHUFFLE(3, 2, 3, 2));
-            const __m512i components[3] = {
-                _mm512_maskz_shuffle_i64x2(0xFF, ra01, ra23, _MM_SHUFFLE(2, 0, 2, 0)),
-                _mm512_maskz_shuffle_i64x2(0xFF, bg01, bg23, _MM_SHUFFLE(3, 1, 3, 1)),
-                _mm512_maskz_shuffle_i64x2(0xFF, bg01, bg23, _MM_SHUFFLE(2, 0, 2, 0)),
-            };
+        const qint64 rowAt = qint64(y) * groupsPerRow;
+        const int bandAt = (y % bandRows) * groupsPerRow;
+        for (int x0 = 0; x0 < blockEnd; x0 += 256) {
+            __m512i runs[3][4];
+            for (int k = 0; k < 4; ++k) {
+                __m512i greys[3];
+                GreyChunk<Colors>(row, x0 + 64 * k, frame, t, local, greys);
+                for (int c = 0; c < colors; ++c)
+                    runs[c][k] = GreyBitRuns(greys[c], t);
+            }
             for (int c = 0; c < colors; ++c) {
-                const __m512i v = components[c];
-                const quint64 high = _mm512_movepi8_mask(v);
-                const __m512i g =
-                    _mm512_or_si512(_mm512_maskz_permutex2var_epi8(lit & ~high, table0, v, table1),
-                                    _mm512_maskz_permutex2var_epi8(lit & high, table2, v, table3));
-                if (mb1) {
-                    quint16* out = words +
-                                   (qint64(c) * frame.planeWords + qint64(y) * groupsPerRow) * 8 +
-                                   x0 / 2;
+                // Run b of chunk k (qword b of runs[c][k]) to qword k of bit b's 16 words:
+                // a 4 x 8 transpose of qwords in two rounds of pairs.
+                const __m512i* r = runs[c];
+                const __m512i low01 = _mm512_permutex2var_epi64(r[0], pairLow, r[1]);
+                const __m512i high01 = _mm512_permutex2var_epi64(r[0], pairHigh, r[1]);
+                const __m512i low23 = _mm512_permutex2var_epi64(r[2], pairLow, r[3]);
+                const __m512i high23 = _mm512_permutex2var_epi64(r[2], pairHigh, r[3]);
+                // Bits 2j and 2j + 1: bit 2j's words in the low half, 2j + 1's in the high.
+                const __m512i bitPairs[4] = {
+                    _mm512_permutex2var_epi64(low01, quadLow, low23),
+                    _mm512_permutex2var_epi64(low01, quadHigh, low23),
+                    _mm512_permutex2var_epi64(high01, quadLow, high23),
+                    _mm512_permutex2var_epi64(high01, quadHigh, high23),
+                };
+#if defined(__GNUC__)
+#pragma GCC unroll 8
+#endif
+                for (int b = 8 - bits; b < 8; ++b) {
+                    const int plane = (b - (8 - bits)) * colors + c;
+                    quint16* dst = rowWords.data() + plane * bandWords + bandAt + x0 / 16;
+                    const __m512i pair = bitPairs[b / 2];
+                    const __m256i half = (b & 1) ? _mm512_maskz_extracti64x4_epi64(0xF, pair, 1)
+                                                 : _mm512_maskz_extracti64x4_epi64(0xF, pair, 0);
+                    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), half);
+                }
+            }
+        }
+        for (int x0 = blockEnd; x0 < frame.stride; x0 += 64) {
+            const int groups = std::min(4, (frame.stride - x0) / 16);
+            __m512i greys[3];
+            GreyChunk<Colors>(row, x0, frame, t, local, greys);
+            for (int c = 0; c < colors; ++c) {
+                if constexpr (mb1) {
+                    quint16* out = words + (qint64(c) * frame.planeWords + rowAt) * 8 + x0 / 2;
                     const __mmask32 mask =
                         groups == 4 ? ~__mmask32(0) : __mmask32((1u << (8 * groups)) - 1);
-                    _mm512_mask_storeu_epi16(out, mask,
-                                             _mm512_maskz_permutexvar_epi8(kAll, swapIndex, g));
+                    _mm512_mask_storeu_epi16(
+                        out, mask, _mm512_maskz_permutexvar_epi8(kAllBytes, t.swapIndex, greys[c]));
                     continue;
                 }
                 // Words 4b .. 4b + 3 of the register are grey bit b's (value bit b of the
                 // table): each masked store is placed so only they are written, at the
                 // chunk's place in the plane's row.
-                const __m512i planes = _mm512_maskz_permutexvar_epi8(
-                    kAll, gatherIndex, _mm512_gf2p8affine_epi64_epi8(unit, g, 0));
+                const __m512i runs = GreyBitRuns(greys[c], t);
                 const __mmask32 groupMask = __mmask32((1u << groups) - 1);
                 const quintptr chunkAt =
-                    reinterpret_cast<quintptr>(rowWords.data() + c * groupsPerRow + x0 / 16);
+                    reinterpret_cast<quintptr>(rowWords.data() + c * bandWords + bandAt + x0 / 16);
                 for (int b = 8 - bits; b < 8; ++b) {
                     const quintptr plane = quintptr((b - (8 - bits)) * colors);
                     _mm512_mask_storeu_epi16(
                         reinterpret_cast<void*>(chunkAt + plane * planeBytes - 8 * quintptr(b)),
-                        groupMask << (4 * b), planes);
+                        groupMask << (4 * b), runs);
                 }
             }
         }
-        // Planes lie a power of two apart on common screens: stores to all of them at once
-        // would fight over the same cache sets, so each plane's row is copied whole.
-        if (!mb1)
+        // The columns the blocks left, copied per plane (planes often lie a power of two
+        // apart, so scattered small stores into all of them would fight over cache sets).
+        if (!mb1 && (y % bandRows == bandRows - 1 || y == frame.height - 1)) {
+            const int first = y - y % bandRows;
+            const std::size_t count = std::size_t(y + 1 - first) * std::size_t(groupsPerRow);
             for (int plane = 0; plane < planeCount; ++plane)
-                std::memcpy(words + plane * frame.planeWords + qint64(y) * groupsPerRow,
-                            rowWords.data() + plane * groupsPerRow,
-                            std::size_t(groupsPerRow) * sizeof(quint16));
+                std::memcpy(words + plane * frame.planeWords + qint64(first) * groupsPerRow,
+                            rowWords.data() + plane * bandWords, count * sizeof(quint16));
+        }
     }
 }
 
@@ -687,9 +772,22 @@ void FrameConverter::ConvertRows(const QImage& frame, quint32 backgroundRgb, qui
         wide.planeWords = planeWords;
         wide.opaqueBits = opaqueBits;
         wide.backgroundRgb = backgroundRgb;
-        if (grey)
-            WideGreyFrame(wide, mGrey.data(), colors, bits, mFormat.Mb1Order, words);
-        else
+        if (grey) {
+            const quint8* table = mGrey.data();
+            const bool mb1 = mFormat.Mb1Order;
+            if (mb1)
+                colors == 1   ? WideGreyFrame<1, 8, true>(wide, table, words)
+                : colors == 2 ? WideGreyFrame<2, 8, true>(wide, table, words)
+                              : WideGreyFrame<3, 8, true>(wide, table, words);
+            else if (bits == 5)
+                colors == 1   ? WideGreyFrame<1, 5, false>(wide, table, words)
+                : colors == 2 ? WideGreyFrame<2, 5, false>(wide, table, words)
+                              : WideGreyFrame<3, 5, false>(wide, table, words);
+            else
+                colors == 1   ? WideGreyFrame<1, 8, false>(wide, table, words)
+                : colors == 2 ? WideGreyFrame<2, 8, false>(wide, table, words)
+                              : WideGreyFrame<3, 8, false>(wide, table, words);
+        } else
             WideSingleColourFrame(wide, mFormat.Mb1Order, words);
         return;
     }

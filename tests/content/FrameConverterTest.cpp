@@ -1,7 +1,7 @@
 // The word builder against a plain conversion written here pixel by pixel: every colour mode,
 // no grey, 32 and 256 levels, both card orders, several gammas, a background that is not black,
-// pixels with alpha, widths on both sides of 16 and 64, both pixel formats; with the wide-vector
-// builder and the portable one.
+// pixels with alpha, widths on both sides of 16, 64 and 256, both pixel formats; with the
+// wide-vector builder and the portable one.
 #include "content/matrices/FrameConverter.h"
 
 #include "core/Exception.h"
@@ -146,8 +146,8 @@ private:
 
 TEST(FrameConverterTest, MatchesThePixelByPixelConversion)
 {
-    const Size sizes[] = {{1, 1},  {15, 2}, {16, 3}, {17, 2},  {40, 2},
-                          {63, 2}, {64, 3}, {65, 2}, {130, 2}, {200, 3}};
+    const Size sizes[] = {{1, 1},  {15, 2},  {16, 3},  {17, 2},  {40, 2},  {63, 2},  {64, 3},
+                          {65, 2}, {130, 2}, {200, 3}, {256, 2}, {271, 2}, {512, 1}, {530, 1}};
     const quint32 backgrounds[] = {0x000000, 0x0000FF, 0x203040};
     const float gammas[] = {1.0f, 2.0f, 2.8f};
     const int levelsList[] = {0, 32, 256};
@@ -201,4 +201,31 @@ TEST(FrameConverterTest, ReusedListHoldsOnlyTheNewFrame)
         EXPECT_EQ(std::vector<quint16>(words.begin(), words.end()),
                   Reference(small, 0, 3, 256, 2.2f, false));
     }
+}
+
+// Rows are gathered in bands of a few rows before they reach the planes: frames taller than a
+// band, with a last band cut short, on the settings with the most planes.
+TEST(FrameConverterTest, TallFramesCrossTheRowBands)
+{
+    std::mt19937 random(37);
+    struct Setting
+    {
+        int colors;
+        int levels;
+        bool mb1;
+    };
+    for (const bool portable : {false, true})
+        for (const Setting setting :
+             {Setting{3, 256, false}, Setting{2, 32, false}, Setting{3, 256, true}}) {
+            SCOPED_TRACE(testing::Message() << portable << ' ' << setting.colors << ' '
+                                            << setting.levels << ' ' << setting.mb1);
+            const WideVectorsOff wide(portable);
+            const QImage frame = RandomFrame(256, 45, 0x102030, true, random);
+            const FrameConverter converter(
+                FrameFormat{setting.colors, setting.levels, 2.2f, setting.mb1, QString()});
+            const WordList words = converter.Convert(frame, TLedColor::FromArgb(0xFF102030));
+            EXPECT_EQ(
+                std::vector<quint16>(words.begin(), words.end()),
+                Reference(frame, 0x102030, setting.colors, setting.levels, 2.2f, setting.mb1));
+        }
 }
