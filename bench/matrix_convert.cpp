@@ -1,6 +1,7 @@
 // Frames to the card's pixel words (the matrices' word builder) against copying the frame's
 // own bytes, in the same run: a 2048 x 512 full-colour frame at 256 grey levels and a
-// 1024 x 128 single-colour frame. The counter "ratio" is convert time / copy time.
+// 1024 x 128 single-colour frame. The counter "ratio" is convert time / copy time. The
+// "Portable" runs use the builder of processors without 512-bit byte permutes.
 #include "content/matrices/FrameConverter.h"
 
 #include "core/helpers/AllocatorTuning.h"
@@ -33,8 +34,11 @@ QImage MakeFrame(int width, int height, bool photo)
     return image;
 }
 
-void RunConvert(benchmark::State& state, int width, int height, FrameFormat format, bool photo)
+void RunConvert(benchmark::State& state, int width, int height, FrameFormat format, bool photo,
+                bool portable = false)
 {
+    // The portable builder, as on processors without 512-bit byte permutes.
+    const bool savedWide = FrameConverter::SetWideVectorsAllowed(!portable);
     const QImage frame = MakeFrame(width, height, photo);
     const FrameConverter converter(format);
     WordList words;
@@ -61,6 +65,7 @@ void RunConvert(benchmark::State& state, int width, int height, FrameFormat form
     state.counters["convert_us"] = convertUs / n;
     state.counters["memcpy_us"] = copyUs / n;
     state.counters["ratio"] = copyUs > 0 ? convertUs / copyUs : 0;
+    FrameConverter::SetWideVectorsAllowed(savedWide);
 }
 
 void BM_ConvertFullColour256Levels2048x512(benchmark::State& state)
@@ -80,6 +85,20 @@ void BM_ConvertSingleColour1024x128(benchmark::State& state)
     RunConvert(state, 1024, 128, FrameFormat{1, 0, 3.0f, false, QStringLiteral("MA2")}, false);
 }
 BENCHMARK(BM_ConvertSingleColour1024x128)->Unit(benchmark::kMicrosecond);
+
+void BM_PortableFullColour256Levels2048x512(benchmark::State& state)
+{
+    RunConvert(state, 2048, 512, FrameFormat{3, 256, 2.2f, false, QStringLiteral("MA2")}, true,
+               true);
+}
+BENCHMARK(BM_PortableFullColour256Levels2048x512)->Unit(benchmark::kMicrosecond);
+
+void BM_PortableSingleColour1024x128(benchmark::State& state)
+{
+    RunConvert(state, 1024, 128, FrameFormat{1, 0, 3.0f, false, QStringLiteral("MA2")}, false,
+               true);
+}
+BENCHMARK(BM_PortableSingleColour1024x128)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
