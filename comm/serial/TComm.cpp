@@ -310,6 +310,13 @@ void TComm::SetOutput(const QString& text)
         QueueOutput(TextDecoder::EncodeLegacy(text));
 }
 
+bool TComm::WaitForData(int ms)
+{
+    // The port announces the bytes it reads here through its ready-read signal, which this
+    // component handles on this same thread.
+    return PortOpen() && mPort->waitForReadyRead(ms);
+}
+
 void TComm::ReadArrived()
 {
     if (!mPort)

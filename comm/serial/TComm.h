@@ -159,6 +159,10 @@ public:
     int InputLen() const { return mInputLen; }
     void SetInputLen(int length);
 
+    // Sleeps on the device up to `ms` milliseconds and hands over what arrives at once (the
+    // handlers run inside the call); false when nothing came or the port is not open.
+    bool WaitForData(int ms);
+
     // --- writing ---------------------------------------------------------------------------
     // Queues the bytes for the device and starts writing them; false when the port is not
     // open, there is nothing to write or the device refused the bytes.

@@ -2,10 +2,12 @@
 #include "comm/transports/SerialPortProcessor.h"
 
 #include "comm/serial/TComm.h"
+#include "comm/transports/LinkTiming.h"
 #include "core/Exception.h"
 #include "core/log/TLogHandler.h"
 #include "core/settings/TSerialPortParameterInfo.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 
 #include <exception>
@@ -88,6 +90,31 @@ void SerialPortProcessor::Send(const QByteArray& frame)
             QStringLiteral("%1: the frame could not be written.").arg(mComm->CommName()),
             mComm->ErrorDetail());
     TLogHandler::LogBytes(frame);
+}
+
+bool SerialPortProcessor::WaitForReply(int timeoutMs)
+{
+    constexpr int kSliceMs = 1;
+    const qint64 deadline = ReplyDeadlineMs(timeoutMs);
+    for (;;) {
+        // A hang-up, a write time-out and a cancel arrive as events or through the reply event.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        if (ReplyEvent().IsSet())
+            return true;
+        const qint64 left = deadline - LinkTiming::NowMs();
+        if (left <= 0)
+            return false;
+        const int slice = int(qMin<qint64>(left, kSliceMs));
+        if (!mComm->PortOpen()) {
+            if (ReplyEvent().WaitOne(slice))
+                return true;
+            continue;
+        }
+        mComm->WaitForData(slice);
+        if (ReplyEvent().IsSet())
+            return true;
+    }
 }
 
 void SerialPortProcessor::ReceiveData(const QByteArray& block)

@@ -36,6 +36,9 @@ public:
 
 protected:
     void Send(const QByteArray& frame) override;
+    // Sleeps on the device itself, so received bytes are parsed the moment they arrive; the
+    // thread's other events are delivered between slices.
+    bool WaitForReply(int timeoutMs) override;
 
 private:
     void HangUp(const QString& reason);
