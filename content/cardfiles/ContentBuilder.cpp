@@ -19,7 +19,10 @@
 #include "model/regions/TTimingRegionInfo.h"
 #include "model/regions/TWatchRegionInfo.h"
 
+#include <QCoreApplication>
+#include <QMetaObject>
 #include <QMutex>
+#include <QThread>
 
 #include <algorithm>
 #include <utility>
@@ -69,13 +72,24 @@ ContentBuilder::ContentBuilder() : ContentBuilder(TypeMatrixPickerManager::GetIn
 
 ContentBuilder::ContentBuilder(TypeMatrixPickerManager& picker) : mPicker(picker) {}
 
-std::unique_ptr<TLedFactory> ContentBuilder::TakeSnapshot(const TLedFactory& screen)
+void SnapshotDeleter::operator()(TLedFactory* screen) const
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() == app->thread()) {
+        delete screen;
+        return;
+    }
+    QMetaObject::invokeMethod(
+        app, [screen] { delete screen; }, Qt::QueuedConnection);
+}
+
+ScreenSnapshot ContentBuilder::TakeSnapshot(const TLedFactory& screen)
 {
     for (const TProgramInfo* program : screen.Programs())
         for (const TRegionInfo* region : program->Regions())
             RCFBinaryFile::MatrixTypeOf(region->RegionType());
 
-    auto copy = std::make_unique<TLedFactory>();
+    ScreenSnapshot copy(new TLedFactory());
     try {
         ScratchDatabase scratch(dm);
         dm.StartTransaction();

@@ -6,11 +6,13 @@
 // the UI thread, so a build never reads the user's objects. On the UI thread the caller takes a
 // snapshot of the screen (TakeSnapshot): a copy made through the screen's own rows in a private
 // database, without preview controls or change handlers, carrying the empty marks and colour
-// modes that live outside the rows. The worker builds from the snapshot it now owns and frees
-// it; the build returns the file names it chose (RCFBinaryFile::FileNames) instead of writing
-// them into the objects, and ApplyFileNames stores them into the user's screen back on the UI
-// thread. Copying through the rows reuses the one copy the project already relies on for saving
-// and cloning, so no kind needs a second copy of its own, and the matrices keep reading regions.
+// modes that live outside the rows. The worker builds from the snapshot it now owns; text and
+// picture regions own a rich-text control, a widget, so the snapshot's deleter hands it back to
+// the UI thread to be freed there. The build returns the file names it chose
+// (RCFBinaryFile::FileNames) instead of writing them into the objects, and ApplyFileNames stores
+// them into the user's screen back on the UI thread. Copying through the rows reuses the one copy
+// the project already relies on for saving and cloning, so no kind needs a second copy of its own,
+// and the matrices keep reading regions.
 //
 // The picker keeps one matrix of each kind and the word-order and colour-filter switches are
 // process-wide, so builds run one at a time: Build holds a process-wide lock. Builds run on
@@ -33,6 +35,14 @@ class TypeMatrixPickerManager;
 class BinaryMatrixInfo;
 class TMonitorInfo;
 
+// Frees a snapshot on the UI thread, where its regions' rich-text controls were made: at once
+// there, by a queued call from any other thread.
+struct SnapshotDeleter
+{
+    void operator()(TLedFactory* screen) const;
+};
+using ScreenSnapshot = std::unique_ptr<TLedFactory, SnapshotDeleter>;
+
 class ContentBuilder
 {
 public:
@@ -45,7 +55,7 @@ public:
     // controls or change handlers. Raises "不支持的区域类型。" for a region type the card lacks
     // (a copy through the rows would drop it), and a clear error when the copy fails or comes
     // out with other programs or regions than the screen.
-    static std::unique_ptr<TLedFactory> TakeSnapshot(const TLedFactory& screen);
+    static ScreenSnapshot TakeSnapshot(const TLedFactory& screen);
 
     // The seed of the animated backgrounds' draws; none gives fresh draws each build.
     void SetBackgroundSeed(std::optional<quint64> seed) { mBackgroundSeed = seed; }

@@ -10,6 +10,7 @@
 #include "core/database/EDatabaseError.h"
 #include "core/helpers/ModelThread.h"
 #include "core/helpers/NowSource.h"
+#include "render/richtext/RtfMaker.h"
 #include "model/project/RegionFactory.h"
 #include "model/project/TLedFactory.h"
 #include "model/regions/TClockRegionInfo.h"
@@ -26,6 +27,7 @@
 #include "tests/model/FakeRegionPreview.h"
 #include "tests/support/PinnedFont.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QFile>
 #include <QThread>
@@ -433,7 +435,14 @@ TEST_F(ContentBuilderTest, WorkerBuildsFromTheSnapshotAndTheUiThreadAppliesTheNa
     screen->SetOnModified([](const void*) {});
     const int violations = ModelThread::Violations();
 
-    std::unique_ptr<TLedFactory> snapshot = ContentBuilder::TakeSnapshot(*screen);
+    ScreenSnapshot snapshot = ContentBuilder::TakeSnapshot(*screen);
+    // The text region's rich-text control is a widget: it must go on the UI thread.
+    auto* text =
+        dynamic_cast<TTextRegionInfo*>(snapshot->Programs().GetItem(0)->Regions().GetItem(0));
+    ASSERT_NE(text, nullptr);
+    QThread* freedOn = nullptr;
+    QObject::connect(&text->Maker().Edit(), &QObject::destroyed,
+                     [&freedOn] { freedOn = QThread::currentThread(); });
     std::unique_ptr<RCFBinaryFile> container;
     QString error;
     OnWorker([&] {
@@ -442,8 +451,9 @@ TEST_F(ContentBuilderTest, WorkerBuildsFromTheSnapshotAndTheUiThreadAppliesTheNa
         } catch (const Exception& e) {
             error = e.Message();
         }
-        snapshot.reset(); // the worker frees what it owns
+        snapshot.reset(); // the worker lets go of what it owns
     });
+    EXPECT_EQ(freedOn, QCoreApplication::instance()->thread());
     ASSERT_TRUE(error.isEmpty()) << error.toStdString();
     ASSERT_NE(container, nullptr);
     EXPECT_EQ(container->Names().size(), 11);
