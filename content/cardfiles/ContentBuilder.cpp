@@ -132,6 +132,9 @@ ScreenSnapshot ContentBuilder::TakeSnapshot(const TLedFactory& screen)
 
 std::unique_ptr<RCFBinaryFile> ContentBuilder::Build(const TLedFactory& screen, WordOrders orders)
 {
+    // A screen with a change handler is the user's: a worker must build from a snapshot.
+    if (screen.OnModified())
+        ModelThread::Check("TLedFactory read by a content build");
     QMutexLocker lock(&BuildLock());
     mMissingFiles.clear();
     screen.Settings().ApplyColorFilter();

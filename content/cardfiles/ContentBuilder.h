@@ -62,7 +62,9 @@ public:
 
     // Every content file of `screen` in the given word orders, the screen's colour filter
     // applied first. Reads the screen and changes nothing in it. Any error of a matrix or a file
-    // ends the build with that error; a kind missing from the picker raises EClassNotFound.
+    // ends the build with that error; a kind missing from the picker raises EClassNotFound. A
+    // build off the UI thread from a screen the UI owns (one with a change handler) is counted
+    // and logged as a thread violation.
     std::unique_ptr<RCFBinaryFile> Build(const TLedFactory& screen, WordOrders orders);
     // The files the last build's text and picture regions could not find, in build order (each
     // is logged; the region's file is made without them), for the caller to tell the user.

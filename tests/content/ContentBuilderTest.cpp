@@ -463,9 +463,18 @@ TEST_F(ContentBuilderTest, WorkerBuildsFromTheSnapshotAndTheUiThreadAppliesTheNa
               QStringLiteral("p1_r1.acf"));
     EXPECT_EQ(ModelThread::Violations(), violations);
 
-    // Storing the names from the worker is a thread violation.
+    // Storing the names from the worker, or building from the user's screen there, is a thread
+    // violation.
     OnWorker([&] { ContentBuilder::ApplyFileNames(*screen, container->FileNames()); });
     EXPECT_EQ(ModelThread::Violations(), violations + 1);
+    OnWorker([&] {
+        try {
+            Build(*screen, {false, false});
+        } catch (const Exception& e) {
+            ADD_FAILURE() << e.what();
+        }
+    });
+    EXPECT_EQ(ModelThread::Violations(), violations + 2);
 }
 
 TEST_F(ContentBuilderTest, NamesOfAnotherScreenAreRefusedAndNothingIsStored)
