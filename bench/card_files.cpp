@@ -140,7 +140,7 @@ void BM_ConvertFramesAlone(benchmark::State& state)
 }
 BENCHMARK(BM_ConvertFramesAlone)->Unit(benchmark::kMillisecond);
 
-void BM_WholeContent(benchmark::State& state)
+void RunWholeContent(benchmark::State& state, WordOrders orders)
 {
     const FrameConverter converter(Format());
     const Frames frames;
@@ -160,7 +160,7 @@ void BM_WholeContent(benchmark::State& state)
             };
             programs.append(program);
         }
-        RCFBinaryFile container(programs, {false, false});
+        RCFBinaryFile container(programs, orders);
         bytes = container.GetContentSize();
         benchmark::DoNotOptimize(container.Members().data());
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -169,7 +169,18 @@ void BM_WholeContent(benchmark::State& state)
     if (gConvertSeconds > 0)
         state.counters["ratio"] = seconds / double(state.iterations()) / gConvertSeconds;
 }
+void BM_WholeContent(benchmark::State& state)
+{
+    RunWholeContent(state, {false, false});
+}
 BENCHMARK(BM_WholeContent)->Unit(benchmark::kMillisecond);
+
+// Both word orders, as for a USB drive.
+void BM_WholeContentBothWordOrders(benchmark::State& state)
+{
+    RunWholeContent(state, {true, false});
+}
+BENCHMARK(BM_WholeContentBothWordOrders)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

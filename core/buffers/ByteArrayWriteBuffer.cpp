@@ -43,20 +43,39 @@ QByteArray ByteArrayWriteBuffer::Take()
     return bytes;
 }
 
-QByteArray ByteArrayWriteBuffer::SwapWordAreas(QByteArray bytes, const QList<WordArea>& areas)
+QByteArray ByteArrayWriteBuffer::SwapWordAreas(const QByteArray& bytes,
+                                               const QList<WordArea>& areas)
 {
-    char* data = bytes.data();
+    bool ordered = true;
+    qint64 end = 0;
     for (const WordArea& area : areas) {
         if (area.At < 0 || area.Count < 0 || area.At + 2 * area.Count > bytes.size())
             throw BufferRangeException(QStringLiteral("%1 words at %2 of %3 bytes")
                                            .arg(area.Count)
                                            .arg(area.At)
                                            .arg(bytes.size()));
-        auto* at = reinterpret_cast<quint8*>(data + area.At);
-        for (qint64 i = 0; i < area.Count; ++i)
-            std::swap(at[2 * i], at[2 * i + 1]);
+        ordered = ordered && area.At >= end;
+        end = area.At + 2 * area.Count;
     }
-    return bytes;
+    const char* from = bytes.constData();
+    if (!ordered) {
+        // Areas written out of order (or over each other): swapped one after another.
+        QByteArray swapped(from, bytes.size());
+        for (const WordArea& area : areas)
+            qbswap<2>(swapped.constData() + area.At, area.Count, swapped.data() + area.At);
+        return swapped;
+    }
+    // One pass: the bytes between the areas copied, the areas' words swapped on the way.
+    QByteArray swapped(bytes.size(), Qt::Uninitialized);
+    char* to = swapped.data();
+    qint64 at = 0;
+    for (const WordArea& area : areas) {
+        std::memcpy(to + at, from + at, static_cast<std::size_t>(area.At - at));
+        qbswap<2>(from + area.At, area.Count, to + area.At);
+        at = area.At + 2 * area.Count;
+    }
+    std::memcpy(to + at, from + at, static_cast<std::size_t>(bytes.size() - at));
+    return swapped;
 }
 
 BufferStoragePtr ByteArrayWriteBuffer::GetArray() const

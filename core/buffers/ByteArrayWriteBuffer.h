@@ -29,8 +29,9 @@ public:
     // the other word order by swapping the bytes of those areas alone.
     void SetRecordWordAreas(bool record) { mRecordWordAreas = record; }
     const QList<WordArea>& WordAreas() const { return mWordAreas; }
-    // The bytes with the two bytes of every word in the areas swapped.
-    static QByteArray SwapWordAreas(QByteArray bytes, const QList<WordArea>& areas);
+    // A copy of the bytes with the two bytes of every word in the areas swapped; raises for an
+    // area outside the bytes.
+    static QByteArray SwapWordAreas(const QByteArray& bytes, const QList<WordArea>& areas);
 
     // A copy of the bytes (this buffer shares its storage with no one).
     BufferStoragePtr GetArray() const override;

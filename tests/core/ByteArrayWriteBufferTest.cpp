@@ -52,6 +52,26 @@ TEST(ByteArrayWriteBufferTest, WordAreasAreNotedOnlyWhenAskedAndSwappedInRange)
     const QByteArray bytes = noted.Take();
     EXPECT_EQ(ByteArrayWriteBuffer::SwapWordAreas(bytes, {{1, 2}}).toHex(' '),
               QByteArray("ee 11 22 33 44"));
+    EXPECT_EQ(bytes.toHex(' '), QByteArray("ee 22 11 44 33")); // a copy is swapped
+    // Areas given out of order, or over each other, are swapped one after another.
+    const QByteArray five = QByteArray::fromHex("0102030405");
+    struct Case
+    {
+        QList<WordArea> areas;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {{}, "01 02 03 04 05"},
+        {{{0, 1}, {3, 1}}, "02 01 03 05 04"},
+        {{{3, 1}, {0, 1}}, "02 01 03 05 04"},
+        {{{0, 2}, {1, 1}}, "02 04 01 03 05"},
+        {{{1, 2}}, "01 03 02 05 04"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        EXPECT_EQ(ByteArrayWriteBuffer::SwapWordAreas(five, c.areas).toHex(' '),
+                  QByteArray(c.expected));
+    }
 
     struct Bad
     {
