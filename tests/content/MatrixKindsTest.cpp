@@ -152,7 +152,12 @@ TEST(MatrixKindsTest, PickerMakesEachKindOnceByItsTypeName)
     EXPECT_EQ(MatrixTypeName(MatrixType(10)), QString());
 
     RegisterMatrixKinds();
-    // A stand-in registered under the text kind's name.
+    // A stand-in registered under the text kind's name; the real kinds come back when the test
+    // ends, so later tests in the same run pick the real text matrix.
+    struct RealKindsBack
+    {
+        ~RealKindsBack() { RegisterMatrixKinds(); }
+    } realKindsBack;
     MatrixRegistry::Instance().Register<PageMatrix>(QStringLiteral("TextMatrix"));
     TypeMatrixPickerManager picker;
     IMatrix& first = picker.GetMatrix(mtText);
