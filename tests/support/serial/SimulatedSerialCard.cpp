@@ -7,12 +7,16 @@
 #include <QTimer>
 
 #include <deque>
+#include <thread>
 
 namespace simcard {
 
 namespace {
 // Reply bytes go to the line in blocks of this size when paced, as a UART's FIFO would.
 constexpr int kPacedBlock = 16;
+// A timer fires on a whole millisecond and often later; what is due sooner than this is waited
+// for by a precise sleep of the card's thread instead, so the line keeps its rate.
+constexpr double kPreciseSleepMs = 2.0;
 } // namespace
 
 // Owns the device; every member runs on the card's thread.
@@ -54,7 +58,7 @@ public:
 private:
     struct Due
     {
-        qint64 atMs = 0;
+        double atMs = 0;
         bool toCard = false; // bytes for the card, else bytes for the line
         QByteArray bytes;
     };
@@ -72,8 +76,8 @@ private:
             return;
         // The device hands over bytes at once; on a real line the last of them arrives
         // only after the line time of all of them, counted from when the line fell idle.
-        mInboundFreeMs = std::max(mInboundFreeMs, double(mClock.elapsed())) + LineMs(bytes.size());
-        Schedule(Due{qint64(mInboundFreeMs + 0.5), true, bytes});
+        mInboundFreeMs = std::max(mInboundFreeMs, NowMs()) + LineMs(bytes.size());
+        Schedule(Due{mInboundFreeMs, true, bytes});
     }
 
     void Schedule(Due due)
@@ -86,16 +90,27 @@ private:
         Arm();
     }
 
+    double NowMs() const { return double(mClock.nsecsElapsed()) / 1e6; }
+
     void Arm()
     {
         if (mQueue.empty())
             return;
-        mTick->start(int(std::max<qint64>(0, mQueue.front().atMs - mClock.elapsed())));
+        // Woken a little early; RunDue sleeps the rest precisely.
+        const double waitMs = mQueue.front().atMs - NowMs() - kPreciseSleepMs;
+        mTick->start(int(std::max(0.0, waitMs)));
     }
 
     void RunDue()
     {
-        while (!mQueue.empty() && mQueue.front().atMs <= mClock.elapsed()) {
+        for (;;) {
+            if (mQueue.empty())
+                break;
+            const double waitMs = mQueue.front().atMs - NowMs();
+            if (waitMs > kPreciseSleepMs)
+                break;
+            if (waitMs > 0)
+                std::this_thread::sleep_for(std::chrono::microseconds(qint64(waitMs * 1000.0)));
             Due due = std::move(mQueue.front());
             mQueue.pop_front();
             if (due.toCard)
@@ -112,14 +127,14 @@ private:
     // one before it, so a reply split with a delay arrives as pieces that far apart.
     void Answer(const QList<ReplyChunk>& chunks)
     {
-        double at = std::max(mOutboundFreeMs, double(mClock.elapsed()));
+        double at = std::max(mOutboundFreeMs, NowMs());
         for (const ReplyChunk& chunk : chunks) {
             at += chunk.delayMs;
             const qsizetype block = mBaudRate > 0 ? kPacedBlock : chunk.bytes.size();
             for (qsizetype offset = 0; offset < chunk.bytes.size(); offset += block) {
                 const QByteArray piece = chunk.bytes.mid(offset, block);
                 at += LineMs(piece.size());
-                Schedule(Due{qint64(at + 0.5), false, piece});
+                Schedule(Due{at, false, piece});
             }
         }
         mOutboundFreeMs = at;
