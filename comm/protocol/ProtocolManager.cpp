@@ -6,6 +6,7 @@
 #include "comm/frames/ProtocolHelper.h"
 #include "comm/transports/LinkTiming.h"
 #include "comm/transports/RegisterTransports.h"
+#include "comm/transports/SerialLineHold.h"
 #include "core/Exception.h"
 #include "core/buffers/IBuffer.h"
 #include "core/colony/ColonyClientInfo.h"
@@ -316,6 +317,8 @@ ProtocolManager::SendFrames(TMonitorInfo* screen, const ColonyClientInfo* client
                             const FramePackets& frames,
                             const std::function<void(int)>& acknowledged)
 {
+    // A serial line stays open from one packet to the next.
+    const SerialLineHold keepLine;
     std::unique_ptr<TProtocolResult> result;
     for (std::size_t k = 0; k < frames.size(); ++k) {
         result = screen ? SendAndCheck(*screen, false, true, *frames[k])
@@ -374,6 +377,8 @@ ProtocolManager::SendContentFiles(TMonitorInfo& screen, quint16 fileType, const 
     if (!IsValidFrameLength(frameLength))
         throw Exception(TCommunicationParameter::FrameLengthErrorText(frameLength));
 
+    // A serial line stays open from the first frame of the download to its last.
+    const SerialLineHold keepLine;
     screen.DisplayInfo().SetOpenScreen(false);
     std::unique_ptr<TProtocolResult> result = SetScreenSwitch(screen);
     if (!result->IsSuccess())

@@ -198,6 +198,44 @@ bool TComm::SetPortOpen(bool open)
         return false;
     }
     mPort = std::move(port);
+    Attach();
+    return true;
+}
+
+std::unique_ptr<QSerialPort> TComm::TakePort()
+{
+    if (!PortOpen())
+        return nullptr;
+    mPending.clear();
+    mIntervalTimer.reset();
+    mTotalTimer.reset();
+    mWriteTimer.reset();
+    mModemTimer.reset();
+    mModemLinesAvailable = false;
+    disconnect(mPort.get(), nullptr, this, nullptr);
+    return std::move(mPort);
+}
+
+bool TComm::AdoptPort(std::unique_ptr<QSerialPort> port)
+{
+    mPortOpenError.clear();
+    mErrorDetail.clear();
+    if (PortOpen() || !port)
+        return false;
+    if (!port->isOpen() || port->error() != QSerialPort::NoError) {
+        if (port->isOpen()) {
+            port->clear(QSerialPort::AllDirections);
+            port->close();
+        }
+        return false;
+    }
+    mPort = std::move(port);
+    Attach();
+    return true;
+}
+
+void TComm::Attach()
+{
     if (!ApplyLineSettings())
         mErrorDetail = mPort->errorString();
     // Bytes left in the device from an earlier exchange would be taken for this one's reply.
@@ -221,7 +259,6 @@ bool TComm::SetPortOpen(bool open)
         connect(mModemTimer.get(), &QTimer::timeout, this, &TComm::PollModemLines);
         mModemTimer->start(kModemPollMs);
     }
-    return true;
 }
 
 bool TComm::ApplyLineSettings()

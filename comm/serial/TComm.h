@@ -98,6 +98,13 @@ public:
     bool PortOpen() const;
     // Opens (true) or closes (false) the port; false when the open failed.
     bool SetPortOpen(bool open);
+    // Hands the open device over, leaving this component closed (none when it is not open):
+    // a line kept open between two exchanges goes from one component to the next this way.
+    std::unique_ptr<QSerialPort> TakePort();
+    // Takes over an open device of this component's name (the caller's to match) instead of
+    // opening it again: the line settings are applied and bytes left in it purged, as at an
+    // open. False (and the device is closed) when it is not open or has failed.
+    bool AdoptPort(std::unique_ptr<QSerialPort> port);
     // The text of the last failed open; cleared at every open and close.
     const QString& PortOpenError() const { return mPortOpenError; }
     // The device's own account of the last failure (for the log).
@@ -193,6 +200,8 @@ public:
     SendDataEmptyHandler OnSendDataEmpty;
 
 private:
+    // Settings, purge, notifications and modem-line polling of a newly opened device.
+    void Attach();
     bool ApplyLineSettings();
     bool ApplyTerminalFlags();
     bool Reapply();

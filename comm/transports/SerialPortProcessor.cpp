@@ -3,11 +3,13 @@
 
 #include "comm/serial/TComm.h"
 #include "comm/transports/LinkTiming.h"
+#include "comm/transports/SerialLineHold.h"
 #include "core/Exception.h"
 #include "core/log/TLogHandler.h"
 #include "core/settings/TSerialPortParameterInfo.h"
 
 #include <QCoreApplication>
+#include <QSerialPort>
 #include <QRegularExpression>
 
 #include <exception>
@@ -62,6 +64,11 @@ bool SerialPortProcessor::Open()
         TLogHandler::Log(mRefusal);
         return false;
     }
+    // A line kept open by the run this frame belongs to is taken over, not opened again.
+    if (std::unique_ptr<QSerialPort> kept = SerialLineHold::Take(mComm->CommName())) {
+        if (mComm->AdoptPort(std::move(kept)))
+            return true;
+    }
     if (mComm->SetPortOpen(true))
         return true;
     TLogHandler::Log(QStringLiteral("%1: %2 (%3)")
@@ -71,7 +78,11 @@ bool SerialPortProcessor::Open()
 
 void SerialPortProcessor::Close()
 {
-    if (mComm->PortOpen())
+    if (!mComm->PortOpen())
+        return;
+    if (SerialLineHold::Active())
+        SerialLineHold::Keep(mComm->CommName(), mComm->TakePort());
+    else
         mComm->SetPortOpen(false);
 }
 

@@ -3,6 +3,7 @@
 // reassembles the files; faults show where a run stops and that the screen stays off.
 #include "comm/protocol/ProtocolManager.h"
 
+#include "comm/serial/TComm.h"
 #include "comm/transports/GprsHelper2.h"
 #include "comm/transports/LinkTiming.h"
 #include "comm/transports/RegisterTransports.h"
@@ -288,6 +289,37 @@ INSTANTIATE_TEST_SUITE_P(Links, ContentDownloadLinksTest,
                          [](const ::testing::TestParamInfo<Link>& info) {
                              return std::string(LinkName(info.param));
                          });
+
+TEST(ContentDownloadSerialLineTest, TheLineStaysOpenFromTheFirstFrameToTheLastAndIsFreeAfter)
+{
+    // The device is opened once for the whole download rather than once a frame: between two
+    // packets another component cannot open it, and once the download has ended it can.
+    RegisterTransports();
+    LinkTiming::SetDelayUnitMs(LinkTiming::kSecondMs);
+    TMonitorInfo screen;
+    screen.CommunicationParameter().SetDelay(3);
+    screen.CommunicationParameter().SetFrameLength(512);
+    CardOnLink card(Link::Serial, screen);
+    ASSERT_TRUE(card.Ready());
+    const QString device = screen.CommunicationParameter().SerialPort().PortName();
+    const auto opens = [&] {
+        TComm probe;
+        probe.SetCommName(device);
+        const bool opened = probe.SetPortOpen(true);
+        probe.SetPortOpen(false);
+        return opened;
+    };
+    Files files;
+    ProtocolManager manager;
+    QList<bool> openedBetweenPackets;
+    manager.OnProgress = [&](int, int, int) { openedBetweenPackets << opens(); };
+    const auto result = manager.SendContentFiles(screen, 4, files.sizes, files.bytes, files.names);
+    LinkTiming::SetDelayUnitMs(0);
+    ASSERT_EQ(result->State(), ResultCodeType::Success) << result->ErrorText().toStdString();
+    EXPECT_EQ(Sequence(card.Card()), files.Expected());
+    EXPECT_EQ(openedBetweenPackets, QList<bool>(2 + 3 + 1, false));
+    EXPECT_TRUE(opens());
+}
 
 TEST(ContentDownloadGprsTest, ABusyOfflineOrMissingTerminalIsToldApartFromSilence)
 {
