@@ -521,10 +521,11 @@ LoadWidePixels(const quint32* row, int x0, const WideFrame& frame, quint32* loca
         for (int q = 0; q < 4; ++q)
             px[q] = _mm512_loadu_si512(local + 16 * q);
     }
-    quint64 lit = 0;
-    for (int q = 0; q < 4; ++q)
-        lit |= quint64(_mm512_cmpneq_epi32_mask(px[q], back)) << (16 * q);
-    return lit;
+    const __mmask32 low = _mm512_kunpackw(_mm512_cmpneq_epi32_mask(px[1], back),
+                                          _mm512_cmpneq_epi32_mask(px[0], back));
+    const __mmask32 high = _mm512_kunpackw(_mm512_cmpneq_epi32_mask(px[3], back),
+                                           _mm512_cmpneq_epi32_mask(px[2], back));
+    return _mm512_kunpackd(high, low);
 }
 
 // The constants of the grey builder, loaded once per frame.
