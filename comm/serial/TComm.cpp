@@ -222,7 +222,8 @@ bool TComm::AdoptPort(std::unique_ptr<QSerialPort> port)
     mErrorDetail.clear();
     if (PortOpen() || !port)
         return false;
-    if (!port->isOpen() || port->error() != QSerialPort::NoError) {
+    const QSerialPort::SerialPortError error = port->error();
+    if (!port->isOpen() || (error != QSerialPort::NoError && error != QSerialPort::TimeoutError)) {
         if (port->isOpen()) {
             port->clear(QSerialPort::AllDirections);
             port->close();
@@ -351,7 +352,14 @@ bool TComm::WaitForData(int ms)
 {
     // The port announces the bytes it reads here through its ready-read signal, which this
     // component handles on this same thread.
-    return PortOpen() && mPort->waitForReadyRead(ms);
+    if (!PortOpen())
+        return false;
+    if (mPort->waitForReadyRead(ms))
+        return true;
+    // Nothing came in time: no fault of the device.
+    if (mPort && mPort->error() == QSerialPort::TimeoutError)
+        mPort->clearError();
+    return false;
 }
 
 void TComm::ReadArrived()

@@ -49,7 +49,8 @@ const char* LinkName(Link link)
 class CardOnLink
 {
 public:
-    CardOnLink(Link link, TMonitorInfo& screen) : mLink(link)
+    // `baudRate` paces a serial card's line (0: as fast as the device moves bytes).
+    CardOnLink(Link link, TMonitorInfo& screen, int baudRate = 0) : mLink(link)
     {
         TCommunicationParameter& params = screen.CommunicationParameter();
         switch (link) {
@@ -63,6 +64,7 @@ public:
         case Link::Serial:
             mPair = std::make_unique<PtyPair>();
             mSerial = std::make_unique<simcard::SimulatedSerialCard>();
+            mSerial->SetLineRate(baudRate);
             mReady = mPair->IsValid() && mSerial->Start(mPair->PortB());
             params.SetProtocolType(TCommunicationParameter::kSerialPort);
             params.SerialPort().SetPortName(mPair->PortA());
@@ -299,7 +301,8 @@ TEST(ContentDownloadSerialLineTest, TheLineStaysOpenFromTheFirstFrameToTheLastAn
     TMonitorInfo screen;
     screen.CommunicationParameter().SetDelay(3);
     screen.CommunicationParameter().SetFrameLength(512);
-    CardOnLink card(Link::Serial, screen);
+    // A paced line, so every reply takes the line time of a frame to come.
+    CardOnLink card(Link::Serial, screen, 115200);
     ASSERT_TRUE(card.Ready());
     const QString device = screen.CommunicationParameter().SerialPort().PortName();
     const auto opens = [&] {

@@ -3,6 +3,7 @@
 #include "tests/support/serial/PtyPair.h"
 
 #include <QElapsedTimer>
+#include <QSerialPort>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -152,6 +153,48 @@ TEST_F(TCommTest, OpenFailures)
     TComm again;
     again.SetCommName(mPair.PortA());
     EXPECT_TRUE(again.SetPortOpen(true));
+}
+
+TEST_F(TCommTest, AnOpenDeviceIsHandedOnAndStillCarriesBytesAndIsPurged)
+{
+    // The device goes from one component to the next without being opened again, also after
+    // a wait on it that saw nothing; bytes left in it are purged, new ones arrive.
+    QByteArray atA;
+    QByteArray atB;
+    auto first = OpenEnd(mPair.PortA(), &atA);
+    auto b = OpenEnd(mPair.PortB(), &atB);
+    EXPECT_FALSE(first->WaitForData(5)); // nothing comes: a time-out, no fault
+    ASSERT_TRUE(b->QueueOutput(QByteArrayLiteral("left over")));
+    ASSERT_TRUE(first->WaitForData(5000));
+    ASSERT_TRUE(b->QueueOutput(QByteArrayLiteral("left over")));
+    QTest::qWait(50); // the bytes reach the device, unread
+
+    std::unique_ptr<QSerialPort> device = first->TakePort();
+    ASSERT_TRUE(device);
+    EXPECT_FALSE(first->PortOpen());
+    EXPECT_FALSE(first->TakePort());
+
+    QByteArray atNext;
+    TComm next;
+    next.SetCommName(mPair.PortA());
+    next.OnReceiveData = [&](const QByteArray& block) { atNext += block; };
+    ASSERT_TRUE(next.AdoptPort(std::move(device)));
+    EXPECT_TRUE(next.PortOpen());
+    ASSERT_TRUE(b->QueueOutput(QByteArrayLiteral("fresh")));
+    ASSERT_TRUE(next.WaitForData(5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return atNext.size() >= 5; }, 5000));
+    EXPECT_EQ(atNext, QByteArrayLiteral("fresh"));
+    ASSERT_TRUE(next.QueueOutput(QByteArrayLiteral("back")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return atB.size() >= 4; }, 5000));
+    EXPECT_EQ(atB, QByteArrayLiteral("back"));
+
+    // A closed device is refused.
+    TComm other;
+    other.SetCommName(mPair.PortA());
+    EXPECT_FALSE(other.AdoptPort(nullptr));
+    auto closed = std::make_unique<QSerialPort>();
+    EXPECT_FALSE(other.AdoptPort(std::move(closed)));
+    EXPECT_FALSE(other.PortOpen());
 }
 
 TEST_F(TCommTest, OpeningAnOpenPortChangesNothing)
