@@ -105,13 +105,11 @@ void BM_RawInsertFloor(benchmark::State& state)
         QFile::remove(file);
         DbConnection connection;
         connection.Open(file, key);
-        // The service runs the scripts the same way, each on its own, errors swallowed.
-        for (const QString& name : Tdm::SchemaScriptNames()) {
-            try {
-                connection.ExecuteScript(Tdm::SchemaScript(name));
-            } catch (const Exception&) {
-            }
-        }
+        // The service lays down the schema the same way: every script inside one transaction.
+        connection.Execute(QStringLiteral("begin transaction"));
+        for (const QString& name : Tdm::SchemaScriptNames())
+            connection.ExecuteScript(Tdm::SchemaScript(name));
+        connection.Execute(QStringLiteral("commit transaction"));
         connection.Execute(QStringLiteral("begin transaction"));
         sqlite3_stmt* statement = connection.Prepare(
             QStringLiteral("insert into RegionParams (ID, Type, RegionParamId, RectLeft, RectTop, "

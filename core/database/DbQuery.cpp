@@ -18,6 +18,37 @@ const QString& DateTimeFormat()
     return format;
 }
 
+// "yyyy-MM-dd HH:mm:ss" exactly, as a local date-time; an invalid one for any other text.
+QDateTime ParseStoredDateTime(const QString& text)
+{
+    if (text.size() != 19 || text[4] != u'-' || text[7] != u'-' || text[10] != u' ' ||
+        text[13] != u':' || text[16] != u':')
+        return QDateTime();
+    const auto number = [&text](int from, int length) {
+        int value = 0;
+        for (int i = from; i < from + length; ++i) {
+            const char16_t c = text[i].unicode();
+            if (c < u'0' || c > u'9')
+                return -1;
+            value = value * 10 + int(c - u'0');
+        }
+        return value;
+    };
+    const int year = number(0, 4);
+    const int month = number(5, 2);
+    const int day = number(8, 2);
+    const int hour = number(11, 2);
+    const int minute = number(14, 2);
+    const int second = number(17, 2);
+    if (year < 0 || month < 0 || day < 0 || hour < 0 || minute < 0 || second < 0)
+        return QDateTime();
+    const QDate date(year, month, day);
+    const QTime time(hour, minute, second);
+    if (!date.isValid() || !time.isValid())
+        return QDateTime();
+    return QDateTime(date, time);
+}
+
 } // namespace
 
 DbQuery::DbQuery(DbConnection& connection, const QString& sql, const QVariantList& values)
@@ -138,6 +169,10 @@ QDateTime DbQuery::DateTime(const QString& column) const
     const QString text = Text(column).trimmed();
     if (text.isEmpty())
         return QDateTime();
+    // The shape every writer stores, read by hand: the general parser costs tens of
+    // microseconds a value, and a project holds two for each program.
+    if (const QDateTime stored = ParseStoredDateTime(text); stored.isValid())
+        return stored;
     QDateTime value = QDateTime::fromString(text, DateTimeFormat());
     if (!value.isValid())
         value = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));

@@ -9,13 +9,20 @@
 namespace {
 
 const QStringList kClockColumns = {
-    QStringLiteral("MultiLine"),       QStringLiteral("FieldSpace"),
+    QStringLiteral("MultiLine"),        QStringLiteral("FieldSpace"),
     QStringLiteral("DateWeekExchange"), QStringLiteral("ShowDate"),
-    QStringLiteral("DateFormat"),      QStringLiteral("DateFormatIndex"),
-    QStringLiteral("DateColor"),       QStringLiteral("ShowWeek"),
-    QStringLiteral("WeekFormat"),      QStringLiteral("WeekColor"),
-    QStringLiteral("ShowTime"),        QStringLiteral("TimeFormat"),
-    QStringLiteral("TimeFormatIndex"), QStringLiteral("TimeColor")};
+    QStringLiteral("DateFormat"),       QStringLiteral("DateFormatIndex"),
+    QStringLiteral("DateColor"),        QStringLiteral("ShowWeek"),
+    QStringLiteral("WeekFormat"),       QStringLiteral("WeekColor"),
+    QStringLiteral("ShowTime"),         QStringLiteral("TimeFormat"),
+    QStringLiteral("TimeFormatIndex"),  QStringLiteral("TimeColor")};
+
+const RegionFontRow& ClockRow()
+{
+    static const RegionFontRow row =
+        TTimerRegionInfo::TimerRow(QStringLiteral("ClockRegionParams"), kClockColumns);
+    return row;
+}
 
 } // namespace
 
@@ -125,30 +132,29 @@ std::unique_ptr<TRegionInfo> TClockRegionInfo::Clone() const
 
 void TClockRegionInfo::SaveTo(int regionParamsId) const
 {
-    SaveTimerRow(regionParamsId, QStringLiteral("ClockRegionParams"), kClockColumns,
+    SaveTimerRow(regionParamsId, ClockRow(),
                  {mMultiLine ? 1 : 0, mFieldSpace, mDateWeekExchange ? 1 : 0, mShowDate ? 1 : 0,
-                  mDateFormat, mDateFormatIndex, qint64(mDateColor), mShowWeek ? 1 : 0,
-                  mWeekFormat, qint64(mWeekColor), mShowTime ? 1 : 0, mTimeFormat,
-                  mTimeFormatIndex, qint64(mTimeColor)});
+                  mDateFormat, mDateFormatIndex, qint64(mDateColor), mShowWeek ? 1 : 0, mWeekFormat,
+                  qint64(mWeekColor), mShowTime ? 1 : 0, mTimeFormat, mTimeFormatIndex,
+                  qint64(mTimeColor)});
 }
 
 void TClockRegionInfo::LoadFrom(int regionParamsId)
 {
-    LoadTimerRow(regionParamsId, QStringLiteral("ClockRegionParams"), kClockColumns,
-                 [this](const DbQuery& q) {
-                     mMultiLine = q.Bool(QStringLiteral("MultiLine"));
-                     mFieldSpace = q.Int(QStringLiteral("FieldSpace"));
-                     mDateWeekExchange = q.Bool(QStringLiteral("DateWeekExchange"));
-                     mShowDate = q.Bool(QStringLiteral("ShowDate"));
-                     mDateFormat = q.Text(QStringLiteral("DateFormat"));
-                     mDateFormatIndex = q.Int(QStringLiteral("DateFormatIndex"));
-                     mDateColor = quint32(q.Int64(QStringLiteral("DateColor")));
-                     mShowWeek = q.Bool(QStringLiteral("ShowWeek"));
-                     mWeekFormat = q.Int(QStringLiteral("WeekFormat"));
-                     mWeekColor = quint32(q.Int64(QStringLiteral("WeekColor")));
-                     mShowTime = q.Bool(QStringLiteral("ShowTime"));
-                     mTimeFormat = q.Text(QStringLiteral("TimeFormat"));
-                     mTimeFormatIndex = q.Int(QStringLiteral("TimeFormatIndex"));
-                     mTimeColor = quint32(q.Int64(QStringLiteral("TimeColor")));
-                 });
+    LoadTimerRow(regionParamsId, ClockRow(), [this](const DbQuery& q) {
+        mMultiLine = q.Bool(QStringLiteral("MultiLine"));
+        mFieldSpace = q.Int(QStringLiteral("FieldSpace"));
+        mDateWeekExchange = q.Bool(QStringLiteral("DateWeekExchange"));
+        mShowDate = q.Bool(QStringLiteral("ShowDate"));
+        mDateFormat = q.Text(QStringLiteral("DateFormat"));
+        mDateFormatIndex = q.Int(QStringLiteral("DateFormatIndex"));
+        mDateColor = quint32(q.Int64(QStringLiteral("DateColor")));
+        mShowWeek = q.Bool(QStringLiteral("ShowWeek"));
+        mWeekFormat = q.Int(QStringLiteral("WeekFormat"));
+        mWeekColor = quint32(q.Int64(QStringLiteral("WeekColor")));
+        mShowTime = q.Bool(QStringLiteral("ShowTime"));
+        mTimeFormat = q.Text(QStringLiteral("TimeFormat"));
+        mTimeFormatIndex = q.Int(QStringLiteral("TimeFormatIndex"));
+        mTimeColor = quint32(q.Int64(QStringLiteral("TimeColor")));
+    });
 }

@@ -1,10 +1,10 @@
 // The flash-text region.
 #include "model/regions/TFlashTextRegionInfo.h"
 
-#include "core/database/DbQuery.h"
 #include "core/database/Tdm.h"
 #include "core/language/TLanguageHandler.h"
 #include "core/types/TLedFont.h"
+#include "model/regions/RegionFontRow.h"
 #include "render/effects/dynamic/EffectsManager.h"
 #include "render/preview/TRegionImage.h"
 
@@ -17,9 +17,8 @@ constexpr int kDefaultDelay = 2;
 
 } // namespace
 
-TFlashTextRegionInfo::TFlashTextRegionInfo(std::unique_ptr<IRegionPreview> preview,
-                                           int maxHeight, int maxWidth,
-                                           QTreeWidgetItem* treeNode,
+TFlashTextRegionInfo::TFlashTextRegionInfo(std::unique_ptr<IRegionPreview> preview, int maxHeight,
+                                           int maxWidth, QTreeWidgetItem* treeNode,
                                            const TRegionBaseInfo* copyFrom)
     : TRegionInfo(rtFlashText, std::move(preview), maxHeight, maxWidth, treeNode, copyFrom)
 {
@@ -82,8 +81,7 @@ void TFlashTextRegionInfo::Redraw()
     QImage& bitmap = Preview()->ContentBitmap();
     if (!bitmap.isNull()) {
         bitmap.fill(Qt::black);
-        TRegionImage::DrawText(bitmap, mText, {}, false, 0, &mFont,
-                               TLedColor::Create(mFontColor));
+        TRegionImage::DrawText(bitmap, mText, {}, false, 0, &mFont, TLedColor::Create(mFontColor));
     }
     Preview()->Repaint();
 }
@@ -111,36 +109,31 @@ std::unique_ptr<TRegionInfo> TFlashTextRegionInfo::Clone() const
     return CloneAs<TFlashTextRegionInfo>();
 }
 
+namespace {
+
+const RegionFontRow& FlashTextRow()
+{
+    static const RegionFontRow row(QStringLiteral("FlashTextRegionParams"), {});
+    return row;
+}
+
+} // namespace
+
 void TFlashTextRegionInfo::SaveTo(int regionParamsId) const
 {
-    const int rowId = dm.GetNextId(QStringLiteral("FlashTextRegionParams"));
+    const int rowId = dm.GetNextId(FlashTextRow().Table());
     SaveParams(regionParamsId, rowId);
-    const TLedFont font = TLedFont::FromFont(mFont, mFontColor);
-    dm.ExecSQL(QStringLiteral("insert into FlashTextRegionParams (ID, FontName, FontSize, "
-                              "FontColor, FontBold, FontItalic, FontUnderline, Text) values "
-                              "(?, ?, ?, ?, ?, ?, ?, ?)"),
-               {rowId, font.FaceName(), font.Size, qint64(font.Color), int(font.Bold),
-                int(font.Italic), int(font.Underline), mText});
+    FlashTextRow().Save(rowId, mFont, mFontColor, mText, {});
 }
 
 void TFlashTextRegionInfo::LoadFrom(int regionParamsId)
 {
     const int rowId = LoadParams(regionParamsId);
     try {
-        DbQuery q(dm.Connection(),
-                  QStringLiteral("select FontName, FontSize, FontColor, FontBold, FontItalic, "
-                                 "FontUnderline, Text from FlashTextRegionParams where ID = ?"),
-                  {rowId});
-        if (!q.Next())
-            return;
         TLedFont font;
-        font.SetFaceName(q.Text(QStringLiteral("FontName")));
-        font.Size = q.Int(QStringLiteral("FontSize"));
-        font.Color = quint32(q.Int64(QStringLiteral("FontColor")));
-        font.Bold = q.Bool(QStringLiteral("FontBold")) ? 1 : 0;
-        font.Italic = q.Bool(QStringLiteral("FontItalic")) ? 1 : 0;
-        font.Underline = q.Bool(QStringLiteral("FontUnderline")) ? 1 : 0;
-        const QString text = q.Text(QStringLiteral("Text"));
+        QString text;
+        if (!FlashTextRow().Load(rowId, font, text))
+            return;
         {
             QMutexLocker locker(&mCacheLock);
             font.ToFont(mFont, mFontColor);
@@ -148,6 +141,6 @@ void TFlashTextRegionInfo::LoadFrom(int regionParamsId)
         }
         Redraw();
     } catch (const Exception& e) {
-        Tdm::LogReadError(QStringLiteral("FlashTextRegionParams"), rowId, e);
+        Tdm::LogReadError(FlashTextRow().Table(), rowId, e);
     }
 }

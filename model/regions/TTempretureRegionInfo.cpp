@@ -5,13 +5,13 @@
 #include "core/database/Tdm.h"
 #include "core/language/TLanguageHandler.h"
 #include "core/types/TLedFont.h"
+#include "model/regions/RegionFontRow.h"
 #include "render/makers/ClockMaker.h"
 
 #include <cmath>
 
-TTempretureRegionInfo::TTempretureRegionInfo(std::unique_ptr<IRegionPreview> preview,
-                                             int maxHeight, int maxWidth,
-                                             QTreeWidgetItem* treeNode,
+TTempretureRegionInfo::TTempretureRegionInfo(std::unique_ptr<IRegionPreview> preview, int maxHeight,
+                                             int maxWidth, QTreeWidgetItem* treeNode,
                                              const TRegionBaseInfo* copyFrom)
     : TRegionInfo(rtTempreture, std::move(preview), maxHeight, maxWidth, treeNode, copyFrom)
 {
@@ -76,46 +76,49 @@ std::unique_ptr<TRegionInfo> TTempretureRegionInfo::Clone() const
     return CloneAs<TTempretureRegionInfo>();
 }
 
+namespace {
+
+const RegionFontRow& TempretureRow()
+{
+    static const RegionFontRow row(QStringLiteral("TempretureRegionParams"),
+                                   {QStringLiteral("EnabledText"), QStringLiteral("Mode"),
+                                    QStringLiteral("Delt"), QStringLiteral("NumberColor"),
+                                    QStringLiteral("UnitColor"), QStringLiteral("TwoLine")});
+    return row;
+}
+
+} // namespace
+
 void TTempretureRegionInfo::SaveTo(int regionParamsId) const
 {
-    const int rowId = dm.GetNextId(QStringLiteral("TempretureRegionParams"));
+    const int rowId = dm.GetNextId(TempretureRow().Table());
     SaveParams(regionParamsId, rowId);
-    const TLedFont font = TLedFont::FromFont(mFont, mFontColor);
-    dm.ExecSQL(QStringLiteral("insert into TempretureRegionParams (ID, FontName, FontSize, "
-                              "FontColor, FontBold, FontItalic, FontUnderline, Text, EnabledText, "
-                              "Mode, Delt, NumberColor, UnitColor, TwoLine) values "
-                              "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-               {rowId, font.FaceName(), font.Size, qint64(font.Color), int(font.Bold),
-                int(font.Italic), int(font.Underline), mText, mEnabledText ? 1 : 0, int(mMode),
-                TimerRegionTexts::RoundDelt(mDelt), qint64(mNumberColor), qint64(mUnitColor),
-                mTwoLine ? 1 : 0});
+    TempretureRow().Save(rowId, mFont, mFontColor, mText,
+                         {mEnabledText ? 1 : 0, int(mMode), TimerRegionTexts::RoundDelt(mDelt),
+                          qint64(mNumberColor), qint64(mUnitColor), mTwoLine ? 1 : 0});
 }
 
 void TTempretureRegionInfo::LoadFrom(int regionParamsId)
 {
     const int rowId = LoadParams(regionParamsId);
     try {
-        DbQuery q(dm.Connection(),
-                  QStringLiteral("select FontName, FontSize, FontColor, FontBold, FontItalic, "
-                                 "FontUnderline, Text, EnabledText, Mode, Delt, NumberColor, "
-                                 "UnitColor, TwoLine from TempretureRegionParams where ID = ?"),
-                  {rowId});
-        if (!q.Next())
-            return;
         TLedFont font;
-        font.SetFaceName(q.Text(QStringLiteral("FontName")));
-        font.Size = q.Int(QStringLiteral("FontSize"));
-        font.Color = quint32(q.Int64(QStringLiteral("FontColor")));
-        font.Bold = q.Bool(QStringLiteral("FontBold")) ? 1 : 0;
-        font.Italic = q.Bool(QStringLiteral("FontItalic")) ? 1 : 0;
-        font.Underline = q.Bool(QStringLiteral("FontUnderline")) ? 1 : 0;
-        const QString text = q.Text(QStringLiteral("Text"));
-        const bool enabled = q.Bool(QStringLiteral("EnabledText"));
-        const quint8 mode = quint8(q.Int(QStringLiteral("Mode")));
-        const double delt = q.Double(QStringLiteral("Delt"));
-        const quint32 number = quint32(q.Int64(QStringLiteral("NumberColor")));
-        const quint32 unit = quint32(q.Int64(QStringLiteral("UnitColor")));
-        const bool twoLine = q.Bool(QStringLiteral("TwoLine"));
+        QString text;
+        bool enabled = false;
+        quint8 mode = 0;
+        double delt = 0;
+        quint32 number = 0;
+        quint32 unit = 0;
+        bool twoLine = false;
+        if (!TempretureRow().Load(rowId, font, text, [&](const DbQuery& q) {
+                enabled = q.Bool(QStringLiteral("EnabledText"));
+                mode = quint8(q.Int(QStringLiteral("Mode")));
+                delt = q.Double(QStringLiteral("Delt"));
+                number = quint32(q.Int64(QStringLiteral("NumberColor")));
+                unit = quint32(q.Int64(QStringLiteral("UnitColor")));
+                twoLine = q.Bool(QStringLiteral("TwoLine"));
+            }))
+            return;
         font.ToFont(mFont, mFontColor);
         mText = text;
         mEnabledText = enabled;
@@ -125,6 +128,6 @@ void TTempretureRegionInfo::LoadFrom(int regionParamsId)
         mUnitColor = unit;
         mTwoLine = twoLine;
     } catch (const Exception& e) {
-        Tdm::LogReadError(QStringLiteral("TempretureRegionParams"), rowId, e);
+        Tdm::LogReadError(TempretureRow().Table(), rowId, e);
     }
 }

@@ -11,20 +11,8 @@
 
 #include <limits>
 
-namespace {
-
-const QStringList kCommonColumns = {
-    QStringLiteral("FontName"),  QStringLiteral("FontSize"),  QStringLiteral("FontColor"),
-    QStringLiteral("FontBold"),  QStringLiteral("FontItalic"), QStringLiteral("FontUnderline"),
-    QStringLiteral("Text"),      QStringLiteral("EnabledText"), QStringLiteral("TextLeft"),
-    QStringLiteral("TextTop"),   QStringLiteral("TextRight"), QStringLiteral("TextBottom"),
-    QStringLiteral("TimeDelt")};
-
-} // namespace
-
-TTimerRegionInfo::TTimerRegionInfo(std::uint8_t regionType,
-                                   std::unique_ptr<IRegionPreview> preview, int maxHeight,
-                                   int maxWidth, QTreeWidgetItem* treeNode,
+TTimerRegionInfo::TTimerRegionInfo(std::uint8_t regionType, std::unique_ptr<IRegionPreview> preview,
+                                   int maxHeight, int maxWidth, QTreeWidgetItem* treeNode,
                                    const TRegionBaseInfo* copyFrom)
     : TRegionInfo(regionType, std::move(preview), maxHeight, maxWidth, treeNode, copyFrom)
 {
@@ -120,68 +108,52 @@ std::unique_ptr<TLedBitmap> TTimerRegionInfo::GetNextFrame()
     return MakeFrameBitmap();
 }
 
-void TTimerRegionInfo::SaveTimerRow(int regionParamsId, const QString& table,
-                                    const QStringList& columns, const QVariantList& values) const
+RegionFontRow TTimerRegionInfo::TimerRow(const QString& table, const QStringList& kindColumns)
 {
-    const int rowId = dm.GetNextId(table);
-    SaveParams(regionParamsId, rowId);
-    const TLedFont font = TLedFont::FromFont(mFont, mFontColor);
-    // The offset is kept in a 32-bit column on the card's side of things: clamp, never wrap.
-    const qint64 delt = std::clamp<qint64>(mTimeDelt.ToSeconds(),
-                                           std::numeric_limits<qint32>::min(),
-                                           std::numeric_limits<qint32>::max());
-    QVariantList all = {rowId,
-                        font.FaceName(),
-                        font.Size,
-                        qint64(font.Color),
-                        int(font.Bold),
-                        int(font.Italic),
-                        int(font.Underline),
-                        mText,
-                        mEnabledText ? 1 : 0,
-                        mTextRect.Left,
-                        mTextRect.Top,
-                        mTextRect.Right,
-                        mTextRect.Bottom,
-                        delt};
-    all += values;
-    const QStringList allColumns = QStringList{QStringLiteral("ID")} + kCommonColumns + columns;
-    QStringList marks;
-    for (qsizetype i = 0; i < allColumns.size(); ++i)
-        marks.append(QStringLiteral("?"));
-    dm.ExecSQL(QStringLiteral("insert into %1 (%2) values (%3)")
-                   .arg(table, allColumns.join(QStringLiteral(", ")),
-                        marks.join(QStringLiteral(", "))),
-               all);
+    return RegionFontRow(table,
+                         QStringList{QStringLiteral("EnabledText"), QStringLiteral("TextLeft"),
+                                     QStringLiteral("TextTop"), QStringLiteral("TextRight"),
+                                     QStringLiteral("TextBottom"), QStringLiteral("TimeDelt")} +
+                             kindColumns);
 }
 
-bool TTimerRegionInfo::LoadTimerRow(int regionParamsId, const QString& table,
-                                    const QStringList& columns,
+void TTimerRegionInfo::SaveTimerRow(int regionParamsId, const RegionFontRow& row,
+                                    const QVariantList& values) const
+{
+    const int rowId = dm.GetNextId(row.Table());
+    SaveParams(regionParamsId, rowId);
+    // The offset is kept in a 32-bit column on the card's side of things: clamp, never wrap.
+    const qint64 delt =
+        std::clamp<qint64>(mTimeDelt.ToSeconds(), std::numeric_limits<qint32>::min(),
+                           std::numeric_limits<qint32>::max());
+    QVariantList own;
+    own.reserve(6 + values.size());
+    own << (mEnabledText ? 1 : 0) << mTextRect.Left << mTextRect.Top << mTextRect.Right
+        << mTextRect.Bottom << delt;
+    own += values;
+    row.Save(rowId, mFont, mFontColor, mText, own);
+}
+
+bool TTimerRegionInfo::LoadTimerRow(int regionParamsId, const RegionFontRow& row,
                                     const std::function<void(const DbQuery&)>& readOwn)
 {
     const int rowId = LoadParams(regionParamsId);
     try {
-        DbQuery query(dm.Connection(),
-                      QStringLiteral("select %1 from %2 where ID = ?")
-                          .arg((kCommonColumns + columns).join(QStringLiteral(", ")), table),
-                      {rowId});
-        if (!query.Next())
-            return false;
         TLedFont font;
-        font.SetFaceName(query.Text(QStringLiteral("FontName")));
-        font.Size = query.Int(QStringLiteral("FontSize"));
-        font.Color = quint32(query.Int64(QStringLiteral("FontColor")));
-        font.Bold = query.Bool(QStringLiteral("FontBold")) ? 1 : 0;
-        font.Italic = query.Bool(QStringLiteral("FontItalic")) ? 1 : 0;
-        font.Underline = query.Bool(QStringLiteral("FontUnderline")) ? 1 : 0;
-        const QString text = query.Text(QStringLiteral("Text"));
-        const bool enabled = query.Bool(QStringLiteral("EnabledText"));
-        const TTextRect rect{query.Int(QStringLiteral("TextLeft")),
-                             query.Int(QStringLiteral("TextTop")),
-                             query.Int(QStringLiteral("TextRight")),
-                             query.Int(QStringLiteral("TextBottom"))};
-        const TTimeDelt delt = TTimeDelt::FromSeconds(query.Int64(QStringLiteral("TimeDelt")));
-        readOwn(query);
+        QString text;
+        bool enabled = false;
+        TTextRect rect;
+        TTimeDelt delt;
+        if (!row.Load(rowId, font, text, [&](const DbQuery& query) {
+                enabled = query.Bool(QStringLiteral("EnabledText"));
+                rect = TTextRect{query.Int(QStringLiteral("TextLeft")),
+                                 query.Int(QStringLiteral("TextTop")),
+                                 query.Int(QStringLiteral("TextRight")),
+                                 query.Int(QStringLiteral("TextBottom"))};
+                delt = TTimeDelt::FromSeconds(query.Int64(QStringLiteral("TimeDelt")));
+                readOwn(query);
+            }))
+            return false;
         font.ToFont(mFont, mFontColor);
         mText = text;
         mEnabledText = enabled;
@@ -189,7 +161,7 @@ bool TTimerRegionInfo::LoadTimerRow(int regionParamsId, const QString& table,
         mTimeDelt = delt;
         return true;
     } catch (const Exception& e) {
-        Tdm::LogReadError(table, rowId, e);
+        Tdm::LogReadError(row.Table(), rowId, e);
         return false;
     }
 }

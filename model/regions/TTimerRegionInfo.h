@@ -4,6 +4,7 @@
 // own cached frame on the player's draw thread.
 #pragma once
 
+#include "model/regions/RegionFontRow.h"
 #include "model/regions/TRegionInfo.h"
 #include "model/regions/TimerRegionTexts.h"
 
@@ -66,17 +67,21 @@ public:
     std::unique_ptr<TLedBitmap> MakeFrameBitmap() override;
     std::unique_ptr<TLedBitmap> GetNextFrame() override;
 
+    // The row of a kind: the font row with the common columns (fixed text switch, its
+    // rectangle, the offset), then the kind's own `kindColumns`. Each kind builds it once.
+    static RegionFontRow TimerRow(const QString& table, const QStringList& kindColumns);
+
 protected:
     // Called last by each kind's constructor.
     void FinishConstruction();
 
-    // Writes the RegionParams rows and the kind's row: the common thirteen values, then the
-    // kind's own `columns` with their `values`.
-    void SaveTimerRow(int regionParamsId, const QString& table, const QStringList& columns,
+    // Writes the RegionParams rows and the kind's row: the font, the common values, then the
+    // kind's own `values` in the order of its columns.
+    void SaveTimerRow(int regionParamsId, const RegionFontRow& row,
                       const QVariantList& values) const;
     // Reads RegionParams and the kind's row, the common columns onto the region and the kind's
-    // own `columns` through `readOwn`; false when the row is missing or unreadable.
-    bool LoadTimerRow(int regionParamsId, const QString& table, const QStringList& columns,
+    // own columns through `readOwn`; false when the row is missing or unreadable.
+    bool LoadTimerRow(int regionParamsId, const RegionFontRow& row,
                       const std::function<void(const DbQuery&)>& readOwn);
 
     // Stores a changed value, fires OnModified and redraws; nothing when unchanged. The value

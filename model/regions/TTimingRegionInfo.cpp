@@ -8,14 +8,21 @@
 namespace {
 
 const QStringList kTimingColumns = {
-    QStringLiteral("Mode"),       QStringLiteral("DestDateTime"), QStringLiteral("ShowDay"),
-    QStringLiteral("ShowHour"),   QStringLiteral("ShowMinute"),   QStringLiteral("ShowSecond"),
-    QStringLiteral("NumberColor"), QStringLiteral("UnitColor"),   QStringLiteral("TwoLine")};
+    QStringLiteral("Mode"),        QStringLiteral("DestDateTime"), QStringLiteral("ShowDay"),
+    QStringLiteral("ShowHour"),    QStringLiteral("ShowMinute"),   QStringLiteral("ShowSecond"),
+    QStringLiteral("NumberColor"), QStringLiteral("UnitColor"),    QStringLiteral("TwoLine")};
 
 QList<QList<TLedColor>> DefaultColourLists()
 {
     const QList<TLedColor> nine(9, TLedColor::Create(255));
     return {nine, nine};
+}
+
+const RegionFontRow& TimingRow()
+{
+    static const RegionFontRow row =
+        TTimerRegionInfo::TimerRow(QStringLiteral("TimingRegionParams"), kTimingColumns);
+    return row;
 }
 
 } // namespace
@@ -28,8 +35,8 @@ TTimingRegionInfo::TTimingRegionInfo(std::unique_ptr<IRegionPreview> preview, in
 {
     // Whole seconds, as the project file keeps the target.
     const QDateTime now = NowSource::Now();
-    mDestDateTime = QDateTime(now.date(), QTime(now.time().hour(), now.time().minute(),
-                                                now.time().second()));
+    mDestDateTime =
+        QDateTime(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second()));
     FinishConstruction();
 }
 
@@ -93,7 +100,7 @@ std::unique_ptr<TRegionInfo> TTimingRegionInfo::Clone() const
 
 void TTimingRegionInfo::SaveTo(int regionParamsId) const
 {
-    SaveTimerRow(regionParamsId, QStringLiteral("TimingRegionParams"), kTimingColumns,
+    SaveTimerRow(regionParamsId, TimingRow(),
                  {int(mMode), DbQuery::DateTimeText(mDestDateTime), mUnits.Day ? 1 : 0,
                   mUnits.Hour ? 1 : 0, mUnits.Minute ? 1 : 0, mUnits.Second ? 1 : 0,
                   qint64(mNumberColor), qint64(mUnitColor), mTwoLine ? 1 : 0});
@@ -101,18 +108,17 @@ void TTimingRegionInfo::SaveTo(int regionParamsId) const
 
 void TTimingRegionInfo::LoadFrom(int regionParamsId)
 {
-    LoadTimerRow(regionParamsId, QStringLiteral("TimingRegionParams"), kTimingColumns,
-                 [this](const DbQuery& q) {
-                     mMode = quint8(q.Int(QStringLiteral("Mode")));
-                     const QDateTime dest = q.DateTime(QStringLiteral("DestDateTime"));
-                     if (dest.isValid())
-                         mDestDateTime = dest;
-                     mUnits.Day = q.Bool(QStringLiteral("ShowDay"));
-                     mUnits.Hour = q.Bool(QStringLiteral("ShowHour"));
-                     mUnits.Minute = q.Bool(QStringLiteral("ShowMinute"));
-                     mUnits.Second = q.Bool(QStringLiteral("ShowSecond"));
-                     mNumberColor = quint32(q.Int64(QStringLiteral("NumberColor")));
-                     mUnitColor = quint32(q.Int64(QStringLiteral("UnitColor")));
-                     mTwoLine = q.Bool(QStringLiteral("TwoLine"));
-                 });
+    LoadTimerRow(regionParamsId, TimingRow(), [this](const DbQuery& q) {
+        mMode = quint8(q.Int(QStringLiteral("Mode")));
+        const QDateTime dest = q.DateTime(QStringLiteral("DestDateTime"));
+        if (dest.isValid())
+            mDestDateTime = dest;
+        mUnits.Day = q.Bool(QStringLiteral("ShowDay"));
+        mUnits.Hour = q.Bool(QStringLiteral("ShowHour"));
+        mUnits.Minute = q.Bool(QStringLiteral("ShowMinute"));
+        mUnits.Second = q.Bool(QStringLiteral("ShowSecond"));
+        mNumberColor = quint32(q.Int64(QStringLiteral("NumberColor")));
+        mUnitColor = quint32(q.Int64(QStringLiteral("UnitColor")));
+        mTwoLine = q.Bool(QStringLiteral("TwoLine"));
+    });
 }

@@ -5,19 +5,31 @@
 
 namespace {
 
-const QStringList kWatchColumns = {
-    QStringLiteral("Style"),               QStringLiteral("DrawHourTickWidth"),
-    QStringLiteral("DrawHourTickColor"),   QStringLiteral("Draw369TickWidth"),
-    QStringLiteral("Draw369TickColor"),    QStringLiteral("DrawMinuteTickWidth"),
-    QStringLiteral("DrawMinuteTickColor"), QStringLiteral("DrawHourHandWidth"),
-    QStringLiteral("DrawHourHandColor"),   QStringLiteral("DrawMinuteHandWidth"),
-    QStringLiteral("DrawMinuteHandColor"), QStringLiteral("DrawSecondHandWidth"),
-    QStringLiteral("DrawSecondHandColor")};
+const QStringList kWatchColumns = {QStringLiteral("Style"),
+                                   QStringLiteral("DrawHourTickWidth"),
+                                   QStringLiteral("DrawHourTickColor"),
+                                   QStringLiteral("Draw369TickWidth"),
+                                   QStringLiteral("Draw369TickColor"),
+                                   QStringLiteral("DrawMinuteTickWidth"),
+                                   QStringLiteral("DrawMinuteTickColor"),
+                                   QStringLiteral("DrawHourHandWidth"),
+                                   QStringLiteral("DrawHourHandColor"),
+                                   QStringLiteral("DrawMinuteHandWidth"),
+                                   QStringLiteral("DrawMinuteHandColor"),
+                                   QStringLiteral("DrawSecondHandWidth"),
+                                   QStringLiteral("DrawSecondHandColor")};
 
 TWidthColor ReadPair(const DbQuery& q, const QString& name)
 {
     return TWidthColor{q.Int(name + QStringLiteral("Width")),
                        quint32(q.Int64(name + QStringLiteral("Color")))};
+}
+
+const RegionFontRow& WatchRow()
+{
+    static const RegionFontRow row =
+        TTimerRegionInfo::TimerRow(QStringLiteral("WatchRegionParams"), kWatchColumns);
+    return row;
 }
 
 } // namespace
@@ -73,7 +85,7 @@ std::unique_ptr<TRegionInfo> TWatchRegionInfo::Clone() const
 
 void TWatchRegionInfo::SaveTo(int regionParamsId) const
 {
-    SaveTimerRow(regionParamsId, QStringLiteral("WatchRegionParams"), kWatchColumns,
+    SaveTimerRow(regionParamsId, WatchRow(),
                  {int(mStyle), mHourTick.Width, qint64(mHourTick.Color), m369Tick.Width,
                   qint64(m369Tick.Color), mMinuteTick.Width, qint64(mMinuteTick.Color),
                   mHourHand.Width, qint64(mHourHand.Color), mMinuteHand.Width,
@@ -82,16 +94,15 @@ void TWatchRegionInfo::SaveTo(int regionParamsId) const
 
 void TWatchRegionInfo::LoadFrom(int regionParamsId)
 {
-    LoadTimerRow(regionParamsId, QStringLiteral("WatchRegionParams"), kWatchColumns,
-                 [this](const DbQuery& q) {
-                     mStyle = quint8(q.Int(QStringLiteral("Style")));
-                     mHourTick = ReadPair(q, QStringLiteral("DrawHourTick"));
-                     m369Tick = ReadPair(q, QStringLiteral("Draw369Tick"));
-                     mMinuteTick = ReadPair(q, QStringLiteral("DrawMinuteTick"));
-                     mHourHand = ReadPair(q, QStringLiteral("DrawHourHand"));
-                     mMinuteHand = ReadPair(q, QStringLiteral("DrawMinuteHand"));
-                     // The stored width is kept (it decides whether the preview shows the
-                     // second hand at all).
-                     mSecondHand = ReadPair(q, QStringLiteral("DrawSecondHand"));
-                 });
+    LoadTimerRow(regionParamsId, WatchRow(), [this](const DbQuery& q) {
+        mStyle = quint8(q.Int(QStringLiteral("Style")));
+        mHourTick = ReadPair(q, QStringLiteral("DrawHourTick"));
+        m369Tick = ReadPair(q, QStringLiteral("Draw369Tick"));
+        mMinuteTick = ReadPair(q, QStringLiteral("DrawMinuteTick"));
+        mHourHand = ReadPair(q, QStringLiteral("DrawHourHand"));
+        mMinuteHand = ReadPair(q, QStringLiteral("DrawMinuteHand"));
+        // The stored width is kept (it decides whether the preview shows the
+        // second hand at all).
+        mSecondHand = ReadPair(q, QStringLiteral("DrawSecondHand"));
+    });
 }

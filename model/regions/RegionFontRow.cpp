@@ -1,0 +1,60 @@
+// The font row shared by the text-showing region kinds.
+#include "model/regions/RegionFontRow.h"
+
+#include "core/database/DbQuery.h"
+#include "core/database/Tdm.h"
+
+namespace {
+
+QStringList FontColumns()
+{
+    return {QStringLiteral("FontName"),   QStringLiteral("FontSize"),
+            QStringLiteral("FontColor"),  QStringLiteral("FontBold"),
+            QStringLiteral("FontItalic"), QStringLiteral("FontUnderline"),
+            QStringLiteral("Text")};
+}
+
+} // namespace
+
+RegionFontRow::RegionFontRow(const QString& table, const QStringList& ownColumns) : mTable(table)
+{
+    const QStringList columns = FontColumns() + ownColumns;
+    const QString names = columns.join(QStringLiteral(", "));
+    QStringList marks(columns.size() + 1, QStringLiteral("?"));
+    mInsert = QStringLiteral("insert into %1 (ID, %2) values (%3)")
+                  .arg(table, names, marks.join(QStringLiteral(", ")));
+    mSelect = QStringLiteral("select %1 from %2 where ID = ?").arg(names, table);
+}
+
+void RegionFontRow::Save(int rowId, const QFont& font, quint32 fontColor, const QString& text,
+                         const QVariantList& ownValues) const
+{
+    const TLedFont stored = TLedFont::FromFont(font, fontColor);
+    QVariantList values;
+    values.reserve(8 + ownValues.size());
+    values << rowId << stored.FaceName() << stored.Size << qint64(stored.Color) << int(stored.Bold)
+           << int(stored.Italic) << int(stored.Underline) << text;
+    values += ownValues;
+    dm.ExecSQL(mInsert, values);
+}
+
+bool RegionFontRow::Load(int rowId, TLedFont& font, QString& text,
+                         const std::function<void(const DbQuery&)>& readOwn) const
+{
+    DbQuery query(dm.Connection(), mSelect, {rowId});
+    if (!query.Next())
+        return false;
+    TLedFont read;
+    read.SetFaceName(query.Text(QStringLiteral("FontName")));
+    read.Size = query.Int(QStringLiteral("FontSize"));
+    read.Color = quint32(query.Int64(QStringLiteral("FontColor")));
+    read.Bold = query.Bool(QStringLiteral("FontBold")) ? 1 : 0;
+    read.Italic = query.Bool(QStringLiteral("FontItalic")) ? 1 : 0;
+    read.Underline = query.Bool(QStringLiteral("FontUnderline")) ? 1 : 0;
+    const QString readText = query.Text(QStringLiteral("Text"));
+    if (readOwn)
+        readOwn(query);
+    font = read;
+    text = readText;
+    return true;
+}
