@@ -8,6 +8,9 @@
 #include <QFile>
 #include <QHash>
 
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+
 #include <algorithm>
 #include <limits>
 #include <vector>
@@ -22,7 +25,7 @@ namespace {
 // differ (SQLCipher 4) is told the values of every project file.
 const char* const kCipherSettings[] = {
     "PRAGMA cipher_page_size = 1024",
-    "PRAGMA kdf_iter = 64000",
+    "PRAGMA kdf_iter = 64000", // DbConnection::kKdfIterations
     "PRAGMA cipher_hmac_algorithm = HMAC_SHA1",
     "PRAGMA cipher_kdf_algorithm = PBKDF2_HMAC_SHA1",
 };
@@ -223,6 +226,41 @@ void DbConnection::Close()
 QString DbConnection::LastError() const
 {
     return ErrorText(mDb);
+}
+
+QByteArray DbConnection::DeriveRawKey(const QByteArray& passphrase, const QByteArray& salt)
+{
+    if (salt.size() != kSaltBytes)
+        throw EDatabaseError(QStringLiteral("a file's salt has %1 bytes").arg(kSaltBytes));
+    unsigned char key[kKeyBytes];
+    if (PKCS5_PBKDF2_HMAC(passphrase.constData(), int(passphrase.size()),
+                          reinterpret_cast<const unsigned char*>(salt.constData()),
+                          int(salt.size()), kKdfIterations, EVP_sha1(), kKeyBytes, key) != 1)
+        throw EDatabaseError(QStringLiteral("the file key could not be derived"));
+    static const char kHex[] = "0123456789abcdef";
+    QByteArray raw;
+    raw.reserve(3 + 2 * (kKeyBytes + kSaltBytes));
+    raw.append("x'");
+    const auto appendHex = [&raw](const unsigned char* bytes, int count) {
+        for (int i = 0; i < count; ++i) {
+            raw.append(kHex[bytes[i] >> 4]);
+            raw.append(kHex[bytes[i] & 0x0F]);
+        }
+    };
+    appendHex(key, kKeyBytes);
+    appendHex(reinterpret_cast<const unsigned char*>(salt.constData()), kSaltBytes);
+    raw.append('\'');
+    OPENSSL_cleanse(key, sizeof key);
+    return raw;
+}
+
+QByteArray DbConnection::FileSalt(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray salt = file.read(kSaltBytes);
+    return salt.size() == kSaltBytes ? salt : QByteArray();
 }
 
 sqlite3_stmt* DbConnection::Prepare(const QString& sql, const QVariantList& values)

@@ -73,6 +73,18 @@ public:
     // SQLite's message for the last error on this connection.
     QString LastError() const;
 
+    // The files' cipher: the key is derived from the passphrase and the file's first 16 bytes
+    // (its salt) by PBKDF2-HMAC-SHA1 with this many rounds.
+    static constexpr int kKdfIterations = 64000;
+    static constexpr int kSaltBytes = 16;
+    static constexpr int kKeyBytes = 32;
+    // The key Open takes to key a file with `salt` without deriving again: the derived key and
+    // the salt in SQLCipher's raw form (x'<key><salt>'). A new, empty file keyed so gets that
+    // salt, and reads with the passphrase like any other. The caller wipes it when done.
+    static QByteArray DeriveRawKey(const QByteArray& passphrase, const QByteArray& salt);
+    // The salt of a project file (its first 16 bytes); empty when the file is shorter.
+    static QByteArray FileSalt(const QString& fileName);
+
     // Binds values to the statement's parameters in order: null QVariant as NULL, bool as 1 or
     // 0, integers as 64-bit integers, floating point as REAL, QString as UTF-8 text,
     // QByteArray as a BLOB, QDateTime as "yyyy-mm-dd hh:mm:ss" text (local time).

@@ -8,8 +8,10 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <limits>
+#include <utility>
 
 Tdm dm;
 
@@ -127,10 +129,43 @@ void Tdm::SetDatabaseFile(const QString& fileName)
     }
 }
 
+void Tdm::ForgetKey()
+{
+    ProjectKey::Wipe(mRememberedKey);
+    mRememberedKey.clear();
+    mRememberedSalt.clear();
+}
+
+void Tdm::OpenNewFile(DbConnection& connection, const QByteArray& passphrase)
+{
+    ForgetKey();
+    QByteArray salt(DbConnection::kSaltBytes, '\0');
+    QRandomGenerator::system()->generate(salt.begin(), salt.end());
+    mRememberedKey = DbConnection::DeriveRawKey(passphrase, salt);
+    mRememberedSalt = salt;
+    connection.Open(mFileName, mRememberedKey);
+}
+
 void Tdm::Connect()
 {
     KeyForConnect key;
-    mConnection.Open(mFileName, key.Bytes());
+    const QByteArray salt = DbConnection::FileSalt(mFileName);
+    if (salt.isEmpty() && QFileInfo(mFileName).size() == 0) {
+        OpenNewFile(mConnection, key.Bytes());
+    } else if (!mRememberedSalt.isEmpty() && salt == mRememberedSalt) {
+        QByteArray raw = std::exchange(mRememberedKey, QByteArray());
+        mRememberedSalt.clear();
+        try {
+            mConnection.Open(mFileName, raw);
+        } catch (const Exception&) {
+            // Not the file that was keyed here after all: the passphrase decides.
+            mConnection.Open(mFileName, key.Bytes());
+        }
+        ProjectKey::Wipe(raw);
+    } else {
+        ForgetKey();
+        mConnection.Open(mFileName, key.Bytes());
+    }
     CreateSchema();
 }
 
@@ -156,7 +191,7 @@ void Tdm::WriteDatabaseTemplate()
         // page, so the new file is encrypted from its first byte.
         KeyForConnect key;
         DbConnection connection;
-        connection.Open(mFileName, key.Bytes());
+        OpenNewFile(connection, key.Bytes());
         connection.ExecuteScript(QStringLiteral("PRAGMA user_version = 0"));
         connection.Close();
     } catch (const Exception& e) {

@@ -69,7 +69,13 @@ private:
     friend class ScratchDatabase;
 
     // Opens the current file with the project key and creates the schema when it is empty.
+    // A new, empty file is keyed with a salt of our own and the key derived from it here; that
+    // key is remembered for the next connect to a file with the same salt (the file of a save
+    // reopened under its final name), so a save derives the key once.
     void Connect();
+    // A new keyed connection to an empty file (see Connect).
+    void OpenNewFile(DbConnection& connection, const QByteArray& passphrase);
+    void ForgetKey();
     bool EnsureConnected();
     // Runs a statement of its own, logging and swallowing its error; true when it ran.
     bool TryExecute(const QString& sql);
@@ -77,6 +83,9 @@ private:
 
     DbConnection mConnection;
     QString mFileName;
+    // The salt and raw key of the file this service created last, until it is reopened.
+    QByteArray mRememberedSalt;
+    QByteArray mRememberedKey;
 };
 
 // The program's one project database service.

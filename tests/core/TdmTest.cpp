@@ -449,3 +449,43 @@ TEST_F(TdmTest, StatementsTakeExactlyTheirValues)
     EXPECT_TRUE(dm.TableExists(QStringLiteral("ScreenInfo")));
     EXPECT_EQ(dm.GetNextId(QStringLiteral("ScreenInfo")), 1);
 }
+
+// New files are keyed with a salt chosen here and the key derived from it once; whatever way
+// the file came about, the sqlcipher shell reads it with the passphrase, and it reopens under
+// a new name (as a save's file does after its rename).
+TEST_F(TdmTest, FilesKeyedHereReadWithThePassphraseAndReopenUnderANewName)
+{
+    struct Case
+    {
+        const char* name;
+        bool emptyFileFirst; // the save's temporary file is made empty before it is keyed
+    };
+    const Case cases[] = {{"missing file", false}, {"empty file", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString first = FilePath(QStringLiteral("%1.tmp").arg(QLatin1String(c.name)));
+        const QString final = FilePath(QStringLiteral("%1.pvz").arg(QLatin1String(c.name)));
+        if (c.emptyFileFirst) {
+            QFile empty(first);
+            ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+        }
+        dm.SetDatabaseFile(first);
+        ASSERT_TRUE(dm.Connected());
+        dm.ExecSQL(QStringLiteral("insert into ScreenInfo (ID, Name) values (1, ?)"),
+                   {QString::fromLatin1(c.name)});
+        dm.SetDatabaseFile(QString());
+        ASSERT_TRUE(QFile::rename(first, final));
+
+        dm.SetDatabaseFile(final);
+        ASSERT_TRUE(dm.Connected());
+        EXPECT_EQ(ScalarInt(QStringLiteral("select count(*) as n from ScreenInfo")), 1);
+        dm.SetDatabaseFile(QString());
+        EXPECT_FALSE(ReadFile(final).startsWith("SQLite format 3"));
+        EXPECT_EQ(RunShell(final, QStringLiteral("SELECT Name FROM ScreenInfo;")).trimmed(),
+                  QString::fromLatin1(c.name));
+        // A second open derives the key from the passphrase as for any other file.
+        dm.SetDatabaseFile(final);
+        EXPECT_TRUE(dm.Connected());
+        dm.SetDatabaseFile(QString());
+    }
+}
