@@ -50,7 +50,8 @@ struct DbConnection::Batch
 {
     struct CountedTable
     {
-        QByteArray Name;
+        QString Name;
+        QByteArray Utf8Name; // as SQLite reports it for each row
         qint64 MaxId = 0;
     };
 
@@ -80,10 +81,26 @@ struct DbConnection::Batch
         }
     }
 
+    // SQL names compare without case; the exact name is tried first, as the service asks by
+    // the schema's own names and SQLite reports each row's table by the name it was made with.
     CountedTable* Find(const char* name)
     {
         for (CountedTable& table : Tables)
-            if (qstricmp(table.Name.constData(), name) == 0)
+            if (qstrcmp(table.Utf8Name.constData(), name) == 0)
+                return &table;
+        for (CountedTable& table : Tables)
+            if (qstricmp(table.Utf8Name.constData(), name) == 0)
+                return &table;
+        return nullptr;
+    }
+
+    CountedTable* Find(const QString& name)
+    {
+        for (CountedTable& table : Tables)
+            if (table.Name == name)
+                return &table;
+        for (CountedTable& table : Tables)
+            if (table.Name.compare(name, Qt::CaseInsensitive) == 0)
                 return &table;
         return nullptr;
     }
@@ -136,7 +153,7 @@ std::optional<qint64> DbConnection::BatchMaxId(const QString& tableName) const
 {
     if (!mBatch)
         return std::nullopt;
-    const Batch::CountedTable* table = mBatch->Find(tableName.toUtf8().constData());
+    const Batch::CountedTable* table = mBatch->Find(tableName);
     return table ? std::optional<qint64>(table->MaxId) : std::nullopt;
 }
 
@@ -144,11 +161,10 @@ void DbConnection::CountBatchIds(const QString& tableName, qint64 maxId)
 {
     if (!mBatch)
         return;
-    const QByteArray name = tableName.toUtf8();
-    if (Batch::CountedTable* table = mBatch->Find(name.constData()))
+    if (Batch::CountedTable* table = mBatch->Find(tableName))
         table->MaxId = maxId;
     else
-        mBatch->Tables.push_back({name, maxId});
+        mBatch->Tables.push_back({tableName, tableName.toUtf8(), maxId});
 }
 
 DbStatement::Cached* DbConnection::LendCached(const QString& sql)
