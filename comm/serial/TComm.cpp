@@ -198,8 +198,22 @@ bool TComm::SetPortOpen(bool open)
         return false;
     }
     mPort = std::move(port);
-    Attach();
+    Attach(true);
     return true;
+}
+
+QString TComm::LineSignature() const
+{
+    return QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9")
+        .arg(mBaudRate)
+        .arg(int(mByteSize))
+        .arg(int(mParity))
+        .arg(int(mParityCheck))
+        .arg(int(mStopBits))
+        .arg(QStringLiteral("%1%2%3").arg(int(mOutxCtsFlow)).arg(int(mOutxXonXoffFlow)).arg(int(mInxXonXoffFlow)))
+        .arg(QStringLiteral("%1,%2").arg(mXonChar).arg(mXoffChar))
+        .arg(int(mDtrControl))
+        .arg(int(mRtsControl));
 }
 
 std::unique_ptr<QSerialPort> TComm::TakePort()
@@ -216,7 +230,7 @@ std::unique_ptr<QSerialPort> TComm::TakePort()
     return std::move(mPort);
 }
 
-bool TComm::AdoptPort(std::unique_ptr<QSerialPort> port)
+bool TComm::AdoptPort(std::unique_ptr<QSerialPort> port, const QString& appliedSignature)
 {
     mPortOpenError.clear();
     mErrorDetail.clear();
@@ -231,13 +245,14 @@ bool TComm::AdoptPort(std::unique_ptr<QSerialPort> port)
         return false;
     }
     mPort = std::move(port);
-    Attach();
+    // The device keeps the settings it was given; they are applied again only when they differ.
+    Attach(appliedSignature != LineSignature());
     return true;
 }
 
-void TComm::Attach()
+void TComm::Attach(bool applySettings)
 {
-    if (!ApplyLineSettings())
+    if (applySettings && !ApplyLineSettings())
         mErrorDetail = mPort->errorString();
     // Bytes left in the device from an earlier exchange would be taken for this one's reply.
     mPort->clear(QSerialPort::AllDirections);

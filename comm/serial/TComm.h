@@ -102,9 +102,13 @@ public:
     // a line kept open between two exchanges goes from one component to the next this way.
     std::unique_ptr<QSerialPort> TakePort();
     // Takes over an open device of this component's name (the caller's to match) instead of
-    // opening it again: the line settings are applied and bytes left in it purged, as at an
-    // open. False (and the device is closed) when it is not open or has failed.
-    bool AdoptPort(std::unique_ptr<QSerialPort> port);
+    // opening it again: the line settings are applied (unless `appliedSignature`, the
+    // LineSignature the device was last given, shows they are already its own) and bytes left
+    // in it purged, as at an open. False (and the device is closed) when it is not open or has
+    // failed.
+    bool AdoptPort(std::unique_ptr<QSerialPort> port, const QString& appliedSignature = QString());
+    // Every line setting in one text, to tell whether a device already has them.
+    QString LineSignature() const;
     // The text of the last failed open; cleared at every open and close.
     const QString& PortOpenError() const { return mPortOpenError; }
     // The device's own account of the last failure (for the log).
@@ -201,7 +205,7 @@ public:
 
 private:
     // Settings, purge, notifications and modem-line polling of a newly opened device.
-    void Attach();
+    void Attach(bool applySettings);
     bool ApplyLineSettings();
     bool ApplyTerminalFlags();
     bool Reapply();

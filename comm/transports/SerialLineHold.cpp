@@ -9,6 +9,7 @@ struct KeptLine
 {
     int holds = 0;
     QString device;
+    QString signature;
     std::unique_ptr<QSerialPort> port;
 };
 
@@ -48,7 +49,8 @@ bool SerialLineHold::Active()
     return Line().holds > 0;
 }
 
-void SerialLineHold::Keep(const QString& device, std::unique_ptr<QSerialPort> port)
+void SerialLineHold::Keep(const QString& device, const QString& signature,
+                          std::unique_ptr<QSerialPort> port)
 {
     KeptLine& line = Line();
     CloseDevice(std::move(line.port));
@@ -57,14 +59,16 @@ void SerialLineHold::Keep(const QString& device, std::unique_ptr<QSerialPort> po
         return;
     }
     line.device = device;
+    line.signature = signature;
     line.port = std::move(port);
 }
 
-std::unique_ptr<QSerialPort> SerialLineHold::Take(const QString& device)
+std::unique_ptr<QSerialPort> SerialLineHold::Take(const QString& device, QString& signature)
 {
     KeptLine& line = Line();
     if (!line.port || line.device != device)
         return nullptr;
     line.device.clear();
+    signature = line.signature;
     return std::move(line.port);
 }

@@ -26,7 +26,9 @@ public:
     static bool Active();
     // Keeps an open device for the next transport on this thread; closes it at once when no
     // hold is active. A device kept before is closed first.
-    static void Keep(const QString& device, std::unique_ptr<QSerialPort> port);
-    // The device kept for `device` on this thread, if any.
-    static std::unique_ptr<QSerialPort> Take(const QString& device);
+    // `signature` is the line settings the device has (TComm::LineSignature).
+    static void Keep(const QString& device, const QString& signature,
+                     std::unique_ptr<QSerialPort> port);
+    // The device kept for `device` on this thread, if any, and its settings' signature.
+    static std::unique_ptr<QSerialPort> Take(const QString& device, QString& signature);
 };

@@ -65,8 +65,9 @@ bool SerialPortProcessor::Open()
         return false;
     }
     // A line kept open by the run this frame belongs to is taken over, not opened again.
-    if (std::unique_ptr<QSerialPort> kept = SerialLineHold::Take(mComm->CommName())) {
-        if (mComm->AdoptPort(std::move(kept)))
+    QString signature;
+    if (std::unique_ptr<QSerialPort> kept = SerialLineHold::Take(mComm->CommName(), signature)) {
+        if (mComm->AdoptPort(std::move(kept), signature))
             return true;
     }
     if (mComm->SetPortOpen(true))
@@ -81,7 +82,7 @@ void SerialPortProcessor::Close()
     if (!mComm->PortOpen())
         return;
     if (SerialLineHold::Active())
-        SerialLineHold::Keep(mComm->CommName(), mComm->TakePort());
+        SerialLineHold::Keep(mComm->CommName(), mComm->LineSignature(), mComm->TakePort());
     else
         mComm->SetPortOpen(false);
 }

@@ -155,6 +155,8 @@ TEST_F(TCommTest, OpenFailures)
     EXPECT_TRUE(again.SetPortOpen(true));
 }
 
+termios DeviceSettings(const QString& device);
+
 TEST_F(TCommTest, AnOpenDeviceIsHandedOnAndStillCarriesBytesAndIsPurged)
 {
     // The device goes from one component to the next without being opened again, also after
@@ -187,6 +189,17 @@ TEST_F(TCommTest, AnOpenDeviceIsHandedOnAndStillCarriesBytesAndIsPurged)
     ASSERT_TRUE(next.QueueOutput(QByteArrayLiteral("back")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return atB.size() >= 4; }, 5000));
     EXPECT_EQ(atB, QByteArrayLiteral("back"));
+
+    // The settings the device already has are not given again; other ones are.
+    const QString signature = next.LineSignature();
+    EXPECT_EQ(DeviceSettings(mPair.PortA()).c_cflag & CSTOPB, tcflag_t(0));
+    TComm twoStops;
+    twoStops.SetCommName(mPair.PortA());
+    EXPECT_EQ(twoStops.LineSignature(), signature);
+    twoStops.SetStopBits(TStopBits::_2);
+    EXPECT_NE(twoStops.LineSignature(), signature);
+    ASSERT_TRUE(twoStops.AdoptPort(next.TakePort(), signature));
+    EXPECT_EQ(DeviceSettings(mPair.PortA()).c_cflag & CSTOPB, tcflag_t(CSTOPB));
 
     // A closed device is refused.
     TComm other;
