@@ -2,13 +2,13 @@
 // regions: text, picture, clock, flash text) built into its card files, against the bit-plane
 // conversion of the same frames alone, in the same run. The counter "ratio" of the content
 // build is its time / the conversion's time.
+#include "bench/support/BenchMain.h"
 #include "content/cardfiles/RCFBinaryFile.h"
 #include "content/matrices/ClockBinaryMatrixInfo.h"
 #include "content/matrices/DynamicBinaryMatrixInfo.h"
 #include "content/matrices/FrameConverter.h"
 #include "content/matrices/HyperTextMatrixInfo.h"
 
-#include "core/helpers/AllocatorTuning.h"
 
 #include <QImage>
 
@@ -186,11 +186,5 @@ BENCHMARK(BM_WholeContentBothWordOrders)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    TuneAllocatorForFrames(); // as the program runs
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunPlainBenchmarks(argc, argv, bench::Allocator::TunedForFrames);
 }

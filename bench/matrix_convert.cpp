@@ -2,9 +2,9 @@
 // own bytes, in the same run: a 2048 x 512 full-colour frame at 256 grey levels and a
 // 1024 x 128 single-colour frame. The counter "ratio" is convert time / copy time. The
 // "Portable" runs use the builder of processors without 512-bit byte permutes.
+#include "bench/support/BenchMain.h"
 #include "content/matrices/FrameConverter.h"
 
-#include "core/helpers/AllocatorTuning.h"
 
 #include <QImage>
 
@@ -104,11 +104,5 @@ BENCHMARK(BM_PortableSingleColour1024x128)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    TuneAllocatorForFrames(); // as the program runs
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunPlainBenchmarks(argc, argv, bench::Allocator::TunedForFrames);
 }

@@ -1,5 +1,6 @@
-// The main of a benchmark program that draws: an offscreen Qt application of the given kind,
-// the allocator tuned as the program tunes it (when asked), then the registered benchmarks.
+// The mains of the benchmark programs: the allocator tuned as the program tunes it (when asked),
+// an offscreen Qt application of the given kind for those that draw, then the registered
+// benchmarks.
 #pragma once
 
 #include "core/helpers/AllocatorTuning.h"
@@ -14,21 +15,30 @@ namespace bench {
 
 enum class Allocator { AsThePlatformSetsIt, TunedForFrames };
 
+// Without a Qt application.
+inline int RunPlainBenchmarks(int argc, char** argv, Allocator allocator,
+                              const std::function<void()>& registerMore = {})
+{
+    if (allocator == Allocator::TunedForFrames)
+        TuneAllocatorForFrames(); // as the program runs
+    if (registerMore)
+        registerMore();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
+
 template <typename Application>
 int RunBenchmarks(int argc, char** argv, Allocator allocator,
                   const std::function<void()>& registerMore = {})
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (allocator == Allocator::TunedForFrames)
-        TuneAllocatorForFrames(); // as the program runs
     int qtArgc = 1;
     Application app(qtArgc, argv);
-    if (registerMore)
-        registerMore();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunPlainBenchmarks(argc, argv, allocator, registerMore);
 }
 
 } // namespace bench

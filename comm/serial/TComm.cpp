@@ -220,13 +220,7 @@ std::unique_ptr<QSerialPort> TComm::TakePort()
 {
     if (!PortOpen())
         return nullptr;
-    mPending.clear();
-    mIntervalTimer.reset();
-    mTotalTimer.reset();
-    mWriteTimer.reset();
-    mModemTimer.reset();
-    mModemLinesAvailable = false;
-    disconnect(mPort.get(), nullptr, this, nullptr);
+    DetachPort();
     return std::move(mPort);
 }
 
@@ -533,7 +527,7 @@ void TComm::HangUp(const QString& reason)
         Qt::QueuedConnection);
 }
 
-void TComm::CloseNow()
+void TComm::DetachPort()
 {
     mPending.clear();
     mIntervalTimer.reset();
@@ -541,9 +535,15 @@ void TComm::CloseNow()
     mWriteTimer.reset();
     mModemTimer.reset();
     mModemLinesAvailable = false;
+    if (mPort)
+        disconnect(mPort.get(), nullptr, this, nullptr);
+}
+
+void TComm::CloseNow()
+{
+    DetachPort();
     if (!mPort)
         return;
-    disconnect(mPort.get(), nullptr, this, nullptr);
     if (mPort->isOpen()) {
         // Discard what the device still holds: closing a port with output pending waits for
         // it to drain, which on a stalled line takes the driver's full closing wait.

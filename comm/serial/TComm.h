@@ -216,6 +216,8 @@ private:
     void HandleError(int error);
     void HangUp(const QString& reason);
     bool WriteWouldBlock() const;
+    // Drops what is pending, the timers and the port's connections to this line; the port stays.
+    void DetachPort();
     void CloseNow();
     int BlockSize() const;
 

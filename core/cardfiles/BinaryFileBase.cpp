@@ -31,7 +31,7 @@ private:
 
 BinaryFileBase::BinaryFileBase(QByteArray signature) : mSignature(std::move(signature)) {}
 
-std::unique_ptr<IBuffer> BinaryFileBase::AllocateBuffer() const
+qint64 BinaryFileBase::CheckedFileLength() const
 {
     if (mContentSize < 0)
         throw BufferArgumentException(BufferTexts::AllocateText(),
@@ -40,6 +40,12 @@ std::unique_ptr<IBuffer> BinaryFileBase::AllocateBuffer() const
                                           .arg(mContentSize));
     const qint64 total = mContentSize + kHeaderSize;
     BufferFactory::CheckMaxBufferSize(total);
+    return total;
+}
+
+std::unique_ptr<IBuffer> BinaryFileBase::AllocateBuffer() const
+{
+    const qint64 total = CheckedFileLength();
     std::unique_ptr<IBuffer> buffer = BufferFactory::Allocate(total);
     buffer->SetBigEndian(false);
     return buffer;
@@ -74,13 +80,7 @@ std::unique_ptr<IBuffer> BinaryFileBase::MakeBinary()
 
 QByteArray BinaryFileBase::MakeBytes(QList<WordArea>* wordAreas)
 {
-    if (mContentSize < 0)
-        throw BufferArgumentException(BufferTexts::AllocateText(),
-                                      QStringLiteral("card file %1 with a body of %2 bytes")
-                                          .arg(QString::fromLatin1(mSignature))
-                                          .arg(mContentSize));
-    const qint64 total = mContentSize + kHeaderSize;
-    BufferFactory::CheckMaxBufferSize(total);
+    const qint64 total = CheckedFileLength();
     ByteArrayWriteBuffer buffer(total);
     buffer.SetRecordWordAreas(wordAreas != nullptr);
     Build(buffer);

@@ -126,6 +126,8 @@ protected:
     qint64 mContentSize = 0;
 
 private:
+    // Header and body together; raises for a negative body or one past the largest buffer.
+    qint64 CheckedFileLength() const;
     static void CheckPageIndex(qint64 index, qint64 count, const char* what);
     static void WriteShowParaExAt(IBuffer& buffer, const SHOWPARAEXDCB& extent);
 

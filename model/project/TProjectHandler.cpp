@@ -10,12 +10,15 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -53,32 +56,96 @@ void SyncPath(const QString& path, bool folder)
         throw EDatabaseError(QStringLiteral("cannot sync %1").arg(path));
 }
 
-// Creates a new, empty file of a name no other file has, in the project's folder.
-QString CreateUniqueTempFile(const QString& fileName)
+// A save's temporary file, created empty under a name no other file has, in the project's
+// folder. Its creator holds an exclusive lock on it for as long as the save runs, so a temporary
+// file that nobody holds locked was left by a save that died (killed, power lost).
+class TempFile
 {
-    const QFileInfo info(fileName);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString candidate =
-            info.absolutePath() + QStringLiteral("/.") + info.fileName() +
-            QStringLiteral(".%1.tmp").arg(QRandomGenerator::global()->generate64(), 16, 16,
-                                          QLatin1Char('0'));
-        const int fd = ::open(QFile::encodeName(candidate).constData(),
-                              O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (fd >= 0) {
-            ::close(fd);
-            return candidate;
+public:
+    explicit TempFile(const QString& fileName)
+    {
+        const QFileInfo info(fileName);
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            const QString candidate =
+                info.absolutePath() + QStringLiteral("/.") + info.fileName() +
+                QStringLiteral(".%1.tmp").arg(QRandomGenerator::global()->generate64(), 16, 16,
+                                              QLatin1Char('0'));
+            const int fd = ::open(QFile::encodeName(candidate).constData(),
+                                  O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+            if (fd >= 0) {
+                // Nobody else knows the name yet: the lock cannot be held elsewhere.
+                ::flock(fd, LOCK_EX | LOCK_NB);
+                mFd = fd;
+                mName = candidate;
+                return;
+            }
+            if (errno != EEXIST)
+                break;
         }
-        if (errno != EEXIST)
-            break;
+        throw EDatabaseError(QStringLiteral("no temporary file in %1").arg(info.absolutePath()));
     }
-    throw EDatabaseError(QStringLiteral("no temporary file in %1").arg(info.absolutePath()));
-}
+    ~TempFile() { Release(); }
+    TempFile(const TempFile&) = delete;
+    TempFile& operator=(const TempFile&) = delete;
+
+    const QString& Name() const { return mName; }
+    // The file is gone or renamed into place: the lock has nothing left to guard.
+    void Release()
+    {
+        if (mFd >= 0)
+            ::close(mFd);
+        mFd = -1;
+    }
+
+private:
+    int mFd = -1;
+    QString mName;
+};
 
 void RemoveWithSideFiles(const QString& fileName)
 {
     QFile::remove(fileName);
     for (const char* side : kSideFiles)
         QFile::remove(fileName + QLatin1String(side));
+}
+
+// Removes the temporary files (and their side files) that saves of this project left when they
+// died; a temporary file a running save holds locked is left alone.
+void RemoveStaleTempFiles(const QString& fileName)
+{
+    const QFileInfo info(fileName);
+    const QRegularExpression pattern(QStringLiteral("^\\.") +
+                                     QRegularExpression::escape(info.fileName()) +
+                                     QStringLiteral("\\.[0-9a-f]{16}\\.tmp$"));
+    const QDir folder(info.absolutePath());
+    const QStringList names =
+        folder.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& name : names) {
+        if (!pattern.match(name).hasMatch())
+            continue;
+        const QString path = folder.filePath(name);
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        const bool stale = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        if (stale) {
+            RemoveWithSideFiles(path);
+            TLogHandler::Log(QStringLiteral("Removed %1, left by a save that did not finish")
+                                 .arg(QDir::toNativeSeparators(path)));
+        }
+        ::close(fd);
+    }
+    // Side files whose temporary file is gone.
+    for (const QString& name : names) {
+        for (const char* side : kSideFiles) {
+            const QString suffix = QLatin1String(side);
+            if (!name.endsWith(suffix))
+                continue;
+            const QString owner = name.left(name.size() - suffix.size());
+            if (pattern.match(owner).hasMatch() && !folder.exists(owner))
+                QFile::remove(folder.filePath(name));
+        }
+    }
 }
 
 } // namespace
@@ -115,10 +182,12 @@ void TProjectHandler::SaveProject(TLedFactoryList& screens, const QString& fileN
                             QStringLiteral("\r\n>>") + FolderOf(fileName),
                         folder);
 
-    QString tempFile;
+    RemoveStaleTempFiles(fileName);
+    std::unique_ptr<TempFile> temp;
     bool inTransaction = false;
     try {
-        tempFile = CreateUniqueTempFile(fileName);
+        temp = std::make_unique<TempFile>(fileName);
+        const QString tempFile = temp->Name();
         dm.SetDatabaseFile(tempFile);
         if (!dm.Connected())
             throw EDatabaseError(QStringLiteral("cannot open %1").arg(tempFile));
@@ -145,7 +214,7 @@ void TProjectHandler::SaveProject(TLedFactoryList& screens, const QString& fileN
         if (::rename(QFile::encodeName(tempFile).constData(),
                      QFile::encodeName(fileName).constData()) != 0)
             throw EDatabaseError(QStringLiteral("cannot replace %1").arg(fileName));
-        tempFile.clear();
+        temp.reset();
         SyncPath(folder, true);
     } catch (const Exception& e) {
         if (inTransaction) {
@@ -155,8 +224,9 @@ void TProjectHandler::SaveProject(TLedFactoryList& screens, const QString& fileN
             }
         }
         dm.SetDatabaseFile(QString());
-        if (!tempFile.isEmpty())
-            RemoveWithSideFiles(tempFile);
+        if (temp)
+            RemoveWithSideFiles(temp->Name());
+        temp.reset();
         if (QFileInfo::exists(fileName))
             dm.SetDatabaseFile(fileName);
         TLogHandler::Log(QStringLiteral("Project save failed: %1").arg(e.Detail()));

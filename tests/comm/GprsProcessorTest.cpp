@@ -204,9 +204,10 @@ TEST_F(GprsProcessorTest, CardFaultsTravelThroughTheRelay)
         {"dropped, answered to the resend", {fault(FaultKind::Drop)}, 150, ResultCodeType::Success, 2},
         {"delayed within the wait", {fault(FaultKind::Delay, false, 60)}, 1000,
          ResultCodeType::Success, 1},
+        // Each reply comes long after all three waits together, however slowly they run.
         {"delayed past every wait",
-         {fault(FaultKind::Delay, false, 400), fault(FaultKind::Delay, false, 400),
-          fault(FaultKind::Delay, false, 400)},
+         {fault(FaultKind::Delay, false, 2000), fault(FaultKind::Delay, false, 2000),
+          fault(FaultKind::Delay, false, 2000)},
          80, ResultCodeType::UnauthorizedAccessReplyPacket, 3},
         {"bad checksum, then the good reply", {fault(FaultKind::BadChecksum, true)}, 1000,
          ResultCodeType::Success, 1},

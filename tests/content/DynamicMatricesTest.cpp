@@ -17,17 +17,6 @@ using namespace MatrixTest;
 
 namespace {
 
-QList<TLedBitmap> BorderImages(int width, int height)
-{
-    QList<TLedBitmap> images;
-    for (int i = 0; i < 4; ++i) {
-        TLedBitmap image(i % 2 ? height : width, i % 2 ? width : height);
-        image.fill(kRed.Argb());
-        images.append(image);
-    }
-    return images;
-}
-
 // An effect of `elements` elements and icons, each element with `loci` locus records; icon i is
 // (i + 1) x 2 pixels, transparent but for a red first pixel.
 std::unique_ptr<DynamicEffect> SceneEffect(int elements, int loci)

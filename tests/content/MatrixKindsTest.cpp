@@ -17,17 +17,6 @@ using namespace MatrixTest;
 
 namespace {
 
-QList<TLedBitmap> BorderImages(int width, int height)
-{
-    QList<TLedBitmap> images;
-    for (int i = 0; i < 4; ++i) {
-        TLedBitmap image(i % 2 ? height : width, i % 2 ? width : height);
-        image.fill(kRed.Argb());
-        images.append(image);
-    }
-    return images;
-}
-
 // A kind that makes a one-page text result from a QImage source.
 class PageMatrix : public MatrixBase
 {

@@ -7,9 +7,11 @@
 #include "core/helpers/DorvessaHelper.h"
 #include "core/settings/TMonitorInfo.h"
 #include "core/types/TBitArray.h"
+#include "core/types/TLedBitmap.h"
 #include "core/types/TLedColor.h"
 
 #include <QImage>
+#include <QList>
 
 #include <memory>
 #include <vector>
@@ -34,6 +36,19 @@ inline std::unique_ptr<TMonitorInfo> MakeScreen(int greyCode, float gamma,
     monitor->SetGammaReviseValue(gamma);
     monitor->ControlCardInfo().SetModel(model);
     return monitor;
+}
+
+// The four strips of a flash border, all red: top and bottom `length` x `width`, left and right
+// `width` x `length`.
+inline QList<TLedBitmap> BorderImages(int length, int width)
+{
+    QList<TLedBitmap> images;
+    for (int i = 0; i < 4; ++i) {
+        TLedBitmap image(i % 2 ? width : length, i % 2 ? length : width);
+        image.fill(kRed.Argb());
+        images.append(image);
+    }
+    return images;
 }
 
 inline QImage Frame(int width, int height, TLedColor fill = kBlack)

@@ -36,17 +36,6 @@ QString Fixture(const char* name)
     return QStringLiteral(DORVESSA_FIXTURES_DIR "/content/") + QString::fromUtf8(name);
 }
 
-QList<TLedBitmap> BorderImages(int length, int width)
-{
-    QList<TLedBitmap> images;
-    for (int i = 0; i < 4; ++i) {
-        TLedBitmap image(i % 2 ? width : length, i % 2 ? length : width);
-        image.fill(kRed.Argb());
-        images.append(image);
-    }
-    return images;
-}
-
 class TeleTextMatrixTest : public ::testing::Test
 {
 protected:

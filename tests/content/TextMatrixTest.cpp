@@ -22,17 +22,6 @@ using namespace MatrixTest;
 
 namespace {
 
-QList<TLedBitmap> BorderImages(int length, int width)
-{
-    QList<TLedBitmap> images;
-    for (int i = 0; i < 4; ++i) {
-        TLedBitmap image(i % 2 ? width : length, i % 2 ? length : width);
-        image.fill(kRed.Argb());
-        images.append(image);
-    }
-    return images;
-}
-
 class TextMatrixTest : public ::testing::Test
 {
 protected:

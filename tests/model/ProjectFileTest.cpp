@@ -10,14 +10,18 @@
 #include "tests/core/ProjectDatabaseFixture.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iterator>
 #include <random>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -33,6 +37,20 @@ QByteArray ReadAll(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The save's temporary files (and their side files) beside a project file.
+QStringList TempFilesBeside(const QString& file)
+{
+    const QFileInfo info(file);
+    const QString prefix = QStringLiteral(".") + info.fileName() + QStringLiteral(".");
+    QStringList found;
+    for (const QString& name : QDir(info.absolutePath())
+                                   .entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        if (name.startsWith(prefix) && name.contains(QStringLiteral(".tmp")))
+            found.append(name);
+    }
+    return found;
 }
 
 // A clock region whose rows cannot be written: a row writer failing half way through a save.
@@ -334,11 +352,27 @@ TEST_F(ProjectFileTest, SaveSurvivesBeingKilledAtAnyMoment)
     }
     dm.SetDatabaseFile(QString());
 
+    // Kills spread from before a save's first row to after its rename: the moments are drawn
+    // over three saves' time, measured here, and the run stops at 200 kills or after 30 s
+    // (DORVESSA_CRASH_SECONDS sets another limit, for a long run by hand).
+    QElapsedTimer saveTime;
+    saveTime.start();
+    {
+        TLedFactoryList screens;
+        makeProject(screens, 1);
+        GetProjectHandler().SaveProject(screens, file);
+    }
+    dm.SetDatabaseFile(QString());
+    const qint64 saveUs = saveTime.nsecsElapsed() / 1000;
+    const int killWindowUs = int(std::clamp<qint64>(saveUs * 3, 20000, 1500000));
     std::mt19937 random(20261215);
-    // Opening a keyed file costs its key derivation, so a save takes a good part of a second
-    // here: a few kills spread over whole saves (before, during and after the rename).
-    const int kills = 6;
-    for (int k = 0; k < kills; ++k) {
+    bool limitSet = false;
+    const int limitSeconds = qEnvironmentVariableIntValue("DORVESSA_CRASH_SECONDS", &limitSet);
+    const qint64 limitMs = limitSet && limitSeconds > 0 ? qint64(limitSeconds) * 1000 : 30000;
+    QElapsedTimer run;
+    run.start();
+    int kills = 0;
+    for (int k = 0; k < 200 && run.elapsed() < limitMs; ++k, ++kills) {
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
@@ -352,7 +386,7 @@ TEST_F(ProjectFileTest, SaveSurvivesBeingKilledAtAnyMoment)
                 }
             }
         }
-        ::usleep(useconds_t(std::uniform_int_distribution<int>(20000, 1500000)(random)));
+        ::usleep(useconds_t(std::uniform_int_distribution<int>(0, killWindowUs)(random)));
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
@@ -370,10 +404,55 @@ TEST_F(ProjectFileTest, SaveSurvivesBeingKilledAtAnyMoment)
             EXPECT_EQ(screen->Programs().GetItem(0)->Regions().Count(), 1) << k;
         }
         dm.SetDatabaseFile(QString());
-        if (k % 3 == 0) {
+        if (k % 20 == 0) {
             EXPECT_EQ(RunShell(file, QStringLiteral("pragma integrity_check;")).trimmed(),
                       QStringLiteral("ok"))
                 << k;
         }
     }
+    EXPECT_GE(kills, 20) << "too few kills in the time";
+    RecordProperty("kills", kills);
+    RecordProperty("save_us", int(saveUs));
+
+    // The next save clears what the killed saves left beside the project.
+    {
+        TLedFactoryList screens;
+        makeProject(screens, 0);
+        GetProjectHandler().SaveProject(screens, file);
+    }
+    EXPECT_EQ(TempFilesBeside(file), QStringList());
+}
+
+// A temporary file no save holds is removed by the next save, with its side files; one a
+// running save holds locked is left alone.
+TEST_F(ProjectFileTest, NextSaveRemovesTemporaryFilesOfDeadSavesOnly)
+{
+    const QString file = FilePath();
+    const QFileInfo info(file);
+    const QString prefix = info.absolutePath() + QStringLiteral("/.") + info.fileName();
+    const QString dead = prefix + QStringLiteral(".00000000000000aa.tmp");
+    const QString running = prefix + QStringLiteral(".00000000000000bb.tmp");
+    const QString orphanSide = prefix + QStringLiteral(".00000000000000cc.tmp-journal");
+    const QString unrelated = info.absolutePath() + QStringLiteral("/.other.db.00000000000000dd.tmp");
+    for (const QString& name : {dead, dead + QStringLiteral("-journal"), running, orphanSide,
+                                unrelated}) {
+        QFile f(name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << name.toStdString();
+        f.write("left");
+    }
+    const int held = ::open(QFile::encodeName(running).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+
+    TLedFactoryList screens;
+    AddScreen(screens, QStringLiteral("S"), 1);
+    GetProjectHandler().SaveProject(screens, file);
+    ::close(held);
+
+    EXPECT_FALSE(QFileInfo::exists(dead));
+    EXPECT_FALSE(QFileInfo::exists(dead + QStringLiteral("-journal")));
+    EXPECT_FALSE(QFileInfo::exists(orphanSide));
+    EXPECT_TRUE(QFileInfo::exists(running));
+    EXPECT_TRUE(QFileInfo::exists(unrelated));
+    EXPECT_EQ(TempFilesBeside(file), QStringList{QFileInfo(running).fileName()});
 }
