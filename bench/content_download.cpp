@@ -9,6 +9,7 @@
 // Qt socket thread included, as a plain blocking client meets it) as the card's own. Over the paced
 // serial leg at 115,200 baud: line_ratio = the line-rate time of every request and reply byte / the
 // measured time.
+#include "bench/support/BenchMain.h"
 #include "comm/protocol/ProtocolManager.h"
 #include "comm/transports/RegisterTransports.h"
 #include "comm/transports/UdpProcessor.h"
@@ -192,6 +193,27 @@ double BareSecondsPerExchange(simcard::SimulatedUdpCard& card, const QList<QByte
     return clock.nsecsElapsed() / 1e9 / double(frames.size());
 }
 
+// Downloads the content to the card once per iteration; the seconds the downloads took in all.
+// False (and the run marked failed) when a download fails.
+bool TimeDownloads(benchmark::State& state, simcard::SimulatedCard& card,
+                   TMonitorInfo& screen, const Content& content, double& seconds)
+{
+    for (auto _ : state) {
+        card.ClearRecords();
+        ProtocolManager manager;
+        QElapsedTimer clock;
+        clock.start();
+        const auto result =
+            manager.SendContentFiles(screen, 4, content.sizes, content.files, content.names);
+        seconds += clock.nsecsElapsed() / 1e9;
+        if (!result->IsSuccess()) {
+            state.SkipWithError("download failed");
+            return false;
+        }
+    }
+    return true;
+}
+
 void BM_ContentDownloadUdp(benchmark::State& state)
 {
     RegisterTransports();
@@ -211,19 +233,8 @@ void BM_ContentDownloadUdp(benchmark::State& state)
     const QList<QByteArray> frames = RequestFrames(content);
 
     double seconds = 0;
-    for (auto _ : state) {
-        card.Card().ClearRecords();
-        ProtocolManager manager;
-        QElapsedTimer clock;
-        clock.start();
-        const auto result =
-            manager.SendContentFiles(screen, 4, content.sizes, content.files, content.names);
-        seconds += clock.nsecsElapsed() / 1e9;
-        if (!result->IsSuccess()) {
-            state.SkipWithError("download failed");
-            return;
-        }
-    }
+    if (!TimeDownloads(state, card.Card(), screen, content, seconds))
+        return;
     const double perExchange = seconds / double(state.iterations() * frames.size());
     const double cardOwn = CardSecondsPerRequest(frames);
     const double raw = RawSecondsPerRoundTrip(frames);
@@ -270,19 +281,8 @@ void BM_ContentDownloadSerial(benchmark::State& state)
         lineBytes += frame.size() + kReplyBytes;
 
     double seconds = 0;
-    for (auto _ : state) {
-        card.Card().ClearRecords();
-        ProtocolManager manager;
-        QElapsedTimer clock;
-        clock.start();
-        const auto result =
-            manager.SendContentFiles(screen, 4, content.sizes, content.files, content.names);
-        seconds += clock.nsecsElapsed() / 1e9;
-        if (!result->IsSuccess()) {
-            state.SkipWithError("download failed");
-            return;
-        }
-    }
+    if (!TimeDownloads(state, card.Card(), screen, content, seconds))
+        return;
     const double lineSeconds = double(lineBytes) * 10.0 / kBaudRate * double(state.iterations());
     state.counters["line_s"] = lineSeconds / double(state.iterations());
     state.counters["line_ratio"] = lineSeconds / seconds;
@@ -302,9 +302,6 @@ BENCHMARK(BM_ContentDownloadSerial)
 int main(int argc, char** argv)
 {
     // The card's threads, the socket thread and the serial component run Qt event loops.
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks<QCoreApplication>(argc, argv,
+                                                  bench::Allocator::AsThePlatformSetsIt);
 }

@@ -3,6 +3,7 @@
 // line-rate limit: the request and reply bytes at 10 bits each over the baud rate.
 // Counters: ratio = measured time / line-rate limit; overhead_ms = what the transport adds per
 // exchange (open, configure, log, close) beyond the line time.
+#include "bench/support/BenchMain.h"
 #include "comm/frames/FileProtocol.h"
 #include "comm/transports/SerialPortProcessor.h"
 #include "core/settings/TSerialPortParameterInfo.h"
@@ -95,9 +96,6 @@ BENCHMARK(BM_SerialFilePackets)
 int main(int argc, char** argv)
 {
     // The serial component delivers received bytes through this thread's events.
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks<QCoreApplication>(argc, argv,
+                                                  bench::Allocator::AsThePlatformSetsIt);
 }

@@ -1,6 +1,7 @@
 // One exchange against the simulated card on loopback: a file packet frame of 512 bytes, a card
 // that answers at once, and a fresh transport per frame as every send makes one. The time is
 // the software's cost per exchange (transport, socket thread, loopback hop, reply parsing).
+#include "bench/support/BenchMain.h"
 #include "comm/frames/FileProtocol.h"
 #include "core/buffers/IBuffer.h"
 #include "comm/transports/UdpProcessor.h"
@@ -64,9 +65,6 @@ BENCHMARK(BM_BuildPacketFrame)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv)
 {
     // The card's thread and the transport's socket thread run Qt event loops.
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks<QCoreApplication>(argc, argv,
+                                                  bench::Allocator::AsThePlatformSetsIt);
 }

@@ -124,33 +124,6 @@ QByteArray Pattern(int size, int seed)
     return bytes;
 }
 
-// Codes and text bodies of the requests, packets as "4:<name>@<offset>"; a resend of the same
-// frame counts once.
-QStringList Sequence(const simcard::SimulatedCard& card)
-{
-    QStringList seen;
-    QByteArray previous;
-    for (const simcard::ReceivedRequest& r : card.Requests()) {
-        const simcard::CardFrame& f = r.frame;
-        if (f.raw == previous)
-            continue;
-        previous = f.raw;
-        if (f.code <= 10) {
-            const QByteArray name = f.body.left(16);
-            const auto byteAt = [&](int i) { return quint32(quint8(f.body.at(i))); };
-            const quint32 offset =
-                byteAt(16) | byteAt(17) << 8 | byteAt(18) << 16 | byteAt(19) << 24;
-            seen << QStringLiteral("%1:%2@%3")
-                        .arg(f.code)
-                        .arg(QString::fromLatin1(name.left(name.indexOf('\0'))))
-                        .arg(offset);
-        } else {
-            seen << QStringLiteral("%1 %2").arg(f.code).arg(QString::fromLatin1(f.body));
-        }
-    }
-    return seen;
-}
-
 struct Files
 {
     QStringList names{QStringLiteral("ALL.ccf"), QStringLiteral("P0.ACF"),
@@ -204,7 +177,7 @@ TEST_P(ContentDownloadLinksTest, TheCardSeesTheWholeSequenceAndEveryFileByteForB
     manager.OnProgress = [&](int, int, int) { ++reports; };
     const auto result = manager.SendContentFiles(mScreen, 4, files.sizes, files.bytes, files.names);
     ASSERT_EQ(result->State(), ResultCodeType::Success) << result->ErrorText().toStdString();
-    EXPECT_EQ(Sequence(card.Card()), files.Expected());
+    EXPECT_EQ(card.Card().RequestSequence(), files.Expected());
     for (qsizetype i = 0; i < files.names.size(); ++i)
         EXPECT_EQ(card.Card().ReceivedFile(files.names[i]), files.bytes[i]);
     EXPECT_TRUE(card.Card().FileComplete(QStringLiteral("P0.ACF")));
@@ -271,7 +244,7 @@ TEST_P(ContentDownloadLinksTest, FaultsStopTheRunWhereTheyHappenAndTheScreenStay
                 manager.SendContentFiles(mScreen, 4, files.sizes, files.bytes, files.names);
             EXPECT_EQ(result->State(), c.state);
         }
-        EXPECT_EQ(Sequence(card.Card()), whole.mid(0, c.seen));
+        EXPECT_EQ(card.Card().RequestSequence(), whole.mid(0, c.seen));
         const bool finished = c.state == ResultCodeType::Success;
         EXPECT_EQ(mScreen.DisplayInfo().OpenScreen(), finished);
         if (c.seen == 2 + packets + 1) {
@@ -319,7 +292,7 @@ TEST(ContentDownloadSerialLineTest, TheLineStaysOpenFromTheFirstFrameToTheLastAn
     const auto result = manager.SendContentFiles(screen, 4, files.sizes, files.bytes, files.names);
     LinkTiming::SetDelayUnitMs(0);
     ASSERT_EQ(result->State(), ResultCodeType::Success) << result->ErrorText().toStdString();
-    EXPECT_EQ(Sequence(card.Card()), files.Expected());
+    EXPECT_EQ(card.Card().RequestSequence(), files.Expected());
     EXPECT_EQ(openedBetweenPackets, QList<bool>(2 + 3 + 1, false));
     EXPECT_TRUE(opens());
 }

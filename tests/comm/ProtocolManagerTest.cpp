@@ -198,32 +198,7 @@ protected:
 
     simcard::SimulatedCard& Card() { return mCard.Card(); }
 
-    // Codes and text bodies of what the card received, file packets as "4:<name>@<offset>";
-    // a resend of the same frame (a slow machine) counts once.
-    QStringList Sequence()
-    {
-        QStringList seen;
-        QByteArray previous;
-        for (const simcard::ReceivedRequest& r : mCard.Card().Requests()) {
-            const simcard::CardFrame& f = r.frame;
-            if (f.raw == previous)
-                continue;
-            previous = f.raw;
-            if (f.code <= 10) {
-                const QByteArray name = f.body.left(16);
-                const auto byteAt = [&](int i) { return quint32(quint8(f.body.at(i))); };
-                const quint32 offset =
-                    byteAt(16) | byteAt(17) << 8 | byteAt(18) << 16 | byteAt(19) << 24;
-                seen << QStringLiteral("%1:%2@%3")
-                            .arg(f.code)
-                            .arg(QString::fromLatin1(name.left(name.indexOf('\0'))))
-                            .arg(offset);
-            } else {
-                seen << QStringLiteral("%1 %2").arg(f.code).arg(QString::fromLatin1(f.body));
-            }
-        }
-        return seen;
-    }
+    QStringList Sequence() { return mCard.Card().RequestSequence(); }
 
     // What a whole download of `set` looks like on the card's side.
     static QStringList ExpectedSequence(const FileSet& set, int frameLength)

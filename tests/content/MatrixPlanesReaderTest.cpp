@@ -9,10 +9,10 @@
 #include "core/cardfiles/BinaryFileBase.h"
 #include "content/cardfiles/WordOrderScope.h"
 #include "tests/content/MatrixTestSupport.h"
+#include "tests/content/NetpbmTools.h"
 #include "tests/support/TempFolder.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
@@ -20,6 +20,8 @@
 #include <random>
 
 using namespace MatrixTest;
+using NetpbmTools::PlainValues;
+using NetpbmTools::RunTool;
 
 namespace {
 
@@ -37,39 +39,6 @@ void WriteFile(const QString& name, const QByteArray& bytes)
     QFile file(name);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     ASSERT_EQ(file.write(bytes), bytes.size());
-}
-
-// Runs a tool and gives its output; fails the test on an error exit.
-QByteArray RunTool(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    EXPECT_TRUE(process.waitForFinished(30000)) << program.toStdString();
-    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-    return process.readAllStandardOutput();
-}
-
-// The numbers of a plain PBM or PGM text after its header (magic, width, height[, maxval]).
-std::vector<int> PlainValues(const QByteArray& text, bool bitmap)
-{
-    QList<QByteArray> tokens;
-    for (const QByteArray& line : text.split('\n')) {
-        const qsizetype comment = line.indexOf('#');
-        const QByteArray data = comment < 0 ? line : line.left(comment);
-        for (const QByteArray& token : data.simplified().split(' '))
-            if (!token.isEmpty())
-                tokens.append(token);
-    }
-    std::vector<int> values;
-    const int header = bitmap ? 3 : 4;
-    for (int i = header; i < tokens.size(); ++i) {
-        if (bitmap) // a plain PBM may run its bits together
-            for (char c : tokens[i])
-                values.push_back(c - '0');
-        else
-            values.push_back(tokens[i].toInt());
-    }
-    return values;
 }
 
 } // namespace

@@ -22,6 +22,7 @@
 #include "tests/content/CardFileStructure.h"
 #include "tests/content/CardFileTestSupport.h"
 #include "tests/content/MatrixTestSupport.h"
+#include "tests/content/NetpbmTools.h"
 #include "tests/model/FakeRegionPreview.h"
 #include "tests/support/PinnedFont.h"
 #include "tests/support/TempFolder.h"
@@ -30,7 +31,6 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
-#include <QProcess>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
@@ -620,20 +620,9 @@ TEST_P(MatrixSnapshotTest, FacePlanesReadAlikeByNetpbm)
         const QString name = folder.File(QStringLiteral("plane%1.pbm").arg(p));
         WriteFile(name, QStringLiteral("P4\n%1 %2\n").arg(stride).arg(height).toLatin1() +
                             file.mid(U32(file, 20) + p * planeBytes, planeBytes));
-        QProcess process;
-        process.start(decoder, {name});
-        ASSERT_TRUE(process.waitForFinished(30000));
-        ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-        // Plain PBM: the header (magic, width, height), then one digit per pixel.
-        QByteArray digits;
-        int header = 0;
-        for (const QByteArray& token : process.readAllStandardOutput().simplified().split(' ')) {
-            if (header < 3)
-                ++header;
-            else
-                digits += token;
-        }
-        ASSERT_EQ(digits.size(), stride * height);
+        const std::vector<int> bits =
+            NetpbmTools::PlainValues(NetpbmTools::RunTool(decoder, {name}), true);
+        ASSERT_EQ(int(bits.size()), stride * height);
         int lit = 0;
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x) {
@@ -643,7 +632,7 @@ TEST_P(MatrixSnapshotTest, FacePlanesReadAlikeByNetpbm)
                                                : qBlue(colour);
                 const bool inPlane = snapshot.colours == 1 ? colour != kUnlit : component == 255;
                 lit += inPlane;
-                ASSERT_EQ(digits[y * stride + x] == '1', inPlane) << "x " << x << " y " << y;
+                ASSERT_EQ(bits[std::size_t(y * stride + x)] == 1, inPlane) << "x " << x << " y " << y;
             }
         if (p == 0) {
             EXPECT_GT(lit, 0) << "the face lights nothing in its first plane";

@@ -18,16 +18,18 @@
 #include "tests/content/CardFileTestSupport.h"
 #include "tests/content/FakeRichTextMaker.h"
 #include "tests/content/MatrixTestSupport.h"
+#include "tests/content/NetpbmTools.h"
 #include "tests/support/TempFolder.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
 using namespace MatrixTest;
+using NetpbmTools::PlainValues;
+using NetpbmTools::RunTool;
 
 namespace {
 
@@ -118,43 +120,6 @@ protected:
     std::shared_ptr<FakeMakerScript> mScript = std::make_shared<FakeMakerScript>();
     TeleTextMatrix mMatrix;
 };
-
-QByteArray RunTool(const QString& program, const QStringList& arguments,
-                   const QByteArray& input = QByteArray())
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!input.isEmpty()) {
-        process.write(input);
-        process.closeWriteChannel();
-    }
-    EXPECT_TRUE(process.waitForFinished(30000)) << program.toStdString();
-    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-    return process.readAllStandardOutput();
-}
-
-// The numbers of a plain PNM text after its header (magic, width, height and, but for a
-// bitmap, maxval); a plain PBM may run its bits together.
-std::vector<int> PlainValues(const QByteArray& text, bool bitmap)
-{
-    QList<QByteArray> tokens;
-    for (const QByteArray& line : text.split('\n')) {
-        const qsizetype comment = line.indexOf('#');
-        const QByteArray data = comment < 0 ? line : line.left(comment);
-        for (const QByteArray& token : data.simplified().split(' '))
-            if (!token.isEmpty())
-                tokens.append(token);
-    }
-    std::vector<int> values;
-    for (int i = bitmap ? 3 : 4; i < tokens.size(); ++i) {
-        if (bitmap)
-            for (char c : tokens[i])
-                values.push_back(c - '0');
-        else
-            values.push_back(tokens[i].toInt());
-    }
-    return values;
-}
 
 TEST_F(TeleTextMatrixTest, PictureEntryMatchesTheHandWorkedFiles)
 {

@@ -135,6 +135,31 @@ QList<ReceivedRequest> SimulatedCard::Requests() const
     return mRequests;
 }
 
+QStringList SimulatedCard::RequestSequence() const
+{
+    QStringList seen;
+    QByteArray previous;
+    for (const ReceivedRequest& r : Requests()) {
+        const CardFrame& f = r.frame;
+        if (f.raw == previous)
+            continue;
+        previous = f.raw;
+        if (f.code <= 10) {
+            const QByteArray name = f.body.left(16);
+            const auto byteAt = [&](int i) { return quint32(quint8(f.body.at(i))); };
+            const quint32 offset =
+                byteAt(16) | byteAt(17) << 8 | byteAt(18) << 16 | byteAt(19) << 24;
+            seen << QStringLiteral("%1:%2@%3")
+                        .arg(f.code)
+                        .arg(QString::fromLatin1(name.left(name.indexOf('\0'))))
+                        .arg(offset);
+        } else {
+            seen << QStringLiteral("%1 %2").arg(f.code).arg(QString::fromLatin1(f.body));
+        }
+    }
+    return seen;
+}
+
 int SimulatedCard::RequestCount() const
 {
     QMutexLocker lock(&mLock);

@@ -107,6 +107,9 @@ public:
 
     // --- what the card saw ----------------------------------------------------------------
     QList<ReceivedRequest> Requests() const;
+    // Codes and text bodies of the requests, file packets as "<code>:<name>@<offset>"; a resend
+    // of the same frame (a slow machine) counts once.
+    QStringList RequestSequence() const;
     int RequestCount() const;
     int RequestCount(int code) const;
     // Every strict-check failure, of frames and of bytes outside frames.
