@@ -1,6 +1,8 @@
 // Plain helper functions.
 #include "core/helpers/CommonFunctions.h"
 
+#include "core/helpers/NowSource.h"
+
 #include <QDate>
 #include <QDir>
 #include <QEvent>
@@ -132,7 +134,7 @@ int ExpandYear(int year, qsizetype digits)
 {
     if (digits > 2)
         return year;
-    const int current = QDate::currentDate().year();
+    const int current = NowSource::Now().date().year();
     const int base = current - 50;
     int expanded = (base / 100) * 100 + year;
     if (expanded < base)

@@ -2,6 +2,7 @@
 #include "core/log/TLogHandler.h"
 
 #include "core/config/TSystemConfigHandler.h"
+#include "core/helpers/NowSource.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -35,7 +36,8 @@ TLogHandler::TLogHandler(const QString& baseFolder, const QDate& startDate)
     if (!folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
     folder += QStringLiteral("logs/");
-    mFileName = folder + startDate.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".log");
+    const QDate date = startDate.isValid() ? startDate : NowSource::Now().date();
+    mFileName = folder + date.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".log");
     if (!QFileInfo(folder).isDir() && !QDir().mkdir(folder))
         return;
     mFile.setFileName(mFileName);
@@ -103,7 +105,7 @@ void TLogHandler::WriteLine(const QString& text)
     QMutexLocker locker(&mLock);
     if (!mFile.isOpen())
         return;
-    QByteArray line = QDateTime::currentDateTime()
+    QByteArray line = NowSource::Now()
                           .toString(QStringLiteral("[yyyy-MM-dd hh:mm:ss.zzz]"))
                           .toUtf8();
     line += text.toUtf8();

@@ -13,7 +13,8 @@ class TLogHandler
 public:
     // Opens (or creates) <base folder>/logs/<date as yyyymmdd>.log and moves to its end. When
     // the folder or the file cannot be made or opened, every write is skipped.
-    explicit TLogHandler(const QString& baseFolder, const QDate& startDate = QDate::currentDate());
+    // The date is the program clock's (NowSource) unless one is given.
+    explicit TLogHandler(const QString& baseFolder, const QDate& startDate = QDate());
     ~TLogHandler();
 
     TLogHandler(const TLogHandler&) = delete;

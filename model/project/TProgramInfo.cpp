@@ -2,6 +2,7 @@
 #include "model/project/TProgramInfo.h"
 
 #include "core/database/DbQuery.h"
+#include "core/helpers/NowSource.h"
 #include "core/database/EDatabaseError.h"
 #include "core/database/ScratchDatabase.h"
 #include "core/database/Tdm.h"
@@ -34,7 +35,7 @@ TProgramInfo::TProgramInfo(std::unique_ptr<IRegionPreview> canvas, int height, i
         mCanvas->SetShown(true);
     }
     mFlashBorder = std::make_unique<TRegionFlashBorder>(mCanvas.get());
-    mStartDateTime = QDateTime::currentDateTime();
+    mStartDateTime = NowSource::Now();
     mStartDateTime.setTime(QTime(mStartDateTime.time().hour(), mStartDateTime.time().minute(),
                                  mStartDateTime.time().second()));
     mEndDateTime = mStartDateTime.addDays(1);

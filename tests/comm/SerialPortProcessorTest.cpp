@@ -6,6 +6,7 @@
 #include "comm/transports/RegisterTransports.h"
 #include "core/Exception.h"
 #include "core/config/TSystemConfigHandler.h"
+#include "core/helpers/NowSource.h"
 #include "core/log/TLogHandler.h"
 #include "core/settings/TGprsParameterInfo.h"
 #include "core/settings/TSerialPortParameterInfo.h"
@@ -68,6 +69,8 @@ TEST_F(SerialPortProcessorTest, FramesAndReceivedBlocksAreLoggedAsHex)
 {
     TempFolder base;
     TSystemConfigHandler::SetAppPath(base.Path());
+    // The log is named after the program clock's day, pinned so midnight cannot move it.
+    const NowSource::FixedScope now(QDateTime(QDate(2026, 12, 16), QTime(23, 59, 59)));
     TLogHandler::Start();
     {
         SerialPortProcessor processor(&mLink, 2000);
@@ -78,7 +81,7 @@ TEST_F(SerialPortProcessorTest, FramesAndReceivedBlocksAreLoggedAsHex)
     TSystemConfigHandler::SetAppPath(QString());
 
     QFile log(base.File(QStringLiteral("logs/")) +
-              QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".log"));
+              QStringLiteral("20261216.log"));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(log.readAll());
     const QByteArray reply = simcard::WriteFrame("0000", "0001", 5050, "0");

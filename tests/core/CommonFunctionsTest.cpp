@@ -1,4 +1,6 @@
 #include "core/helpers/CommonFunctions.h"
+#include "core/helpers/NowSource.h"
+#include "tests/support/PinnedFont.h"
 #include "tests/support/TempFolder.h"
 
 #include <QBuffer>
@@ -238,7 +240,9 @@ TEST(CommonFunctionsTest, StrToDateTimeAutoReadsBothWritings)
 
 TEST(CommonFunctionsTest, TwoDigitYearsSlideWithTheCurrentYear)
 {
-    const int current = QDate::currentDate().year();
+    // The current year is the program clock's.
+    const NowSource::FixedScope now(QDateTime(QDate(2026, 12, 16), QTime(9, 41, 7)));
+    const int current = 2026;
     const int cases[] = {current - 50, current - 1, current, current + 1, current + 49};
     for (int year : cases) {
         SCOPED_TRACE(year);
@@ -320,7 +324,7 @@ TEST(CommonFunctionsTest, LoadPictureFileReadsByContent)
 TEST(CommonFunctionsTest, LoadPictureFileDrawsTheInvalidPictureText)
 {
     TempFolder folder;
-    const QFont font(QStringLiteral("WenQuanYi Micro Hei"), 9);
+    const QFont font = testsupport::PinnedFont(9, true);
     const QString garbage = folder.File(QStringLiteral("garbage.png"));
     ASSERT_TRUE(WriteFile(garbage, QByteArray("this is no picture")));
     const QString empty = folder.File(QStringLiteral("empty.bmp"));
@@ -404,7 +408,14 @@ TEST(CommonFunctionsTest, LoadPictureFileHonoursThePixelLimit)
 
 TEST(CommonFunctionsTest, GetItalicOverhang)
 {
-    QFont upright(QStringLiteral("DejaVu Serif"), 40);
+    // A real italic face (not a slanted upright one), loaded from its file.
+    const QString family = testsupport::LoadPinnedFamily(
+        "/usr/share/fonts/truetype/liberation2/LiberationSerif-Regular.ttf");
+    ASSERT_FALSE(testsupport::LoadPinnedFamily(
+                     "/usr/share/fonts/truetype/liberation2/LiberationSerif-Italic.ttf")
+                     .isEmpty());
+    ASSERT_FALSE(family.isEmpty());
+    QFont upright(family, 40);
     QFont italic = upright;
     italic.setItalic(true);
     EXPECT_EQ(GetItalicOverhang(QStringLiteral("Af"), upright), 0);

@@ -6,6 +6,7 @@
 #include "model/project/TProjectHandler.h"
 #include "core/database/DbQuery.h"
 #include "core/database/EDatabaseError.h"
+#include "core/helpers/NowSource.h"
 #include "model/regions/TClockRegionInfo.h"
 #include "tests/core/ProjectDatabaseFixture.h"
 
@@ -101,7 +102,11 @@ class ProjectFileTest : public ProjectDatabaseTest
 
 TEST_F(ProjectFileTest, ProgramDefaultsWeekDaysAndContentRect)
 {
+    // The play dates start at the program clock's second and last one day.
+    const NowSource::FixedScope now(QDateTime(QDate(2026, 12, 16), QTime(9, 41, 7, 500)));
     TProgramInfo program(nullptr, 32, 128);
+    EXPECT_EQ(program.StartDateTime(), QDateTime(QDate(2026, 12, 16), QTime(9, 41, 7)));
+    EXPECT_EQ(program.EndDateTime(), QDateTime(QDate(2026, 12, 17), QTime(9, 41, 7)));
     EXPECT_EQ(program.GetPlayWeekDays(), 127);
     EXPECT_EQ(program.HeartInterval(), 600);
     program.SetPlayWeekDays(255);

@@ -12,6 +12,9 @@
 
 #include <QSet>
 
+#include <QLocale>
+#include <QScopeGuard>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -282,6 +285,11 @@ TEST_F(TimerRegionsTest, TimingCountsWithCarryAndTabs)
 
 TEST_F(TimerRegionsTest, TemperatureSampleAndUnit)
 {
+    // The sample carries the system's decimal point (the German one is tested beside the
+    // texts); here the C locale's, whatever the machine runs under.
+    const QLocale saved;
+    QLocale::setDefault(QLocale::c());
+    const auto restore = qScopeGuard([&] { QLocale::setDefault(saved); });
     Probe<TTempretureRegionInfo> probe;
     TTempretureRegionInfo& t = *probe.region;
     EXPECT_EQ(t.GetDisplayText(), QStringLiteral(u"20.0\t℃"));

@@ -4,6 +4,7 @@
 
 #include "core/Exception.h"
 #include "render/richtext/TEasyOleRichEdit.h"
+#include "tests/support/PinnedFont.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -29,9 +30,10 @@ QString RtfOf(const QString& text, int halfPoints = 24, const char* extra = "")
         else
             body += QStringLiteral("\\u%1?").arg(qint16(ch.unicode()));
     }
-    return QStringLiteral("{\\rtf1\\ansi\\ansicpg936{\\fonttbl{\\f0\\fnil\\fcharset134 WenQuanYi "
-                          "Micro Hei;}}{\\colortbl ;\\red255\\green0\\blue0;\\red0\\green255\\blue0;}"
-                          "\\pard\\f0\\fs%1%2 %3}")
+    return (QStringLiteral("{\\rtf1\\ansi\\ansicpg936{\\fonttbl{\\f0\\fnil\\fcharset134 ") +
+            testsupport::PinnedCjkFamily() +
+            QStringLiteral(";}}{\\colortbl ;\\red255\\green0\\blue0;\\red0\\green255\\blue0;}"
+                           "\\pard\\f0\\fs%1%2 %3}"))
         .arg(halfPoints)
         .arg(QLatin1String(extra))
         .arg(body);
@@ -151,7 +153,7 @@ TEST_F(TRichTextBoxConveterTest, TrailingBlanksAtAWrapTakeNoLine)
 {
     // 4 wide letters, blanks beyond the width, then a word: the blanks hang at the wrap.
     edit.SetRTF(RtfOf(QStringLiteral("WWWW                                        WW")));
-    QFont font(QStringLiteral("WenQuanYi Micro Hei"));
+    QFont font(testsupport::PinnedCjkFamily());
     font.setPixelSize(16);
     const int width = QFontMetrics(font).horizontalAdvance(QStringLiteral("WWWW")) + 2;
     ASSERT_EQ(converter.Paginate(edit, width, true, 100), 2);
@@ -200,7 +202,7 @@ TEST_F(TRichTextBoxConveterTest, StripSlicesAndTailWidth)
 TEST_F(TRichTextBoxConveterTest, TailOfOneCharacterIsMeasuredInItsOwnFormat)
 {
     edit.SetRTF(RtfOf(QStringLiteral("W"), 72, "\\b"));
-    QFont font(QStringLiteral("WenQuanYi Micro Hei"));
+    QFont font(testsupport::PinnedCjkFamily());
     font.setPixelSize(48);
     font.setBold(true);
     font.setStyleStrategy(QFont::NoAntialias);
@@ -208,7 +210,7 @@ TEST_F(TRichTextBoxConveterTest, TailOfOneCharacterIsMeasuredInItsOwnFormat)
     int textHeight = 0;
     const int tail = converter.MeasureTailWidth(edit, 128, textHeight, 64);
     EXPECT_NEAR(tail, 128 - advance, 2); // synthetic bold may add a pixel or two
-    QFont small(QStringLiteral("WenQuanYi Micro Hei"));
+    QFont small(testsupport::PinnedCjkFamily());
     small.setPixelSize(16);
     EXPECT_LT(tail, 128 - QFontMetrics(small).horizontalAdvance(QLatin1Char('W')) - 20);
 }
