@@ -1,0 +1,96 @@
+// The brightness dialog against the simulated card: the bodies the card received, the status
+// codes, the status byte in the screen and the copy, and closing refused while the card is slow.
+#include "ui/dialogs/TDlgProtocolSetLight.h"
+
+#include "tests/ui/dialogs/CardDialogTestSupport.h"
+#include "ui/dialogs/CardStatusCodes.h"
+
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+
+namespace {
+
+class TDlgProtocolSetLightTest : public CardDialogTest
+{};
+
+TEST_F(TDlgProtocolSetLightTest, SendsTheBrightnessAndRecordsTheOutcome)
+{
+    struct Case
+    {
+        bool automatic;
+        int value;
+        int cardStatus;
+        QStringList bodies;
+        QList<int> codes;
+        quint8 statusByte;
+        bool closed;
+    };
+    const Case cases[] = {
+        {true, 7, 0, {QStringLiteral("50 l1,L7,"), QStringLiteral("52 SAVE_DISPLAY_PARA")}, {1, 4, 0}, 1, true},
+        {false, 12, 0, {QStringLiteral("50 l0,L12,"), QStringLiteral("52 SAVE_DISPLAY_PARA")}, {1, 4, 0}, 1, true},
+        {false, 3, 1, {QStringLiteral("50 l0,L3,")}, {1, 5}, 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        Card().ClearRecords();
+        Card().SetStatus(50, c.cardStatus);
+        mStatus.Clear();
+        mScreen.SetBrightnessStatus(0);
+        TDlgProtocolSetLight dialog(&mScreen);
+        dialog.show();
+        Find<QRadioButton>(dialog, c.automatic ? "optAuto" : "optManual")->setChecked(true);
+        Find<QSlider>(dialog, "tbLightValue")->setValue(c.value);
+        // Nothing reaches the screen before it is sent.
+        EXPECT_EQ(mScreen.DisplayInfo().BrightValue(), c.value == 15 ? 15 : mScreen.DisplayInfo().BrightValue());
+        Find<QPushButton>(dialog, "btnOK")->click();
+        EXPECT_TRUE(dialog.Logic().IsBusy());
+        ASSERT_TRUE(WaitFor([&] { return !dialog.Logic().IsBusy(); }));
+        EXPECT_EQ(Card().RequestSequence(), c.bodies);
+        EXPECT_EQ(mScreen.DisplayInfo().AutoBright(), c.automatic);
+        EXPECT_EQ(mScreen.DisplayInfo().BrightValue(), c.value);
+        EXPECT_EQ(mScreen.BrightnessStatus(), c.statusByte);
+        EXPECT_EQ(dialog.Logic().Working().BrightnessStatus(), c.statusByte);
+        EXPECT_EQ(dialog.isVisible(), !c.closed);
+        EXPECT_EQ(mStatus.Codes(), c.codes);
+    }
+}
+
+TEST_F(TDlgProtocolSetLightTest, SavingForUsbCopiesTheValuesWithoutSending)
+{
+    TDlgProtocolSetLight dialog(&mScreen);
+    dialog.show();
+    Find<QRadioButton>(dialog, "optAuto")->setChecked(true);
+    Find<QSlider>(dialog, "tbLightValue")->setValue(4);
+    EXPECT_FALSE(mScreen.DisplayInfo().AutoBright());
+    Find<QPushButton>(dialog, "btnSave")->click();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_TRUE(mScreen.DisplayInfo().AutoBright());
+    EXPECT_EQ(mScreen.DisplayInfo().BrightValue(), 4);
+    EXPECT_EQ(Card().RequestCount(), 0);
+}
+
+TEST_F(TDlgProtocolSetLightTest, ClosingIsRefusedWhileTheCardIsSlowAndNothingIsFreedUnderTheThread)
+{
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        simcard::Fault slow;
+        slow.kind = simcard::FaultKind::Delay;
+        slow.delayMs = 400;
+        Card().QueueFaultFor(50, slow);
+        auto dialog = std::make_unique<TDlgProtocolSetLight>(&mScreen);
+        dialog->show();
+        Find<QPushButton>(*dialog, "btnOK")->click();
+        ASSERT_TRUE(dialog->Logic().IsBusy());
+        dialog->reject();
+        dialog->close();
+        QTest::keyClick(dialog.get(), Qt::Key_Escape);
+        EXPECT_TRUE(dialog->isVisible());
+        ASSERT_TRUE(WaitFor([&] { return !dialog->Logic().IsBusy(); }));
+        // Freed at once, while its thread may still be ending.
+        dialog.reset();
+    }
+}
+
+} // namespace

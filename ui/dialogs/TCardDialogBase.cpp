@@ -1,0 +1,46 @@
+// The common frame of the card dialogs.
+#include "ui/dialogs/TCardDialogBase.h"
+
+#include "core/language/TLanguageHandler.h"
+
+#include <QEvent>
+
+TCardDialogBase::TCardDialogBase(QWidget* parent) : QDialog(parent) {}
+
+void TCardDialogBase::done(int result)
+{
+    if (!MayClose(result))
+        return;
+    Closing(result);
+    QDialog::done(result);
+}
+
+bool TCardDialogBase::MayClose(int) const
+{
+    return true;
+}
+
+void TCardDialogBase::Closing(int) {}
+
+QString TCardDialogBase::Tr(const QString& key, const QString& defaultText) const
+{
+    return TLanguageHandler::Current().GetText(this, key, defaultText);
+}
+
+QString TCardDialogBase::Message(const QString& key, const QString& defaultText)
+{
+    return TLanguageHandler::Current().GetMessage(key, defaultText);
+}
+
+void TCardDialogBase::SetEnabled(std::initializer_list<QWidget*> widgets, bool enabled)
+{
+    for (QWidget* widget : widgets)
+        widget->setEnabled(enabled);
+}
+
+void TCardDialogBase::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        Retranslate();
+    QDialog::changeEvent(event);
+}

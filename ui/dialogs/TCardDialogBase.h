@@ -1,0 +1,39 @@
+// The common frame of the dialogs that talk to a card: texts looked up in the section of the
+// dialog's class (and looked up again when the language changes), and a close that the dialog
+// may refuse (close box, Esc, reject() and accept() all end in done()).
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+#include <initializer_list>
+
+class TCardDialogBase : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TCardDialogBase(QWidget* parent = nullptr);
+
+    void done(int result) override;
+
+protected:
+    // False keeps the dialog open (a command still runs); the default allows every close.
+    virtual bool MayClose(int result) const;
+    // Runs when a close is allowed, before the dialog closes.
+    virtual void Closing(int result);
+    // Sets every text of the dialog.
+    virtual void Retranslate() = 0;
+
+    // The text of `key` in the dialog's section, `defaultText` when the language has none.
+    QString Tr(const QString& key, const QString& defaultText) const;
+    QString Caption(const QString& control, const QString& defaultText) const
+    {
+        return Tr(control + QStringLiteral(".Caption"), defaultText);
+    }
+    // The text of "Messages".`key`.
+    static QString Message(const QString& key, const QString& defaultText);
+    static void SetEnabled(std::initializer_list<QWidget*> widgets, bool enabled);
+
+    void changeEvent(QEvent* event) override;
+};
