@@ -68,7 +68,9 @@ std::unique_ptr<TProtocolResult> ProcessorBase::ExecuteBytes(const QByteArray& f
 qint64 ProcessorBase::ReplyDeadlineMs(int timeoutMs) const
 {
     QMutexLocker lock(&mLock);
-    return mSentAtMs + timeoutMs;
+    // The link clock counts whole milliseconds and the send may have left up to one after the
+    // tick it read: one more keeps every wait at least as long as the delay.
+    return mSentAtMs + timeoutMs + 1;
 }
 
 bool ProcessorBase::WaitForReply(int timeoutMs)

@@ -10,6 +10,7 @@
 #include "core/log/TLogHandler.h"
 #include "core/settings/TGprsParameterInfo.h"
 #include "core/settings/TSerialPortParameterInfo.h"
+#include "tests/support/card/RequestTiming.h"
 #include "tests/support/serial/PtyPair.h"
 #include "tests/support/serial/SimulatedSerialCard.h"
 
@@ -125,9 +126,12 @@ TEST_F(SerialPortProcessorTest, SilentCardIsAskedThreeTimes)
     const qint64 elapsed = clock.elapsed();
     EXPECT_EQ(result->State(), ResultCodeType::UnauthorizedAccessReplyPacket);
     EXPECT_TRUE(mCard.Card().WaitForRequests(3, 2000));
-    EXPECT_EQ(mCard.Card().RequestCount(), 3);
+    // Three sends and no fourth, each wait at least the whole delay.
+    ASSERT_EQ(mCard.Card().RequestCount(), 3);
     EXPECT_GE(elapsed, 3 * kTimeoutMs) << "three full waits";
-    EXPECT_LT(elapsed, 4 * kTimeoutMs) << "and no fourth";
+    const QList<simcard::ReceivedRequest> requests = mCard.Card().Requests();
+    for (int i = 1; i < requests.size(); ++i)
+        simcard::ExpectResentAfterAWholeWait(requests[i - 1], requests[i], kTimeoutMs);
 }
 
 TEST_F(SerialPortProcessorTest, ADelayedReplyAndABusyStatusArriveWhole)

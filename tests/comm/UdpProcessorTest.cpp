@@ -10,6 +10,7 @@
 #include "core/settings/TCommunicationParameter.h"
 #include "core/settings/TNetWorkParameterInfo.h"
 #include "core/settings/TSerialPortParameterInfo.h"
+#include "tests/support/card/RequestTiming.h"
 #include "tests/support/card/SimulatedUdpCard.h"
 
 #include <QElapsedTimer>
@@ -100,8 +101,7 @@ TEST_F(UdpProcessorTest, LateReplyToTheFirstSendIsTakenAfterTheResend)
 TEST_F(UdpProcessorTest, SilentCardGetsThreeSendsThenTheExchangeFails)
 {
     mCard.Card().SetSilent(true);
-    // A Delay of 20 seconds: 200 ms here, so the exchange lasts about 600 ms; the margin of
-    // one more wait leaves room for a busy machine.
+    // A Delay of 20 seconds: 200 ms here.
     const int timeoutMs = LinkTiming::TimeoutMs(20);
     QElapsedTimer clock;
     clock.start();
@@ -109,10 +109,13 @@ TEST_F(UdpProcessorTest, SilentCardGetsThreeSendsThenTheExchangeFails)
     const qint64 elapsed = clock.elapsed();
     ASSERT_TRUE(result);
     EXPECT_EQ(result->State(), ResultCodeType::UnauthorizedAccessReplyPacket);
-    EXPECT_EQ(mCard.Card().RequestCount(), 3);
+    // Three sends and no fourth, each wait at least the whole delay.
+    ASSERT_EQ(mCard.Card().RequestCount(), 3);
     EXPECT_GE(elapsed, 3 * timeoutMs) << "three full waits";
-    EXPECT_LT(elapsed, 4 * timeoutMs) << "and no fourth";
-    for (const simcard::ReceivedRequest& request : mCard.Card().Requests())
+    const QList<simcard::ReceivedRequest> requests = mCard.Card().Requests();
+    for (int i = 1; i < requests.size(); ++i)
+        simcard::ExpectResentAfterAWholeWait(requests[i - 1], requests[i], timeoutMs);
+    for (const simcard::ReceivedRequest& request : requests)
         EXPECT_EQ(request.frame.raw, kScreenOn);
 }
 

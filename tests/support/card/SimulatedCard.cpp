@@ -2,11 +2,22 @@
 #include "tests/support/card/SimulatedCard.h"
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QRegularExpression>
 
 namespace simcard {
 
 namespace {
+
+qint64 SteadyNs()
+{
+    static const QElapsedTimer clock = [] {
+        QElapsedTimer started;
+        started.start();
+        return started;
+    }();
+    return clock.nsecsElapsed();
+}
 
 // The address orders of the wire: requests to a card, colony requests and every reply.
 constexpr const char* kSystem = "0001";
@@ -234,7 +245,7 @@ QList<ReplyChunk> SimulatedCard::Receive(const QByteArray& bytes, int peer)
         if (!got)
             break;
 
-        ReceivedRequest request{frame, CheckRequest(frame)};
+        ReceivedRequest request{frame, CheckRequest(frame), SteadyNs()};
         mRequests << request;
         mRequestArrived.wakeAll();
 

@@ -64,6 +64,7 @@ struct ReceivedRequest
 {
     CardFrame frame;
     QStringList problems; // what the strict check found wrong with this request
+    qint64 receivedAtNs = 0; // when the card completed it, on a steady clock
 };
 
 class SimulatedCard
