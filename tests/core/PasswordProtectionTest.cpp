@@ -3,6 +3,7 @@
 #include "core/Exception.h"
 #include "core/security/PasswordProtection.h"
 #include "core/security/ProjectKey.h"
+#include "tests/support/DefaultProjectKey.h"
 
 #include <QFile>
 
@@ -23,6 +24,19 @@ TEST(PasswordProtectionTest, ProtectedValuesRoundTripAndNeverShowTheClearText)
         // A fresh nonce each time: the same password is never stored the same way twice.
         EXPECT_NE(PasswordProtection::Protect(password), stored);
     }
+}
+
+TEST(PasswordProtectionTest, KnownAnswerOfTheDefaultKey)
+{
+    // Worked out apart from the program, with Python's cryptography package: HKDF-SHA256 of
+    // the default project key (salt "Dorvessa stored password", info "AES-256-GCM v1"), then
+    // AES-256-GCM with the nonce 01 02 ... 0C and the marker as associated data, of the UTF-8
+    // text "relay 密码". A change of algorithm, derivation or layout fails here.
+    if (!testsupport::BuiltWithDefaultProjectKey())
+        GTEST_SKIP() << "built with a project key of its own";
+    const QString stored =
+        QStringLiteral("{dvp1}AQIDBAUGBwgJCgsMK/gCum+v2LbBf8F6rb/vayh3O6LgRasOuKRHsA==");
+    EXPECT_EQ(PasswordProtection::Reveal(stored), QStringLiteral(u"relay 密码"));
 }
 
 TEST(PasswordProtectionTest, ClearValuesAreReadAsTheyAre)

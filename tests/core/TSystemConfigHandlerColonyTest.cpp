@@ -7,6 +7,7 @@
 #include "core/config/TXmlHandler.h"
 #include "core/helpers/DorvessaHelper.h"
 #include "core/security/PasswordProtection.h"
+#include "tests/support/DefaultProjectKey.h"
 #include "tests/support/TempFolder.h"
 
 #include <QDir>
@@ -351,6 +352,44 @@ TEST_F(Colony, ShippedFilesLoad)
         }
     }
     DorvessaHelper::GetGprsColonySettings() = GprsColonySettingsInfo();
+}
+
+TEST_F(Colony, StoredPasswordsAreReadProtectedOrClearAndSavedProtected)
+{
+    struct Case
+    {
+        const char* fixture;
+        QString password;
+    };
+    const Case cases[] = {
+        {"gcsettings-protected.xml", QStringLiteral(u"relay 密码")},
+        {"gcsettings-clear.xml", QStringLiteral("clear-729")},
+    };
+    if (!testsupport::BuiltWithDefaultProjectKey())
+        GTEST_SKIP() << "the protected fixture was made with the default project key";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        QFile::remove(Config("gcsettings.xml"));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(DORVESSA_FIXTURES_DIR "/core/colony/") +
+                                    QString::fromLatin1(c.fixture),
+                                Config("gcsettings.xml")));
+        QFile::setPermissions(Config("gcsettings.xml"), QFile::ReadOwner | QFile::WriteOwner);
+        GprsColonySettingsInfo settings;
+        mHandler.LoadGprsColonySettings(settings);
+        EXPECT_EQ(settings.Password, c.password);
+        EXPECT_EQ(settings.Ip, QStringLiteral("127.0.0.1"));
+
+        mHandler.SaveGprsColonySettings(settings);
+        const QByteArray saved = ReadAll(Config("gcsettings.xml"));
+        EXPECT_FALSE(saved.contains(c.password.toUtf8())) << saved.toStdString();
+        QDomDocument document;
+        ASSERT_TRUE(TXmlHandler::LoadFile(Config("gcsettings.xml"), document));
+        EXPECT_TRUE(PasswordProtection::IsProtected(
+            document.elementsByTagName(QStringLiteral("Password")).at(0).toElement().text()));
+        GprsColonySettingsInfo reread;
+        mHandler.LoadGprsColonySettings(reread);
+        EXPECT_EQ(reread.Password, c.password);
+    }
 }
 
 TEST_F(Colony, DeepOrEmptyFiles)
