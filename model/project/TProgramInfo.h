@@ -56,6 +56,9 @@ public:
     void SetEndDateTime(const QDateTime& value);
     // Bit 0 Sunday to bit 6 Saturday; bit 7 is never reported.
     std::uint8_t GetPlayWeekDays() const { return mPlayWeekDays & 0x7F; }
+    // The whole byte as last set, bit 7 included (the option frame keeps it when it replaces
+    // the week days).
+    std::uint8_t PlayWeekDays() const { return mPlayWeekDays; }
     void SetPlayWeekDays(std::uint8_t value);
     bool EnabledDynamicBackground() const { return mEnabledDynamicBackground; }
     void SetEnabledDynamicBackground(bool value);

@@ -1,0 +1,107 @@
+// The program's animated background.
+#include "ui/frames/TFrameOptionDynamicBackground.h"
+
+#include "model/project/TProgramInfo.h"
+#include "ui/frames/FrameTexts.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+
+// In the order of the background effect kinds 0 to 11.
+QStringList StyleTexts()
+{
+    return {QStringLiteral("圆环"),     QStringLiteral("五角星"),   QStringLiteral("满天星"),
+            QStringLiteral("雪花"),     QStringLiteral("左右箭头"), QStringLiteral("竖条侧移"),
+            QStringLiteral("竖条对移"), QStringLiteral("菱形"),     QStringLiteral("方块"),
+            QStringLiteral("圆圈"),     QStringLiteral("双线扫描"), QStringLiteral("单线扫描")};
+}
+
+} // namespace
+
+TFrameOptionDynamicBackground::TFrameOptionDynamicBackground(QWidget* parent)
+    : QFrame(parent), mGroup(new QGroupBox(this)), mEnabled(new QCheckBox(mGroup)),
+      mStyleLabel(new QLabel(mGroup)), mStyle(new QComboBox(mGroup)),
+      mSpeedLabel(new QLabel(mGroup)), mSpeed(new QComboBox(mGroup))
+{
+    mRules.SetVisibleQuery([this] { return isVisible(); });
+    mGroup->setObjectName(QStringLiteral("GroupBoxInfo"));
+    mEnabled->setObjectName(QStringLiteral("chkEnabledDynamicBackground"));
+    mStyleLabel->setObjectName(QStringLiteral("LabelDynamicBackgroundStyle"));
+    mStyle->setObjectName(QStringLiteral("cmbDynamicBackgroundStyle"));
+    mSpeedLabel->setObjectName(QStringLiteral("LabelDynamicBackgroundSpeed"));
+    mSpeed->setObjectName(QStringLiteral("cmbDynamicBackgroundSpeed"));
+    mStyle->addItems(StyleTexts());
+    for (int speed = DynamicBackgroundRules::kMinSpeed; speed <= DynamicBackgroundRules::kMaxSpeed;
+         ++speed)
+        mSpeed->addItem(QString::number(speed));
+    mStyleLabel->setBuddy(mStyle);
+    mSpeedLabel->setBuddy(mSpeed);
+
+    auto* grid = new QGridLayout(mGroup);
+    grid->addWidget(mEnabled, 0, 0, 1, 2);
+    grid->addWidget(mStyleLabel, 1, 0);
+    grid->addWidget(mStyle, 1, 1);
+    grid->addWidget(mSpeedLabel, 2, 0);
+    grid->addWidget(mSpeed, 2, 1);
+    grid->setColumnStretch(1, 1);
+    grid->setRowStretch(3, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(mGroup);
+
+    connect(mEnabled, &QCheckBox::toggled, this, [this](bool on) {
+        ApplyEnabled();
+        mRules.EnabledChanged(on);
+    });
+    connect(mStyle, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            [this](int item) { mRules.StyleChosen(item); });
+    connect(mSpeed, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            [this](int item) { mRules.SpeedChosen(item); });
+
+    SetProgram(nullptr);
+    Translate();
+}
+
+void TFrameOptionDynamicBackground::Translate()
+{
+    const FrameTexts texts(QString::fromLatin1(metaObject()->className()));
+    texts.Caption(mGroup, QStringLiteral("动态背景"));
+    texts.Caption(mEnabled, QStringLiteral("使用动态背景"));
+    texts.Caption(mStyleLabel, QStringLiteral("样式"));
+    texts.Caption(mSpeedLabel, QStringLiteral("速度"));
+    texts.Items(mStyle, StyleTexts());
+}
+
+void TFrameOptionDynamicBackground::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        Translate();
+    QFrame::changeEvent(event);
+}
+
+void TFrameOptionDynamicBackground::ApplyEnabled()
+{
+    const bool on = mEnabled->isChecked();
+    mStyle->setEnabled(on);
+    mSpeed->setEnabled(on);
+}
+
+void TFrameOptionDynamicBackground::SetProgram(TProgramInfo* program)
+{
+    mRules.SetProgram(program);
+    mRules.SetActive(false);
+    if (program) {
+        mEnabled->setChecked(program->EnabledDynamicBackground());
+        mStyle->setCurrentIndex(DynamicBackgroundRules::StyleItem(program->DynamicBackgroundStyle()));
+        mSpeed->setCurrentIndex(DynamicBackgroundRules::SpeedItem(program->DynamicBackgroundSpeed()));
+    }
+    ApplyEnabled();
+    mRules.SetActive(true);
+}
