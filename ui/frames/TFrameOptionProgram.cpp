@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -32,8 +33,12 @@ QDateEdit* NewDateEdit(QWidget* parent, const char* name)
 {
     auto* edit = new QDateEdit(parent);
     edit->setObjectName(QLatin1String(name));
-    edit->setDisplayFormat(QLocale().dateFormat(QLocale::LongFormat));
+    const QString format = QLocale().dateFormat(QLocale::LongFormat);
+    edit->setDisplayFormat(format);
     edit->setCalendarPopup(false);
+    // Wide enough for the longest day and month names, whatever date is shown.
+    const QString widest = QLocale().toString(QDate(2026, 9, 30), format);
+    edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(widest) + 48);
     return edit;
 }
 
