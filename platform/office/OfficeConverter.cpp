@@ -161,6 +161,15 @@ OfficeConversionResult OfficeConverter::ConvertToTabText(const QString& sourceFi
                cancel);
 }
 
+OfficeConversionResult OfficeConverter::ConvertToRtf(const QString& sourceFile,
+                                                     const QString& workFolder,
+                                                     const std::atomic<bool>* cancel)
+{
+    return Run(QStringLiteral("rtf"), sourceFile,
+               QDir(workFolder).filePath(QStringLiteral("document-text.rtf")), QSizeF(),
+               workFolder, cancel);
+}
+
 OfficeConversionResult OfficeConverter::Run(const QString& mode, const QString& sourceFile,
                                             const QString& targetFile, QSizeF pageSizePoints,
                                             const QString& workFolder,

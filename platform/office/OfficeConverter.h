@@ -61,6 +61,11 @@ public:
                                                     const QString& workFolder,
                                                     const std::atomic<bool>* cancel = nullptr);
 
+    // Writes a Word document as rich text (RTF) into `workFolder`.
+    virtual OfficeConversionResult ConvertToRtf(const QString& sourceFile,
+                                                const QString& workFolder,
+                                                const std::atomic<bool>* cancel = nullptr);
+
     // The office program: the one set, else "soffice" found on the search path at the time
     // of the call. Empty when there is none.
     static QString OfficeProgram();

@@ -1,9 +1,10 @@
 # Lays out one Office document in a headless office and exports it: PDF pages for Word
-# documents, HTML pages and Excel workbooks, or tab-separated UTF-8 text of a workbook.
+# documents, HTML pages and Excel workbooks, tab-separated UTF-8 text of a workbook, or a Word
+# document as rich text.
 # Run by OfficeConverter inside a private folder; the document is opened read-only and
 # hidden, no macro ever runs, and nothing is stored back into it.
 #
-# Arguments: office program, profile folder, mode (word, html, excel, text), source file,
+# Arguments: office program, profile folder, mode (word, html, excel, text, rtf), source file,
 # target file, page width and page height in 1/100 mm (word and html only).
 import os
 import secrets
@@ -122,6 +123,10 @@ def convert(desktop, mode, source, target, width, height):
                 raise RuntimeError("the file is not a workbook")
             set_used_range_page(doc)
             doc.storeToURL(file_url(target), props(FilterName="calc_pdf_Export"))
+        elif mode == "rtf":
+            if not text:
+                raise RuntimeError("the file is not a text document")
+            doc.storeToURL(file_url(target), props(FilterName="Rich Text Format"))
         elif mode == "text":
             if not sheet:
                 raise RuntimeError("the file is not a workbook")

@@ -1,0 +1,48 @@
+// The option frames of text and flash-text regions with real content.
+#include "tests/screenshots/ScreenshotRegistry.h"
+
+#include "model/regions/TTextRegionInfo.h"
+#include "render/richtext/TEasyOleRichEdit.h"
+#include "tests/model/FakeRegionPreview.h"
+#include "ui/frames/TFrameOptionText.h"
+
+#include <QTextCursor>
+
+namespace {
+
+template <class Region>
+std::unique_ptr<Region> MakeRegion(int width, int height)
+{
+    TRegionBaseInfo source(nullptr);
+    source.SetWidth(width);
+    source.SetHeight(height);
+    auto preview = std::make_unique<FakeRegionPreview>();
+    preview->content = QImage(width, height, QImage::Format_ARGB32);
+    return std::make_unique<Region>(std::move(preview), 4096, 4096, nullptr, &source);
+}
+
+} // namespace
+
+DORVESSA_SCREENSHOT("frames/TFrameOptionText")
+{
+    auto* region = context.Keep(MakeRegion<TTextRegionInfo>(192, 32));
+    auto* frame = new TFrameOptionText;
+    frame->SetColorMode(1);
+    frame->SetRegionInfo(region);
+    // One paragraph of Chinese and Latin text, as a caption region holds it.
+    TEasyOleRichEdit* edit = frame->Editor();
+    QTextCursor cursor(edit->document());
+    QTextCharFormat red;
+    red.setForeground(QColor(255, 0, 0));
+    red.setFontPointSize(14);
+    red.setFontFamilies({QString::fromUtf8("宋体")});
+    cursor.insertText(QString::fromUtf8("热烈欢迎各位来宾莅临指导 "), red);
+    QTextCharFormat green;
+    green.setForeground(QColor(0, 160, 0));
+    green.setFontPointSize(14);
+    green.setFontWeight(QFont::Bold);
+    green.setFontFamilies({QStringLiteral("Arial")});
+    cursor.insertText(QStringLiteral("Welcome to Dorvessa"), green);
+    context.SetSize(QSize(360, 260));
+    return frame;
+}

@@ -1,0 +1,108 @@
+// The text region's frame: loading without writing back, edits written into the region and its
+// preview, the one-paragraph rule (Enter, paste) and the alignment the region keeps.
+#include "ui/frames/TFrameOptionText.h"
+
+#include "render/richtext/TEasyOleRichEdit.h"
+#include "tests/ui/editors/EditorTestSupport.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kRtf =
+    QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 DejaVu Sans;}}\\f0\\fs24 Hello}");
+
+class TextFrameTest : public InstallationTest
+{
+protected:
+    RegionProbe<TTextRegionInfo> probe{64, 16};
+    TFrameOptionText frame;
+};
+
+} // namespace
+
+TEST_F(TextFrameTest, LoadingWritesNothingBackAndShowsTheAlignment)
+{
+    probe.region->SetRtf(kRtf);
+    probe.region->RtfInfo()->SetHorzAlignment(2);
+    const int modified = probe.modified;
+    QSignalSpy changes(&frame, &TFrameOptionText::OnChange);
+    frame.SetRegionInfo(probe.region.get());
+    EXPECT_EQ(frame.Editor()->toPlainText(), QStringLiteral("Hello"));
+    EXPECT_TRUE(frame.findChild<QToolButton*>(QStringLiteral("ToolButtonCenter"))->isChecked());
+    EXPECT_EQ(changes.count(), 0);
+    EXPECT_EQ(probe.modified, modified);
+    EXPECT_EQ(probe.region->Rtf(), kRtf);
+}
+
+TEST_F(TextFrameTest, EditsUpdateTheRegionAndItsPreview)
+{
+    frame.SetRegionInfo(probe.region.get());
+    QSignalSpy changes(&frame, &TFrameOptionText::OnChange);
+    probe.preview->content.fill(Qt::black);
+    frame.Editor()->insertPlainText(QStringLiteral("Hi"));
+    EXPECT_EQ(probe.region->PlainText(), QStringLiteral("Hi"));
+    EXPECT_TRUE(probe.region->Rtf().contains(QStringLiteral("Hi")));
+    EXPECT_GT(probe.modified, 0);
+    ASSERT_GT(changes.count(), 0);
+    EXPECT_EQ(changes.last().at(0).value<QObject*>(), frame.Editor());
+    EXPECT_TRUE(HasLitPixel(probe.preview->content));
+
+    auto* right = frame.findChild<QToolButton*>(QStringLiteral("ToolButtonRight"));
+    right->click();
+    EXPECT_EQ(probe.region->RtfInfo()->HorzAlignment(), 1);
+    EXPECT_EQ(frame.Editor()->document()->firstBlock().blockFormat().alignment() & Qt::AlignRight,
+              Qt::AlignRight);
+
+    frame.Editor()->selectAll();
+    frame.findChild<QToolButton*>(QStringLiteral("ToolButtonBold"))->click();
+    EXPECT_TRUE(probe.region->Rtf().contains(QStringLiteral("\\b")));
+}
+
+TEST_F(TextFrameTest, EnterIsSwallowed)
+{
+    frame.SetRegionInfo(probe.region.get());
+    frame.show();
+    frame.Editor()->setFocus();
+    QTest::keyClicks(frame.Editor(), QStringLiteral("ab"));
+    QTest::keyClick(frame.Editor(), Qt::Key_Return);
+    QTest::keyClick(frame.Editor(), Qt::Key_Enter);
+    QTest::keyClicks(frame.Editor(), QStringLiteral("c"));
+    EXPECT_EQ(frame.Editor()->document()->blockCount(), 1);
+    EXPECT_EQ(probe.region->PlainText(), QStringLiteral("abc"));
+    frame.hide();
+}
+
+TEST_F(TextFrameTest, PasteDropsTrailingBreaksAndKeepsFormattingOtherwise)
+{
+    frame.SetRegionInfo(probe.region.get());
+    QClipboard* clipboard = QApplication::clipboard();
+
+    clipboard->setText(QStringLiteral("abc\r\n\r\n"));
+    frame.Paste();
+    EXPECT_EQ(frame.Editor()->toPlainText(), QStringLiteral("abc"));
+    EXPECT_EQ(frame.Editor()->textCursor().position(), 3);
+    EXPECT_EQ(probe.region->PlainText(), QStringLiteral("abc"));
+
+    frame.Editor()->clear();
+    auto* data = new QMimeData;
+    data->setData(QStringLiteral("text/rtf"),
+                  "{\\rtf1\\ansi{\\fonttbl{\\f0 DejaVu Sans;}}\\f0\\fs24\\b xyz}");
+    data->setText(QStringLiteral("xyz"));
+    clipboard->setMimeData(data);
+    frame.Paste();
+    EXPECT_EQ(frame.Editor()->toPlainText(), QStringLiteral("xyz"));
+    QTextCursor probeCursor(frame.Editor()->document());
+    probeCursor.setPosition(1);
+    EXPECT_GE(probeCursor.charFormat().fontWeight(), QFont::DemiBold);
+    EXPECT_TRUE(probe.region->Rtf().contains(QStringLiteral("\\b")));
+}

@@ -1,0 +1,118 @@
+// The one rich-text editor window of the program. The main window makes it once and shows it
+// modally whenever a rich-text entry of a picture region is made, imported from Word or
+// opened; the picture option frame sets its region, mode and import file and receives the
+// notice of every save.
+//
+// Use:   editor.SetRegion(region); editor.SetNewMode(true) or editor.LoadRtfFile(file);
+//        editor.SetImportFile(doc) (new mode only); editor.exec();
+//        editor.SetOnSaved(...) once; SetColorMode / SetColorGrayed from the screen's colours.
+// The owner calls SetRegion(nullptr) before the region is freed.
+#pragma once
+
+#include "ui/editors/RtfEditorSession.h"
+
+#include <QDialog>
+
+#include <memory>
+
+class OfficeConverter;
+class QComboBox;
+class QLabel;
+class QMenu;
+class QToolButton;
+class QWidget;
+class TEasyColorComboBox;
+class TEasyOleRichEdit;
+class TEasySpinEdit;
+class TPictureRegionInfo;
+
+class TDlgRtfEditor : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TDlgRtfEditor(QWidget* parent = nullptr);
+    ~TDlgRtfEditor() override;
+
+    TPictureRegionInfo* Region() const { return mSession.Region(); }
+    void SetRegion(TPictureRegionInfo* region);
+    bool IsNew() const { return mSession.IsNew(); }
+    void SetNewMode(bool isNew);
+    bool Modified() const { return mSession.Modified(); }
+    const QString& ImportFile() const { return mImportFile; }
+    // A Word document converted and loaded when the window is shown in new mode ("" none).
+    void SetImportFile(const QString& fileName) { mImportFile = fileName; }
+    void SetOnSaved(RtfEditorSession::SavedHandler handler);
+
+    // Errors are logged and leave the editor empty.
+    void LoadRtfFile(const QString& fileName);
+    bool SaveRtfFile(const QString& fileName) const { return mSession.SaveRtfFile(fileName); }
+    // Saves as closing does (a failure is shown).
+    bool Save();
+
+    quint8 ColorMode() const;
+    void SetColorMode(quint8 mode);
+    quint8 ColorGrayed() const;
+    void SetColorGrayed(quint8 grayed);
+
+    // The office that converts Word documents (tests give a stub); the installed one by default.
+    void SetOfficeConverter(std::shared_ptr<OfficeConverter> converter);
+    // Runs the import of ImportFile now (the window does it once, shortly after showing).
+    void ImportWordFile();
+    bool Importing() const { return mImporting; }
+
+    // Every text again in the current language; also on QEvent::LanguageChange.
+    void Retranslate();
+
+    TEasyOleRichEdit* Editor() const { return mEdit; }
+    RtfEditorSession& Session() { return mSession; }
+    // The right margin now in effect (pixels).
+    int RightMargin() const { return mRightMargin; }
+    void UpdateRightMargin();
+
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildControls();
+    void RefreshToolBar();
+    void TextChanged();
+    void ShowEditorMenu(const QPoint& position);
+    QToolButton* MakeButton(const char* name, int icon, bool checkable);
+    void SetBusy(bool busy);
+
+    TEasyOleRichEdit* mEdit = nullptr;
+    RtfEditorSession mSession;
+    QWidget* mPanelText = nullptr;
+    QWidget* mToolBar = nullptr;
+    QToolButton* mLeft = nullptr;
+    QToolButton* mCenter = nullptr;
+    QToolButton* mRight = nullptr;
+    QToolButton* mBold = nullptr;
+    QToolButton* mItalic = nullptr;
+    QToolButton* mUnderline = nullptr;
+    QToolButton* mTop = nullptr;
+    QToolButton* mVCenter = nullptr;
+    QToolButton* mBottom = nullptr;
+    QComboBox* mFontName = nullptr;
+    QComboBox* mFontSize = nullptr;
+    TEasyColorComboBox* mFontColor = nullptr;
+    QLabel* mWordSpaceLabel = nullptr;
+    TEasySpinEdit* mWordSpace = nullptr;
+    QLabel* mLineSpaceLabel = nullptr;
+    TEasySpinEdit* mLineSpace = nullptr;
+    QMenu* mEditorMenu = nullptr;
+    QAction* mCopy = nullptr;
+    QAction* mPaste = nullptr;
+    QAction* mSelectAll = nullptr;
+    QString mImportFile;
+    std::shared_ptr<OfficeConverter> mConverter;
+    bool mSuppress = false;
+    bool mImporting = false;
+    int mRightMargin = 0;
+};

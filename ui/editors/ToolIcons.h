@@ -1,0 +1,32 @@
+// The small pictures of the text tool bars (alignments, styles), drawn once in code so the
+// editors need no image files and look the same on every machine.
+#pragma once
+
+#include <QIcon>
+
+namespace ToolIcons {
+
+enum class Kind
+{
+    AlignLeft,
+    AlignCenter,
+    AlignRight,
+    Bold,
+    Italic,
+    Underline,
+    Top,
+    VCenter,
+    Bottom,
+    NewFile,
+    Picture,
+    Grid,
+    Word,
+    Excel,
+    Delete,
+    Up,
+    Down,
+};
+
+QIcon Icon(Kind kind);
+
+} // namespace ToolIcons
