@@ -23,6 +23,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -338,91 +339,180 @@ TEST_F(ProjectFileTest, CloneLeavesNoPhantomScreenOrProgram)
     EXPECT_EQ(opened.GetItem(0)->Programs().Count(), 2);
 }
 
+namespace {
+
+void MakeGeneration(TLedFactoryList& screens, int generation)
+{
+    const QString tag = QStringLiteral("G%1").arg(generation);
+    for (int s = 0; s < 1 + generation % 3; ++s) {
+        TLedFactory* screen = AddScreen(screens, tag, 2);
+        AddRegion(*screen->Programs().GetItem(0), rtClock, 0, 0, 10, 10);
+    }
+}
+
+ino_t FileIdentity(const QString& file)
+{
+    struct stat info = {};
+    return ::stat(QFile::encodeName(file).constData(), &info) == 0 ? info.st_ino : 0;
+}
+
+// The file opens and holds one whole generation; the tag of that generation.
+QString ExpectOneWholeGeneration(const QString& file, int k)
+{
+    TLedFactoryList opened;
+    EXPECT_NO_THROW(GetProjectHandler().OpenProject(opened, file)) << k;
+    dm.SetDatabaseFile(QString());
+    if (opened.Count() < 1) {
+        ADD_FAILURE() << "no screen after kill " << k;
+        return QString();
+    }
+    const QString tag = opened.GetItem(0)->Settings().Name();
+    EXPECT_EQ(opened.Count(), 1 + tag.mid(1).toInt() % 3) << k;
+    for (const TLedFactory* screen : opened) {
+        EXPECT_EQ(screen->Settings().Name(), tag) << k;
+        EXPECT_EQ(screen->Programs().Count(), 2) << k;
+        if (screen->Programs().Count() > 0) {
+            EXPECT_EQ(screen->Programs().GetItem(0)->Regions().Count(), 1) << k;
+        }
+    }
+    return tag;
+}
+
+// Forks a child that saves generations 1, 2, ... of the project in a loop; the hook runs in
+// the child at each step of every save.
+pid_t StartSavingChild(const QString& file, const TProjectHandler::FaultHook& hook)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        GetProjectHandler().SetFaultHook(hook);
+        for (int generation = 1;; ++generation) {
+            TLedFactoryList screens;
+            MakeGeneration(screens, generation);
+            try {
+                GetProjectHandler().SaveProject(screens, file);
+            } catch (...) {
+                ::_exit(3);
+            }
+        }
+    }
+    return child;
+}
+
+} // namespace
+
+// A save killed at each of its steps (between two screens' rows, after the commit before the
+// sync, before the rename) leaves the old project whole and at most a temporary file, which
+// the next save removes.
+TEST_F(ProjectFileTest, SaveKilledAtEachStepKeepsTheOldProject)
+{
+    const QString file = FilePath();
+    {
+        TLedFactoryList screens;
+        MakeGeneration(screens, 0);
+        GetProjectHandler().SaveProject(screens, file);
+    }
+    dm.SetDatabaseFile(QString());
+    struct Case
+    {
+        const char* step;
+        int occurrence; // the step's n-th call in the child's first save (several screens write)
+    };
+    // Generation 1 has two screens: "write" runs once before each.
+    const Case cases[] = {{"write", 1}, {"write", 2}, {"sync", 1}, {"rename", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.step << " #" << c.occurrence);
+        const QByteArray before = ReadAll(file);
+        int seen = 0;
+        const pid_t child = StartSavingChild(file, [&c, &seen](const char* at) {
+            if (qstrcmp(at, c.step) == 0 && ++seen == c.occurrence)
+                ::raise(SIGKILL);
+        });
+        ASSERT_GE(child, 0);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the saving child ended by itself";
+        EXPECT_EQ(ReadAll(file), before) << "the old project, byte for byte";
+        EXPECT_EQ(ExpectOneWholeGeneration(file, 0), QStringLiteral("G0"));
+        EXPECT_FALSE(TempFilesBeside(file).isEmpty()) << "the killed save's temporary file";
+        // The next save clears what the killed save left beside the project.
+        TLedFactoryList screens;
+        MakeGeneration(screens, 0);
+        GetProjectHandler().SaveProject(screens, file);
+        dm.SetDatabaseFile(QString());
+        EXPECT_EQ(TempFilesBeside(file), QStringList());
+    }
+}
+
 // A child process saves a changing project in a loop and is killed at random moments: after
 // every kill the file opens and holds one whole generation of the project, never a mix.
 TEST_F(ProjectFileTest, SaveSurvivesBeingKilledAtAnyMoment)
 {
     const QString file = FilePath();
-    const auto makeProject = [](TLedFactoryList& screens, int generation) {
-        const QString tag = QStringLiteral("G%1").arg(generation);
-        for (int s = 0; s < 1 + generation % 3; ++s) {
-            TLedFactory* screen = AddScreen(screens, tag, 2);
-            AddRegion(*screen->Programs().GetItem(0), rtClock, 0, 0, 10, 10);
-        }
-    };
     {
         TLedFactoryList screens;
-        makeProject(screens, 0);
+        MakeGeneration(screens, 0);
         GetProjectHandler().SaveProject(screens, file);
     }
     dm.SetDatabaseFile(QString());
 
     // Kills spread from before a save's first row to after its rename: the moments are drawn
-    // over three saves' time, measured here. The run stops at 200 kills or after 30 s, but not
-    // before 6 kills however slow the machine (DORVESSA_CRASH_SECONDS sets another limit, for a
-    // long run by hand).
+    // over three saves' time, measured here. 20 kills by default; a long run by hand sets
+    // DORVESSA_CRASH_KILLS (and DORVESSA_CRASH_SECONDS, 30 s by default, the most it may take
+    // once 6 kills are made).
     QElapsedTimer saveTime;
     saveTime.start();
     {
         TLedFactoryList screens;
-        makeProject(screens, 1);
+        MakeGeneration(screens, 1);
         GetProjectHandler().SaveProject(screens, file);
     }
     dm.SetDatabaseFile(QString());
     const qint64 saveUs = saveTime.nsecsElapsed() / 1000;
     const int killWindowUs = int(std::clamp<qint64>(saveUs * 3, 20000, 1500000));
     std::mt19937 random(20261215);
-    bool limitSet = false;
-    const int limitSeconds = qEnvironmentVariableIntValue("DORVESSA_CRASH_SECONDS", &limitSet);
-    const qint64 limitMs = limitSet && limitSeconds > 0 ? qint64(limitSeconds) * 1000 : 30000;
+    bool set = false;
+    const int limitSeconds = qEnvironmentVariableIntValue("DORVESSA_CRASH_SECONDS", &set);
+    const qint64 limitMs = set && limitSeconds > 0 ? qint64(limitSeconds) * 1000 : 30000;
+    const int wantedKills = qEnvironmentVariableIntValue("DORVESSA_CRASH_KILLS", &set);
+    const int maxKills = set && wantedKills > 0 ? wantedKills : 20;
     QElapsedTimer run;
     run.start();
     int kills = 0;
-    for (int k = 0; k < 200 && (k < 6 || run.elapsed() < limitMs); ++k, ++kills) {
-        const pid_t child = ::fork();
+    int killsInsideASave = 0;   // a temporary file was left: the kill landed inside a save
+    int killsAfterACommit = 0;  // the file is a new one: a save of the child had finished
+    for (int k = 0; k < maxKills && (k < 6 || run.elapsed() < limitMs); ++k, ++kills) {
+        const ino_t before = FileIdentity(file);
+        const pid_t child = StartSavingChild(file, {});
         ASSERT_GE(child, 0);
-        if (child == 0) {
-            for (int generation = 1;; ++generation) {
-                TLedFactoryList screens;
-                makeProject(screens, generation);
-                try {
-                    GetProjectHandler().SaveProject(screens, file);
-                } catch (...) {
-                    ::_exit(3);
-                }
-            }
-        }
         ::usleep(useconds_t(std::uniform_int_distribution<int>(0, killWindowUs)(random)));
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the saving child ended by itself";
 
-        TLedFactoryList opened;
-        ASSERT_NO_THROW(GetProjectHandler().OpenProject(opened, file)) << k;
-        ASSERT_GE(opened.Count(), 1) << k;
-        const QString tag = opened.GetItem(0)->Settings().Name();
-        const int generation = tag.mid(1).toInt();
-        EXPECT_EQ(opened.Count(), 1 + generation % 3) << k;
-        for (const TLedFactory* screen : opened) {
-            EXPECT_EQ(screen->Settings().Name(), tag) << k;
-            ASSERT_EQ(screen->Programs().Count(), 2) << k;
-            EXPECT_EQ(screen->Programs().GetItem(0)->Regions().Count(), 1) << k;
-        }
-        dm.SetDatabaseFile(QString());
-        if (k % 20 == 0) {
+        ExpectOneWholeGeneration(file, k);
+        if (!TempFilesBeside(file).isEmpty())
+            ++killsInsideASave;
+        if (FileIdentity(file) != before)
+            ++killsAfterACommit;
+        if (k % 10 == 0) {
             EXPECT_EQ(RunShell(file, QStringLiteral("pragma integrity_check;")).trimmed(),
                       QStringLiteral("ok"))
                 << k;
         }
     }
     RecordProperty("kills", kills);
+    RecordProperty("kills_inside_a_save", killsInsideASave);
+    RecordProperty("kills_after_a_commit", killsAfterACommit);
     RecordProperty("save_us", int(saveUs));
+    // The kills must have landed where it matters, not all before the first row.
+    EXPECT_GT(killsInsideASave, 0);
+    EXPECT_GT(killsAfterACommit, 0);
 
     // The next save clears what the killed saves left beside the project.
     {
         TLedFactoryList screens;
-        makeProject(screens, 0);
+        MakeGeneration(screens, 0);
         GetProjectHandler().SaveProject(screens, file);
     }
     EXPECT_EQ(TempFilesBeside(file), QStringList());

@@ -1,0 +1,29 @@
+// The send thread.
+#include "ui/dialogs/TSendDataThread.h"
+
+TSendDataThread::TSendDataThread(ScreenSendJob::Input input, QObject* parent)
+    : QThread(parent), mJob(std::move(input))
+{
+    mJob.OnStatus = [this](const QString& text) { emit StatusShown(text); };
+    mJob.OnProgress = [this](int packet, int count, int bytesLeft) {
+        if (!mProgress)
+            mProgress = std::make_unique<SendProgress>(mJob.ContentFileSizes(), mClock);
+        const SendProgress::Display display = mProgress->Report(packet, count, bytesLeft);
+        emit ProgressShown(display.Percent, display.RemainingSeconds);
+    };
+}
+
+TSendDataThread::~TSendDataThread()
+{
+    if (isRunning()) {
+        Cancel();
+        wait();
+    }
+}
+
+void TSendDataThread::run()
+{
+    mProgress.reset();
+    mOutcome = mJob.Run();
+    emit SendDone(mOutcome.Success);
+}

@@ -1,0 +1,469 @@
+// The main window's creation, layout, first show, closing and destruction, the language menu
+// and its switch, and the About box.
+#include "ui/mainwindow/TMainForm.h"
+
+#include "core/cardmodels/TCardModelInfoHandler.h"
+#include "core/config/TSystemConfigHandler.h"
+#include "core/helpers/MessageBoxService.h"
+#include "core/language/TLanguageHandler.h"
+#include "core/log/TLogHandler.h"
+#include "model/grid/TGridCtrlLib.h"
+#include "render/office/TOfficeHandler.h"
+#include "ui/controls/TFlashBorderComboBox.h"
+#include "ui/mainwindow/TCanvasStandIn.h"
+#include "ui/mainwindow/TDlgAbout.h"
+#include "ui/mainwindow/TMainCommandTable.h"
+#include "ui/mainwindow/TMainFormRules.h"
+#include "ui/mainwindow/TProjectTree.h"
+#include "ui/mainwindow/TRegionPanel.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFile>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace
+{
+const QString kSection = QStringLiteral("TMainForm");
+
+struct ParamLabel
+{
+    const char* name;
+    const char16_t* caption;
+};
+
+const ParamLabel kMonitorParamLabels[] = {
+    {"lblCardModel", u"控制卡型号："},       {"lblMonitorWidth", u"屏幕宽度："},
+    {"lblMonitorHeight", u"屏幕高度："},     {"lblMonitorColorMode", u"颜色模式："},
+    {"lblMonitorConnectMode", u"通讯方式："}, {"lblMonitorConnectPort", u"通讯端口："},
+};
+
+QString Text(const QString& key, const char16_t* defaultText)
+{
+    return TLanguageHandler::Current().GetText(kSection, key, QString::fromUtf16(defaultText));
+}
+} // namespace
+
+TMainForm::TMainForm(TMainFormOptions options, QWidget* parent)
+    : QMainWindow(parent), mOptions(std::move(options))
+{
+    setObjectName(QStringLiteral("MainForm"));
+    mCreated = FormCreate();
+}
+
+TMainForm::~TMainForm()
+{
+    TSystemConfigHandler::SetStatusReceiver(nullptr);
+    // The program's services go in the order it frees them: the language first, then the
+    // frames and the screens, the configuration, the shared editor and the card models.
+    mLanguage.reset();
+    for (QPointer<QWidget>* frame : {&frmOptionText, &frmOptionFlashText})
+        delete frame->data();
+    mScreens.SetOnModified({});
+    mScreens.Clear();
+    for (QPointer<QWidget>* frame : {&frmOptionClock, &frmOptionWatch, &frmOptionTiming,
+                                     &frmOptionPicture, &frmOptionDynamicBackground,
+                                     &frmOptionProgram, &frmOptionTempreture})
+        delete frame->data();
+    mConfig.reset();
+    mCardModels.reset();
+}
+
+TLanguageHandler& TMainForm::Language() const
+{
+    if (mLanguage)
+        return *mLanguage;
+    return *TLanguageHandler::Program();
+}
+
+void TMainForm::FailStartup(const QString& text, bool error)
+{
+    if (error)
+        ShowError(this, text, mMessageTitle);
+    else
+        ShowWarning(this, text, mMessageTitle);
+    TLogHandler::Log(QStringLiteral("start-up failed: %1").arg(text));
+    // The window stays hidden and the application ends as soon as its loop runs.
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+}
+
+bool TMainForm::FormCreate()
+{
+    mFirstShow = true;
+    mCurrentScreen = nullptr;
+
+    if (!TLanguageHandler::Program())
+        mLanguage = std::make_unique<TLanguageHandler>(
+            mOptions.SystemLanguageId ? mOptions.SystemLanguageId
+                                      : TLanguageHandler::SystemLanguageId(),
+            this);
+    mMessageTitle = Language().GetFormCaption(this, QStringLiteral(u"Zelnor图文编辑软件"));
+
+    mScreens.SetOnModified([this](const void*) { ProjectModified(); });
+
+    mConfig = std::make_unique<TSystemConfigHandler>();
+    const bool configLoaded =
+        mOptions.LoadConfigs ? mOptions.LoadConfigs(*mConfig) : mConfig->LoadConfigs();
+    if (!configLoaded) {
+        FailStartup(Language().GetMessage(QStringLiteral("Comm.InitFail"), QStringLiteral(u"初始化失败！")),
+                    false);
+        return false;
+    }
+
+    mCardModels = std::make_unique<TCardModelInfoHandler>(
+        mOptions.CardModelFile.isEmpty()
+            ? TSystemConfigHandler::GetConfigPath() + QStringLiteral("CardModels.dll")
+            : mOptions.CardModelFile);
+    if (mCardModels->ModelNames().isEmpty()) {
+        FailStartup(Language().GetText(kSection, QStringLiteral("Messages.LoadSystemConfigFail"),
+                                       QStringLiteral(u"加载系统配置失败！")),
+                    true);
+        return false;
+    }
+
+    // The shared rich-text editor dialog is made here once it is part of the program.
+    CreateLayout();
+    CreateCommands();
+    mPanelEventsEnabled = true;
+    CreateOptionFrames();
+    FillSpeedLists();
+    mModified = false;
+    mCopySourceNode = nullptr;
+
+    Language().TranslateForm(this);
+    Retranslate();
+    BuildLanguageMenu();
+    mMessageTitle = Language().GetFormCaption(this, QStringLiteral(u"Zelnor图文编辑软件"));
+    UpdateCaption();
+    LoadProductPicture();
+    WireScanSetMessages();
+    TSystemConfigHandler::SetStatusReceiver(this);
+
+    // The grid editor is our own and always present. Without LibreOffice, Word, Excel and HTML
+    // entries show no pages: the program says so and starts.
+    if (!TGridCtrlLib::IsLoaded()) {
+        FailStartup(Language().GetMessage(QStringLiteral("Comm.InitFail"), QStringLiteral(u"初始化失败！")),
+                    false);
+        return false;
+    }
+    QString officeMessage;
+    const bool officeAvailable = mOptions.CheckOfficeImport
+                                     ? mOptions.CheckOfficeImport(officeMessage)
+                                     : TOfficeHandler::CheckOfficeImport(officeMessage);
+    if (!officeAvailable) {
+        TLogHandler::Log(officeMessage);
+        mStatusPanel->setStyleSheet(QString());
+        mStatusPanel->setText(officeMessage);
+        mStatusPanel->setToolTip(officeMessage);
+    }
+    return true;
+}
+
+void TMainForm::CreateLayout()
+{
+    // The window opens maximised; this is its size when restored.
+    resize(1028, 665);
+    setMinimumSize(121, 55);
+
+    auto* central = new QWidget(this);
+    central->setObjectName(QStringLiteral("PanelMain"));
+    auto* centralLayout = new QVBoxLayout(central);
+    centralLayout->setContentsMargins(0, 0, 0, 0);
+    auto* splitterBottom = new QSplitter(Qt::Vertical, central);
+    splitterBottom->setObjectName(QStringLiteral("SplitterBottom"));
+    centralLayout->addWidget(splitterBottom);
+
+    auto* splitterLeft = new QSplitter(Qt::Horizontal, splitterBottom);
+    splitterLeft->setObjectName(QStringLiteral("SplitterLeft"));
+
+    // Left: the project tree between its two switch buttons.
+    PanelLeft = new QWidget(splitterLeft);
+    PanelLeft->setObjectName(QStringLiteral("PanelLeft"));
+    PanelLeft->setMinimumWidth(60);
+    auto* left = new QVBoxLayout(PanelLeft);
+    left->setContentsMargins(0, 0, 0, 0);
+    left->setSpacing(0);
+    btnProgramList = new QToolButton(PanelLeft);
+    btnProgramList->setObjectName(QStringLiteral("btnProgramList"));
+    btnProgramList->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    btnProgramList->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    treeProgramList = new TProjectTree(PanelLeft);
+    auto* pictures = new QTreeWidget(PanelLeft);
+    pictures->setObjectName(QStringLiteral("treePictures"));
+    pictures->setHeaderHidden(true);
+    treePictures = pictures;
+    treePictures->hide();
+    btnPictures = new QToolButton(PanelLeft);
+    btnPictures->setObjectName(QStringLiteral("btnPictures"));
+    btnPictures->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    btnPictures->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    left->addWidget(btnProgramList);
+    left->addWidget(treeProgramList, 1);
+    left->addWidget(treePictures, 1);
+    left->addWidget(btnPictures);
+
+    // Centre: the canvas in its scroll box, the zoom, alignment and page tool bar below.
+    PanelClient = new QWidget(splitterLeft);
+    PanelClient->setObjectName(QStringLiteral("PanelClient"));
+    auto* client = new QVBoxLayout(PanelClient);
+    client->setContentsMargins(0, 0, 0, 0);
+    client->setSpacing(0);
+    ScrollBoxMonitor = new QScrollArea(PanelClient);
+    ScrollBoxMonitor->setObjectName(QStringLiteral("ScrollBoxMonitor"));
+    ScrollBoxMonitor->setBackgroundRole(QPalette::Dark);
+    QPalette silver = ScrollBoxMonitor->palette();
+    silver.setColor(QPalette::Dark, QColor(192, 192, 192));
+    ScrollBoxMonitor->setPalette(silver);
+    ScrollBoxMonitor->setWidgetResizable(false);
+    ScrollBoxMonitor->setAlignment(Qt::AlignCenter);
+    MonitorFrame = new TCanvasStandIn;
+    ScrollBoxMonitor->setWidget(MonitorFrame);
+    client->addWidget(ScrollBoxMonitor, 1);
+    ToolBarClient = new QToolBar(PanelClient);
+    ToolBarClient->setObjectName(QStringLiteral("ToolBarClient"));
+    ToolBarClient->setIconSize(QSize(16, 16));
+    auto* spacer = new QWidget(ToolBarClient);
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    ToolBarClient->addWidget(spacer);
+    PanelRegionPageInfos = new QWidget(ToolBarClient);
+    PanelRegionPageInfos->setObjectName(QStringLiteral("PanelRegionPageInfos"));
+    auto* pageLayout = new QHBoxLayout(PanelRegionPageInfos);
+    pageLayout->setContentsMargins(2, 0, 2, 0);
+    LabelRegionPageInfos = new QLabel(PanelRegionPageInfos);
+    LabelRegionPageInfos->setObjectName(QStringLiteral("LabelRegionPageInfos"));
+    LabelRegionPageInfos->setAlignment(Qt::AlignCenter);
+    pageLayout->addWidget(LabelRegionPageInfos);
+    ToolBarClient->addWidget(PanelRegionPageInfos);
+    client->addWidget(ToolBarClient);
+
+    splitterLeft->addWidget(PanelLeft);
+    splitterLeft->addWidget(PanelClient);
+    splitterLeft->setStretchFactor(0, 0);
+    splitterLeft->setStretchFactor(1, 1);
+    splitterLeft->setSizes({169, 859});
+
+    // Bottom: the screen information or the property panel, one at a time.
+    PanelBottom = new QWidget(splitterBottom);
+    PanelBottom->setObjectName(QStringLiteral("PanelBottom"));
+    auto* bottom = new QVBoxLayout(PanelBottom);
+    bottom->setContentsMargins(0, 0, 0, 0);
+    PanelMonitorParams = new QWidget(PanelBottom);
+    PanelMonitorParams->setObjectName(QStringLiteral("PanelMonitorParams"));
+    auto* params = new QHBoxLayout(PanelMonitorParams);
+    auto* grid = new QGridLayout;
+    QLabel** values[] = {&txtCardModel,        &txtMonitorWidth,       &txtMonitorHeight,
+                         &txtMonitorColorMode, &txtMonitorConnectMode, &txtMonitorConnectPort};
+    const char* valueNames[] = {"txtCardModel",        "txtMonitorWidth",       "txtMonitorHeight",
+                                "txtMonitorColorMode", "txtMonitorConnectMode", "txtMonitorConnectPort"};
+    for (int i = 0; i < 6; ++i) {
+        auto* caption = new QLabel(PanelMonitorParams);
+        caption->setObjectName(QLatin1String(kMonitorParamLabels[i].name));
+        mMonitorParamLabels.append(caption);
+        *values[i] = new QLabel(PanelMonitorParams);
+        (*values[i])->setObjectName(QLatin1String(valueNames[i]));
+        (*values[i])->setMinimumWidth(160);
+        grid->addWidget(caption, i, 0, Qt::AlignRight);
+        grid->addWidget(*values[i], i, 1);
+    }
+    grid->setRowStretch(6, 1);
+    params->addLayout(grid);
+    params->addStretch(1);
+    ImageProductInfo = new QLabel(PanelMonitorParams);
+    ImageProductInfo->setObjectName(QStringLiteral("ImageProductInfo"));
+    params->addWidget(ImageProductInfo, 0, Qt::AlignRight | Qt::AlignVCenter);
+    bottom->addWidget(PanelMonitorParams);
+
+    ScrollBoxRegionParams = new QScrollArea(PanelBottom);
+    ScrollBoxRegionParams->setObjectName(QStringLiteral("ScrollBoxRegionParams"));
+    ScrollBoxRegionParams->setWidgetResizable(true);
+    ScrollBoxRegionParams->setFrameShape(QFrame::NoFrame);
+    PanelRegionParams = new TRegionPanel;
+    ScrollBoxRegionParams->setWidget(PanelRegionParams);
+    ScrollBoxRegionParams->hide();
+    bottom->addWidget(ScrollBoxRegionParams);
+    connect(PanelRegionParams, &TRegionPanel::OptionChanged, this,
+            [this](QObject* sender) { OnRegionOptionChangeExecute(sender); });
+
+    splitterBottom->addWidget(splitterLeft);
+    splitterBottom->addWidget(PanelBottom);
+    splitterBottom->setStretchFactor(0, 1);
+    splitterBottom->setStretchFactor(1, 0);
+    splitterBottom->setSizes({410, 255});
+    setCentralWidget(central);
+
+    // Status: one panel 300 wide.
+    mStatusPanel = new QLabel(this);
+    mStatusPanel->setObjectName(QStringLiteral("StatusBarSystemPanel0"));
+    mStatusPanel->setMinimumWidth(300);
+    statusBar()->setObjectName(QStringLiteral("StatusBarSystem"));
+    statusBar()->addWidget(mStatusPanel, 1);
+
+    connect(treeProgramList, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem* node) { treeProgramListChange(node); });
+    connect(treeProgramList, &TProjectTree::RegionNodeAdded, this,
+            [this](TRegionInfo* region) { WireRegion(region); });
+    connect(btnProgramList, &QToolButton::clicked, this, [this] {
+        treePictures->hide();
+        treeProgramList->show();
+    });
+    connect(btnPictures, &QToolButton::clicked, this, [this] {
+        treeProgramList->hide();
+        treePictures->show();
+    });
+}
+
+void TMainForm::Retranslate()
+{
+    mCommands->Retranslate();
+    btnProgramList->setText(Text(QStringLiteral("btnProgramList.Caption"), u"节目管理"));
+    btnPictures->setText(Text(QStringLiteral("btnPictures.Caption"), u"图片资源库"));
+    for (QLabel* label : mMonitorParamLabels)
+        for (const ParamLabel& text : kMonitorParamLabels)
+            if (label->objectName() == QLatin1String(text.name))
+                label->setText(Text(label->objectName() + QStringLiteral(".Caption"), text.caption));
+    PanelRegionParams->Retranslate();
+    if (mCurrentScreen)
+        ShowScreenInfo();
+}
+
+void TMainForm::CreateOptionFrames()
+{
+    // The option frames are hosted here as each of them becomes part of the program: the
+    // region kinds' frames in the region panel's frame place, the dynamic-background frame in
+    // its own place. Each gets its field's name as object name, and starts hidden.
+    PanelRegionParams->PanelDynamicBackground->hide();
+}
+
+void TMainForm::FillSpeedLists()
+{
+    const QStringList speeds = TMainFormRules::SpeedItems();
+    const bool events = mPanelEventsEnabled;
+    mPanelEventsEnabled = false;
+    PanelRegionParams->cmbFlashBorderOneColor->FillItems(1);
+    PanelRegionParams->cmbFlashBorderFlashColor->FillItems(2);
+    PanelRegionParams->cmbFlashBorderOneColor->setCurrentIndex(0);
+    PanelRegionParams->cmbFlashBorderFlashColor->setCurrentIndex(0);
+    for (QComboBox* list : {PanelRegionParams->cmbFlashBorderSpeed, PanelRegionParams->cmbSpeed}) {
+        PanelRegionParams->FillSpeedList(list, speeds);
+        list->setCurrentIndex(TMainFormRules::kDefaultSpeedIndex);
+    }
+    PanelRegionParams->cmbDisplayMode->setCurrentIndex(2);
+    mPanelEventsEnabled = events;
+}
+
+void TMainForm::LoadProductPicture()
+{
+    const QString fileName = TSystemConfigHandler::GetConfigPath() + QStringLiteral("qdhm2.cvz");
+    if (!QFile::exists(fileName))
+        return;
+    QPixmap picture;
+    if (picture.load(fileName, "PNG") && !picture.isNull())
+        ImageProductInfo->setPixmap(picture);
+}
+
+void TMainForm::BuildLanguageMenu()
+{
+    for (QAction* action : mLanguageActions) {
+        mLanguageMenu->removeAction(action);
+        delete action;
+    }
+    mLanguageActions.clear();
+    QAction* automatic = mCommands->Action(QStringLiteral("ActionSelectLanguage"));
+    automatic->setCheckable(true);
+    automatic->setData(0);
+    mLanguageGroup->addAction(automatic);
+    const QStringList& names = Language().LanguageNames();
+    for (int i = 1; i < names.size(); ++i) {
+        auto* action = new QAction(names[i], this);
+        action->setObjectName(QStringLiteral("ActionSelectLanguage%1").arg(i));
+        action->setCheckable(true);
+        action->setData(i);
+        mLanguageGroup->addAction(action);
+        mLanguageMenu->addAction(action);
+        connect(action, &QAction::triggered, this, [this, i] { ActionSelectLanguageExecute(i); });
+        mLanguageActions.append(action);
+    }
+    const QList<QAction*> entries = mLanguageMenu->actions();
+    const int current = Language().CurrentIndex();
+    if (current >= 0 && current < entries.size())
+        entries[current]->setChecked(true);
+}
+
+void TMainForm::ActionSelectLanguageExecute(int index)
+{
+    Language().SetLanguageIndex(index);
+    if (!Language().Changed())
+        return;
+    Language().TranslateForm(this);
+    Retranslate();
+    // The shared rich-text editor and the option frames re-translate themselves here as they
+    // become part of the window.
+    mMessageTitle = Language().GetFormCaption(this, QStringLiteral(u"Zelnor图文编辑软件"));
+    UpdateCaption();
+    if (TProjectTree::GetNodeLevel(treeProgramList->currentItem()) == 3)
+        ShowPageInfo(SelectedRegion());
+}
+
+void TMainForm::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+}
+
+void TMainForm::ActionShowDialogAboutExecute()
+{
+    if (mCurrentScreen && mCurrentScreen->Previewing())
+        return;
+    TDlgAbout about(this);
+    about.exec();
+}
+
+void TMainForm::ActionExitExecute()
+{
+    close();
+}
+
+void TMainForm::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!mFirstShow || !mCreated)
+        return;
+    mFirstShow = false;
+    OpenStartupProject();
+}
+
+void TMainForm::closeEvent(QCloseEvent* event)
+{
+    if (!mCreated) {
+        event->accept();
+        return;
+    }
+    if (mCurrentScreen && mCurrentScreen->Previewing())
+        mCurrentScreen->SetPreviewing(false);
+    if (AskSaveChanges() == QMessageBox::Cancel) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+void TMainForm::Warn(const QString& text)
+{
+    ShowWarning(this, text, mMessageTitle);
+}

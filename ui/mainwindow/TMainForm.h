@@ -1,0 +1,234 @@
+// The main window of the editor: the project tree on the left, the screen canvas in the
+// middle, the property panel at the bottom, the menu, the tool bars and the status bar. Its
+// parts live in files by concern: creation, layout, first show and closing (TMainForm.cpp),
+// the commands (TMainFormCommands.cpp), the property panel (TMainFormPanel.cpp), the status
+// bar and the window's messages (TMainFormStatus.cpp), the project and the tree's selection
+// (TMainFormProject.cpp). Its rules live in TMainFormRules, TRegionOptionRules and
+// TStatusTable, which tests drive without the window.
+#pragma once
+
+#include "model/project/TLedFactory.h"
+#include "ui/dialogs/colony/IScreenLookup.h"
+
+#include <QList>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class QActionGroup;
+class QLabel;
+class QMenu;
+class QScrollArea;
+class QSplitter;
+class QToolBar;
+class QToolButton;
+class QTreeWidgetItem;
+class TCardModelInfoHandler;
+class TEasyOleRichEdit;
+class TLanguageHandler;
+class TMainCommandTable;
+class TProjectTree;
+class TRegionFlashBorder;
+class TRegionInfo;
+class TRegionPanel;
+class TSystemConfigHandler;
+
+// What the window's creation takes from outside; tests replace single steps.
+struct TMainFormOptions
+{
+    // Loads the configuration files; the handler's own LoadConfigs when empty.
+    std::function<bool(TSystemConfigHandler&)> LoadConfigs;
+    // The card-model table; config/CardModels.dll when empty.
+    QString CardModelFile;
+    // Whether Office documents can be imported, with the reason when not; the Office import's
+    // own check when empty.
+    std::function<bool(QString& message)> CheckOfficeImport;
+    // The system's language id; the system's own when 0.
+    int SystemLanguageId = 0;
+};
+
+class TMainForm : public QMainWindow, public IScreenLookup
+{
+    Q_OBJECT
+
+public:
+    explicit TMainForm(TMainFormOptions options = {}, QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    // False when the creation failed (its message was shown): the window must not be shown,
+    // and it opens and writes nothing.
+    bool Created() const { return mCreated; }
+
+    // --- State.
+    bool Modified() const { return mModified; }
+    void SetModified(bool modified) { mModified = modified; }
+    const QString& MessageTitle() const { return mMessageTitle; }
+    const QString& ProjectFileName() const { return mProjectFileName; }
+    TLedFactory* CurrentScreen() const { return mCurrentScreen; }
+    TLedFactoryList& Screens() { return mScreens; }
+    bool PanelEventsEnabled() const { return mPanelEventsEnabled; }
+    TMainCommandTable& Commands() const { return *mCommands; }
+    TProjectTree* Tree() const { return treeProgramList; }
+    TRegionPanel* RegionPanel() const { return PanelRegionParams; }
+    QWidget* MonitorParamsPanel() const { return PanelMonitorParams; }
+    QLabel* StatusPanel() const { return mStatusPanel; }
+    QLabel* PageInfoLabel() const { return LabelRegionPageInfos; }
+    QMenu* LanguageMenu() const { return mLanguageMenu; }
+    QActionGroup* LanguageGroup() const { return mLanguageGroup; }
+
+    // --- Start-up and closing.
+    void OpenStartupProject();
+    void BuildLanguageMenu();
+    void FillSpeedLists();
+    void CreateOptionFrames();
+    void LoadProductPicture();
+    void ActionSelectLanguageExecute(int index);
+    void ActionShowDialogAboutExecute();
+    void ActionExitExecute();
+
+    // --- The project.
+    // Replaces the project by the file's; false (its warning shown) when it could not be read.
+    bool OpenProjectFile(const QString& fileName);
+    // Adds a screen: the default screen, or through the screen-parameter dialog; null when
+    // nothing was added.
+    TLedFactory* AddScreen(bool useDefaults, bool select);
+    // Saves the project to ProjectFileName; false (its warning shown) when it was not saved.
+    bool ActionSaveProjectExecute();
+    // Asks for a file name and saves there; false when cancelled or failed.
+    bool ActionSaveAsProjectExecute();
+
+    // --- The tree's selection.
+    void treeProgramListChange(QTreeWidgetItem* node);
+    void SelectScreen(QTreeWidgetItem* node);
+    void SelectProgram(QTreeWidgetItem* node);
+    void SelectRegion(QTreeWidgetItem* node);
+    void ShowScreen(TLedFactory* screen, int programIndex, bool resizeOnly, int regionIndex);
+    // The screen, program and region of a node (each null where the node has none).
+    TLedFactory* ScreenOfNode(QTreeWidgetItem* node) const;
+    TProgramInfo* ProgramOfNode(QTreeWidgetItem* node) const;
+    TRegionInfo* RegionOfNode(QTreeWidgetItem* node) const;
+
+    // --- The property panel.
+    void ShowPropertyPanel(TRegionInfo* region);
+    void ShowRegionPanel(bool show, TRegionInfo* region);
+    void ShowFlashBorder(TRegionFlashBorder* border);
+    void OnRegionOptionChangeExecute(QObject* sender);
+    void RegionPositionChanged(TRegionInfo* region);
+    void RegionPagesChanged(TRegionInfo* region);
+    void PictureEntryChanged(TRegionInfo* region);
+    void TextFrameChanged(TEasyOleRichEdit* editor);
+    void FlashTextFrameChanged(TEasyOleRichEdit* editor);
+    void ShowScreenInfo();
+    void ShowPageInfo(TRegionInfo* region);
+
+    // --- Card-model limits (each warns when it refuses).
+    void EnableAddActions();
+    bool CanAddPrograms(int n);
+    bool CanAddRegions(TProgramInfo* program, int n);
+    bool CanAddRegionsOfType(TProgramInfo* program, int regionType, int n);
+
+    // --- Window services.
+    void UpdateCaption();
+    void ProjectModified();
+    QMessageBox::StandardButton AskSaveChanges();
+    // IScreenLookup: the texts of the tree's root nodes in tree order; the first screen of a
+    // name; the screens of the names in their order (names without a screen skipped).
+    QStringList GetScreenNames() const override;
+    TLedFactory* FindScreenByName(const QString& name) const override;
+    QList<TLedFactory*> GetScreensByNames(const QStringList& names) const override;
+    void ShowStatus(int code);
+
+protected:
+    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    // Creation steps.
+    bool FormCreate();
+    void CreateLayout();
+    void CreateCommands();
+    void WireScanSetMessages();
+    void Retranslate();
+    void FailStartup(const QString& text, bool error);
+
+    // The program's language handler: the one made here, or the one the program already had.
+    TLanguageHandler& Language() const;
+    // Message boxes with the window's title.
+    void Warn(const QString& text);
+
+    void WireRegion(TRegionInfo* region);
+    void SetFlashBorderEnables();
+    void SetContinuousTopFor(TRegionInfo* region);
+    TRegionInfo* SelectedRegion() const;
+    void ShowOnlyRegionFrame(QWidget* frame);
+
+    TMainFormOptions mOptions;
+    bool mCreated = false;
+
+    // Program-wide services, made here and freed in the order the program frees them.
+    std::unique_ptr<TLanguageHandler> mLanguage;
+    std::unique_ptr<TSystemConfigHandler> mConfig;
+    std::unique_ptr<TCardModelInfoHandler> mCardModels;
+
+    // Fields of the window.
+    bool mModified = false;
+    QString mMessageTitle;
+    QString mProjectFileName;
+    TLedFactory* mCurrentScreen = nullptr;
+    bool mStartNewEntry = false;
+    bool mPanelEventsEnabled = false;
+    TLedFactoryList mScreens;
+    QTreeWidgetItem* mCopySourceNode = nullptr;
+    bool mFirstShow = true;
+    // The start-up project could not be read: it is saved only when the user saves.
+    bool mStartupOpenFailed = false;
+
+    // The option frames, hosted in the region panel as they are made.
+    QPointer<QWidget> frmOptionText;
+    QPointer<QWidget> frmOptionFlashText;
+    QPointer<QWidget> frmOptionClock;
+    QPointer<QWidget> frmOptionWatch;
+    QPointer<QWidget> frmOptionTiming;
+    QPointer<QWidget> frmOptionPicture;
+    QPointer<QWidget> frmOptionProgram;
+    QPointer<QWidget> frmOptionDynamicBackground;
+    QPointer<QWidget> frmOptionTempreture;
+
+    // Layout.
+    TMainCommandTable* mCommands = nullptr;
+    QToolBar* ToolBarMain = nullptr;
+    QWidget* PanelLeft = nullptr;
+    QToolButton* btnProgramList = nullptr;
+    TProjectTree* treeProgramList = nullptr;
+    QWidget* treePictures = nullptr;
+    QToolButton* btnPictures = nullptr;
+    QWidget* PanelClient = nullptr;
+    QScrollArea* ScrollBoxMonitor = nullptr;
+    QWidget* MonitorFrame = nullptr;
+    QToolBar* ToolBarClient = nullptr;
+    QWidget* PanelRegionPageInfos = nullptr;
+    QLabel* LabelRegionPageInfos = nullptr;
+    QWidget* PanelBottom = nullptr;
+    QWidget* PanelMonitorParams = nullptr;
+    QScrollArea* ScrollBoxRegionParams = nullptr;
+    TRegionPanel* PanelRegionParams = nullptr;
+    QLabel* txtCardModel = nullptr;
+    QLabel* txtMonitorWidth = nullptr;
+    QLabel* txtMonitorHeight = nullptr;
+    QLabel* txtMonitorColorMode = nullptr;
+    QLabel* txtMonitorConnectMode = nullptr;
+    QLabel* txtMonitorConnectPort = nullptr;
+    QLabel* ImageProductInfo = nullptr;
+    QList<QLabel*> mMonitorParamLabels;
+    QLabel* mStatusPanel = nullptr;
+    QMenu* mLanguageMenu = nullptr;
+    QActionGroup* mLanguageGroup = nullptr;
+    QList<QAction*> mLanguageActions;
+};

@@ -1,0 +1,477 @@
+// The main window's property panel: the screen information, the program panel and the region
+// panel that follow the tree's selection, the one change handler of every panel control, the
+// flash-border group, the page label and the card model's limits on adding.
+#include "ui/mainwindow/TMainForm.h"
+
+#include "core/helpers/MessageBoxService.h"
+#include "core/language/TLanguageHandler.h"
+#include "model/regions/TRegionInfo.h"
+#include "ui/controls/TEasySpinEdit.h"
+#include "ui/controls/TFlashBorderComboBox.h"
+#include "ui/mainwindow/TMainCommandTable.h"
+#include "ui/mainwindow/TMainFormRules.h"
+#include "ui/mainwindow/TProjectTree.h"
+#include "ui/mainwindow/TRegionOptionRules.h"
+#include "ui/mainwindow/TRegionPanel.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QTreeWidgetItem>
+
+namespace
+{
+const QString kSection = QStringLiteral("TMainForm");
+
+// Panel events off for the life of the guard, back to what they were after it.
+class PanelEventsOff
+{
+public:
+    explicit PanelEventsOff(bool& flag) : mFlag(flag), mWas(flag) { mFlag = false; }
+    ~PanelEventsOff() { mFlag = mWas; }
+    PanelEventsOff(const PanelEventsOff&) = delete;
+    PanelEventsOff& operator=(const PanelEventsOff&) = delete;
+
+private:
+    bool& mFlag;
+    bool mWas;
+};
+} // namespace
+
+TRegionInfo* TMainForm::SelectedRegion() const
+{
+    QTreeWidgetItem* node = treeProgramList->currentItem();
+    return TProjectTree::GetNodeLevel(node) == 3 ? RegionOfNode(node) : nullptr;
+}
+
+void TMainForm::ShowOnlyRegionFrame(QWidget* frame)
+{
+    for (QWidget* each : {frmOptionText.data(), frmOptionFlashText.data(), frmOptionClock.data(),
+                          frmOptionWatch.data(), frmOptionTiming.data(), frmOptionPicture.data(),
+                          frmOptionProgram.data(), frmOptionTempreture.data()})
+        if (each && each != frame)
+            each->hide();
+    if (frame) {
+        frame->show();
+        PanelRegionParams->PanelRegionInfo->setFixedWidth(frame->sizeHint().width());
+        PanelRegionParams->PanelRegionInfo->show();
+    } else {
+        // No frame for the kind yet: its place takes no room.
+        PanelRegionParams->PanelRegionInfo->hide();
+    }
+}
+
+void TMainForm::ShowPropertyPanel(TRegionInfo* region)
+{
+    QTreeWidgetItem* node = treeProgramList->currentItem();
+    if (!node)
+        node = treeProgramList->topLevelItem(0);
+    if (!node) {
+        ShowPageInfo(nullptr);
+        return;
+    }
+    TRegionPanel& panel = *PanelRegionParams;
+    switch (TProjectTree::GetNodeLevel(node)) {
+    case 1:
+        PanelMonitorParams->show();
+        ScrollBoxRegionParams->hide();
+        break;
+    case 3: {
+        {
+            PanelEventsOff off(mPanelEventsEnabled);
+            ScrollBoxRegionParams->show();
+            PanelMonitorParams->hide();
+            panel.GroupBoxBaseInfo->show();
+            panel.GroupBoxDisplayInfo->show();
+        }
+        ShowRegionPanel(true, region);
+        break;
+    }
+    case 2:
+        ScrollBoxRegionParams->show();
+        ShowOnlyRegionFrame(frmOptionProgram);
+        PanelMonitorParams->hide();
+        panel.GroupBoxBaseInfo->hide();
+        panel.GroupBoxDisplayInfo->hide();
+        panel.GroupBoxFlashBorder->show();
+        panel.PanelDynamicBackground->setVisible(!frmOptionDynamicBackground.isNull());
+        break;
+    default:
+        break;
+    }
+    // The groups stand left to right in the panel's layout order; hidden ones take no room.
+    ShowPageInfo(region);
+}
+
+void TMainForm::ShowRegionPanel(bool show, TRegionInfo* region)
+{
+    PanelEventsOff off(mPanelEventsEnabled);
+    TRegionPanel& panel = *PanelRegionParams;
+    if (show && region) {
+        if (frmOptionProgram)
+            frmOptionProgram->hide();
+        panel.PanelDynamicBackground->hide();
+
+        panel.edtRegionName->setText(region->Name());
+        panel.edtRegionX->SetValue(region->GetX());
+        panel.edtRegionY->SetValue(region->GetY());
+        panel.edtRegionWidth->SetValue(region->GetWidth());
+        panel.edtRegionHeight->SetValue(region->GetHeight());
+
+        const TRegionDisplayInfo& display = *region->DisplayInfo();
+        panel.cmbDisplayMode->setCurrentIndex(display.GetModeIndex());
+        panel.cmbDisplayStyle->setCurrentIndex(display.Style());
+        panel.cmbSpeed->setCurrentIndex(display.GetSpeed() - 1);
+        panel.edtDisplayDelay->SetValue(display.GetDelay());
+        panel.chkContinuousLeft->hide();
+        panel.chkContinuousTop->hide();
+
+        QWidget* frame = nullptr;
+        bool displayGroup = true;
+        bool styleList = false;
+        switch (region->RegionType()) {
+        case rtText:
+            frame = frmOptionText;
+            panel.chkContinuousLeft->setVisible(panel.cmbDisplayMode->currentIndex() ==
+                                                TRegionOptionRules::kModeMoveLeft);
+            panel.chkContinuousLeft->setChecked(display.GetContinuousLeft());
+            break;
+        case rtPicture:
+            frame = frmOptionPicture;
+            // A new picture region starts a rich-text entry in the picture frame at once.
+            mStartNewEntry = false;
+            SetContinuousTopFor(region);
+            break;
+        case rtClock:
+            frame = frmOptionClock;
+            displayGroup = false;
+            break;
+        case rtWatch:
+            frame = frmOptionWatch;
+            displayGroup = false;
+            break;
+        case rtFlashText:
+            frame = frmOptionFlashText;
+            styleList = true;
+            break;
+        case rtTiming:
+            frame = frmOptionTiming;
+            displayGroup = false;
+            break;
+        case rtTempreture:
+            frame = frmOptionTempreture;
+            displayGroup = false;
+            break;
+        default:
+            break;
+        }
+        panel.GroupBoxDisplayInfo->setVisible(displayGroup);
+        panel.lblDisplayMode->setVisible(!styleList);
+        panel.cmbDisplayMode->setVisible(!styleList);
+        panel.lblDisplayStyle->setVisible(styleList);
+        panel.cmbDisplayStyle->setVisible(styleList);
+        ShowOnlyRegionFrame(frame);
+        ShowFlashBorder(region->GetFlashBorder());
+    }
+    ScrollBoxRegionParams->setVisible(show);
+}
+
+void TMainForm::SetContinuousTopFor(TRegionInfo* region)
+{
+    TRegionPanel& panel = *PanelRegionParams;
+    const IRegionDisplayEntry* entry = region ? region->CurrentDisplayEntry() : nullptr;
+    if (entry && entry->EntryType() == 0) {
+        panel.chkContinuousTop->setVisible(panel.cmbDisplayMode->currentIndex() ==
+                                           TRegionOptionRules::kModeMoveUp);
+        panel.chkContinuousTop->setChecked(entry->ContinuousTop());
+    } else {
+        panel.chkContinuousTop->hide();
+    }
+}
+
+void TMainForm::ShowFlashBorder(TRegionFlashBorder* border)
+{
+    if (!border)
+        return;
+    PanelEventsOff off(mPanelEventsEnabled);
+    TRegionPanel& panel = *PanelRegionParams;
+    if (border->Style() == 1) {
+        panel.optFlashBorderOneColor->setChecked(true);
+        panel.cmbFlashBorderOneColor->setCurrentIndex(int(border->StyleIndex()));
+        panel.cmbFlashBorderFlashColor->setCurrentIndex(0);
+    } else {
+        panel.optFlashBorderFlashColor->setChecked(true);
+        panel.cmbFlashBorderOneColor->setCurrentIndex(0);
+        panel.cmbFlashBorderFlashColor->setCurrentIndex(int(border->StyleIndex()));
+    }
+    panel.chkFlashBorderEnabled->setChecked(border->Enabled());
+    OnRegionOptionChangeExecute(panel.chkFlashBorderEnabled);
+    panel.cmbFlashBorderSpeed->setCurrentIndex(border->Speed() - 1);
+    panel.cmbFlashBorderDirection->setCurrentIndex(int(border->Direction()));
+    panel.cmbFlashBorderDirection->setToolTip(panel.cmbFlashBorderDirection->currentText());
+}
+
+void TMainForm::SetFlashBorderEnables()
+{
+    TRegionPanel& panel = *PanelRegionParams;
+    const TRegionOptionRules::BorderEnables states = TRegionOptionRules::BorderControls(
+        panel.chkFlashBorderEnabled->isChecked(), panel.optFlashBorderOneColor->isChecked());
+    panel.optFlashBorderOneColor->setEnabled(states.Options);
+    panel.optFlashBorderFlashColor->setEnabled(states.Options);
+    panel.cmbFlashBorderSpeed->setEnabled(states.Options);
+    panel.cmbFlashBorderDirection->setEnabled(states.Options);
+    panel.cmbFlashBorderOneColor->setEnabled(states.OneColorList);
+    panel.cmbFlashBorderFlashColor->setEnabled(states.FlashColorList);
+}
+
+void TMainForm::OnRegionOptionChangeExecute(QObject* sender)
+{
+    const int tag = TRegionPanel::Tag(sender);
+    QTreeWidgetItem* node = treeProgramList->currentItem();
+    TRegionPanel& panel = *PanelRegionParams;
+    if (mPanelEventsEnabled && node) {
+        const int level = TProjectTree::GetNodeLevel(node);
+        TRegionInfo* region = level == 3 ? RegionOfNode(node) : nullptr;
+        TRegionFlashBorder* border = nullptr;
+        if (region)
+            border = region->GetFlashBorder();
+        else if (level == 2)
+            if (TProgramInfo* program = ProgramOfNode(node))
+                border = program->FlashBorder();
+
+        if (TRegionOptionRules::NeedsRegion(tag) && !region) {
+            // Region controls act on a region node only.
+        } else {
+            switch (tag) {
+            case TRegionOptionRules::kName: {
+                QString shown;
+                if (TRegionOptionRules::ApplyName(*region, node, panel.edtRegionName->text(), shown)) {
+                    ProjectModified();
+                    UpdateCaption();
+                }
+                PanelEventsOff off(mPanelEventsEnabled);
+                panel.edtRegionName->setText(shown);
+                break;
+            }
+            case TRegionOptionRules::kX:
+            case TRegionOptionRules::kY:
+            case TRegionOptionRules::kWidth:
+            case TRegionOptionRules::kHeight: {
+                auto* edit = static_cast<TEasySpinEdit*>(sender);
+                const int stored = TRegionOptionRules::ApplyGeometry(*region, tag, edit->Value());
+                PanelEventsOff off(mPanelEventsEnabled);
+                edit->SetValue(stored);
+                break;
+            }
+            case TRegionOptionRules::kDisplayMode: {
+                const int mode = panel.cmbDisplayMode->currentIndex();
+                region->DisplayInfo()->SetModeIndex(mode);
+                if (region->RegionType() == rtText) {
+                    panel.chkContinuousLeft->setVisible(mode == TRegionOptionRules::kModeMoveLeft);
+                } else if (region->RegionType() == rtPicture) {
+                    const IRegionDisplayEntry* entry = region->CurrentDisplayEntry();
+                    if (entry && entry->EntryType() == 0)
+                        panel.chkContinuousTop->setVisible(mode == TRegionOptionRules::kModeMoveUp);
+                }
+                break;
+            }
+            case TRegionOptionRules::kDisplayStyle:
+                region->DisplayInfo()->SetStyle(panel.cmbDisplayStyle->currentIndex());
+                break;
+            case TRegionOptionRules::kClearMode:
+                region->DisplayInfo()->SetClearMode(panel.cmbClearMode->currentIndex());
+                break;
+            case TRegionOptionRules::kSpeed:
+                region->DisplayInfo()->SetSpeed(panel.cmbSpeed->currentIndex() + 1);
+                break;
+            case TRegionOptionRules::kDelay:
+                region->DisplayInfo()->SetDelay(panel.edtDisplayDelay->Value());
+                break;
+            case TRegionOptionRules::kBorderEnabled:
+            case TRegionOptionRules::kBorderOneColor:
+            case TRegionOptionRules::kBorderOneColorList:
+            case TRegionOptionRules::kBorderFlashColor:
+            case TRegionOptionRules::kBorderFlashColorList:
+                if (border)
+                    TRegionOptionRules::ApplyBorder(*border, panel.chkFlashBorderEnabled->isChecked(),
+                                                    panel.optFlashBorderOneColor->isChecked(),
+                                                    panel.cmbFlashBorderOneColor->currentIndex(),
+                                                    panel.cmbFlashBorderFlashColor->currentIndex());
+                break;
+            case TRegionOptionRules::kBorderSpeed:
+                if (border)
+                    border->SetSpeed(panel.cmbFlashBorderSpeed->currentIndex() + 1);
+                break;
+            case TRegionOptionRules::kBorderDirection:
+                if (border)
+                    border->SetDirection(std::uint32_t(panel.cmbFlashBorderDirection->currentIndex()));
+                break;
+            case TRegionOptionRules::kContinuousLeft:
+                region->DisplayInfo()->SetContinuousLeft(panel.chkContinuousLeft->isChecked());
+                break;
+            case TRegionOptionRules::kContinuousTop:
+                region->DisplayInfo()->SetContinuousTop(panel.chkContinuousTop->isChecked());
+                break;
+            default:
+                break;
+            }
+        }
+    }
+    if (tag == TRegionOptionRules::kBorderDirection)
+        panel.cmbFlashBorderDirection->setToolTip(panel.cmbFlashBorderDirection->currentText());
+    // Whatever the events and the selection, the border controls follow the switch.
+    if (TRegionOptionRules::IsBorderTag(tag))
+        SetFlashBorderEnables();
+}
+
+void TMainForm::RegionPositionChanged(TRegionInfo* region)
+{
+    // The panel shows the selected region only.
+    if (!region || region != SelectedRegion())
+        return;
+    PanelEventsOff off(mPanelEventsEnabled);
+    TRegionPanel& panel = *PanelRegionParams;
+    panel.edtRegionName->setText(region->Name());
+    panel.edtRegionX->SetValue(region->GetX());
+    panel.edtRegionY->SetValue(region->GetY());
+    panel.edtRegionWidth->SetValue(region->GetWidth());
+    panel.edtRegionHeight->SetValue(region->GetHeight());
+}
+
+void TMainForm::RegionPagesChanged(TRegionInfo* region)
+{
+    ShowPageInfo(region);
+}
+
+void TMainForm::PictureEntryChanged(TRegionInfo* region)
+{
+    if (!region)
+        return;
+    PanelEventsOff off(mPanelEventsEnabled);
+    TRegionPanel& panel = *PanelRegionParams;
+    const TRegionDisplayInfo& display = *region->DisplayInfo();
+    panel.cmbDisplayMode->setCurrentIndex(display.GetModeIndex());
+    panel.cmbSpeed->setCurrentIndex(display.GetSpeed() - 1);
+    panel.edtDisplayDelay->SetValue(display.GetDelay());
+    SetContinuousTopFor(region);
+}
+
+void TMainForm::TextFrameChanged(TEasyOleRichEdit* editor)
+{
+    if (TRegionInfo* region = SelectedRegion())
+        region->UpdateContent(editor);
+}
+
+void TMainForm::FlashTextFrameChanged(TEasyOleRichEdit* editor)
+{
+    if (TRegionInfo* region = SelectedRegion())
+        region->UpdateContent(editor);
+}
+
+void TMainForm::ShowScreenInfo()
+{
+    if (!mCurrentScreen)
+        return;
+    const TMonitorInfo& settings = mCurrentScreen->Settings();
+    const TLanguageHandler& language = TLanguageHandler::Current();
+    txtCardModel->setText(settings.ControlCardInfo().Model());
+    txtMonitorWidth->setText(QString::number(settings.Width()));
+    txtMonitorHeight->setText(QString::number(settings.Height()));
+    txtMonitorColorMode->setText(settings.GetColorModeName());
+    txtMonitorConnectMode->setText(
+        language.GetProtocolTypeName(settings.CommunicationParameter().ProtocolType()));
+    txtMonitorConnectPort->setText(settings.CommunicationParameter().GetPortText());
+}
+
+void TMainForm::ShowPageInfo(TRegionInfo* region)
+{
+    if (!region) {
+        LabelRegionPageInfos->clear();
+        PanelRegionPageInfos->setFixedWidth(0);
+        return;
+    }
+    LabelRegionPageInfos->setText(TLanguageHandler::Current().GetTextFmt(
+        kSection, QStringLiteral("Messages.RegionPagesInfo"), QStringLiteral(u"第%d页 / 共%d页"),
+        {region->CurrentPage(), region->PageCount()}));
+    LabelRegionPageInfos->adjustSize();
+    PanelRegionPageInfos->setFixedWidth(LabelRegionPageInfos->sizeHint().width() + 4);
+    LabelRegionPageInfos->repaint();
+}
+
+void TMainForm::EnableAddActions()
+{
+    if (!mCurrentScreen)
+        return;
+    const TCardModelInfo model = mCurrentScreen->CardModel();
+    const struct
+    {
+        const char* name;
+        bool enabled;
+    } states[] = {
+        {"ActionAddAmimateBackground", model.DynamicBackground},
+        {"ActionAddText", model.TextEnabled},
+        {"ActionAddPicture", model.PictureEnabled},
+        {"ActionAddFlashText", model.FlashTextEnabled},
+        {"ActionAddClock", model.ClockEnabled},
+        {"ActionAddWatch", model.WatchEnabled},
+    };
+    for (const auto& state : states)
+        if (QAction* action = mCommands->Action(QLatin1String(state.name)))
+            action->setEnabled(state.enabled);
+}
+
+bool TMainForm::CanAddPrograms(int n)
+{
+    if (!mCurrentScreen)
+        return false;
+    QString warning;
+    if (TMainFormRules::CanAddPrograms(*mCurrentScreen, n, warning))
+        return true;
+    Warn(warning);
+    return false;
+}
+
+bool TMainForm::CanAddRegions(TProgramInfo* program, int n)
+{
+    TLedFactory* screen = program && program->Screen() ? program->Screen() : mCurrentScreen;
+    if (!screen || !program)
+        return false;
+    QString warning;
+    if (TMainFormRules::CanAddRegions(*screen, *program, n, warning))
+        return true;
+    Warn(warning);
+    return false;
+}
+
+bool TMainForm::CanAddRegionsOfType(TProgramInfo* program, int regionType, int n)
+{
+    TLedFactory* screen = program && program->Screen() ? program->Screen() : mCurrentScreen;
+    if (!screen || !program)
+        return false;
+    QString warning;
+    if (TMainFormRules::CanAddRegionsOfType(*screen, *program, regionType, n, warning))
+        return true;
+    Warn(warning);
+    return false;
+}
+
+void TMainForm::WireRegion(TRegionInfo* region)
+{
+    region->SetOnPositionChanged([this](TRegionInfo* sender) { RegionPositionChanged(sender); });
+    region->SetOnPagesChanged([this](TRegionInfo* sender) { RegionPagesChanged(sender); });
+    region->SetOnSelect([this](QTreeWidgetItem* node) {
+        treePictures->hide();
+        treeProgramList->show();
+        treeProgramList->setFocus();
+        treeProgramList->setCurrentItem(node);
+    });
+    region->SetOnDblClick([this](TRegionInfo* sender) {
+        if (sender && sender->TreeNode())
+            treeProgramList->setCurrentItem(sender->TreeNode());
+    });
+}

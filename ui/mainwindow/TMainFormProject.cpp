@@ -1,0 +1,294 @@
+// The main window's project: the start-up project, opening a project file into the window,
+// adding a screen, saving, and the tree's selection that makes a screen current.
+#include "ui/mainwindow/TMainForm.h"
+
+#include "core/cardmodels/TCardModelInfoHandler.h"
+#include "core/config/TSystemConfigHandler.h"
+#include "core/helpers/FileDialogService.h"
+#include "core/helpers/MessageBoxService.h"
+#include "core/language/TLanguageHandler.h"
+#include "model/project/TProjectHandler.h"
+#include "model/regions/TRegionInfo.h"
+#include "ui/mainwindow/TCanvasStandIn.h"
+#include "ui/mainwindow/TMainFormRules.h"
+#include "ui/mainwindow/TProjectTree.h"
+
+#include <QFileInfo>
+#include <QScrollArea>
+
+namespace
+{
+const QString kSection = QStringLiteral("TMainForm");
+}
+
+void TMainForm::OpenStartupProject()
+{
+    mProjectFileName = mConfig->LoadLastProjectFileName();
+    mStartupOpenFailed = false;
+    if (!mProjectFileName.isEmpty() && QFileInfo::exists(mProjectFileName)) {
+        mStartupOpenFailed = !OpenProjectFile(mProjectFileName);
+    } else {
+        mProjectFileName = TSystemConfigHandler::GetDefaultProjectFileName();
+        mConfig->SaveLastProjectFileName(mProjectFileName);
+    }
+    if (mScreens.IsEmpty()) {
+        if (TLedFactory* screen = AddScreen(true, true)) {
+            (void)screen;
+            // A file that could not be read is written only when the user saves.
+            if (!mStartupOpenFailed)
+                ActionSaveProjectExecute();
+        }
+    }
+    mModified = false;
+    UpdateCaption();
+}
+
+bool TMainForm::OpenProjectFile(const QString& fileName)
+{
+    // The file is read into a list of its own: a file that fails half way leaves the window's
+    // project as it was, and nothing of the failed file can be saved by accident.
+    TLedFactoryList loaded;
+    try {
+        GetProjectHandler().OpenProject(loaded, fileName);
+    } catch (const Exception& error) {
+        Warn(error.Message());
+        return false;
+    }
+
+    treeProgramList->clear();
+    static_cast<TCanvasStandIn*>(MonitorFrame)->SetScreen(nullptr, -1);
+    mCurrentScreen = nullptr;
+    mCopySourceNode = nullptr;
+    mScreens.Clear();
+    while (!loaded.IsEmpty())
+        mScreens.Add(loaded.ExtractAt(0));
+
+    int counter = 0;
+    for (TLedFactory* screen : mScreens)
+        treeProgramList->AddScreenNode(*screen, counter);
+    mScreens.SetOnModified([this](const void*) { ProjectModified(); });
+
+    if (!mScreens.IsEmpty()) {
+        QTreeWidgetItem* screenNode = treeProgramList->topLevelItem(0);
+        QTreeWidgetItem* select = screenNode;
+        if (screenNode->childCount() > 0) {
+            select = screenNode->child(0);
+            if (select->childCount() > 0)
+                select = select->child(0);
+        }
+        treeProgramList->setCurrentItem(select);
+    }
+    mModified = false;
+    return true;
+}
+
+TLedFactory* TMainForm::AddScreen(bool useDefaults, bool select)
+{
+    treePictures->hide();
+    treeProgramList->show();
+    const int n = treeProgramList->GetScreenCount();
+    const QString name = TMainFormRules::MakeUniqueName(
+        TLanguageHandler::Current().GetText(kSection, QStringLiteral("Messages.MonitorName"),
+                                            QStringLiteral(u"显示屏%d")),
+        n + 1, GetScreenNames());
+    if (!useDefaults) {
+        // A screen through the screen-parameter dialog joins here when that dialog is part of
+        // the program; until then a new screen takes the defaults.
+    }
+    TCardModelInfo record0;
+    mCardModels->GetCardModel(0, record0);
+
+    auto screen = std::make_unique<TLedFactory>();
+    screen->SetScreenId(n);
+    if (TLedFactory* gprs = TMainFormRules::FirstGprsScreen(mScreens))
+        TMainFormRules::CopyGprsParameters(*gprs, *screen);
+    TLedFactory* added = screen.get();
+    mScreens.Add(std::move(screen));
+    TMainFormRules::ApplyDefaultScreen(added->Settings(), name, record0);
+    int counter = mScreens.Count() - 1;
+    QTreeWidgetItem* node = treeProgramList->AddScreenNode(*added, counter);
+    if (select)
+        treeProgramList->setCurrentItem(node);
+    return added;
+}
+
+bool TMainForm::ActionSaveProjectExecute()
+{
+    if (mCurrentScreen && mCurrentScreen->Previewing())
+        return false;
+    TProjectHandler& projects = GetProjectHandler();
+    if (projects.SaveBlocked(mProjectFileName)) {
+        // The file could not be read completely: the project goes to another file, unless the
+        // user confirms replacing that one.
+        const QMessageBox::StandardButton answer = AskQuestion(
+            this,
+            TLanguageHandler::Current().GetTextFmt(
+                kSection, QStringLiteral("Messages.SaveOverUnreadProject"),
+                QStringLiteral(u"工程文件 %s 未能完整打开。是否保存到另一个文件？\n"
+                               u"选择“否”将覆盖该文件。"),
+                {mProjectFileName}),
+            mMessageTitle, true, true);
+        if (answer == QMessageBox::Yes)
+            return ActionSaveAsProjectExecute();
+        if (answer != QMessageBox::No)
+            return false;
+        projects.ClearSaveBlock();
+    }
+    try {
+        projects.SaveProject(mScreens, mProjectFileName);
+    } catch (const Exception& error) {
+        Warn(error.Message());
+        return false;
+    }
+    mConfig->SaveLastProjectFileName(mProjectFileName);
+    mStartupOpenFailed = false;
+    mModified = false;
+    return true;
+}
+
+bool TMainForm::ActionSaveAsProjectExecute()
+{
+    if (mScreens.IsEmpty()) {
+        ShowInformation(this,
+                        TLanguageHandler::Current().GetMessage(QStringLiteral("Comm.ProjectNull"),
+                                                               QStringLiteral(u"没有内容可保存！")),
+                        mMessageTitle);
+        return false;
+    }
+    const QString fileName = GetSaveFileName(
+        this,
+        TLanguageHandler::Current().GetText(kSection, QStringLiteral("dlgSave.SaveAsProject.Title"),
+                                            QStringLiteral(u"另存工程为...")),
+        mProjectFileName.isEmpty() ? TSystemConfigHandler::GetProjectPath() : mProjectFileName,
+        TSystemConfigHandler::GetProjectFileFilter(), true);
+    if (fileName.isEmpty())
+        return false;
+    TProjectHandler& projects = GetProjectHandler();
+    if (projects.SaveBlocked(fileName)) {
+        Warn(TLanguageHandler::Current().GetTextFmt(
+            kSection, QStringLiteral("Messages.SaveOverUnreadProject"),
+            QStringLiteral(u"工程文件 %s 未能完整打开。是否保存到另一个文件？\n选择“否”将覆盖该文件。"),
+            {fileName}));
+        return false;
+    }
+    try {
+        projects.SaveProject(mScreens, fileName);
+    } catch (const Exception& error) {
+        Warn(error.Message());
+        return false;
+    }
+    mProjectFileName = fileName;
+    mConfig->SaveLastProjectFileName(mProjectFileName);
+    mStartupOpenFailed = false;
+    UpdateCaption();
+    mModified = false;
+    return true;
+}
+
+TLedFactory* TMainForm::ScreenOfNode(QTreeWidgetItem* node) const
+{
+    while (node && node->parent())
+        node = node->parent();
+    const int index = TProjectTree::NodeData(node) - 1;
+    return index >= 0 && index < mScreens.Count() ? mScreens.Items(index) : nullptr;
+}
+
+TProgramInfo* TMainForm::ProgramOfNode(QTreeWidgetItem* node) const
+{
+    if (TProjectTree::GetNodeLevel(node) == 3)
+        node = node->parent();
+    if (TProjectTree::GetNodeLevel(node) != 2)
+        return nullptr;
+    TLedFactory* screen = ScreenOfNode(node);
+    const int index = TProjectTree::NodeData(node) - 1;
+    if (!screen || index < 0 || index >= screen->Programs().Count())
+        return nullptr;
+    return screen->Programs().Items(index);
+}
+
+TRegionInfo* TMainForm::RegionOfNode(QTreeWidgetItem* node) const
+{
+    if (TProjectTree::GetNodeLevel(node) != 3)
+        return nullptr;
+    TProgramInfo* program = ProgramOfNode(node);
+    const int index = TProjectTree::NodeData(node) - 1;
+    if (!program || index < 0 || index >= program->Regions().Count())
+        return nullptr;
+    return program->Regions().Items(index);
+}
+
+void TMainForm::treeProgramListChange(QTreeWidgetItem* node)
+{
+    if (!node || TProjectTree::NodeData(node) == 0) {
+        PanelMonitorParams->show();
+        ShowRegionPanel(false, nullptr);
+        ShowPageInfo(nullptr);
+    } else {
+        switch (TProjectTree::GetNodeLevel(node)) {
+        case 1:
+            SelectScreen(node);
+            break;
+        case 2:
+            SelectProgram(node);
+            break;
+        case 3:
+            SelectRegion(node);
+            break;
+        default:
+            break;
+        }
+    }
+    UpdateCaption();
+}
+
+void TMainForm::SelectScreen(QTreeWidgetItem* node)
+{
+    ShowPropertyPanel(nullptr);
+    if (TLedFactory* screen = ScreenOfNode(node)) {
+        ShowScreen(screen, -1, false, -1);
+        mCurrentScreen = screen;
+        EnableAddActions();
+        ShowScreenInfo();
+    }
+    ShowPageInfo(nullptr);
+}
+
+void TMainForm::SelectProgram(QTreeWidgetItem* node)
+{
+    ShowPropertyPanel(nullptr);
+    TLedFactory* screen = ScreenOfNode(node);
+    TProgramInfo* program = ProgramOfNode(node);
+    if (!screen || !program)
+        return;
+    const int index = TProjectTree::NodeData(node) - 1;
+    ShowScreen(screen, index, false, 0);
+    // The program and dynamic-background frames take the program here once they are hosted.
+    ShowFlashBorder(program->FlashBorder());
+    mCurrentScreen = screen;
+    screen->SetCurrentProgramIndex(index);
+    EnableAddActions();
+    ShowPageInfo(nullptr);
+}
+
+void TMainForm::SelectRegion(QTreeWidgetItem* node)
+{
+    TLedFactory* screen = ScreenOfNode(node);
+    TRegionInfo* region = RegionOfNode(node);
+    if (!screen || !region)
+        return;
+    const int programIndex = TProjectTree::NodeData(node->parent()) - 1;
+    ShowScreen(screen, programIndex, false, TProjectTree::NodeData(node) - 1);
+    mCurrentScreen = screen;
+    screen->SetCurrentProgramIndex(programIndex);
+    EnableAddActions();
+    ShowPropertyPanel(region);
+}
+
+void TMainForm::ShowScreen(TLedFactory* screen, int programIndex, bool resizeOnly, int regionIndex)
+{
+    (void)resizeOnly;
+    (void)regionIndex;
+    // The screen canvas shows the screen, its program and region once it is hosted here; the
+    // option frames and the shared editor take the screen's colour mode then.
+    static_cast<TCanvasStandIn*>(MonitorFrame)->SetScreen(screen, programIndex);
+}

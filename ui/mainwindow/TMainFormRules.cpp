@@ -1,0 +1,182 @@
+#include "ui/mainwindow/TMainFormRules.h"
+
+#include "core/language/SafeFormat.h"
+#include "core/language/TLanguageHandler.h"
+#include "core/settings/TGprsParameterInfo.h"
+
+#include <QVariantList>
+
+#include <algorithm>
+
+namespace
+{
+const QString kSection = QStringLiteral("TMainForm");
+
+QString LimitText(const char* key, const char16_t* defaultText, int limit)
+{
+    return TLanguageHandler::Current().GetTextFmt(kSection, QLatin1String(key),
+                                                  QString::fromUtf16(defaultText), {limit});
+}
+} // namespace
+
+bool TMainFormRules::CanAddPrograms(const TLedFactory& screen, int n, QString& warning)
+{
+    if (!screen.ExceedsProgramLimit(n))
+        return true;
+    warning = LimitText("Messages.MaxProgramCountInfo", u"最大支持%d个节目！",
+                        screen.CardModel().MaxPrograms);
+    return false;
+}
+
+bool TMainFormRules::CanAddRegions(const TLedFactory& screen, const TProgramInfo& program, int n,
+                                   QString& warning)
+{
+    if (!screen.ExceedsRegionLimit(program, n))
+        return true;
+    warning = LimitText("Messages.MaxRegionCountInfo", u"最大支持%d个区域！",
+                        screen.CardModel().MaxRegions);
+    return false;
+}
+
+bool TMainFormRules::CanAddRegionsOfType(const TLedFactory& screen, const TProgramInfo& program,
+                                         int regionType, int n, QString& warning)
+{
+    int limit = 0;
+    if (!screen.ExceedsRegionTypeLimit(program, regionType, limit, n))
+        return true;
+    warning = LimitText("Messages.MaxRegionDetailCountInfo", u"该区域最大支持%d个！", limit);
+    return false;
+}
+
+QString TMainFormRules::MakeUniqueName(const QString& format, int number,
+                                      const QStringList& siblings)
+{
+    QString name;
+    if (!SafeFormat::TryFormat(format, {number}, name) || name == format) {
+        // No number in the format: the plain name, then the name with a number after it.
+        if (!siblings.contains(format))
+            return format;
+        for (int n = 2;; ++n) {
+            const QString candidate = format + QLatin1Char(' ') + QString::number(n);
+            if (!siblings.contains(candidate))
+                return candidate;
+        }
+    }
+    if (!siblings.contains(name))
+        return name;
+    // Among n siblings one of the numbers 1 .. n + 1 is free.
+    for (int n = 1;; ++n) {
+        SafeFormat::TryFormat(format, {n}, name);
+        if (!siblings.contains(name))
+            return name;
+    }
+}
+
+QString TMainFormRules::Caption(const QString& title, const QString& screenName,
+                                const QString& projectFileName)
+{
+    return QStringLiteral("%1 - %2 - %3").arg(title, screenName, projectFileName);
+}
+
+QStringList TMainFormRules::SpeedItems()
+{
+    const TLanguageHandler& language = TLanguageHandler::Current();
+    QStringList items;
+    for (int i = 1; i <= kSpeedCount; ++i)
+        items.append(QString::number(i));
+    items.first() += language.GetText(kSection, QStringLiteral("Messages.MaxSpeedNote"),
+                                      QStringLiteral(u"(最快)"));
+    items.last() += language.GetText(kSection, QStringLiteral("Messages.MinSpeedNote"),
+                                     QStringLiteral(u"(最慢)"));
+    return items;
+}
+
+QMessageBox::StandardButton TMainFormRules::AskSaveChanges(
+    bool& modified, const std::function<QMessageBox::StandardButton()>& ask,
+    const std::function<bool()>& save)
+{
+    if (!modified)
+        return QMessageBox::Yes;
+    const QMessageBox::StandardButton answer = ask();
+    if (answer == QMessageBox::Cancel)
+        return answer;
+    if (answer == QMessageBox::Yes && !save())
+        return QMessageBox::Cancel;
+    modified = false;
+    return answer;
+}
+
+void TMainFormRules::ApplyDefaultScreen(TMonitorInfo& settings, const QString& name,
+                                        const TCardModelInfo& record0)
+{
+    int width = TMonitorInfo::kDefaultWidth;
+    int height = TMonitorInfo::kDefaultHeight;
+    if (record0.MaxWidth > 0)
+        width = std::min(width, int(record0.MaxWidth));
+    if (record0.MaxHeight > 0)
+        height = std::min(height, int(record0.MaxHeight));
+    settings.SetName(name);
+    settings.SetWidth(width);
+    settings.SetHeight(height);
+    settings.SetColorMode(0);
+    settings.SetColorGrayed(0);
+    TControlCardInfo& card = settings.ControlCardInfo();
+    card.SetModel(record0.Name);
+    card.SetColorCount(record0.ColorMode);
+    card.SetGreyScale(record0.GreyLevels);
+    card.SetCapacity(int(std::min<qint64>(record0.CapacityKB * 1024, INT32_MAX)));
+    settings.SetScanSetIndex(0);
+    settings.SetUseAdvancedConfig(false);
+}
+
+TLedFactory* TMainFormRules::FirstGprsScreen(const TLedFactoryList& screens)
+{
+    for (TLedFactory* screen : screens)
+        if (screen->Settings().CommunicationParameter().ProtocolType() == TCommunicationParameter::kGprs)
+            return screen;
+    return nullptr;
+}
+
+void TMainFormRules::CopyGprsParameters(const TLedFactory& from, TLedFactory& to)
+{
+    to.Settings().CommunicationParameter().Gprs().Assign(
+        from.Settings().CommunicationParameter().Gprs());
+}
+
+TLedFactory* TMainFormRules::FindScreenByName(const TLedFactoryList& screens, const QString& name)
+{
+    for (TLedFactory* screen : screens)
+        if (screen->Settings().Name() == name)
+            return screen;
+    return nullptr;
+}
+
+QList<TLedFactory*> TMainFormRules::GetScreensByNames(const TLedFactoryList& screens,
+                                                     const QStringList& names)
+{
+    QList<TLedFactory*> found;
+    for (const QString& name : names)
+        if (TLedFactory* screen = FindScreenByName(screens, name))
+            found.append(screen);
+    return found;
+}
+
+void TMainFormRules::ScanSetDeleted(TLedFactoryList& screens, int index)
+{
+    for (TLedFactory* screen : screens) {
+        TMonitorInfo& settings = screen->Settings();
+        if (settings.ScanSetIndex() == index)
+            settings.SetScanSetIndex(0);
+        else if (settings.ScanSetIndex() > index)
+            settings.SetScanSetIndex(settings.ScanSetIndex() - 1);
+    }
+}
+
+void TMainFormRules::ScanSetAdded(TLedFactoryList& screens)
+{
+    for (TLedFactory* screen : screens) {
+        TMonitorInfo& settings = screen->Settings();
+        if (settings.ScanSet().Index >= 0)
+            settings.SetScanSetIndex(settings.ScanSetIndex() + 1);
+    }
+}

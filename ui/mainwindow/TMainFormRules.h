@@ -1,0 +1,75 @@
+// The main window's rules that need no widget: the card model's limits on adding programs and
+// regions, the caption, the save prompt on closing, the speed lists, the default screen, the
+// lookups of screens by name and the renumbering of screens when the scan-set list changes.
+#pragma once
+
+#include "model/project/TLedFactory.h"
+
+#include <QList>
+#include <QMessageBox>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class TMainFormRules
+{
+public:
+    // --- Card-model limits. Each is true when the screen may take n more; otherwise false
+    //     with the warning the user sees (the limit formatted in).
+    static bool CanAddPrograms(const TLedFactory& screen, int n, QString& warning);
+    static bool CanAddRegions(const TLedFactory& screen, const TProgramInfo& program, int n,
+                              QString& warning);
+    // A type outside 0..6 is never refused.
+    static bool CanAddRegionsOfType(const TLedFactory& screen, const TProgramInfo& program,
+                                    int regionType, int n, QString& warning);
+
+    // --- Names. The format filled with `number` when no sibling carries it, else with 1, 2,
+    //     3 ... A format without a number ("节目") tries the name, then "<name> 2", "<name> 3" ...
+    //     so the search always ends.
+    static QString MakeUniqueName(const QString& format, int number, const QStringList& siblings);
+
+    // --- Window texts.
+    // "<title> - <screen> - <file>".
+    static QString Caption(const QString& title, const QString& screenName,
+                           const QString& projectFileName);
+    // The texts "1" to "20" of a speed list, the first with the fastest note and the last with
+    // the slowest. Speed value = item index + 1.
+    static QStringList SpeedItems();
+    static constexpr int kSpeedCount = 20;
+    // The speed selected in a fresh list: 5.
+    static constexpr int kDefaultSpeedIndex = 4;
+
+    // --- The save prompt on closing or replacing the project.
+    //     Not modified: Yes without asking. Otherwise `ask` gives Yes, No or Cancel; Yes runs
+    //     `save`. No clears the modified flag. A save that fails keeps the flag and gives
+    //     Cancel, so the window stays open with the project unsaved (the save told why).
+    static QMessageBox::StandardButton AskSaveChanges(
+        bool& modified, const std::function<QMessageBox::StandardButton()>& ask,
+        const std::function<bool()>& save);
+
+    // --- The default screen of a new project: 1024 x 128 lowered to the first card-model
+    //     record's largest size, colour mode 0, no grey, scan set 0; the card settings take
+    //     that record's model, colour count, grey code and capacity.
+    static void ApplyDefaultScreen(TMonitorInfo& settings, const QString& name,
+                                   const TCardModelInfo& record0);
+    // The first screen that uses the GPRS link, whose parameters a new screen copies; null.
+    static TLedFactory* FirstGprsScreen(const TLedFactoryList& screens);
+    static void CopyGprsParameters(const TLedFactory& from, TLedFactory& to);
+
+    // --- Screens by name, for the colony dialogs.
+    // The first screen in list order whose name equals `name` exactly; null.
+    static TLedFactory* FindScreenByName(const TLedFactoryList& screens, const QString& name);
+    // The screens of the names, in the names' order, names without a screen skipped (empty
+    // when none was found). The list does not own the screens.
+    static QList<TLedFactory*> GetScreensByNames(const TLedFactoryList& screens,
+                                                 const QStringList& names);
+
+    // --- Scan sets. A set of configs.xml left the list at `index`: screens on it go to set 0,
+    //     screens past it move down by one.
+    static void ScanSetDeleted(TLedFactoryList& screens, int index);
+    // A set of configs.xml entered the list before the scan tool's sets: every screen on one
+    // of the scan tool's sets moves up by one.
+    static void ScanSetAdded(TLedFactoryList& screens);
+};

@@ -1,0 +1,154 @@
+#include "ui/mainwindow/TProjectTree.h"
+
+#include "model/project/TLedFactory.h"
+#include "model/project/TProgramInfo.h"
+#include "model/regions/TRegionInfo.h"
+
+#include <QPainter>
+#include <QPixmap>
+
+namespace
+{
+constexpr int kDataRole = Qt::UserRole;
+constexpr int kImageRole = Qt::UserRole + 1;
+
+// One small picture per node kind: a coloured tile with the kind's first letter, so the kinds
+// are told apart at a glance.
+struct ImageStyle
+{
+    QColor color;
+    char16_t glyph;
+};
+
+const ImageStyle kImages[] = {
+    {QColor(40, 90, 160), u'屏'},  {QColor(50, 140, 70), u'节'},  {QColor(120, 120, 120), u' '},
+    {QColor(170, 90, 30), u'图'},  {QColor(30, 120, 150), u'字'}, {QColor(150, 40, 140), u'炫'},
+    {QColor(150, 110, 20), u'时'}, {QColor(90, 60, 160), u'表'},  {QColor(160, 50, 50), u'计'},
+    {QColor(200, 90, 20), u'温'},
+};
+} // namespace
+
+TProjectTree::TProjectTree(QWidget* parent) : QTreeWidget(parent)
+{
+    setObjectName(QStringLiteral("treeProgramList"));
+    setHeaderHidden(true);
+    setColumnCount(1);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    setIconSize(QSize(16, 16));
+}
+
+int TProjectTree::GetNodeLevel(const QTreeWidgetItem* node)
+{
+    if (!node)
+        return 0;
+    if (!node->parent())
+        return 1;
+    if (node->parent()->parent())
+        return 3;
+    return 2;
+}
+
+int TProjectTree::NodeData(const QTreeWidgetItem* node)
+{
+    return node ? node->data(0, kDataRole).toInt() : 0;
+}
+
+void TProjectTree::SetNodeData(QTreeWidgetItem* node, int data)
+{
+    if (node)
+        node->setData(0, kDataRole, data);
+}
+
+int TProjectTree::NodeImage(const QTreeWidgetItem* node)
+{
+    return node ? node->data(0, kImageRole).toInt() : -1;
+}
+
+int TProjectTree::GetRegionImageIndex(int regionType)
+{
+    switch (regionType) {
+    case rtText:
+        return 4;
+    case rtPicture:
+        return 3;
+    case rtClock:
+        return 6;
+    case rtWatch:
+        return 7;
+    case rtFlashText:
+        return 5;
+    case rtTiming:
+        return 8;
+    case rtTempreture:
+        return 9;
+    default:
+        return -1;
+    }
+}
+
+QIcon TProjectTree::ImageIcon(int image) const
+{
+    if (image < 0 || image >= int(std::size(kImages)))
+        return QIcon();
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(kImages[image].color);
+    painter.setPen(Qt::NoPen);
+    painter.drawRoundedRect(QRectF(0.5, 0.5, 15, 15), 3, 3);
+    QFont glyphFont = font();
+    glyphFont.setPixelSize(11);
+    painter.setFont(glyphFont);
+    painter.setPen(Qt::white);
+    painter.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, QString(QChar(kImages[image].glyph)));
+    return QIcon(pixmap);
+}
+
+QTreeWidgetItem* TProjectTree::AddScreenNode(TLedFactory& screen, int& counter)
+{
+    auto* node = new QTreeWidgetItem(this);
+    node->setText(0, screen.Settings().Name());
+    node->setData(0, kImageRole, int(kImageScreen));
+    node->setIcon(0, ImageIcon(kImageScreen));
+    node->setFlags(node->flags() | Qt::ItemIsEditable);
+    SetNodeData(node, ++counter);
+    screen.SetTreeNode(node);
+    int programs = 0;
+    for (TProgramInfo* program : screen.Programs())
+        AddProgramNode(node, *program, programs);
+    return node;
+}
+
+QTreeWidgetItem* TProjectTree::AddProgramNode(QTreeWidgetItem* screenNode, TProgramInfo& program,
+                                              int& counter)
+{
+    auto* node = new QTreeWidgetItem(screenNode);
+    node->setText(0, program.Name());
+    node->setData(0, kImageRole, int(kImageProgram));
+    node->setIcon(0, ImageIcon(kImageProgram));
+    node->setFlags(node->flags() | Qt::ItemIsEditable);
+    SetNodeData(node, ++counter);
+    program.SetTreeNode(node);
+    int regions = 0;
+    for (TRegionInfo* region : program.Regions())
+        AddRegionNode(node, *region, regions);
+    return node;
+}
+
+QTreeWidgetItem* TProjectTree::AddRegionNode(QTreeWidgetItem* programNode, TRegionInfo& region,
+                                             int& counter)
+{
+    auto* node = new QTreeWidgetItem(programNode);
+    const int image = GetRegionImageIndex(region.RegionType());
+    node->setText(0, region.Name());
+    node->setData(0, kImageRole, image);
+    node->setIcon(0, ImageIcon(image));
+    node->setFlags(node->flags() | Qt::ItemIsEditable);
+    SetNodeData(node, ++counter);
+    region.SetTreeNode(node);
+    emit RegionNodeAdded(&region);
+    return node;
+}

@@ -1,0 +1,55 @@
+// The project tree: screens at the root, their programs below them, the programs' regions
+// below those. Each node's data is its position among its siblings + 1 (0 while a node is
+// being made or deleted), so data - 1 indexes the list the node mirrors; each node's text is
+// its object's name. The tree holds no project data of its own.
+#pragma once
+
+#include <QTreeWidget>
+
+class TLedFactory;
+class TProgramInfo;
+class TRegionInfo;
+
+class TProjectTree : public QTreeWidget
+{
+    Q_OBJECT
+
+public:
+    // Node images, by level and region type.
+    enum Image
+    {
+        kImageScreen = 0,
+        kImageProgram = 1,
+    };
+
+    explicit TProjectTree(QWidget* parent = nullptr);
+
+    // 0 for no node, 1 for a root node, 3 for a node with a grandparent, else 2.
+    static int GetNodeLevel(const QTreeWidgetItem* node);
+    // The node's position + 1; 0 for a node being made or deleted (and for no node).
+    static int NodeData(const QTreeWidgetItem* node);
+    static void SetNodeData(QTreeWidgetItem* node, int data);
+    static int NodeImage(const QTreeWidgetItem* node);
+    // The image of a region type: 0 text 4, 1 picture 3, 2 clock 6, 3 watch 7, 4 flash text 5,
+    // 5 timing 8, 6 temperature 9; -1 for any other type.
+    static int GetRegionImageIndex(int regionType);
+
+    // Each adds a node with the object's name and image, increments the counter and gives the
+    // node its new value as data, stores the node in the object, and adds the child nodes
+    // with a counter of their own from 0.
+    QTreeWidgetItem* AddScreenNode(TLedFactory& screen, int& counter);
+    QTreeWidgetItem* AddProgramNode(QTreeWidgetItem* screenNode, TProgramInfo& program,
+                                    int& counter);
+    QTreeWidgetItem* AddRegionNode(QTreeWidgetItem* programNode, TRegionInfo& region,
+                                   int& counter);
+
+    // The number of root nodes.
+    int GetScreenCount() const { return topLevelItemCount(); }
+
+signals:
+    // A region node was added: the window wires the region's events to itself.
+    void RegionNodeAdded(TRegionInfo* region);
+
+private:
+    QIcon ImageIcon(int image) const;
+};
