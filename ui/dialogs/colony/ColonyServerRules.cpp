@@ -1,0 +1,105 @@
+// The rules of the colony server dialogs.
+#include "ui/dialogs/colony/ColonyServerRules.h"
+
+#include "comm/colony/ColonyCardList.h"
+#include "comm/colony/TColonyManager.h"
+#include "comm/frames/ProtocolHelper.h"
+#include "comm/frames/TProtocolResult.h"
+#include "ui/dialogs/colony/ColonyTexts.h"
+
+#include <QStandardItemModel>
+
+QString ColonyServerRules::CheckLoginInput(const QString& password, const QString& serverIp)
+{
+    if (password.trimmed().isEmpty())
+        return ColonyTexts::Message(QStringLiteral("Comm.PromptColonyVetifyNullPassword"),
+                                    QStringLiteral("服务器密码不能为空！"));
+    if (serverIp.trimmed().isEmpty())
+        return ColonyTexts::Message(QStringLiteral("Comm.PromptColonyVetifyNullIp"),
+                                    QStringLiteral("服务器地址不能为空！"));
+    return QString();
+}
+
+ColonyServerRules::LoginOutcome ColonyServerRules::ReadLoginResult(const TProtocolResult& result)
+{
+    if (!result.IsSuccess())
+        return LoginOutcome::ConnectFail;
+    const QString value =
+        ProtocolHelper::GetFieldValue(result.ReplyData(), GetResultFieldTag().at(0));
+    if (value.startsWith(QLatin1Char('0')))
+        return LoginOutcome::Accepted;
+    if (value == QLatin1String("1"))
+        return LoginOutcome::InvalidPassword;
+    if (value == QLatin1String("2"))
+        return LoginOutcome::ServerError;
+    return LoginOutcome::NotUnderstood;
+}
+
+QString ColonyServerRules::LoginOutcomeText(LoginOutcome outcome)
+{
+    switch (outcome) {
+    case LoginOutcome::Accepted:
+        return QString();
+    case LoginOutcome::InvalidPassword:
+        return ColonyTexts::Message(QStringLiteral("Comm.ColonyVetifyInvalidPassword"),
+                                    QStringLiteral("密码不正确。"));
+    case LoginOutcome::ServerError:
+        return ColonyTexts::Message(QStringLiteral("Comm.ColonyVetiryServerError"),
+                                    QStringLiteral("服务器处理失败。"));
+    case LoginOutcome::NotUnderstood:
+        return ColonyTexts::Message(QStringLiteral("Comm.ColonyVetifyUnknownReply"),
+                                    QStringLiteral("无法识别集群服务器的应答。"));
+    case LoginOutcome::ConnectFail:
+        return ConnectFailText();
+    }
+    return QString();
+}
+
+QString ColonyServerRules::ConnectFailText()
+{
+    return ColonyTexts::Message(QStringLiteral("Comm.ConnectColonyServerFail"),
+                                QStringLiteral("连接集群服务器失败。"));
+}
+
+QString ColonyServerRules::NoCardsText()
+{
+    return ColonyTexts::Message(QStringLiteral("Comm.ColonyServerNoCards"),
+                                QStringLiteral("集群服务器上还没有记录控制卡列表。"));
+}
+
+ColonyCardListModel::ColonyCardListModel(QStandardItemModel& rows) : mRows(rows) {}
+
+ColonyCardListModel::~ColonyCardListModel() = default;
+
+bool ColonyCardListModel::Fill(const QString& replyText, bool checked)
+{
+    const QString text = replyText.trimmed();
+    if (text.isEmpty())
+        return false;
+    mCardsById.clear();
+    mCloneIds.clear();
+    mRows.removeRows(0, mRows.rowCount());
+    mCards.clear();
+    QStringList problems;
+    for (auto& card : ColonyCardList::Parse(text, &problems)) {
+        if (mCardsById.contains(card->Id))
+            continue;
+        card->Selected = checked;
+        TColonyCardInfo* raw = card.get();
+        mCards.push_back(std::move(card));
+        mCardsById.insert(raw->Id, raw);
+        TColonyManager::AddCardRow(mRows, *raw, checked);
+        mCloneIds.append(raw->Id);
+    }
+    return true;
+}
+
+void ColonyCardListModel::RowCheckChanged(int row)
+{
+    const QStandardItem* idItem = mRows.item(row, TColonyManager::kId);
+    const QStandardItem* checkItem = mRows.item(row, TColonyManager::kRowNumber);
+    if (!idItem || !checkItem)
+        return;
+    if (TColonyCardInfo* card = mCardsById.value(idItem->text()))
+        card->Selected = checkItem->checkState() == Qt::Checked;
+}

@@ -1,0 +1,146 @@
+// One GPRS terminal of the colony.
+#include "ui/dialogs/colony/TDlgColonyAddDevice.h"
+
+#include "model/project/TLedFactory.h"
+#include "ui/dialogs/colony/ColonyTexts.h"
+#include "ui/dialogs/colony/IScreenLookup.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kSection = QStringLiteral("TDlgColonyAddDevice");
+
+QString Tr(const char* key, const QString& defaultValue)
+{
+    return ColonyTexts::Text(kSection, QString::fromLatin1(key), defaultValue);
+}
+
+} // namespace
+
+TDlgColonyAddDevice::TDlgColonyAddDevice(const IScreenLookup* screens, QWidget* parent)
+    : QDialog(parent), mScreens(screens)
+{
+    setObjectName(kSection);
+    LabelDeviceId = new QLabel(this);
+    LabelDeviceId->setObjectName(QStringLiteral("LabelDeviceId"));
+    LabelScreenName = new QLabel(this);
+    LabelScreenName->setObjectName(QStringLiteral("LabelScreenName"));
+    LabelGroupName = new QLabel(this);
+    LabelGroupName->setObjectName(QStringLiteral("LabelGroupName"));
+    edtDeviceId = new QLineEdit(this);
+    edtDeviceId->setObjectName(QStringLiteral("edtDeviceId"));
+    // Digits only: any other character typed (or pasted) is dropped.
+    edtDeviceId->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9]*")), edtDeviceId));
+    edtDeviceId->setMinimumWidth(200);
+    cmbScreenName = new QComboBox(this);
+    cmbScreenName->setObjectName(QStringLiteral("cmbScreenName"));
+    cmbGroupName = new QComboBox(this);
+    cmbGroupName->setObjectName(QStringLiteral("cmbGroupName"));
+    btnOK = new QPushButton(this);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnOK->setDefault(true);
+    btnCancel = new QPushButton(this);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+
+    auto* form = new QFormLayout;
+    form->addRow(LabelDeviceId, edtDeviceId);
+    form->addRow(LabelScreenName, cmbScreenName);
+    form->addRow(LabelGroupName, cmbGroupName);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(btnOK);
+    buttons->addWidget(btnCancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+
+    connect(cmbScreenName, &QComboBox::currentIndexChanged, this,
+            &TDlgColonyAddDevice::ScreenChanged);
+    connect(btnOK, &QPushButton::clicked, this, &TDlgColonyAddDevice::accept);
+    connect(btnCancel, &QPushButton::clicked, this, &TDlgColonyAddDevice::reject);
+    Translate();
+}
+
+void TDlgColonyAddDevice::SetDeviceId(const QString& id) { edtDeviceId->setText(id); }
+
+QString TDlgColonyAddDevice::DeviceId() const { return edtDeviceId->text().trimmed(); }
+
+void TDlgColonyAddDevice::SetDeviceIdEnabled(bool enabled) { edtDeviceId->setEnabled(enabled); }
+
+void TDlgColonyAddDevice::SetScreens(const QStringList& names, int index)
+{
+    const QSignalBlocker blocker(cmbScreenName);
+    cmbScreenName->clear();
+    cmbScreenName->addItems(names);
+    cmbScreenName->setCurrentIndex(index);
+}
+
+QString TDlgColonyAddDevice::ScreenName() const
+{
+    return cmbScreenName->currentIndex() < 0 ? QString() : cmbScreenName->currentText();
+}
+
+void TDlgColonyAddDevice::SetScreenEnabled(bool enabled) { cmbScreenName->setEnabled(enabled); }
+
+void TDlgColonyAddDevice::SetGroups(const QStringList& names, int index)
+{
+    cmbGroupName->clear();
+    cmbGroupName->addItems(names);
+    cmbGroupName->setCurrentIndex(index);
+}
+
+int TDlgColonyAddDevice::GroupIndex() const { return cmbGroupName->currentIndex(); }
+
+bool TDlgColonyAddDevice::CanAccept() const
+{
+    return !DeviceId().isEmpty() && cmbScreenName->currentIndex() >= 0;
+}
+
+void TDlgColonyAddDevice::ScreenChanged()
+{
+    if (!cmbScreenName->isEnabled() || !mScreens || !edtDeviceId->text().isEmpty())
+        return;
+    if (const TLedFactory* screen = mScreens->FindScreenByName(ScreenName()))
+        edtDeviceId->setText(screen->Settings().CardId());
+}
+
+void TDlgColonyAddDevice::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (edtDeviceId->isEnabled())
+        edtDeviceId->setFocus();
+    ScreenChanged();
+}
+
+void TDlgColonyAddDevice::Translate()
+{
+    setWindowTitle(Tr("Caption", QStringLiteral("终端编辑")));
+    LabelDeviceId->setText(Tr("LabelDeviceId.Caption", QStringLiteral("终端ID")));
+    LabelScreenName->setText(Tr("LabelScreenName.Caption", QStringLiteral("屏幕")));
+    LabelGroupName->setText(Tr("LabelGroupName.Caption", QStringLiteral("组别")));
+    btnOK->setText(Tr("btnOK.Caption", QStringLiteral("确定(&O)")));
+    btnCancel->setText(Tr("btnCancel.Caption", QStringLiteral("取消(&C)")));
+}
+
+void TDlgColonyAddDevice::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        Translate();
+    QDialog::changeEvent(event);
+}
+
+void TDlgColonyAddDevice::accept()
+{
+    if (CanAccept())
+        QDialog::accept();
+}

@@ -1,0 +1,138 @@
+// The GPRS colony settings.
+#include "ui/dialogs/colony/TDlgGprsColonySetting.h"
+
+#include "core/colony/GprsColonySettingsInfo.h"
+#include "core/config/TSystemConfigHandler.h"
+#include "ui/dialogs/colony/ColonyTexts.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kSection = QStringLiteral("TDlgGprsColonySetting");
+
+QString Tr(const char* key, const QString& defaultValue)
+{
+    return ColonyTexts::Text(kSection, QString::fromLatin1(key), defaultValue);
+}
+
+} // namespace
+
+TDlgGprsColonySetting::TDlgGprsColonySetting(GprsColonySettingsInfo& settings,
+                                             TSystemConfigHandler& config, QWidget* parent)
+    : QDialog(parent), mSettings(settings), mConfig(config)
+{
+    setObjectName(kSection);
+    LabelGprsServerIp = new QLabel(this);
+    LabelGprsServerIp->setObjectName(QStringLiteral("LabelGprsServerIp"));
+    LabelGprsServerPort = new QLabel(this);
+    LabelGprsServerPort->setObjectName(QStringLiteral("LabelGprsServerPort"));
+    edtGprsServerIp = new QLineEdit(this);
+    edtGprsServerIp->setObjectName(QStringLiteral("edtGprsServerIp"));
+    edtGprsServerIp->setMinimumWidth(200);
+    edtGprsServerPort = new QSpinBox(this);
+    edtGprsServerPort->setObjectName(QStringLiteral("edtGprsServerPort"));
+    edtGprsServerPort->setRange(0, 65535);
+    chkEnableAutoFillScreen = new QCheckBox(this);
+    chkEnableAutoFillScreen->setObjectName(QStringLiteral("chkEnableAutoFillScreen"));
+    chkEnableAuthen = new QCheckBox(this);
+    chkEnableAuthen->setObjectName(QStringLiteral("chkEnableAuthen"));
+    Panel1 = new QWidget(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    LabelGprsAccount = new QLabel(Panel1);
+    LabelGprsAccount->setObjectName(QStringLiteral("LabelGprsAccount"));
+    LabelGprsPassword = new QLabel(Panel1);
+    LabelGprsPassword->setObjectName(QStringLiteral("LabelGprsPassword"));
+    edtGprsAccount = new QLineEdit(Panel1);
+    edtGprsAccount->setObjectName(QStringLiteral("edtGprsAccount"));
+    edtGprsPassword = new QLineEdit(Panel1);
+    edtGprsPassword->setObjectName(QStringLiteral("edtGprsPassword"));
+    edtGprsPassword->setEchoMode(QLineEdit::Password);
+    btnOK = new QPushButton(this);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnOK->setDefault(true);
+    btnCancel = new QPushButton(this);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+
+    auto* panel = new QFormLayout(Panel1);
+    panel->setContentsMargins(0, 0, 0, 0);
+    panel->addRow(LabelGprsAccount, edtGprsAccount);
+    panel->addRow(LabelGprsPassword, edtGprsPassword);
+    auto* form = new QFormLayout;
+    form->addRow(LabelGprsServerIp, edtGprsServerIp);
+    form->addRow(LabelGprsServerPort, edtGprsServerPort);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(btnOK);
+    buttons->addWidget(btnCancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(chkEnableAutoFillScreen);
+    layout->addWidget(chkEnableAuthen);
+    layout->addWidget(Panel1);
+    layout->addLayout(buttons);
+    chkEnableAutoFillScreen->hide();
+    chkEnableAuthen->hide();
+    Panel1->hide();
+
+    edtGprsServerIp->setText(mSettings.Ip);
+    edtGprsServerPort->setValue(mSettings.Port);
+    chkEnableAutoFillScreen->setChecked(mSettings.EnableAutoFillScreen);
+    chkEnableAuthen->setChecked(mSettings.EnableAuthen);
+    edtGprsAccount->setText(mSettings.Account);
+    edtGprsPassword->setText(mSettings.Password);
+    FollowAuthen();
+
+    connect(chkEnableAuthen, &QCheckBox::toggled, this, &TDlgGprsColonySetting::FollowAuthen);
+    connect(btnOK, &QPushButton::clicked, this, &TDlgGprsColonySetting::accept);
+    connect(btnCancel, &QPushButton::clicked, this, &TDlgGprsColonySetting::reject);
+    Translate();
+}
+
+void TDlgGprsColonySetting::FollowAuthen()
+{
+    const bool on = chkEnableAuthen->isChecked();
+    edtGprsAccount->setEnabled(on);
+    edtGprsPassword->setEnabled(on);
+}
+
+void TDlgGprsColonySetting::Translate()
+{
+    setWindowTitle(Tr("Caption", QStringLiteral("GPRS集群配置")));
+    LabelGprsServerIp->setText(Tr("LabelGprsServerIp.Caption", QStringLiteral("服务器IP：")));
+    LabelGprsServerPort->setText(Tr("LabelGprsServerPort.Caption", QStringLiteral("端口：")));
+    chkEnableAutoFillScreen->setText(
+        Tr("chkEnableAutoFillScreen.Caption", QStringLiteral("开启子屏自适应主屏")));
+    chkEnableAuthen->setText(Tr("chkEnableAuthen.Caption", QStringLiteral("开启权限验证")));
+    LabelGprsAccount->setText(Tr("LabelGprsAccount.Caption", QStringLiteral("账号")));
+    LabelGprsPassword->setText(Tr("LabelGprsPassword.Caption", QStringLiteral("密码")));
+    btnOK->setText(Tr("btnOK.Caption", QStringLiteral("确定(&O)")));
+    btnCancel->setText(Tr("btnCancel.Caption", QStringLiteral("取消(&C)")));
+}
+
+void TDlgGprsColonySetting::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        Translate();
+    QDialog::changeEvent(event);
+}
+
+void TDlgGprsColonySetting::accept()
+{
+    mSettings.Ip = edtGprsServerIp->text();
+    mSettings.Port = edtGprsServerPort->value();
+    mSettings.EnableAutoFillScreen = chkEnableAutoFillScreen->isChecked();
+    mSettings.EnableAuthen = chkEnableAuthen->isChecked();
+    mSettings.Account = edtGprsAccount->text();
+    mSettings.Password = edtGprsPassword->text();
+    mConfig.SaveGprsColonySettings(mSettings);
+    QDialog::accept();
+}

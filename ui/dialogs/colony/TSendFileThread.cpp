@@ -1,0 +1,71 @@
+// Sends one terminal's file set of a GPRS group send.
+#include "ui/dialogs/colony/TSendFileThread.h"
+
+#include "comm/colony/TColonyCommandInfo.h"
+#include "comm/protocol/ProtocolManager.h"
+#include "core/settings/TMonitorInfo.h"
+#include "ui/dialogs/colony/GprsColonyTexts.h"
+
+#include <exception>
+
+namespace {
+
+constexpr quint16 kConfigurationFileType = 0;
+constexpr quint16 kContentFileType = 4;
+
+} // namespace
+
+TSendFileThread::TSendFileThread(const TColonyPostBinaryFilesInfo& files, QObject* parent)
+    : QThread(parent), mFiles(files), mScreen(std::make_unique<TMonitorInfo>()),
+      mManager(std::make_unique<ProtocolManager>())
+{
+    if (files.Monitor) {
+        mScreen->Assign(*files.Monitor);
+        mScreen->SetCardId(files.Monitor->CardId());
+    }
+    mId = mScreen->CardId();
+    mSending = GprsColonyTexts::SendingText();
+    mSuccess = GprsColonyTexts::SuccessText();
+    mConnectFail = GprsColonyTexts::ConnectFailText();
+    mOffline = GprsColonyTexts::OfflineText();
+    mContentFail = GprsColonyTexts::ContentFailText();
+}
+
+TSendFileThread::~TSendFileThread() { wait(); }
+
+void TSendFileThread::SetManager(std::unique_ptr<ProtocolManager> manager)
+{
+    if (manager)
+        mManager = std::move(manager);
+}
+
+void TSendFileThread::run()
+{
+    emit Status(mId, mSending);
+    try {
+        if (!mFiles.IsFilled())
+            throw std::runtime_error("file set not built");
+        const auto configuration =
+            mManager->SendFile(*mScreen, kConfigurationFileType, mFiles.Data, mFiles.ScfLength,
+                               QStringLiteral("ALL.SCF"));
+        mState = configuration->State();
+        if (!configuration->IsSuccess()) {
+            if (mState == ResultCodeType::SocketError) {
+                emit StopRequested();
+                emit Status(mId, mConnectFail);
+            } else {
+                emit Status(mId, mOffline);
+            }
+            return;
+        }
+        const auto content =
+            mManager->SendContentFiles(*mScreen, kContentFileType, *mFiles.ContentSizes,
+                                       *mFiles.ContentBytes, *mFiles.ContentNames);
+        mState = content->State();
+        emit Status(mId, content->IsSuccess() ? mSuccess : mContentFail);
+    } catch (...) {
+        // A run never ends without its final status.
+        mState = ResultCodeType::Fail;
+        emit Status(mId, mContentFail);
+    }
+}

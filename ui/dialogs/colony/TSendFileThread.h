@@ -1,0 +1,54 @@
+// Sends one terminal's file set of a GPRS group send through the relay: the screen
+// configuration file, then the content download (screen off, clear, every file, save, screen
+// on). It reports the terminal's row status ("发送中" first, then one final status) and asks
+// the run to stop when the relay itself cannot be reached; all through queued signals.
+#pragma once
+
+#include "comm/frames/ResultCodeType.h"
+
+#include <QString>
+#include <QThread>
+
+#include <memory>
+
+class ProtocolManager;
+class TColonyPostBinaryFilesInfo;
+class TMonitorInfo;
+
+class TSendFileThread : public QThread
+{
+    Q_OBJECT
+
+public:
+    // The file set is not owned and must outlive the run; its screen settings are copied here,
+    // on the UI thread, and the status texts looked up.
+    explicit TSendFileThread(const TColonyPostBinaryFilesInfo& files, QObject* parent = nullptr);
+    ~TSendFileThread() override;
+
+    // Replaces the manager before the run (tests).
+    void SetManager(std::unique_ptr<ProtocolManager> manager);
+
+    const QString& TerminalId() const { return mId; }
+    // The state of the step that ended the run.
+    ResultCodeType State() const { return mState; }
+
+signals:
+    void Status(const QString& terminalId, const QString& text);
+    // The relay could not be reached: the run ends after this terminal.
+    void StopRequested();
+
+protected:
+    void run() override;
+
+private:
+    const TColonyPostBinaryFilesInfo& mFiles;
+    std::unique_ptr<TMonitorInfo> mScreen;
+    std::unique_ptr<ProtocolManager> mManager;
+    QString mId;
+    ResultCodeType mState = ResultCodeType::Fail;
+    QString mSending;
+    QString mSuccess;
+    QString mConnectFail;
+    QString mOffline;
+    QString mContentFail;
+};
