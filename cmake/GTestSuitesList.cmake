@@ -1,0 +1,29 @@
+# Lists the suites of one GoogleTest program and writes a ctest file that adds one test per
+# suite. Run after each build: cmake -D TEST_EXECUTABLE=... -D TESTS_FILE=... -D
+# PROPERTIES_FILE=... -P GTestSuitesList.cmake
+
+set(ENV{QT_QPA_PLATFORM} offscreen)
+execute_process(
+    COMMAND ${TEST_EXECUTABLE} --gtest_list_tests
+    OUTPUT_VARIABLE listing
+    RESULT_VARIABLE result
+    TIMEOUT 120)
+if(NOT result EQUAL 0)
+    message(FATAL_ERROR "Listing the tests of ${TEST_EXECUTABLE} failed (${result}):\n${listing}")
+endif()
+
+string(REPLACE "\n" ";" lines "${listing}")
+set(content "include([==[${PROPERTIES_FILE}]==])\n")
+foreach(line IN LISTS lines)
+    # Suite lines start in the first column ("Suite." or "Prefix/Suite.  # TypeParam = ...");
+    # case lines are indented.
+    if(line MATCHES "^([^ #][^ ]*)\\.")
+        set(suite "${CMAKE_MATCH_1}")
+        string(APPEND content
+            "add_test(\"\${dorvessa_suite_prefix}${suite}\" [==[${TEST_EXECUTABLE}]==] "
+            "[==[--gtest_filter=${suite}.*]==])\n"
+            "set_tests_properties(\"\${dorvessa_suite_prefix}${suite}\" PROPERTIES LABELS \"\${dorvessa_suite_labels}\" "
+            "ENVIRONMENT \"\${dorvessa_suite_environment}\")\n")
+    endif()
+endforeach()
+file(WRITE ${TESTS_FILE} "${content}")
