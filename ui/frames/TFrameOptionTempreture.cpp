@@ -1,0 +1,151 @@
+// The temperature region's options.
+#include "ui/frames/TFrameOptionTempreture.h"
+
+#include "ui/controls/TEasySpinFloatEdit.h"
+#include "ui/frames/FrameTexts.h"
+#include "ui/frames/TimerFrameWiring.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+namespace {
+
+template <class T>
+T* Named(T* widget, const char* name)
+{
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
+} // namespace
+
+TFrameOptionTempreture::TFrameOptionTempreture(QWidget* parent)
+    : TimerOptionFrame(parent), mGroup(Named(new QGroupBox(this), "GroupBoxRegionInfo")),
+      mModeLabel(Named(new QLabel(mGroup), "LabelMode")),
+      mCelsius(Named(new QRadioButton(mGroup), "optCelsius")),
+      mFahrenheit(Named(new QRadioButton(mGroup), "optFahrenheit")),
+      mDeltLabel(Named(new QLabel(mGroup), "LabelDelt")),
+      mDelt(Named(new TEasySpinFloatEdit(mGroup), "edtDelt")),
+      mNumberColorLabel(Named(new QLabel(mGroup), "LabelNumberColor")),
+      mNumberColor(Named(new TEasyColorComboBox(mGroup), "cmbNumberColor")),
+      mUnitColorLabel(Named(new QLabel(mGroup), "LabelUnitColor")),
+      mUnitColor(Named(new TEasyColorComboBox(mGroup), "cmbUnitColor")), mFont(this, true),
+      mTwoLine(Named(new QCheckBox(mFont.GroupBoxText), "chkTwoLine"))
+{
+    mCelsius->setChecked(true);
+    mDelt->SetMin(TempretureOptionRules::kMinDelt);
+    mDelt->SetMax(TempretureOptionRules::kMaxDelt);
+    mDelt->SetIncrement(0.1);
+    FitSpinEdit(mDelt, 80);
+    mDeltLabel->setBuddy(mDelt);
+    for (TEasyColorComboBox* list : {mNumberColor, mUnitColor, mFont.cmbFontColor}) {
+        list->ResetColors(false);
+        list->setMinimumWidth(72);
+        AddColorList(list);
+    }
+
+    auto* grid = new QGridLayout(mGroup);
+    grid->addWidget(mModeLabel, 0, 0);
+    auto* modes = new QHBoxLayout;
+    modes->addWidget(mCelsius);
+    modes->addWidget(mFahrenheit);
+    modes->addStretch(1);
+    grid->addLayout(modes, 0, 1, 1, 2);
+    grid->addWidget(mDeltLabel, 1, 0);
+    grid->addWidget(mDelt, 1, 1);
+    grid->addWidget(mNumberColorLabel, 2, 0);
+    grid->addWidget(mNumberColor, 2, 1);
+    grid->addWidget(mUnitColorLabel, 3, 0);
+    grid->addWidget(mUnitColor, 3, 1);
+    grid->setColumnStretch(2, 1);
+    grid->setRowStretch(4, 1);
+    static_cast<QGridLayout*>(mFont.GroupBoxText->layout())->addWidget(mTwoLine, 2, 0, 1, 2);
+
+    auto* right = new QVBoxLayout;
+    right->addWidget(mFont.GroupBoxFont);
+    right->addWidget(mFont.GroupBoxText);
+    right->addStretch(1);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(mGroup, 1);
+    layout->addLayout(right, 1);
+
+    connect(mCelsius, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            mRules.ModeChosen(0);
+    });
+    connect(mFahrenheit, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            mRules.ModeChosen(1);
+    });
+    connect(mDelt, &TEasySpinFloatEdit::OnChange, this,
+            [this] { mRules.DeltChanged(mDelt->Value()); });
+    WireColorList(this, mNumberColor, [this](quint32 color) { mRules.NumberColorChosen(color); });
+    WireColorList(this, mUnitColor, [this](quint32 color) { mRules.UnitColorChosen(color); });
+    connect(mTwoLine, &QCheckBox::toggled, this, [this](bool on) { mRules.TwoLineChanged(on); });
+    connect(mFont.chkEnabledText, &QCheckBox::toggled, this, [this](bool on) {
+        ApplyEnabled();
+        if (!on && mRules.Target()) {
+            const QSignalBlocker blocker(mTwoLine);
+            mTwoLine->setChecked(false);
+        }
+        mRules.EnabledTextChanged(on);
+    });
+    WireFontControls(this, mFont, mRules);
+
+    ApplyEnabled();
+    Translate();
+}
+
+void TFrameOptionTempreture::Translate()
+{
+    const FrameTexts texts = Texts();
+    texts.Caption(mGroup, QStringLiteral("温度属性"));
+    texts.Caption(mModeLabel, QStringLiteral("温度单位"));
+    texts.Caption(mCelsius, QStringLiteral("℃"));
+    texts.Caption(mFahrenheit, QStringLiteral("℉"));
+    texts.Caption(mDeltLabel, QStringLiteral("校正"));
+    texts.Caption(mNumberColorLabel, QStringLiteral("数字颜色"));
+    texts.Caption(mUnitColorLabel, QStringLiteral("单位颜色"));
+    texts.Caption(mTwoLine, QStringLiteral("换行"));
+    mFont.Translate(texts);
+}
+
+void TFrameOptionTempreture::ApplyEnabled()
+{
+    mFont.ApplyTextEnabled();
+    mTwoLine->setEnabled(mFont.chkEnabledText->isChecked());
+}
+
+void TFrameOptionTempreture::SetRegion(TTempretureRegionInfo* region)
+{
+    mRules.SetRegion(region);
+    {
+        FrameFilling<TempretureOptionRules> filling(mRules);
+        if (region) {
+            mFont.Fill(region->Font(), region->FontColor(), region->EnabledText(),
+                       region->Text());
+            if (region->Mode() == 0 || region->Mode() == 1) {
+                (region->Mode() == 0 ? mCelsius : mFahrenheit)->setChecked(true);
+            } else {
+                // The degree-sign mode has no button: neither is checked.
+                for (QRadioButton* button : {mCelsius, mFahrenheit})
+                    button->setAutoExclusive(false);
+                mCelsius->setChecked(false);
+                mFahrenheit->setChecked(false);
+                for (QRadioButton* button : {mCelsius, mFahrenheit})
+                    button->setAutoExclusive(true);
+            }
+            mNumberColor->SetSelectedColor(region->NumberColor());
+            mUnitColor->SetSelectedColor(region->UnitColor());
+            mTwoLine->setChecked(region->TwoLine());
+            mDelt->SetValue(region->Delt());
+        }
+    }
+    ApplyEnabled();
+}

@@ -1,0 +1,171 @@
+// The timing region's options.
+#include "ui/frames/TFrameOptionTiming.h"
+
+#include "ui/frames/FrameTexts.h"
+#include "ui/frames/TimerFrameWiring.h"
+
+#include <QDateEdit>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QTimeEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+template <class T>
+T* Named(T* widget, const char* name)
+{
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
+const char* const kUnitNames[4] = {"chkShowDay", "chkShowHour", "chkShowMinute", "chkShowSecond"};
+const char16_t* const kUnitTexts[4] = {u"天", u"时", u"分", u"秒"};
+
+} // namespace
+
+TFrameOptionTiming::TFrameOptionTiming(QWidget* parent)
+    : TimerOptionFrame(parent), mGroup(Named(new QGroupBox(this), "GroupBoxRegionInfo")),
+      mCountDown(Named(new QRadioButton(mGroup), "optCountDown")),
+      mCountUp(Named(new QRadioButton(mGroup), "optCountUp")),
+      mDestLabel(Named(new QLabel(mGroup), "LabelDest")),
+      mDestDate(Named(new QDateEdit(mGroup), "DestDate")),
+      mDestTime(Named(new QTimeEdit(mGroup), "DestTime")),
+      mFormatLabel(Named(new QLabel(mGroup), "LabelFormat")),
+      mNumberColorLabel(Named(new QLabel(mGroup), "LabelNumberColor")),
+      mNumberColor(Named(new TEasyColorComboBox(mGroup), "cmbNumberColor")),
+      mUnitColorLabel(Named(new QLabel(mGroup), "LabelUnitColor")),
+      mUnitColor(Named(new TEasyColorComboBox(mGroup), "cmbUnitColor")), mFont(this, true),
+      mTwoLine(Named(new QCheckBox(mFont.GroupBoxText), "chkTwoLine"))
+{
+    mCountDown->setChecked(true);
+    const QString longDate = QLocale().dateFormat(QLocale::LongFormat);
+    mDestDate->setDisplayFormat(longDate);
+    mDestDate->setCalendarPopup(false);
+    mDestDate->setMinimumWidth(
+        mDestDate->fontMetrics().horizontalAdvance(QLocale().toString(QDate(2026, 9, 30), longDate)) +
+        48);
+    mDestTime->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+    mDestLabel->setBuddy(mDestDate);
+    for (int u = 0; u < 4; ++u)
+        mUnits[u] = Named(new QCheckBox(mGroup), kUnitNames[u]);
+    for (TEasyColorComboBox* list : {mNumberColor, mUnitColor, mFont.cmbFontColor}) {
+        list->ResetColors(false);
+        list->setMinimumWidth(72);
+        AddColorList(list);
+    }
+
+    auto* grid = new QGridLayout(mGroup);
+    auto* modes = new QHBoxLayout;
+    modes->addWidget(mCountDown);
+    modes->addWidget(mCountUp);
+    modes->addStretch(1);
+    grid->addLayout(modes, 0, 0, 1, 3);
+    grid->addWidget(mDestLabel, 1, 0);
+    auto* destRow = new QHBoxLayout;
+    destRow->addWidget(mDestDate);
+    destRow->addWidget(mDestTime);
+    destRow->addStretch(1);
+    grid->addLayout(destRow, 1, 1, 1, 2);
+    grid->addWidget(mFormatLabel, 2, 0);
+    auto* units = new QHBoxLayout;
+    for (QCheckBox* unit : mUnits)
+        units->addWidget(unit);
+    units->addStretch(1);
+    grid->addLayout(units, 2, 1, 1, 2);
+    grid->addWidget(mNumberColorLabel, 3, 0);
+    grid->addWidget(mNumberColor, 3, 1);
+    grid->addWidget(mUnitColorLabel, 4, 0);
+    grid->addWidget(mUnitColor, 4, 1);
+    grid->setColumnStretch(2, 1);
+    grid->setRowStretch(5, 1);
+    static_cast<QGridLayout*>(mFont.GroupBoxText->layout())->addWidget(mTwoLine, 2, 0, 1, 2);
+
+    auto* right = new QVBoxLayout;
+    right->addWidget(mFont.GroupBoxFont);
+    right->addWidget(mFont.GroupBoxText);
+    right->addStretch(1);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(mGroup, 1);
+    layout->addLayout(right, 1);
+
+    connect(mCountUp, &QRadioButton::toggled, this,
+            [this](bool on) { mRules.ModeChosen(on ? 1 : 0); });
+    const auto dest = [this] { mRules.DestChanged(mDestDate->date(), mDestTime->time()); };
+    connect(mDestDate, &QDateEdit::dateChanged, this, dest);
+    connect(mDestTime, &QTimeEdit::timeChanged, this, dest);
+    connect(mUnits[0], &QCheckBox::toggled, this, [this](bool on) { mRules.ShowDayChanged(on); });
+    connect(mUnits[1], &QCheckBox::toggled, this,
+            [this](bool on) { mRules.ShowHourChanged(on); });
+    connect(mUnits[2], &QCheckBox::toggled, this,
+            [this](bool on) { mRules.ShowMinuteChanged(on); });
+    connect(mUnits[3], &QCheckBox::toggled, this,
+            [this](bool on) { mRules.ShowSecondChanged(on); });
+    WireColorList(this, mNumberColor, [this](quint32 color) { mRules.NumberColorChosen(color); });
+    WireColorList(this, mUnitColor, [this](quint32 color) { mRules.UnitColorChosen(color); });
+    connect(mTwoLine, &QCheckBox::toggled, this, [this](bool on) { mRules.TwoLineChanged(on); });
+    connect(mFont.chkEnabledText, &QCheckBox::toggled, this, [this](bool on) {
+        ApplyEnabled();
+        if (!on && mRules.Target()) {
+            const QSignalBlocker blocker(mTwoLine);
+            mTwoLine->setChecked(false);
+        }
+        mRules.EnabledTextChanged(on);
+    });
+    WireFontControls(this, mFont, mRules);
+
+    ApplyEnabled();
+    Translate();
+}
+
+void TFrameOptionTiming::Translate()
+{
+    const FrameTexts texts = Texts();
+    texts.Caption(mGroup, QStringLiteral("时钟属性"));
+    texts.Caption(mCountDown, QStringLiteral("倒计时"));
+    texts.Caption(mCountUp, QStringLiteral("正计时"));
+    texts.Caption(mDestLabel, QStringLiteral("目标时间"));
+    texts.Caption(mFormatLabel, QStringLiteral("显示格式"));
+    for (int u = 0; u < 4; ++u)
+        texts.Caption(mUnits[u], QString::fromUtf16(kUnitTexts[u]));
+    texts.Caption(mNumberColorLabel, QStringLiteral("数字颜色"));
+    texts.Caption(mUnitColorLabel, QStringLiteral("单位颜色"));
+    texts.Caption(mTwoLine, QStringLiteral("换行"));
+    mFont.Translate(texts);
+}
+
+void TFrameOptionTiming::ApplyEnabled()
+{
+    mFont.ApplyTextEnabled();
+    mTwoLine->setEnabled(mFont.chkEnabledText->isChecked());
+}
+
+void TFrameOptionTiming::SetRegion(TTimingRegionInfo* region)
+{
+    mRules.SetRegion(region);
+    {
+        FrameFilling<TimingOptionRules> filling(mRules);
+        if (region) {
+            mFont.Fill(region->Font(), region->FontColor(), region->EnabledText(),
+                       region->Text());
+            (region->Mode() == 1 ? mCountUp : mCountDown)->setChecked(true);
+            mDestDate->setDate(region->DestDateTime().date());
+            mDestTime->setTime(region->DestDateTime().time());
+            mUnits[0]->setChecked(region->ShowDay());
+            mUnits[1]->setChecked(region->ShowHour());
+            mUnits[2]->setChecked(region->ShowMinute());
+            mUnits[3]->setChecked(region->ShowSecond());
+            mNumberColor->SetSelectedColor(region->NumberColor());
+            mUnitColor->SetSelectedColor(region->UnitColor());
+            mTwoLine->setChecked(region->TwoLine());
+        }
+    }
+    ApplyEnabled();
+}

@@ -1,0 +1,66 @@
+// The controls the clock, watch, timing and temperature option frames share: the font (face,
+// size, bold, italic, underline), the fixed text (switch, text, colour) and the time offset of
+// clock and watch, with their texts and how a region's values are shown on them. The frames lay
+// them out and wire them to their rules.
+#pragma once
+
+#include "model/regions/TimerRegionTexts.h"
+
+#include <QFont>
+#include <QString>
+
+class FrameTexts;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QToolButton;
+class QWidget;
+class TEasyColorComboBox;
+class TEasySpinBase;
+
+struct FontControls
+{
+    // The font controls in their own group "GroupBoxFont" (clock, timing, temperature) or,
+    // without it, in `textGroup` (watch). `textGroup` is "GroupBoxText".
+    FontControls(QWidget* parent, bool ownFontGroup);
+
+    void Translate(const FrameTexts& texts) const;
+    // The region's font, colour and fixed text on the controls; a face that the font list
+    // lacks is added to it, so the list always shows the region's face.
+    void Fill(const QFont& font, quint32 color, bool enabledText, const QString& text) const;
+    // The fixed-text controls enabled by the switch.
+    void ApplyTextEnabled() const;
+
+    QGroupBox* GroupBoxFont = nullptr;
+    QGroupBox* GroupBoxText;
+    QComboBox* cmbFontName;
+    QComboBox* cmbFontSize;
+    QToolButton* ToolButtonBold;
+    QToolButton* ToolButtonItalic;
+    QToolButton* ToolButtonUnderline;
+    QCheckBox* chkEnabledText;
+    QLineEdit* edtText;
+    TEasyColorComboBox* cmbFontColor;
+};
+
+struct TimeDeltControls
+{
+    explicit TimeDeltControls(QWidget* parent);
+
+    void Translate(const FrameTexts& texts) const;
+    void Fill(const TTimeDelt& delt) const;
+
+    QGroupBox* GroupBoxTimeDiff;
+    QComboBox* cmbDeltType;
+    QComboBox* cmbDeltHour;
+    QLabel* LabelDeltHour;
+    QComboBox* cmbDeltMinute;
+    QLabel* LabelDeltMinute;
+};
+
+// A spin edit as high as a line edit and `width` wide.
+void FitSpinEdit(TEasySpinBase* edit, int width);
+// Selects the item with that text (none when missing).
+void SelectText(QComboBox* list, const QString& text);
