@@ -81,6 +81,25 @@ void ScreenSendJob::SetManager(std::unique_ptr<ProtocolManager> manager)
     mManager = std::move(manager);
 }
 
+QByteArray ScreenSendJob::ConfigurationBytes(const Input& input, TMonitorInfo& settings)
+{
+    SCFBinaryFile configuration(&settings, input.IsColonyCard);
+    configuration.SetPelvarFirstIndex(input.PelvarFirstIndex);
+    if (input.ExternalScanSet) {
+        if (!input.ScanSetError.isEmpty())
+            throw Exception(input.ScanSetError);
+        configuration.SetScanSetFile(input.ScanSetScf, input.ScanSetScfName);
+    }
+    return configuration.MakeBytes();
+}
+
+QByteArray ScreenSendJob::ScanExtensionBytes(const Input& input, TMonitorInfo& settings)
+{
+    if (!input.HasScanExtension)
+        return QByteArray();
+    return SEFBinaryFile(&settings, input.ScanSetSefName).MakeBytes();
+}
+
 double ScreenSendJob::ReadVersion(const QString& version)
 {
     bool ok = false;
@@ -140,17 +159,8 @@ ScreenSendJob::Outcome ScreenSendJob::Run()
             bigEndianWords = models->FindCardModel(card.Model(), 1, 0).BigEndianWords;
 
         Status(QStringLiteral("Comm.MakingMonitorFile"), QStringLiteral("正在生成屏参文件..."));
-        SCFBinaryFile configuration(&settings, mInput.IsColonyCard);
-        configuration.SetPelvarFirstIndex(mInput.PelvarFirstIndex);
-        if (mInput.ExternalScanSet) {
-            if (!mInput.ScanSetError.isEmpty())
-                throw Exception(mInput.ScanSetError);
-            configuration.SetScanSetFile(mInput.ScanSetScf, mInput.ScanSetScfName);
-        }
-        const QByteArray configurationBytes = configuration.MakeBytes();
-        QByteArray extensionBytes;
-        if (mInput.HasScanExtension)
-            extensionBytes = SEFBinaryFile(&settings, mInput.ScanSetSefName).MakeBytes();
+        const QByteArray configurationBytes = ConfigurationBytes(mInput, settings);
+        const QByteArray extensionBytes = ScanExtensionBytes(mInput, settings);
 
         Status(QStringLiteral("Comm.MakingDataFile"), QStringLiteral("正在生成内容数据..."));
         ContentBuilder builder;

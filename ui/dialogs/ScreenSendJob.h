@@ -108,6 +108,11 @@ public:
     // ContentBuilder::ApplyFileNames raises when the screen's programs changed meanwhile.
     static void ApplyOutcome(TLedFactory& screen, const Outcome& outcome);
 
+    // The screen configuration file of `settings` (the snapshot's) with the scan-set facts of
+    // `input`, and its scan extension (empty without one); raise what the card files raise.
+    static QByteArray ConfigurationBytes(const Input& input, TMonitorInfo& settings);
+    static QByteArray ScanExtensionBytes(const Input& input, TMonitorInfo& settings);
+
     // The version text the card reported read as a number; raises for a text that is none.
     static double ReadVersion(const QString& version);
 

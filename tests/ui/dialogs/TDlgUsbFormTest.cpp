@@ -1,0 +1,288 @@
+// The USB export dialog over drives an injected provider lists (temporary folders): the file
+// system refused or taken, the settings pre-ticked from the screen's status bytes, a successful
+// export and what it stores into the screen, a cancel while the build runs, closing refused
+// while it runs, and the list following the provider.
+#include "ui/dialogs/TDlgUsbForm.h"
+
+#include "core/Exception.h"
+#include "core/helpers/NowSource.h"
+#include "tests/support/FakeMessageBoxService.h"
+#include "tests/ui/dialogs/SendTestSupport.h"
+#include "ui/dialogs/TMakeDataThread.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QLabel>
+#include <QSemaphore>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using sendtest::Installation;
+
+bool RunUntil(const std::function<bool()>& done, int timeoutMs = 60000)
+{
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    poll.start(5);
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    if (!done())
+        loop.exec();
+    return done();
+}
+
+QStringList FilesOf(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files, QDir::Name);
+}
+
+class TDlgUsbFormTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        mScreen = sendtest::MakeScreen(mInstallation.Folder().Path(), QStringLiteral("Hall"));
+        mScreen->SetOnModified([](const void*) {});
+        for (const char* name : {"stick1", "stick2"})
+            ASSERT_TRUE(QDir().mkpath(Folder(name)));
+    }
+
+    QString Folder(const char* name) const
+    {
+        return mInstallation.Folder().File(QString::fromLatin1(name));
+    }
+
+    RemovableDrive Drive(const char* folder, const char* fileSystem, qint64 free = 7 << 20)
+    {
+        RemovableDrive drive;
+        drive.RootPath = Folder(folder);
+        drive.Label = QString::fromLatin1(folder).toUpper();
+        drive.FileSystem = QString::fromLatin1(fileSystem);
+        drive.FreeBytes = free;
+        return drive;
+    }
+
+    bool ExportAndWait(TDlgUsbForm& dialog)
+    {
+        bool finished = false;
+        const auto connection = QObject::connect(&dialog, &TDlgUsbForm::ExportFinished,
+                                                 [&finished](int) { finished = true; });
+        dialog.Export();
+        const bool done = !dialog.Thread() || RunUntil([&] { return finished; });
+        QObject::disconnect(connection);
+        return done;
+    }
+
+    NowSource::FixedScope mNow{QDateTime(QDate(2026, 12, 16), QTime(9, 41, 7))};
+    Installation mInstallation;
+    std::unique_ptr<TLedFactory> mScreen;
+    ListedDriveProvider mDrives;
+    FakeMessageBoxService mBoxes;
+};
+
+TEST_F(TDlgUsbFormTest, TheFileSystemDecidesWhetherTheExportStarts)
+{
+    struct Case
+    {
+        const char* fileSystem;
+        bool exported;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {"vfat", true, nullptr},
+        {"VFAT", true, nullptr},
+        {"ntfs", false, "只能使用FAT或FAT32格式化的U盘！"},
+        {"", false, "无法识别U盘的文件系统！"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fileSystem);
+        QDir(Folder("stick1")).removeRecursively();
+        QDir().mkpath(Folder("stick1"));
+        mBoxes.Clear();
+        mDrives.SetDrives({Drive("stick1", c.fileSystem)});
+        TDlgUsbForm dialog(mScreen.get(), nullptr, &mDrives);
+        ASSERT_TRUE(ExportAndWait(dialog));
+        if (c.exported) {
+            EXPECT_TRUE(mBoxes.Shown().isEmpty());
+            EXPECT_EQ(dialog.Status(), TDlgUsbForm::StatusKind::Success);
+            EXPECT_EQ(dialog.PromptText(), QStringLiteral("文件已成功导入到U盘。"));
+            EXPECT_EQ(FilesOf(Folder("stick1")).size(), 6);
+        } else {
+            ASSERT_EQ(mBoxes.Shown().size(), 1);
+            EXPECT_EQ(mBoxes.Last().text, QString::fromUtf8(c.warning));
+            EXPECT_EQ(mBoxes.Last().icon, MessageBoxService::Icon::Warning);
+            EXPECT_TRUE(FilesOf(Folder("stick1")).isEmpty());
+            EXPECT_EQ(dialog.LastResult(), nullptr);
+        }
+    }
+}
+
+TEST_F(TDlgUsbFormTest, TheDriveListFollowsTheProvider)
+{
+    TDlgUsbForm dialog(mScreen.get(), nullptr, &mDrives);
+    EXPECT_TRUE(dialog.ListedDrives().isEmpty());
+    EXPECT_EQ(dialog.Status(), TDlgUsbForm::StatusKind::Failure);
+    EXPECT_EQ(dialog.PromptText(), QStringLiteral("未找到U盘，请插入U盘！"));
+    EXPECT_FALSE(dialog.findChild<QWidget*>(QStringLiteral("btnExport"))->isEnabled());
+
+    // A stick plugged in while the dialog is open.
+    mDrives.SetDrives({Drive("stick1", "vfat"), Drive("stick2", "ntfs", 1 << 30)});
+    ASSERT_EQ(dialog.ListedDrives().size(), 2);
+    EXPECT_EQ(dialog.SelectedDrive()->RootPath, Folder("stick1"));
+    EXPECT_EQ(dialog.Status(), TDlgUsbForm::StatusKind::None);
+    EXPECT_TRUE(dialog.findChild<QWidget*>(QStringLiteral("btnExport"))->isEnabled());
+    auto* free = dialog.findChild<QLabel*>(QStringLiteral("txtUsbFreeSize"));
+    auto* fileSystem = dialog.findChild<QLabel*>(QStringLiteral("txtUsbFileSystem"));
+    EXPECT_EQ(free->text(), QStringLiteral("7.00M"));
+    EXPECT_EQ(fileSystem->text(), QStringLiteral("VFAT"));
+    dialog.SelectDrive(1);
+    EXPECT_EQ(free->text(), QStringLiteral("1.00G"));
+    EXPECT_EQ(fileSystem->text(), QStringLiteral("NTFS"));
+
+    // The selected stick stays selected when another one goes.
+    mDrives.SetDrives({Drive("stick2", "ntfs", 1 << 30)});
+    EXPECT_EQ(dialog.SelectedDrive()->RootPath, Folder("stick2"));
+    mDrives.SetDrives({});
+    EXPECT_EQ(dialog.SelectedDrive(), nullptr);
+    EXPECT_TRUE(free->text().isEmpty());
+    EXPECT_EQ(dialog.PromptText(), QStringLiteral("未找到U盘，请插入U盘！"));
+}
+
+TEST_F(TDlgUsbFormTest, TheSettingsThatDidNotReachTheCardArePreTickedAndStoredAfterSuccess)
+{
+    TMonitorInfo& settings = mScreen->Settings();
+    settings.SetTimingStatus(2);
+    settings.SetBrightnessStatus(1);
+    settings.SetOcStatus(2);
+    settings.DisplayInfo().SetBrightValue(7);
+    settings.DisplayInfo().SetAutoOpenScreenTime(QDateTime(QDate(2000, 1, 1), QTime(6, 0, 0)));
+    settings.DisplayInfo().SetAutoCloseScreenTime(QDateTime(QDate(2000, 1, 1), QTime(23, 0, 0)));
+    mDrives.SetDrives({Drive("stick1", "vfat")});
+    TDlgUsbForm dialog(mScreen.get(), nullptr, &mDrives);
+    UsbExportOptions options = dialog.Options();
+    EXPECT_TRUE(options.CheckTime);
+    EXPECT_FALSE(options.CheckLight);
+    EXPECT_TRUE(options.TimeOnOff);
+    EXPECT_EQ(options.LightValue, 7);
+    EXPECT_EQ(options.OnTime.time(), QTime(6, 0, 0));
+    EXPECT_EQ(options.OffTime.time(), QTime(23, 0, 0));
+    EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("txtMonitorSize"))->text(),
+              QStringLiteral("屏宽 64 点 屏高 16 点"));
+
+    options.CheckLight = true;
+    options.LightValue = 3;
+    options.OnTime = QDateTime(QDate(2000, 1, 1), QTime(5, 30, 0));
+    dialog.SetOptions(options);
+    ASSERT_TRUE(ExportAndWait(dialog));
+    ASSERT_EQ(dialog.Status(), TDlgUsbForm::StatusKind::Success) << dialog.PromptText().toStdString();
+    EXPECT_EQ(settings.TimingStatus(), 2);
+    EXPECT_EQ(settings.BrightnessStatus(), 2);
+    EXPECT_EQ(settings.DisplayInfo().BrightValue(), 3);
+    EXPECT_EQ(settings.DisplayInfo().AutoOpenScreenTime().time(), QTime(5, 30, 0));
+    EXPECT_EQ(settings.DisplayInfo().Timing(), NowSource::Now());
+    // After the display files the three boxes are unticked.
+    options = dialog.Options();
+    EXPECT_FALSE(options.CheckTime || options.CheckLight || options.TimeOnOff);
+}
+
+TEST_F(TDlgUsbFormTest, AFailedExportLeavesTheScreensSettings)
+{
+    mInstallation.SetModels(0, true);
+    mScreen->Settings().SetOcStatus(2);
+    mDrives.SetDrives({Drive("stick1", "vfat")});
+    TDlgUsbForm dialog(mScreen.get(), nullptr, &mDrives);
+    UsbExportOptions options = dialog.Options();
+    options.TimeOnOff = false;
+    dialog.SetOptions(options);
+    ASSERT_TRUE(ExportAndWait(dialog));
+    EXPECT_EQ(dialog.Status(), TDlgUsbForm::StatusKind::Failure);
+    EXPECT_EQ(dialog.PromptText(),
+              QStringLiteral("导入U盘失败，生成的内容大小超出卡得剩余容量。"));
+    EXPECT_TRUE(FilesOf(Folder("stick1")).isEmpty());
+    EXPECT_EQ(mScreen->Settings().OcStatus(), 2);
+}
+
+TEST_F(TDlgUsbFormTest, ACancelDuringTheBuildWritesNothingAndClosingWaitsForIt)
+{
+    mDrives.SetDrives({Drive("stick1", "vfat")});
+    TDlgUsbForm dialog(mScreen.get(), nullptr, &mDrives);
+    QSemaphore built;
+    QSemaphore carryOn;
+    dialog.SetJobSetup([&](UsbExportJob& job) {
+        job.OnBuilt = [&] {
+            built.release();
+            carryOn.acquire();
+        };
+    });
+    dialog.show();
+    bool finished = false;
+    QObject::connect(&dialog, &TDlgUsbForm::ExportFinished, [&finished](int) { finished = true; });
+    dialog.Export();
+    ASSERT_NE(dialog.Thread(), nullptr);
+    EXPECT_FALSE(dialog.Closable());
+    EXPECT_EQ(dialog.Status(), TDlgUsbForm::StatusKind::Running);
+    EXPECT_EQ(dialog.PromptText(), QStringLiteral("正在生成，请稍后..."));
+    ASSERT_TRUE(built.tryAcquire(1, 60000));
+
+    dialog.reject();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_FALSE(dialog.close());
+    dialog.CancelClicked();
+    EXPECT_TRUE(dialog.Cancelled());
+    EXPECT_TRUE(dialog.isVisible());
+    carryOn.release();
+    ASSERT_TRUE(RunUntil([&] { return finished; }));
+
+    EXPECT_EQ(dialog.PromptText(), QStringLiteral("取消导入U盘。"));
+    EXPECT_EQ(dialog.Status(), TDlgUsbForm::StatusKind::Failure);
+    EXPECT_TRUE(FilesOf(Folder("stick1")).isEmpty());
+    EXPECT_TRUE(dialog.Closable());
+    dialog.CancelClicked();
+    EXPECT_FALSE(dialog.isVisible());
+}
+
+TEST_F(TDlgUsbFormTest, AWriteFailureIsReportedWithTheFilesName)
+{
+    class FailOnFifth : public UsbFileWriter
+    {
+    public:
+        void WriteWhole(const QString& fileName, const QByteArray& bytes) override
+        {
+            if (++mCount == 5)
+                throw Exception(QStringLiteral("磁盘已满"));
+            UsbFileWriter::WriteWhole(fileName, bytes);
+        }
+        int mCount = 0;
+    };
+    sendtest::WriteFile(Folder("stick1") + QStringLiteral("/ALL.rcf"), "old");
+    mDrives.SetDrives({Drive("stick1", "vfat")});
+    TDlgUsbForm dialog(mScreen.get(), nullptr, &mDrives);
+    dialog.SetJobSetup([](UsbExportJob& job) { job.SetWriter(std::make_unique<FailOnFifth>()); });
+    ASSERT_TRUE(ExportAndWait(dialog));
+    EXPECT_EQ(dialog.Status(), TDlgUsbForm::StatusKind::Failure);
+    EXPECT_EQ(dialog.PromptText(),
+              QStringLiteral("导入U盘失败：文件 ALL.dcf 无法写入（磁盘已满）。U盘上原有的文件未改动。"));
+    EXPECT_EQ(FilesOf(Folder("stick1")), QStringList({QStringLiteral("ALL.rcf")}));
+}
+
+TEST_F(TDlgUsbFormTest, OverlappingRegionsAreRefusedBeforeTheBuild)
+{
+    TRegionInfo* clock = mScreen->Programs().GetItem(0)->Regions().GetItem(1);
+    clock->BaseInfo()->SetX(16);
+    mDrives.SetDrives({Drive("stick1", "vfat")});
+    TDlgUsbForm dialog(mScreen.get(), nullptr, &mDrives);
+    dialog.Export();
+    EXPECT_EQ(dialog.Thread(), nullptr);
+    EXPECT_EQ(dialog.Status(), TDlgUsbForm::StatusKind::Failure);
+    EXPECT_FALSE(dialog.PromptText().isEmpty());
+    EXPECT_TRUE(FilesOf(Folder("stick1")).isEmpty());
+}
+
+} // namespace
