@@ -1,8 +1,7 @@
 // The fake relay service.
 #include "tests/support/relay/FakeGprsRelay.h"
 
-#include "comm/transports/GprsRelayMessage.h"
-#include "platform/gprslink/GprsRelayWire.h"
+#include "tests/support/relay/RelayWireReference.h"
 #include "tests/support/card/SimulatedCard.h"
 
 #include <QHostAddress>
@@ -60,7 +59,7 @@ void FakeGprsRelay::Accept()
         socket->setParent(mServer);
         auto session = std::make_shared<Session>();
         session->socket = socket;
-        session->nonce = GprsRelayWire::MakeNonce();
+        session->nonce = relayref::RandomNonce();
         {
             QMutexLocker lock(&mMutex);
             ++mOpenConnections;
@@ -76,11 +75,11 @@ void FakeGprsRelay::Accept()
             socket->deleteLater();
         });
         QByteArray greeting =
-            GprsRelayWire::Record(GprsRelayWire::kHello, GprsRelayWire::HelloBody(session->nonce));
+            relayref::Record(relayref::kHello, relayref::HelloBody(session->nonce));
         {
             QMutexLocker lock(&mMutex);
             for (const QByteArray& message : mGreetingMessages)
-                greeting += GprsRelayWire::Record(GprsRelayWire::kMessage, message);
+                greeting += relayref::Record(relayref::kMessage, message);
         }
         // One write, so the messages are there as soon as the greeting is.
         socket->write(greeting);
@@ -95,13 +94,13 @@ void FakeGprsRelay::Read(Session* session)
         mBytesFromClients += bytes;
     }
     session->buffer += bytes;
-    GprsRelayWire::RecordView record;
+    quint8 kind = 0;
+    QByteArray body;
     for (;;) {
-        const auto parsed = GprsRelayWire::TakeRecord(session->buffer, record);
-        if (parsed == GprsRelayWire::ParseResult::NeedMore)
+        const relayref::Take parsed = relayref::TakeRecord(session->buffer, kind, body);
+        if (parsed == relayref::Take::NeedMore)
             return;
-        if (parsed == GprsRelayWire::ParseResult::Invalid ||
-            !Handle(session, record.kind, record.body)) {
+        if (parsed == relayref::Take::Invalid || !Handle(session, kind, body)) {
             Drop(session);
             return;
         }
@@ -110,36 +109,35 @@ void FakeGprsRelay::Read(Session* session)
 
 bool FakeGprsRelay::Handle(Session* session, quint8 kind, const QByteArray& body)
 {
-    if (kind == GprsRelayWire::kAuth) {
-        constexpr int kFixed = GprsRelayWire::kNonceSize + GprsRelayWire::kProofSize;
+    if (kind == relayref::kAuth) {
+        constexpr int kFixed = relayref::kNonceSize + relayref::kProofSize;
         if (body.size() < kFixed)
             return false;
-        const QByteArray clientNonce = body.left(GprsRelayWire::kNonceSize);
-        const QByteArray proof = body.mid(GprsRelayWire::kNonceSize, GprsRelayWire::kProofSize);
+        const QByteArray clientNonce = body.left(relayref::kNonceSize);
+        const QByteArray proof = body.mid(relayref::kNonceSize, relayref::kProofSize);
         const QByteArray account = body.mid(kFixed);
         QString expectedAccount;
-        QByteArray password;
+        QString password;
         {
             QMutexLocker lock(&mMutex);
             expectedAccount = mAccount;
-            password = mPassword.toUtf8();
+            password = mPassword;
         }
         const QByteArray expected =
-            GprsRelayWire::ClientProof(password, session->nonce, clientNonce, account);
-        if (account != expectedAccount.toUtf8() || !GprsRelayWire::SameBytes(proof, expected)) {
-            session->socket->write(GprsRelayWire::Record(
-                GprsRelayWire::kAuthResult, QByteArray(1, GprsRelayWire::kRefused)));
+            relayref::ClientProof(password, session->nonce, clientNonce, account);
+        if (account != expectedAccount.toUtf8() || !relayref::SameBytes(proof, expected)) {
+            session->socket->write(relayref::Record(relayref::kAuthResult, QByteArray(1, char(1))));
             session->socket->disconnectFromHost();
             return true;
         }
         session->loggedIn = true;
-        session->socket->write(GprsRelayWire::Record(
-            GprsRelayWire::kAuthResult,
-            QByteArray(1, GprsRelayWire::kAccepted) +
-                GprsRelayWire::RelayProof(password, session->nonce, clientNonce, account)));
+        session->socket->write(relayref::Record(
+            relayref::kAuthResult,
+            QByteArray(1, char(0)) +
+                relayref::RelayProof(password, session->nonce, clientNonce, account)));
         return true;
     }
-    if (kind != GprsRelayWire::kMessage || body.size() != GprsRelayMessage::kSize)
+    if (kind != relayref::kMessage || body.size() != relayref::kMessageSize)
         return false;
     {
         QMutexLocker lock(&mMutex);
@@ -153,7 +151,7 @@ bool FakeGprsRelay::Handle(Session* session, quint8 kind, const QByteArray& body
 
 void FakeGprsRelay::Route(Session* session, const QByteArray& message)
 {
-    const auto fields = GprsRelayMessage::Unpack(message);
+    const auto fields = relayref::UnpackMessage(message);
     if (!fields)
         return;
     Terminal terminal;
@@ -163,7 +161,7 @@ void FakeGprsRelay::Route(Session* session, const QByteArray& message)
     }
     QTcpSocket* socket = session->socket;
     const auto send = [socket](const QByteArray& reply) {
-        socket->write(GprsRelayWire::Record(GprsRelayWire::kMessage, reply));
+        socket->write(relayref::Record(relayref::kMessage, reply));
     };
     if (terminal.rawResponder) {
         for (const QByteArray& reply : terminal.rawResponder(message))
@@ -172,31 +170,31 @@ void FakeGprsRelay::Route(Session* session, const QByteArray& message)
     }
     switch (terminal.state) {
     case TerminalState::NotExists:
-        send(GprsRelayMessage::PackStatus(fields->deviceId, GprsRelayMessage::kStatusNotExists));
+        send(relayref::StatusMessage(fields->deviceId, 1));
         return;
     case TerminalState::Offline:
-        send(GprsRelayMessage::PackStatus(fields->deviceId, GprsRelayMessage::kStatusOffline));
+        send(relayref::StatusMessage(fields->deviceId, 2));
         return;
     case TerminalState::Busy:
-        send(GprsRelayMessage::PackStatus(fields->deviceId, GprsRelayMessage::kStatusBusy));
+        send(relayref::StatusMessage(fields->deviceId, 3));
         return;
     case TerminalState::Online:
         break;
     }
-    if (fields->type != GprsRelayMessage::kTypeData)
+    if (fields->type != relayref::kTypeData)
         return;
     if (terminal.card) {
         // Every chunk of the card's reply becomes one data message, sent after its delay.
         QPointer<QTcpSocket> guarded(socket);
         const QString id = fields->deviceId;
         for (const simcard::ReplyChunk& chunk : terminal.card->Receive(fields->payload)) {
-            const QByteArray reply = GprsRelayMessage::PackData(id, chunk.bytes);
+            const QByteArray reply = relayref::DataMessage(id, chunk.bytes);
             if (chunk.delayMs <= 0)
                 send(reply);
             else
                 QTimer::singleShot(chunk.delayMs, socket, [guarded, reply] {
                     if (guarded)
-                        guarded->write(GprsRelayWire::Record(GprsRelayWire::kMessage, reply));
+                        guarded->write(relayref::Record(relayref::kMessage, reply));
                 });
         }
         return;
@@ -205,7 +203,7 @@ void FakeGprsRelay::Route(Session* session, const QByteArray& message)
         return;
     const QByteArray reply = terminal.frameResponder(fields->payload);
     if (!reply.isEmpty())
-        send(GprsRelayMessage::PackData(fields->deviceId, reply));
+        send(relayref::DataMessage(fields->deviceId, reply));
 }
 
 void FakeGprsRelay::Drop(Session* session)
