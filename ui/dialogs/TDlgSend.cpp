@@ -22,6 +22,15 @@ QString Message(const QString& key, const QString& defaultText)
     return TLanguageHandler::Current().GetMessage(key, defaultText);
 }
 
+// "进度比例：40%"; a prompt ending in a Latin letter or sign gets a blank before the number.
+QString ProgressLabel(int percent)
+{
+    QString prompt = Message(QStringLiteral("Comm.ProgressPrompt"), QStringLiteral("进度比例："));
+    if (!prompt.isEmpty() && prompt.back().unicode() < 0x2000)
+        prompt += QLatin1Char(' ');
+    return prompt + QString::number(percent) + QStringLiteral("%");
+}
+
 } // namespace
 
 TDlgSend::TDlgSend(TLedFactory* screen, QWidget* parent) : QDialog(parent)
@@ -46,13 +55,16 @@ TDlgSend::TDlgSend(TLedFactory* screen, QWidget* parent) : QDialog(parent)
     Panel1->setObjectName(QStringLiteral("Panel1"));
     LabelStatus = new QLabel(Panel1);
     LabelStatus->setObjectName(QStringLiteral("LabelStatus"));
+    // A long failure text wraps instead of widening the dialog.
+    LabelStatus->setWordWrap(true);
+    LabelStatus->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     LabelProgress = new QLabel(Panel1);
     LabelProgress->setObjectName(QStringLiteral("LabelProgress"));
     LabelProgress->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     auto* panelLayout = new QHBoxLayout(Panel1);
     panelLayout->setContentsMargins(0, 0, 0, 0);
     panelLayout->addWidget(LabelStatus, 1);
-    panelLayout->addWidget(LabelProgress);
+    panelLayout->addWidget(LabelProgress, 0, Qt::AlignRight | Qt::AlignTop);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(MemoStatus, 1);
@@ -93,9 +105,7 @@ void TDlgSend::Retranslate()
         caption += QStringLiteral(" - ") + mScreen->Settings().Name();
     setWindowTitle(caption);
     if (mPercent >= 0)
-        LabelProgress->setText(Message(QStringLiteral("Comm.ProgressPrompt"),
-                                       QStringLiteral("进度比例：")) +
-                               QString::number(mPercent) + QStringLiteral("%"));
+        LabelProgress->setText(ProgressLabel(mPercent));
 }
 
 void TDlgSend::changeEvent(QEvent* event)
@@ -128,9 +138,7 @@ void TDlgSend::ShowProgress(int percent, int remainingSeconds)
 {
     mPercent = percent < 0 || percent > 100 ? 0 : percent;
     ProgressBar1->setValue(mPercent);
-    LabelProgress->setText(Message(QStringLiteral("Comm.ProgressPrompt"),
-                                   QStringLiteral("进度比例：")) +
-                           QString::number(mPercent) + QStringLiteral("%"));
+    LabelProgress->setText(ProgressLabel(mPercent));
     if (remainingSeconds >= 0)
         LabelStatus->setText(TLanguageHandler::Current().GetMessageFmt(
             QStringLiteral("Comm.RemainTimePrompt"), QStringLiteral("剩余时间：约%d秒"),
@@ -140,7 +148,7 @@ void TDlgSend::ShowProgress(int percent, int remainingSeconds)
 void TDlgSend::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (!mStarted)
+    if (!mStarted && mAutoStart)
         TimerSend->start();
 }
 

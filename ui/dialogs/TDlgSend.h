@@ -76,6 +76,8 @@ public:
 
     // Starts the send now (the timer does it 10 ms after showing).
     void StartSend();
+    // Off: showing the dialog does not start the send (the screenshots fill it by hand).
+    void SetAutoStart(bool on) { mAutoStart = on; }
 
 signals:
     // The send is over (the thread has finished and what it learnt is stored); the dialog
@@ -100,6 +102,7 @@ private:
     bool mFailed = false;
     bool mBusy = false;
     bool mStarted = false;
+    bool mAutoStart = true;
     int mPercent = -1;
     int mCloseDelayMs = kCloseDelayMs;
     std::function<std::unique_ptr<ProtocolManager>()> mManagerFactory;

@@ -177,6 +177,7 @@ TDlgUsbForm::TDlgUsbForm(TLedFactory* screen, QWidget* parent, RemovableDrivePro
     buttons->addWidget(btnCancel);
 
     auto* layout = new QVBoxLayout(this);
+    setMinimumWidth(440);
     layout->addLayout(driveLayout);
     layout->addLayout(options);
     layout->addLayout(status);
