@@ -238,7 +238,8 @@ void TProjectHandler::SaveProject(TLedFactoryList& screens, const QString& fileN
     dm.SetDatabaseFile(fileName);
 }
 
-void TProjectHandler::OpenProject(TLedFactoryList& screens, const QString& fileName)
+void TProjectHandler::OpenProject(TLedFactoryList& screens, const QString& fileName,
+                                  const TProgramInfo::PreviewMaker& previewMaker)
 {
     if (!QFileInfo::exists(fileName))
         return;
@@ -262,7 +263,7 @@ void TProjectHandler::OpenProject(TLedFactoryList& screens, const QString& fileN
                     ids.push_back(query.Int(QStringLiteral("ID")));
             }
             for (int id : ids) {
-                auto screen = std::make_unique<TLedFactory>();
+                auto screen = std::make_unique<TLedFactory>(previewMaker);
                 screen->SetScreenId(id);
                 TLedFactory* added = screen.get();
                 screens.Add(std::move(screen));

@@ -25,8 +25,10 @@ public:
     void SaveProject(TLedFactoryList& screens, const QString& fileName);
     // Appends the screens stored in FileName; nothing when the file is missing. Raises with the
     // user's message on failure; the screens read before the failure stay in the list and the
-    // file is marked not to be saved over (SaveBlocked).
-    void OpenProject(TLedFactoryList& screens, const QString& fileName);
+    // file is marked not to be saved over (SaveBlocked). The screens' programs and regions get
+    // their preview controls from `previewMaker` (none when it is empty).
+    void OpenProject(TLedFactoryList& screens, const QString& fileName,
+                     const TProgramInfo::PreviewMaker& previewMaker = {});
 
     // A file whose open failed half way: saving the partial project over it is refused until
     // the user chooses another name (or confirms with ClearSaveBlock).

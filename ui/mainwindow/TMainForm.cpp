@@ -10,7 +10,9 @@
 #include "model/grid/TGridCtrlLib.h"
 #include "render/office/TOfficeHandler.h"
 #include "ui/controls/TFlashBorderComboBox.h"
-#include "ui/mainwindow/TCanvasStandIn.h"
+#include "ui/frames/TFrameMonitor.h"
+#include "ui/frames/TFrameOptionDynamicBackground.h"
+#include "ui/frames/TFrameOptionProgram.h"
 #include "ui/mainwindow/TDlgAbout.h"
 #include "ui/mainwindow/TMainCommandTable.h"
 #include "ui/mainwindow/TMainFormRules.h"
@@ -31,6 +33,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTimer>
@@ -77,11 +80,17 @@ TMainForm::~TMainForm()
     for (QPointer<QWidget>* frame : {&frmOptionText, &frmOptionFlashText})
         delete frame->data();
     mScreens.SetOnModified({});
+    // The screens' controls lie on the canvas: the canvas lets go of its screen, and the
+    // screens go before the canvas does.
+    if (MonitorFrame)
+        MonitorFrame->SetScreen(nullptr, -1, false, -1);
     mScreens.Clear();
-    for (QPointer<QWidget>* frame : {&frmOptionClock, &frmOptionWatch, &frmOptionTiming,
-                                     &frmOptionPicture, &frmOptionDynamicBackground,
-                                     &frmOptionProgram, &frmOptionTempreture})
+    for (QPointer<QWidget>* frame :
+         {&frmOptionClock, &frmOptionWatch, &frmOptionTiming, &frmOptionPicture})
         delete frame->data();
+    delete frmOptionDynamicBackground.data();
+    delete frmOptionProgram.data();
+    delete frmOptionTempreture.data();
     mConfig.reset();
     mCardModels.reset();
 }
@@ -99,9 +108,8 @@ void TMainForm::FailStartup(const QString& text, bool error)
         ShowError(this, text, mMessageTitle);
     else
         ShowWarning(this, text, mMessageTitle);
+    // The window stays hidden: the program ends without running its event loop.
     TLogHandler::Log(QStringLiteral("start-up failed: %1").arg(text));
-    // The window stays hidden and the application ends as soon as its loop runs.
-    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
 }
 
 bool TMainForm::FormCreate()
@@ -233,7 +241,8 @@ void TMainForm::CreateLayout()
     ScrollBoxMonitor->setPalette(silver);
     ScrollBoxMonitor->setWidgetResizable(false);
     ScrollBoxMonitor->setAlignment(Qt::AlignCenter);
-    MonitorFrame = new TCanvasStandIn;
+    MonitorFrame = new TFrameMonitor;
+    MonitorFrame->setObjectName(QStringLiteral("MonitorFrame"));
     ScrollBoxMonitor->setWidget(MonitorFrame);
     client->addWidget(ScrollBoxMonitor, 1);
     ToolBarClient = new QToolBar(PanelClient);
@@ -345,9 +354,16 @@ void TMainForm::Retranslate()
 
 void TMainForm::CreateOptionFrames()
 {
-    // The option frames are hosted here as each of them becomes part of the program: the
-    // region kinds' frames in the region panel's frame place, the dynamic-background frame in
-    // its own place. Each gets its field's name as object name, and starts hidden.
+    // The option frames in the order the program makes them: the region kinds' frames and
+    // the program frame in the region panel's frame place, the dynamic-background frame in its
+    // own place. Each gets its field's name as object name, and starts hidden. The region
+    // kinds' frames join here as each of them becomes part of the program.
+    frmOptionProgram = new TFrameOptionProgram;
+    frmOptionProgram->setObjectName(QStringLiteral("frmOptionProgram"));
+    PanelRegionParams->AddRegionFrame(frmOptionProgram);
+    frmOptionDynamicBackground = new TFrameOptionDynamicBackground;
+    frmOptionDynamicBackground->setObjectName(QStringLiteral("frmOptionDynamicBackground"));
+    PanelRegionParams->AddDynamicBackgroundFrame(frmOptionDynamicBackground);
     PanelRegionParams->PanelDynamicBackground->hide();
 }
 
@@ -361,6 +377,12 @@ void TMainForm::FillSpeedLists()
     PanelRegionParams->cmbFlashBorderOneColor->setCurrentIndex(0);
     PanelRegionParams->cmbFlashBorderFlashColor->setCurrentIndex(0);
     for (QComboBox* list : {PanelRegionParams->cmbFlashBorderSpeed, PanelRegionParams->cmbSpeed}) {
+        PanelRegionParams->FillSpeedList(list, speeds);
+        list->setCurrentIndex(TMainFormRules::kDefaultSpeedIndex);
+    }
+    if (frmOptionDynamicBackground) {
+        QComboBox* list = frmOptionDynamicBackground->SpeedList();
+        const QSignalBlocker blocker(list);
         PanelRegionParams->FillSpeedList(list, speeds);
         list->setCurrentIndex(TMainFormRules::kDefaultSpeedIndex);
     }
@@ -413,8 +435,10 @@ void TMainForm::ActionSelectLanguageExecute(int index)
         return;
     Language().TranslateForm(this);
     Retranslate();
-    // The shared rich-text editor and the option frames re-translate themselves here as they
-    // become part of the window.
+    // The option frames (and the shared rich-text editor) translate themselves on the
+    // application's language-change event.
+    QEvent languageChange(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(qApp, &languageChange);
     mMessageTitle = Language().GetFormCaption(this, QStringLiteral(u"Zelnor图文编辑软件"));
     UpdateCaption();
     if (TProjectTree::GetNodeLevel(treeProgramList->currentItem()) == 3)

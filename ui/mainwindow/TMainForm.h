@@ -9,6 +9,8 @@
 
 #include "model/project/TLedFactory.h"
 #include "ui/dialogs/colony/IScreenLookup.h"
+#include "ui/frames/TFrameOptionDynamicBackground.h"
+#include "ui/frames/TFrameOptionProgram.h"
 
 #include <QList>
 #include <QMainWindow>
@@ -30,6 +32,7 @@ class QToolButton;
 class QTreeWidgetItem;
 class TCardModelInfoHandler;
 class TEasyOleRichEdit;
+class TFrameMonitor;
 class TLanguageHandler;
 class TMainCommandTable;
 class TProjectTree;
@@ -78,6 +81,12 @@ public:
     QWidget* MonitorParamsPanel() const { return PanelMonitorParams; }
     QLabel* StatusPanel() const { return mStatusPanel; }
     QLabel* PageInfoLabel() const { return LabelRegionPageInfos; }
+    TFrameMonitor* Monitor() const { return MonitorFrame; }
+    TFrameOptionProgram* ProgramFrame() const { return frmOptionProgram; }
+    TFrameOptionDynamicBackground* DynamicBackgroundFrame() const
+    {
+        return frmOptionDynamicBackground;
+    }
     QMenu* LanguageMenu() const { return mLanguageMenu; }
     QActionGroup* LanguageGroup() const { return mLanguageGroup; }
 
@@ -197,8 +206,8 @@ private:
     QPointer<QWidget> frmOptionWatch;
     QPointer<QWidget> frmOptionTiming;
     QPointer<QWidget> frmOptionPicture;
-    QPointer<QWidget> frmOptionProgram;
-    QPointer<QWidget> frmOptionDynamicBackground;
+    QPointer<TFrameOptionProgram> frmOptionProgram;
+    QPointer<TFrameOptionDynamicBackground> frmOptionDynamicBackground;
     QPointer<QWidget> frmOptionTempreture;
 
     // Layout.
@@ -211,7 +220,7 @@ private:
     QToolButton* btnPictures = nullptr;
     QWidget* PanelClient = nullptr;
     QScrollArea* ScrollBoxMonitor = nullptr;
-    QWidget* MonitorFrame = nullptr;
+    TFrameMonitor* MonitorFrame = nullptr;
     QToolBar* ToolBarClient = nullptr;
     QWidget* PanelRegionPageInfos = nullptr;
     QLabel* LabelRegionPageInfos = nullptr;

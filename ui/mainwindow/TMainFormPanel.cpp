@@ -51,9 +51,9 @@ TRegionInfo* TMainForm::SelectedRegion() const
 
 void TMainForm::ShowOnlyRegionFrame(QWidget* frame)
 {
-    for (QWidget* each : {frmOptionText.data(), frmOptionFlashText.data(), frmOptionClock.data(),
+    for (QWidget* each : std::initializer_list<QWidget*>{frmOptionText.data(), frmOptionFlashText.data(), frmOptionClock.data(),
                           frmOptionWatch.data(), frmOptionTiming.data(), frmOptionPicture.data(),
-                          frmOptionProgram.data(), frmOptionTempreture.data()})
+                          static_cast<QWidget*>(frmOptionProgram.data()), frmOptionTempreture.data()})
         if (each && each != frame)
             each->hide();
     if (frame) {

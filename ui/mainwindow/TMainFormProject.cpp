@@ -9,7 +9,9 @@
 #include "core/language/TLanguageHandler.h"
 #include "model/project/TProjectHandler.h"
 #include "model/regions/TRegionInfo.h"
-#include "ui/mainwindow/TCanvasStandIn.h"
+#include "ui/frames/TFrameMonitor.h"
+#include "ui/frames/TFrameOptionDynamicBackground.h"
+#include "ui/frames/TFrameOptionProgram.h"
 #include "ui/mainwindow/TMainFormRules.h"
 #include "ui/mainwindow/TProjectTree.h"
 
@@ -49,14 +51,18 @@ bool TMainForm::OpenProjectFile(const QString& fileName)
     // project as it was, and nothing of the failed file can be saved by accident.
     TLedFactoryList loaded;
     try {
-        GetProjectHandler().OpenProject(loaded, fileName);
+        GetProjectHandler().OpenProject(loaded, fileName, MonitorFrame->PreviewMaker());
     } catch (const Exception& error) {
         Warn(error.Message());
         return false;
     }
 
     treeProgramList->clear();
-    static_cast<TCanvasStandIn*>(MonitorFrame)->SetScreen(nullptr, -1);
+    MonitorFrame->SetScreen(nullptr, -1, false, -1);
+    if (frmOptionProgram)
+        frmOptionProgram->SetProgram(nullptr);
+    if (frmOptionDynamicBackground)
+        frmOptionDynamicBackground->SetProgram(nullptr);
     mCurrentScreen = nullptr;
     mCopySourceNode = nullptr;
     mScreens.Clear();
@@ -98,7 +104,7 @@ TLedFactory* TMainForm::AddScreen(bool useDefaults, bool select)
     TCardModelInfo record0;
     mCardModels->GetCardModel(0, record0);
 
-    auto screen = std::make_unique<TLedFactory>();
+    auto screen = std::make_unique<TLedFactory>(MonitorFrame->PreviewMaker());
     screen->SetScreenId(n);
     if (TLedFactory* gprs = TMainFormRules::FirstGprsScreen(mScreens))
         TMainFormRules::CopyGprsParameters(*gprs, *screen);
@@ -261,9 +267,14 @@ void TMainForm::SelectProgram(QTreeWidgetItem* node)
     if (!screen || !program)
         return;
     const int index = TProjectTree::NodeData(node) - 1;
-    ShowScreen(screen, index, false, 0);
-    // The program and dynamic-background frames take the program here once they are hosted.
+    if (screen != MonitorFrame->LedFactory())
+        ShowScreen(screen, index, false, 0);
+    else
+        MonitorFrame->ShowProgram(index, 0);
+    frmOptionProgram->SetProgram(program);
+    frmOptionDynamicBackground->SetProgram(program);
     ShowFlashBorder(program->FlashBorder());
+    frmOptionDynamicBackground->setEnabled(screen->CardModel().DynamicBackground);
     mCurrentScreen = screen;
     screen->SetCurrentProgramIndex(index);
     EnableAddActions();
@@ -277,7 +288,15 @@ void TMainForm::SelectRegion(QTreeWidgetItem* node)
     if (!screen || !region)
         return;
     const int programIndex = TProjectTree::NodeData(node->parent()) - 1;
-    ShowScreen(screen, programIndex, false, TProjectTree::NodeData(node) - 1);
+    const int regionIndex = TProjectTree::NodeData(node) - 1;
+    if (screen == MonitorFrame->LedFactory()) {
+        if (programIndex != MonitorFrame->ProgramIndex())
+            MonitorFrame->ShowProgram(programIndex, regionIndex);
+        else if (TProgramInfo* program = ProgramOfNode(node))
+            program->Regions().SetSelectedIndex(regionIndex);
+    } else {
+        ShowScreen(screen, programIndex, false, regionIndex);
+    }
     mCurrentScreen = screen;
     screen->SetCurrentProgramIndex(programIndex);
     EnableAddActions();
@@ -286,9 +305,8 @@ void TMainForm::SelectRegion(QTreeWidgetItem* node)
 
 void TMainForm::ShowScreen(TLedFactory* screen, int programIndex, bool resizeOnly, int regionIndex)
 {
-    (void)resizeOnly;
-    (void)regionIndex;
-    // The screen canvas shows the screen, its program and region once it is hosted here; the
-    // option frames and the shared editor take the screen's colour mode then.
-    static_cast<TCanvasStandIn*>(MonitorFrame)->SetScreen(screen, programIndex);
+    // The canvas shows the screen, its program and region. Each build and preview takes the
+    // screen's own colour filter, so nothing program-wide switches here; the region kinds'
+    // frames and the shared editor take the screen's colour mode as they join the window.
+    MonitorFrame->SetScreen(screen, programIndex, resizeOnly, regionIndex);
 }

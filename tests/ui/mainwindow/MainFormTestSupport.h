@@ -1,0 +1,151 @@
+// What the main-window tests share: a whole installation in a temporary folder (the shipped
+// configuration and language files, or a card-model table of the test's own), the answering
+// message-box and file-dialog services, and a few helpers that fill a project.
+#pragma once
+
+#include "core/cardmodels/CardModelFile.h"
+#include "core/config/TSystemConfigHandler.h"
+#include "model/project/RegionFactory.h"
+#include "model/project/TLedFactory.h"
+#include "tests/support/FakeFileDialogService.h"
+#include "tests/support/FakeMessageBoxService.h"
+#include "tests/support/TempFolder.h"
+#include "ui/RegisterProgramKinds.h"
+#include "ui/frames/TFrameMonitor.h"
+#include "ui/mainwindow/TMainForm.h"
+#include "ui/mainwindow/TProjectTree.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace mainformtest {
+
+inline QByteArray ReadBytes(const QString& fileName)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+inline void WriteBytes(const QString& fileName, const QByteArray& bytes)
+{
+    QFile file(fileName);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << fileName.toStdString();
+    file.write(bytes);
+}
+
+// A card-model record with room for everything, named `name`.
+inline TCardModelInfo RoomyModel(const QString& name, int colorMode = 1)
+{
+    TCardModelInfo model;
+    model.Name = name;
+    model.MaxWidth = 4096;
+    model.MaxHeight = 1024;
+    model.MaxPixels = 4096 * 1024;
+    model.ColorMode = colorMode;
+    model.CapacityKB = 1024;
+    model.MaxPrograms = 16;
+    model.MaxRegions = 16;
+    model.DynamicBackground = model.TextEnabled = model.PictureEnabled = true;
+    model.FlashTextEnabled = model.ClockEnabled = model.WatchEnabled = true;
+    model.MaxText = model.MaxPicture = model.MaxFlashText = model.MaxClock = 8;
+    model.MaxWatch = model.MaxTiming = model.MaxTempreture = 8;
+    return model;
+}
+
+// The shipped data files copied into a temporary base folder, which the program's folders
+// point into for the installation's life.
+class Installation
+{
+public:
+    Installation()
+    {
+        RegisterProgramKinds();
+        const QString data = QStringLiteral(DORVESSA_DATA_DIR);
+        QDirIterator it(data, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString source = it.next();
+            const QString target = mFolder.Path() + QLatin1Char('/') + QDir(data).relativeFilePath(source);
+            QDir().mkpath(QFileInfo(target).path());
+            QFile::copy(source, target);
+            QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
+        }
+        TSystemConfigHandler::SetAppPath(mFolder.Path());
+        QDir().mkpath(TSystemConfigHandler::GetProjectPath());
+    }
+    ~Installation() { TSystemConfigHandler::SetAppPath(QString()); }
+
+    // Replaces the card-model table.
+    void SetCardModels(const std::vector<TCardModelInfo>& models)
+    {
+        WriteBytes(TSystemConfigHandler::GetConfigPath() + QStringLiteral("CardModels.dll"),
+                   CardModelFile::Encode(models, 0x21));
+    }
+    QString ProjectFile(const QString& name = QStringLiteral("Dorvessa.pvz")) const
+    {
+        return TSystemConfigHandler::GetProjectPath() + name;
+    }
+    // Every file of Project/ (names).
+    QStringList ProjectFiles() const
+    {
+        return QDir(TSystemConfigHandler::GetProjectPath())
+            .entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+    const TempFolder& Folder() const { return mFolder; }
+
+private:
+    TempFolder mFolder;
+};
+
+// A window started as the program starts it (no Office check, the system in Chinese).
+inline TMainFormOptions QuietOptions()
+{
+    TMainFormOptions options;
+    options.SystemLanguageId = 2052;
+    options.CheckOfficeImport = [](QString&) { return true; };
+    return options;
+}
+
+// Adds a program to the screen, with its node, made as the window makes them.
+inline TProgramInfo* AddProgram(TMainForm& form, TLedFactory& screen, const QString& name)
+{
+    const TProgramInfo::PreviewMaker maker = form.Monitor()->PreviewMaker();
+    auto program = std::make_unique<TProgramInfo>(maker(), screen.Settings().Height(),
+                                                  screen.Settings().Width(), maker);
+    program->SetScreen(&screen);
+    program->SetName(name);
+    TProgramInfo* added = program.get();
+    screen.Programs().Add(std::move(program));
+    int counter = screen.Programs().Count() - 1;
+    form.Tree()->AddProgramNode(screen.TreeNode(), *added, counter);
+    return added;
+}
+
+// Adds a region of a type at (x, y), w x h, with its node.
+inline TRegionInfo* AddRegion(TMainForm& form, TProgramInfo& program, int type, const QString& name,
+                              int x = 0, int y = 0, int width = 32, int height = 32)
+{
+    TLedFactory& screen = *program.Screen();
+    std::unique_ptr<TRegionInfo> region =
+        RegionFactory::Create(type, form.Monitor()->PreviewMaker()(), screen.Settings().Height(),
+                              screen.Settings().Width());
+    TRegionInfo* added = region.get();
+    program.Regions().Add(std::move(region));
+    TRegionBaseInfo& base = *added->BaseInfo();
+    base.SetName(name);
+    base.SetWidth(width);
+    base.SetHeight(height);
+    base.SetX(x);
+    base.SetY(y);
+    int counter = program.Regions().Count() - 1;
+    form.Tree()->AddRegionNode(program.TreeNode(), *added, counter);
+    return added;
+}
+
+} // namespace mainformtest

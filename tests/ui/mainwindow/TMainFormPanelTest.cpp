@@ -1,0 +1,187 @@
+// The property panel of the main window: what each control writes into the selected region or
+// program, what it shows back, and what selecting fires.
+#include "ui/mainwindow/TMainForm.h"
+
+#include "model/regions/TRegionInfo.h"
+#include "tests/ui/mainwindow/MainFormTestSupport.h"
+#include "ui/controls/TEasySpinEdit.h"
+#include "ui/controls/TFlashBorderComboBox.h"
+#include "ui/mainwindow/TRegionPanel.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QScrollArea>
+
+#include <gtest/gtest.h>
+
+using namespace mainformtest;
+
+class TMainFormPanel : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        mForm = std::make_unique<TMainForm>(QuietOptions());
+        ASSERT_TRUE(mForm->Created());
+        mForm->show();
+        mScreen = mForm->Screens()[0];
+        mProgram = AddProgram(*mForm, *mScreen, QStringLiteral(u"节目"));
+        mText = AddRegion(*mForm, *mProgram, rtText, QStringLiteral(u"字幕1"), 0, 0, 64, 32);
+        mClock = AddRegion(*mForm, *mProgram, rtClock, QStringLiteral(u"时钟1"), 64, 0, 32, 32);
+        mForm->SetModified(false);
+    }
+    void TearDown() override
+    {
+        mForm->SetModified(false);
+        mForm.reset();
+    }
+
+    TRegionPanel& Panel() { return *mForm->RegionPanel(); }
+    void Select(QTreeWidgetItem* node) { mForm->Tree()->setCurrentItem(node); }
+    // A control changed as the user changes it: its value, then the panel's handler.
+    void Change(TEasySpinEdit* edit, int value)
+    {
+        edit->SetValue(value);
+        mForm->OnRegionOptionChangeExecute(edit);
+    }
+
+    Installation mInstallation;
+    FakeMessageBoxService mBoxes;
+    std::unique_ptr<TMainForm> mForm;
+    TLedFactory* mScreen = nullptr;
+    TProgramInfo* mProgram = nullptr;
+    TRegionInfo* mText = nullptr;
+    TRegionInfo* mClock = nullptr;
+};
+
+TEST_F(TMainFormPanel, SelectingShowsThePanelOfTheNodeAndFiresNoChange)
+{
+    Select(mText->TreeNode());
+    EXPECT_TRUE(Panel().isVisibleTo(mForm.get()));
+    EXPECT_FALSE(mForm->MonitorParamsPanel()->isVisibleTo(mForm.get()));
+    EXPECT_EQ(Panel().edtRegionName->text(), QStringLiteral(u"字幕1"));
+    EXPECT_EQ(Panel().edtRegionWidth->Value(), 64);
+    EXPECT_TRUE(Panel().GroupBoxDisplayInfo->isVisibleTo(mForm.get()));
+    EXPECT_EQ(mForm->PageInfoLabel()->text(), QStringLiteral(u"第1页 / 共1页"));
+
+    // A clock has no display group; selecting it changes nothing in the project.
+    Select(mClock->TreeNode());
+    EXPECT_FALSE(Panel().GroupBoxDisplayInfo->isVisibleTo(mForm.get()));
+    EXPECT_TRUE(Panel().GroupBoxBaseInfo->isVisibleTo(mForm.get()));
+    EXPECT_EQ(Panel().edtRegionX->Value(), 64);
+    EXPECT_FALSE(mForm->Modified());
+
+    // A program shows its frame and the border group, not the region groups.
+    Select(mProgram->TreeNode());
+    EXPECT_FALSE(Panel().GroupBoxBaseInfo->isVisibleTo(mForm.get()));
+    EXPECT_TRUE(Panel().GroupBoxFlashBorder->isVisibleTo(mForm.get()));
+    EXPECT_TRUE(mForm->ProgramFrame()->isVisibleTo(mForm.get()));
+    EXPECT_EQ(mForm->ProgramFrame()->Program(), mProgram);
+    EXPECT_EQ(mForm->PageInfoLabel()->text(), QString());
+    EXPECT_FALSE(mForm->Modified());
+
+    // A screen shows its information.
+    Select(mScreen->TreeNode());
+    EXPECT_TRUE(mForm->MonitorParamsPanel()->isVisibleTo(mForm.get()));
+    EXPECT_FALSE(Panel().isVisibleTo(mForm.get()));
+    EXPECT_FALSE(mForm->Modified());
+}
+
+TEST_F(TMainFormPanel, PositionBeyondTheBoundsIsStoredClippedAndShown)
+{
+    Select(mText->TreeNode());
+    Change(Panel().edtRegionX, 5000);
+    // The largest X that keeps the 64 wide region on the 1024 wide screen.
+    EXPECT_EQ(mText->GetX(), 1024 - 64);
+    EXPECT_EQ(Panel().edtRegionX->Value(), 1024 - 64);
+    Change(Panel().edtRegionHeight, 500);
+    EXPECT_EQ(mText->GetHeight(), 128);
+    EXPECT_EQ(Panel().edtRegionHeight->Value(), 128);
+    EXPECT_TRUE(mForm->Modified());
+}
+
+TEST_F(TMainFormPanel, RenameMarksTheProjectAndAnEmptyNameRestoresTheOld)
+{
+    Select(mText->TreeNode());
+    Panel().edtRegionName->setText(QString());
+    mForm->OnRegionOptionChangeExecute(Panel().edtRegionName);
+    EXPECT_EQ(Panel().edtRegionName->text(), QStringLiteral(u"字幕1"));
+    EXPECT_EQ(mText->Name(), QStringLiteral(u"字幕1"));
+    EXPECT_FALSE(mForm->Modified());
+
+    Panel().edtRegionName->setText(QStringLiteral("News"));
+    mForm->OnRegionOptionChangeExecute(Panel().edtRegionName);
+    EXPECT_EQ(mText->Name(), QStringLiteral("News"));
+    EXPECT_EQ(mText->TreeNode()->text(0), QStringLiteral("News"));
+    // The rename is a change of the project: closing asks to save it.
+    EXPECT_TRUE(mForm->Modified());
+}
+
+TEST_F(TMainFormPanel, ContinuousLeftFollowsTheMoveLeftMode)
+{
+    Select(mText->TreeNode());
+    Panel().cmbDisplayMode->setCurrentIndex(6);
+    EXPECT_FALSE(Panel().chkContinuousLeft->isVisibleTo(mForm.get()));
+    Panel().cmbDisplayMode->setCurrentIndex(3);
+    EXPECT_TRUE(Panel().chkContinuousLeft->isVisibleTo(mForm.get()));
+    EXPECT_EQ(mText->DisplayInfo()->GetModeIndex(), 3);
+    if (Panel().chkContinuousLeft->isChecked())
+        Panel().chkContinuousLeft->click();
+    EXPECT_FALSE(mText->DisplayInfo()->GetContinuousLeft());
+    EXPECT_EQ(mText->DisplayInfo()->GetEffectCode(), 3);
+    Panel().chkContinuousLeft->click();
+    EXPECT_TRUE(mText->DisplayInfo()->GetContinuousLeft());
+    EXPECT_EQ(mText->DisplayInfo()->GetEffectCode(), 51);
+    Panel().cmbDisplayMode->setCurrentIndex(6);
+    EXPECT_FALSE(Panel().chkContinuousLeft->isVisibleTo(mForm.get()));
+    Panel().cmbSpeed->setCurrentIndex(9);
+    EXPECT_EQ(mText->DisplayInfo()->GetSpeed(), 10);
+}
+
+TEST_F(TMainFormPanel, FlashBorderControlsActOnTheSelectedRegionOrProgram)
+{
+    Select(mText->TreeNode());
+    TRegionPanel& panel = Panel();
+    auto sixEnabled = [&panel] {
+        return QList<bool>{panel.optFlashBorderOneColor->isEnabled(),
+                           panel.cmbFlashBorderOneColor->isEnabled(),
+                           panel.optFlashBorderFlashColor->isEnabled(),
+                           panel.cmbFlashBorderFlashColor->isEnabled(),
+                           panel.cmbFlashBorderSpeed->isEnabled(),
+                           panel.cmbFlashBorderDirection->isEnabled()};
+    };
+    EXPECT_EQ(sixEnabled(), QList<bool>({false, false, false, false, false, false}));
+    // Checked with flash colours chosen: style 2 and the flash list's pattern.
+    panel.optFlashBorderFlashColor->setChecked(true);
+    panel.cmbFlashBorderFlashColor->setCurrentIndex(7);
+    panel.chkFlashBorderEnabled->click();
+    EXPECT_TRUE(mText->GetFlashBorder()->Enabled());
+    EXPECT_EQ(mText->GetFlashBorder()->Style(), 2);
+    EXPECT_EQ(mText->GetFlashBorder()->StyleIndex(), 7u);
+    EXPECT_EQ(sixEnabled(), QList<bool>({true, false, true, true, true, true}));
+    // Unchecked: the border is off and the six controls disabled.
+    panel.chkFlashBorderEnabled->click();
+    EXPECT_FALSE(mText->GetFlashBorder()->Enabled());
+    EXPECT_EQ(sixEnabled(), QList<bool>({false, false, false, false, false, false}));
+
+    // On a program node the group acts on the program's border.
+    Select(mProgram->TreeNode());
+    panel.optFlashBorderOneColor->setChecked(true);
+    panel.chkFlashBorderEnabled->click();
+    EXPECT_TRUE(mProgram->FlashBorder()->Enabled());
+    EXPECT_EQ(mProgram->FlashBorder()->Style(), 1);
+    EXPECT_FALSE(mText->GetFlashBorder()->Enabled());
+    panel.cmbFlashBorderDirection->setCurrentIndex(4);
+    EXPECT_EQ(mProgram->FlashBorder()->Direction(), 4u);
+    EXPECT_EQ(panel.cmbFlashBorderDirection->toolTip(), panel.cmbFlashBorderDirection->currentText());
+
+    // On a screen node they act on nothing.
+    Select(mScreen->TreeNode());
+    mForm->SetModified(false);
+    panel.chkFlashBorderEnabled->click();
+    EXPECT_FALSE(mForm->Modified());
+}

@@ -1,0 +1,375 @@
+// The main window as the program starts it: start-up failures, the first start and its default
+// screen, a start with a broken last project, the lists, the status codes, the language switch,
+// the commands and the closing prompt.
+#include "ui/mainwindow/TMainForm.h"
+
+#include "core/config/TSystemConfigHandler.h"
+#include "core/language/TLanguageHandler.h"
+#include "model/project/TProjectHandler.h"
+#include "tests/ui/mainwindow/MainFormTestSupport.h"
+#include "ui/controls/TFlashBorderComboBox.h"
+#include "ui/mainwindow/TMainCommandTable.h"
+#include "ui/mainwindow/TRegionPanel.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QThread>
+#include <QToolBar>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+using namespace mainformtest;
+
+namespace {
+
+// The screens of a project file, read back apart from the window.
+std::vector<std::pair<QString, QSize>> ScreensOfFile(const QString& fileName)
+{
+    TLedFactoryList screens;
+    GetProjectHandler().OpenProject(screens, fileName);
+    std::vector<std::pair<QString, QSize>> result;
+    for (TLedFactory* screen : screens)
+        result.emplace_back(screen->Settings().Name(),
+                            QSize(screen->Settings().Width(), screen->Settings().Height()));
+    return result;
+}
+
+} // namespace
+
+TEST(TMainFormStartup, FailuresShowTheirMessageAndOpenNothing)
+{
+    struct Case
+    {
+        const char* name;
+        bool configFails;
+        bool emptyModels;
+        MessageBoxService::Icon icon;
+        const char16_t* text;
+    };
+    const Case cases[] = {
+        {"configuration fails to load", true, false, MessageBoxService::Icon::Warning, u"初始化失败！"},
+        {"empty card-model table", false, true, MessageBoxService::Icon::Error, u"加载系统配置失败！"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Installation installation;
+        // A project that is there already stays byte for byte as it was.
+        const QByteArray before = QByteArrayLiteral("not a project, and it must stay so");
+        WriteBytes(installation.ProjectFile(), before);
+        if (c.emptyModels)
+            installation.SetCardModels({});
+        FakeMessageBoxService boxes;
+        TMainFormOptions options = QuietOptions();
+        if (c.configFails)
+            options.LoadConfigs = [](TSystemConfigHandler&) { return false; };
+        {
+            TMainForm form(options);
+            EXPECT_FALSE(form.Created());
+            ASSERT_EQ(boxes.Shown().size(), 1);
+            EXPECT_EQ(boxes.Last().text, QString::fromUtf16(c.text));
+            EXPECT_EQ(boxes.Last().icon, c.icon);
+            EXPECT_EQ(boxes.Last().caption, QStringLiteral(u"Zelnor图文编辑软件"));
+            // Showing it anyway opens and writes nothing.
+            form.show();
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(form.Screens().IsEmpty());
+        }
+        EXPECT_EQ(ReadBytes(installation.ProjectFile()), before);
+        EXPECT_EQ(installation.ProjectFiles(), QStringList{QStringLiteral("Dorvessa.pvz")});
+    }
+}
+
+TEST(TMainFormStartup, FirstStartWritesTheDefaultProject)
+{
+    struct Case
+    {
+        int maxWidth;
+        int maxHeight;
+        QSize expected;
+    };
+    const Case cases[] = {
+        {4096, 1024, QSize(1024, 128)},
+        // Record 0 of the card-model table allows less: the screen is lowered to it.
+        {512, 64, QSize(512, 64)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.maxWidth);
+        Installation installation;
+        TCardModelInfo model = RoomyModel(QStringLiteral("MA2"));
+        model.MaxWidth = c.maxWidth;
+        model.MaxHeight = c.maxHeight;
+        installation.SetCardModels({model});
+        FakeMessageBoxService boxes;
+        TMainForm form(QuietOptions());
+        ASSERT_TRUE(form.Created());
+        form.show();
+        EXPECT_TRUE(boxes.Shown().isEmpty());
+        EXPECT_EQ(form.ProjectFileName(), installation.ProjectFile());
+        EXPECT_FALSE(form.Modified());
+        ASSERT_EQ(form.Screens().Count(), 1);
+        EXPECT_EQ(form.CurrentScreen(), form.Screens()[0]);
+        EXPECT_EQ(form.Screens()[0]->Settings().ControlCardInfo().Model(), QStringLiteral("MA2"));
+        EXPECT_EQ(form.Screens()[0]->Settings().ControlCardInfo().Capacity(), 1024 * 1024);
+        const auto stored = ScreensOfFile(installation.ProjectFile());
+        ASSERT_EQ(stored.size(), 1u);
+        EXPECT_EQ(stored[0].first, QStringLiteral(u"显示屏1"));
+        EXPECT_EQ(stored[0].second, c.expected);
+        TSystemConfigHandler config;
+        EXPECT_EQ(config.LoadLastProjectFileName(), installation.ProjectFile());
+        EXPECT_EQ(form.windowTitle(),
+                  QStringLiteral(u"Zelnor图文编辑软件 - 显示屏1 - ") + installation.ProjectFile());
+    }
+}
+
+TEST(TMainFormStartup, ABrokenLastProjectIsReportedAndNeverSavedOver)
+{
+    Installation installation;
+    const QString broken = installation.ProjectFile(QStringLiteral("broken.pvz"));
+    const QByteArray bytes = QByteArray(4096, '\x5A');
+    WriteBytes(broken, bytes);
+    {
+        TSystemConfigHandler config;
+        config.SaveLastProjectFileName(broken);
+    }
+    FakeMessageBoxService boxes;
+    FakeFileDialogService files;
+    TMainForm form(QuietOptions());
+    form.show();
+    ASSERT_EQ(boxes.Shown().size(), 1);
+    EXPECT_EQ(boxes.Last().icon, MessageBoxService::Icon::Warning);
+    // The window keeps the file's name and gets the default screen, unsaved.
+    EXPECT_EQ(form.ProjectFileName(), broken);
+    ASSERT_EQ(form.Screens().Count(), 1);
+    EXPECT_FALSE(form.Modified());
+    EXPECT_EQ(ReadBytes(broken), bytes);
+
+    // Saving offers another file; cancelling that writes nothing.
+    boxes.Answer(QMessageBox::Yes);
+    files.AnswerCancel();
+    EXPECT_FALSE(form.ActionSaveProjectExecute());
+    EXPECT_EQ(ReadBytes(broken), bytes);
+    // Another file takes the project; the broken one stays as it was.
+    const QString other = installation.ProjectFile(QStringLiteral("other.pvz"));
+    boxes.Answer(QMessageBox::Yes);
+    files.Answer(other);
+    EXPECT_TRUE(form.ActionSaveProjectExecute());
+    EXPECT_EQ(form.ProjectFileName(), other);
+    EXPECT_EQ(ScreensOfFile(other).size(), 1u);
+    EXPECT_EQ(ReadBytes(broken), bytes);
+}
+
+class TMainFormWindow : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        mForm = std::make_unique<TMainForm>(QuietOptions());
+        ASSERT_TRUE(mForm->Created());
+        mForm->show();
+        ASSERT_EQ(mForm->Screens().Count(), 1);
+    }
+    void TearDown() override
+    {
+        mForm->SetModified(false);
+        mForm.reset();
+    }
+
+    TRegionPanel& Panel() { return *mForm->RegionPanel(); }
+
+    Installation mInstallation;
+    FakeMessageBoxService mBoxes;
+    FakeFileDialogService mFiles;
+    std::unique_ptr<TMainForm> mForm;
+};
+
+TEST_F(TMainFormWindow, SpeedListsHaveTwentySpeedsWithSpeedFiveSelected)
+{
+    std::vector<QComboBox*> lists = {Panel().cmbSpeed, Panel().cmbFlashBorderSpeed,
+                                     mForm->DynamicBackgroundFrame()->SpeedList()};
+    for (QComboBox* list : lists) {
+        SCOPED_TRACE(list->objectName().toStdString());
+        ASSERT_EQ(list->count(), 20);
+        EXPECT_TRUE(list->itemText(0).endsWith(QStringLiteral(u"(最快)")));
+        EXPECT_TRUE(list->itemText(19).endsWith(QStringLiteral(u"(最慢)")));
+        EXPECT_EQ(list->currentIndex(), 4);
+    }
+    EXPECT_EQ(Panel().cmbDisplayMode->count(), 51);
+    EXPECT_EQ(Panel().cmbDisplayMode->currentIndex(), 2);
+    EXPECT_EQ(Panel().cmbFlashBorderOneColor->count(), 61);
+}
+
+TEST_F(TMainFormWindow, StatusCodesPostedFromAWorkerShowTextAndColour)
+{
+    struct Case
+    {
+        int code;
+        const char16_t* text;
+        QColor color;
+    };
+    const QColor blue(0, 0, 255);
+    const QColor red(255, 0, 0);
+    const Case cases[] = {
+        {1, u"正在连接控制卡，请稍候...", blue},
+        {3, u"通讯测试失败！", red},
+        {5, u"操作失败，请检查串口或网络是否正常。", red},
+        {7, u"关屏成功！", blue},
+        {16, u"参数回读成功。", blue},
+        {18, u"连接集群服务器失败。", red},
+        // A code outside the table changes nothing.
+        {9, u"连接集群服务器失败。", red},
+        {0, u"", QColor(0, 0, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        std::unique_ptr<QThread> worker(QThread::create([code = c.code] {
+            TSystemConfigHandler::PostStatus(code);
+        }));
+        worker->start();
+        ASSERT_TRUE(worker->wait(10000));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(mForm->StatusPanel()->text(), QString::fromUtf16(c.text));
+        EXPECT_EQ(mForm->StatusPanel()->palette().color(QPalette::WindowText), c.color);
+    }
+}
+
+TEST_F(TMainFormWindow, CommandTableHoldsEveryCommandWithItsShortcut)
+{
+    struct Case
+    {
+        const char* action;
+        const char* shortcut;
+    };
+    const Case cases[] = {
+        {"ActionSaveProject", "Ctrl+S"},       {"ActionAddProgram", "Ctrl+0"},
+        {"ActionAddAmimateBackground", "Ctrl+1"}, {"ActionAddText", "Ctrl+2"},
+        {"ActionAddPicture", "Ctrl+3"},        {"ActionAddFlashText", "Ctrl+4"},
+        {"ActionAddClock", "Ctrl+5"},          {"ActionAddWatch", "Ctrl+6"},
+        {"ActionAddTiming", "Ctrl+7"},         {"ActionAddTempreture", "Ctrl+8"},
+        {"ActionModifyMonitorParams", "F3"},   {"ActionNetworkSetting", "F4"},
+        {"ActionProtocolSetDateTime", "F5"},   {"ActionProtocolSetLight", "F6"},
+        {"ActionProtocolQueryModel", "F7"},    {"ActionProtocolOnOff", "F8"},
+        {"ActionPreview", "F9"},               {"ActionSend", "F10"},
+        {"ActionExportToUsb", "F11"},          {"ActionNewProject", ""},
+        {"ActionColonySend", ""},              {"ActionBatchSend", ""},
+    };
+    TMainCommandTable& commands = mForm->Commands();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action);
+        QAction* action = commands.Action(QLatin1String(c.action));
+        ASSERT_NE(action, nullptr);
+        EXPECT_EQ(action->shortcut(), QKeySequence(QLatin1String(c.shortcut)));
+    }
+    // The temperature entry is in the Insert menu but hidden; the colony send is in no menu.
+    EXPECT_FALSE(commands.Action(QStringLiteral("ActionAddTempreture"))->isVisible());
+    EXPECT_TRUE(commands.Action(QStringLiteral("ActionColonySend"))->associatedObjects().isEmpty());
+    const QList<QAction*> menus = mForm->menuBar()->actions();
+    ASSERT_EQ(menus.size(), 7);
+    EXPECT_EQ(menus[0]->text(), QStringLiteral(u"文件(&F)"));
+    EXPECT_EQ(menus[6], commands.Action(QStringLiteral("ActionShowDialogAbout")));
+
+    // The tool bar: the Preview button is the command itself, the others run its handler.
+    QToolBar* bar = mForm->findChild<QToolBar*>(QStringLiteral("ToolBarMain"));
+    ASSERT_NE(bar, nullptr);
+    QStringList texts;
+    for (QAction* action : bar->actions())
+        texts.append(action->isSeparator() ? QStringLiteral("|") : action->text());
+    EXPECT_EQ(texts.join(QLatin1Char(' ')),
+              QStringLiteral(u"节目 动态背景 | 字幕 图文 | 炫动字 时钟 表盘 计时 | 删除 | 校时 亮度 "
+                             u"定时开关 | 查屏 | 预览 发送 USB"));
+    EXPECT_TRUE(bar->actions().contains(commands.Action(QStringLiteral("ActionPreview"))));
+    int runs = 0;
+    commands.SetHandler(QStringLiteral("ActionSend"), [&runs] { ++runs; });
+    commands.ToolAction(QStringLiteral("btnSend"))->trigger();
+    commands.Action(QStringLiteral("ActionSend"))->trigger();
+    EXPECT_EQ(runs, 2);
+}
+
+TEST_F(TMainFormWindow, LanguageSwitchTranslatesMenusFramesAndCaption)
+{
+    const TLanguageHandler& language = TLanguageHandler::Current();
+    int english = -1;
+    int chinese = -1;
+    for (int i = 1; i < language.LanguageFiles().size(); ++i) {
+        if (language.LanguageFiles()[i].endsWith(QStringLiteral("en.xml")))
+            english = i;
+        if (language.LanguageFiles()[i].endsWith(QStringLiteral("zh-CN.xml")))
+            chinese = i;
+    }
+    ASSERT_GT(english, 0);
+    ASSERT_GT(chinese, 0);
+    // The language menu: the automatic entry and one per language, one checked at a time.
+    EXPECT_EQ(mForm->LanguageMenu()->actions().size(), language.LanguageNames().size());
+    EXPECT_TRUE(mForm->LanguageGroup()->isExclusive());
+
+    const QString frameTitleBefore =
+        mForm->ProgramFrame()->findChild<QGroupBox*>()->title();
+    mForm->LanguageMenu()->actions().at(english)->trigger();
+    EXPECT_EQ(mForm->menuBar()->actions()[0]->text(), QStringLiteral("&File"));
+    EXPECT_EQ(mForm->Commands().Action(QStringLiteral("ActionSaveProject"))->text(),
+              QStringLiteral("&Save"));
+    EXPECT_EQ(Panel().GroupBoxFlashBorder->title(), QStringLiteral("Flash border"));
+    EXPECT_EQ(Panel().cmbDisplayMode->itemText(3), QStringLiteral("Move in right to left"));
+    EXPECT_TRUE(mForm->windowTitle().startsWith(QStringLiteral("Zelnor Text and Graphics Editor - ")));
+    EXPECT_NE(mForm->ProgramFrame()->findChild<QGroupBox*>()->title(), frameTitleBefore);
+    EXPECT_TRUE(mForm->LanguageMenu()->actions().at(english)->isChecked());
+
+    mForm->LanguageMenu()->actions().at(chinese)->trigger();
+    EXPECT_EQ(mForm->menuBar()->actions()[0]->text(), QStringLiteral(u"文件(&F)"));
+    EXPECT_EQ(Panel().GroupBoxFlashBorder->title(), QStringLiteral(u"动感边框"));
+    EXPECT_EQ(mForm->ProgramFrame()->findChild<QGroupBox*>()->title(), frameTitleBefore);
+    EXPECT_TRUE(mForm->windowTitle().startsWith(QStringLiteral(u"Zelnor图文编辑软件 - ")));
+}
+
+TEST_F(TMainFormWindow, ClosingAsksOnlyWhenModifiedAndCancelKeepsTheWindow)
+{
+    EXPECT_TRUE(mForm->close());
+    EXPECT_TRUE(mBoxes.Shown().isEmpty());
+    mForm->show();
+    mForm->Screens()[0]->Settings().SetWidth(640);
+    ASSERT_TRUE(mForm->Modified());
+    mBoxes.Answer(QMessageBox::Cancel);
+    EXPECT_FALSE(mForm->close());
+    EXPECT_TRUE(mForm->isVisible());
+    EXPECT_TRUE(mForm->Modified());
+    ASSERT_EQ(mBoxes.Shown().size(), 1);
+    EXPECT_EQ(mBoxes.Last().text, QStringLiteral(u"工程内容也改变，保存吗？"));
+    EXPECT_EQ(mBoxes.Last().defaultButton, QMessageBox::Yes);
+
+    // No closes without saving.
+    const QByteArray saved = ReadBytes(mForm->ProjectFileName());
+    mBoxes.Answer(QMessageBox::No);
+    EXPECT_TRUE(mForm->close());
+    EXPECT_EQ(ReadBytes(mForm->ProjectFileName()), saved);
+}
+
+TEST_F(TMainFormWindow, AFailingSaveKeepsTheWindowOpenAndTheProjectModified)
+{
+    mForm->Screens()[0]->Settings().SetWidth(640);
+    const QByteArray saved = ReadBytes(mForm->ProjectFileName());
+    // The save fails while it writes its new file.
+    GetProjectHandler().SetFaultHook([](const char* step) {
+        if (qstrcmp(step, "write") == 0)
+            throw Exception(QStringLiteral("disk full"));
+    });
+    mBoxes.Answer(QMessageBox::Yes);
+    EXPECT_FALSE(mForm->close());
+    GetProjectHandler().SetFaultHook({});
+    EXPECT_EQ(ReadBytes(mForm->ProjectFileName()), saved);
+    EXPECT_TRUE(mForm->Modified());
+    ASSERT_EQ(mBoxes.Shown().size(), 2);
+    EXPECT_EQ(mBoxes.Last().icon, MessageBoxService::Icon::Warning);
+}
+
+TEST_F(TMainFormWindow, ScreenLookupsAnswerFromTheTree)
+{
+    const IScreenLookup& lookup = *mForm;
+    EXPECT_EQ(lookup.GetScreenNames(), QStringList{QStringLiteral(u"显示屏1")});
+    EXPECT_EQ(lookup.FindScreenByName(QStringLiteral(u"显示屏1")), mForm->Screens()[0]);
+    EXPECT_EQ(lookup.GetScreensByNames({QStringLiteral("x"), QStringLiteral(u"显示屏1")}).size(), 1);
+}
