@@ -8,6 +8,8 @@
 #include "core/settings/TMonitorInfo.h"
 #include "model/resources/ResourceHelper.h"
 
+#include <algorithm>
+
 MatrixBase::MatrixBase()
     : mBorderImages([](int width, int styleIndex, bool oneColorStyle) {
           QList<TLedBitmap> images;
@@ -166,11 +168,21 @@ void MatrixBase::MakeBorder(const FlashBorderSettings& border, const QList<TLedB
     } else {
         result.SetBorderWords(nullptr);
     }
-    result.SetBorder(BORDERPARADCB::Create(
-        quint8(width), quint8(height),
-        ToByteField(border.Enabled ? border.Speed : 0, QStringLiteral("边框速度"),
-                    regionName),
-        border.Direction, border.Enabled));
+    // The record carries the border's speed whether it is enabled or not; a disabled border's
+    // speed means nothing to the card, so one outside the byte is clamped rather than refused.
+    quint8 speed = 0;
+    if (border.Enabled) {
+        speed = ToByteField(border.Speed, QStringLiteral("边框速度"), regionName);
+    } else {
+        speed = quint8(std::clamp(border.Speed, 0, 255));
+        if (speed != border.Speed)
+            TLogHandler::Log(QStringLiteral("Region %1: disabled border speed %2 written as %3")
+                                 .arg(regionName)
+                                 .arg(border.Speed)
+                                 .arg(speed));
+    }
+    result.SetBorder(
+        BORDERPARADCB::Create(quint8(width), quint8(height), speed, border.Direction, border.Enabled));
 }
 
 QRect MatrixBase::GetInnerRect(const QRect& region, const FlashBorderSettings& border)

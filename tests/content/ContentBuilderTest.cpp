@@ -553,3 +553,35 @@ TEST_F(ContentBuilderTest, MissingPictureFileIsReportedAndItsRegionStillSent)
     builder.Build(*ContentBuilder::TakeSnapshot(*screen), {false, false});
     EXPECT_TRUE(builder.MissingFiles().isEmpty());
 }
+
+TEST_F(ContentBuilderTest, BorderRecordsCarryTheBorderSpeedWhetherEnabledOrNot)
+{
+    const auto screen = EveryKindScreen(Picture());
+    for (TProgramInfo* program : screen->Programs()) {
+        program->FlashBorder()->SetSpeed(9);
+        for (TRegionInfo* region : program->Regions())
+            region->GetFlashBorder()->SetSpeed(9);
+    }
+    const auto container = Build(*ContentBuilder::TakeSnapshot(*screen), {false, false});
+    ASSERT_EQ(container->Names().size(), 11);
+    for (int i = 1; i < container->Names().size(); ++i) {
+        const QString& name = container->Names()[i];
+        SCOPED_TRACE(name.toStdString());
+        const QByteArray& member = container->Members()[i];
+        if (name.endsWith(QLatin1String(".bcf")))
+            continue;
+        // The program file's record at 18; a region file's at 30, the flash text's (kind 7)
+        // at 26; the speed is byte 6 of the record.
+        int record = 24;
+        if (name.endsWith(QLatin1String(".pcf")))
+            record = 12;
+        else if (U16(member, 10) == 7)
+            record = 20;
+        EXPECT_EQ(quint8(member[record + 6]), 9);
+    }
+    // The second program's border is off, and so are the text's and the flash text's.
+    EXPECT_EQ(quint8(container->Members()[7][18]), 9);
+    EXPECT_EQ(quint8(container->Members()[7][19]), 0);
+    EXPECT_EQ(U16(container->Members()[10], 10), 7);
+    EXPECT_EQ(quint8(container->Members()[10][27]), 0);
+}

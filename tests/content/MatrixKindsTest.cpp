@@ -61,10 +61,11 @@ TEST(MatrixKindsTest, EnabledBorderGivesFourWordListsAndItsDescriptor)
     EXPECT_EQ(result.BorderSize(), 2 * 12 + 2 * 96);
     EXPECT_EQ(filter.Threshold(), threshold); // the high threshold is off again
 
-    // Disabled: width, height and flags 0, no words, whatever the settings say.
+    // Disabled: width, height and flags 0, no words, but the border's speed all the same.
     matrix.MakeBorder(FlashBorderSettings{false, 2, 0, false, 5, 1}, result, 3,
                       QStringLiteral("Text 1"));
-    EXPECT_EQ(result.Border(), BORDERPARADCB::Create(0, 0, 0, 1, false));
+    EXPECT_EQ(result.Border(), BORDERPARADCB::Create(0, 0, 5, 1, false));
+    EXPECT_EQ(result.Border().Speed, 5);
     EXPECT_EQ(result.Border().Flags, 0);
     EXPECT_EQ(result.BorderWords(), nullptr);
 }

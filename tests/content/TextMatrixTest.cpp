@@ -292,7 +292,8 @@ TEST(ProgramMatrixTest, BorderOnlyResult)
     ASSERT_NE(result, nullptr);
     EXPECT_EQ(result->Size(), 10);
     EXPECT_EQ(result->Rect(), RECTANGULARPARADCB());
-    EXPECT_EQ(result->Border(), BORDERPARADCB());
+    // A disabled border still writes its speed (the default 5).
+    EXPECT_EQ(result->Border(), BORDERPARADCB::Create(0, 0, 5, 0, false));
     EXPECT_EQ(result->BorderWords(), nullptr);
 
     program.FlashBorder()->SetEnabled(true);
