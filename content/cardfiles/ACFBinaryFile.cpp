@@ -135,6 +135,8 @@ void TeleTextACFBinaryFile::WriteBody(IBuffer& buffer)
 {
     const HyperTextMatrixInfo& m = *mMatrix;
     CheckParallel(m.PageCount(), m.PageWords(), "页面");
+    if (m.PageCount() > 0xFFFF)
+        throw Exception(QStringLiteral("区域内容的页数 %1 超过 65535。").arg(m.PageCount()));
     if (m.ShowParaExs().size() != m.PageCount())
         throw Exception(QStringLiteral("区域内容的页面 %1 个与页面范围 %2 个不符。")
                             .arg(m.PageCount())

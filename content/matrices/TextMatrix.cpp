@@ -27,6 +27,13 @@ void AddPage(MatrixBase& matrix, HyperTextMatrixInfo& result, const TLedBitmap* 
              const QSize& size, const SHOWPARADCB& show, int extentX, int extentY, int colorMode,
              const QString& regionName)
 {
+    // The card counts pages in 16 bits: the page past the last it can count is refused before
+    // any of it is made.
+    if (result.PageCount() >= kMaxPages)
+        throw Exception(QStringLiteral("区域 %1 的页数超过控制卡允许的 65535 页。").arg(regionName),
+                        QStringLiteral("more than %1 pages in region %2")
+                            .arg(kMaxPages)
+                            .arg(regionName));
     const TLedColor background = TColorFilter::GetInstance().BackgroundColor();
     QImage frame;
     if (page && !page->isNull()) {

@@ -62,10 +62,12 @@ private:
 
 // Helpers shared by the text and picture kinds.
 namespace HyperTextPages {
+// The most pages a region's content file can count.
+constexpr int kMaxPages = 0xFFFF;
 // A 16-bit extent field: refused (naming the region) when it does not fit.
 quint16 ExtentField(int value, const QString& regionName);
 // A page made opaque on the filter's background (a blank page of `size` for none), converted
-// and appended with its records.
+// and appended with its records; a page past kMaxPages is refused naming the region.
 void AddPage(MatrixBase& matrix, HyperTextMatrixInfo& result, const TLedBitmap* page,
              const QSize& size, const SHOWPARADCB& show, int extentX, int extentY, int colorMode,
              const QString& regionName);

@@ -248,6 +248,25 @@ TEST_F(TextMatrixTest, ByteFieldsOutOfRangeAreRefusedNamingTheRegion)
     }
 }
 
+TEST_F(TextMatrixTest, PagesPastTheCardsCountAreRefusedNamingTheRegion)
+{
+    // Pages the maker could not draw cost no words, so the count itself is what is tested.
+    HyperTextMatrixInfo result;
+    const SHOWPARADCB show = SHOWPARADCB::Create(1, 0, 0, 10);
+    for (int i = 0; i < HyperTextPages::kMaxPages; ++i)
+        HyperTextPages::AddPage(mMatrix, result, nullptr, QSize(), show, 0, 0, 1,
+                                QStringLiteral("Pages"));
+    ASSERT_EQ(result.PageCount(), 65535);
+    try {
+        HyperTextPages::AddPage(mMatrix, result, nullptr, QSize(), show, 0, 0, 1,
+                                QStringLiteral("Pages"));
+        FAIL() << "page 65,536 was added";
+    } catch (const Exception& e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("Pages"))) << e.Message().toStdString();
+    }
+    EXPECT_EQ(result.PageCount(), 65535);
+}
+
 TEST(TextMatrixProxyTest, RealTextThroughTheUiThreadMaker)
 {
     // The default makers: the proxy serves the request at once on the UI thread.
