@@ -2,6 +2,7 @@
 #include "content/matrices/DialMatrix.h"
 
 #include "content/matrices/ClockMatrix.h"
+#include "core/Exception.h"
 #include "core/color/TColorFilter.h"
 #include "model/regions/TWatchRegionInfo.h"
 #include "render/makers/TWatchMaker.h"
@@ -33,6 +34,17 @@ std::unique_ptr<BinaryMatrixInfo> DialMatrix::Build(const MatrixSource& source, 
     result->SetTimeOffset(
         ClockMatrix::TimeOffsetOf(delt.Sign, delt.Hours, delt.Minutes, delt.Seconds, name));
 
+    // The card reads 60 frames of each hand after the face: a dial with no room to draw them
+    // would give a file without its hand tables, so it is refused.
+    const QRect content = region->GetContentRect();
+    if (content.width() <= 0 || content.height() <= 0)
+        throw Exception(
+            QStringLiteral("区域 %1 的表盘没有显示空间（%2 x %3），请放大区域或减小边框。")
+                .arg(name)
+                .arg(content.width())
+                .arg(content.height()),
+            QStringLiteral("empty dial content area in region %1").arg(name));
+
     const TWatchMaker maker = region->CreateWatchMaker();
     if (std::unique_ptr<TLedBitmap> face = maker.MakeFaceFrame())
         result->SetFaceWords(
@@ -46,6 +58,14 @@ std::unique_ptr<BinaryMatrixInfo> DialMatrix::Build(const MatrixSource& source, 
     convert(maker.MakeHourHandFrames(result->HourRects()), *result->HourWords());
     convert(maker.MakeMinuteHandFrames(result->MinuteRects()), *result->MinuteWords());
     convert(maker.MakeSecondHandFrames(result->SecondRects()), *result->SecondWords());
+    for (const QList<RECTANGULARPARADCB>* hand :
+         {&result->HourRects(), &result->MinuteRects(), &result->SecondRects()})
+        if (hand->size() != kHandFrames)
+            throw Exception(QStringLiteral("区域 %1 的表盘指针无法生成。").arg(name),
+                            QStringLiteral("%1 hand frames instead of %2 in region %3")
+                                .arg(hand->size())
+                                .arg(kHandFrames)
+                                .arg(name));
 
     SetRegionFrame(*result, region->GetRect(), border, colorMode, name);
     return result;

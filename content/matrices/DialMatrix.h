@@ -11,6 +11,8 @@ public:
     // A frame made opaque on `background` (an image drawn with transparent pixels would
     // otherwise reach the conversion unfiltered).
     static QImage OpaqueOn(const QImage& frame, TLedColor background);
+    // The frames of each hand the card reads: one a minute (or a fifth of an hour).
+    static constexpr int kHandFrames = 60;
 
 protected:
     std::unique_ptr<BinaryMatrixInfo> Build(const MatrixSource& source, quint8 colorMode,

@@ -3,6 +3,7 @@
 #include "content/matrices/DialMatrix.h"
 
 #include "content/matrices/TypeMatrixPickerManager.h"
+#include "core/Exception.h"
 #include "model/regions/TRegionBaseInfo.h"
 #include "model/regions/TWatchRegionInfo.h"
 #include "tests/content/MatrixTestSupport.h"
@@ -51,4 +52,46 @@ TEST(DialMatrixTest, WatchGivesExactly180HandFramesAndRectangles)
                          MatrixWords::Size(result->MinuteWords()) +
                          MatrixWords::Size(result->SecondWords());
     EXPECT_EQ(result->Size(), 32 + 2 * 64 + 12 * 180 + words);
+}
+
+TEST(DialMatrixTest, WatchWithoutContentAreaIsRefusedNamingTheRegion)
+{
+    struct Case
+    {
+        const char* name;
+        int width;
+        int height;
+        bool border;
+    };
+    const Case cases[] = {
+        {"no width", 0, 32, false},
+        {"no height", 32, 0, false},
+        {"border as wide as the region", 2, 32, true},
+    };
+    auto screen = MakeScreen(0, 1.0f);
+    RegisterMatrixKinds();
+    TypeMatrixPickerManager picker;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TRegionBaseInfo base(nullptr);
+        base.SetName(QStringLiteral("Small watch"));
+        base.SetWidth(c.width);
+        base.SetHeight(c.height);
+        TWatchRegionInfo watch(nullptr, 256, 256, nullptr, &base);
+        if (c.border) {
+            watch.GetFlashBorder()->SetStyle(1);
+            watch.GetFlashBorder()->SetStyleIndex(18);
+            watch.GetFlashBorder()->SetEnabled(true);
+            ASSERT_GE(watch.GetFlashBorder()->GetWidth(), 1);
+        }
+        ASSERT_TRUE(watch.GetContentRect().isEmpty());
+        const TWatchRegionInfo* source = &watch;
+        try {
+            picker.Make(mtDial, MatrixSource(source), screen.get(), QRect(0, 0, 32, 32), 1);
+            ADD_FAILURE() << "a dial without hand tables was made";
+        } catch (const Exception& e) {
+            EXPECT_TRUE(e.Message().contains(QStringLiteral("Small watch")))
+                << e.Message().toStdString();
+        }
+    }
 }
