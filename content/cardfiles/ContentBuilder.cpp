@@ -12,6 +12,7 @@
 #include "core/helpers/ModelThread.h"
 #include "model/project/TLedFactory.h"
 #include "model/regions/TClockRegionInfo.h"
+#include "model/regions/TRegionBaseInfo.h"
 #include "model/regions/TFlashTextRegionInfo.h"
 #include "model/regions/TPictureRegionInfo.h"
 #include "model/regions/TTempretureRegionInfo.h"
@@ -125,6 +126,14 @@ ScreenSnapshot ContentBuilder::TakeSnapshot(const TLedFactory& screen)
             // Set by the send check and by the screen's colour mode, not stored in the rows.
             regionCopy->SetEmpty(region->Empty());
             regionCopy->SetColorMode(region->ColorMode());
+            // Loading places a region inside its limits, which an enabled program border may
+            // have narrowed after the region was placed: the card gets the rectangle the
+            // screen shows.
+            regionCopy->BaseInfo()->PlaceAs(*region->BaseInfo());
+            // A picture region's display settings are its current entry's.
+            if (const auto* pictures = dynamic_cast<const TPictureRegionInfo*>(region))
+                static_cast<TPictureRegionInfo*>(regionCopy)
+                    ->SetCurrentIndex(pictures->CurrentIndex(), false);
         }
     }
     return copy;

@@ -120,13 +120,14 @@ TRtfRegion* TPictureRegionInfo::AddRtfRegion(int typeCode, const QString& fileNa
     return added;
 }
 
-void TPictureRegionInfo::SetCurrentIndex(int index)
+void TPictureRegionInfo::SetCurrentIndex(int index, bool rebuild)
 {
     {
         QMutexLocker locker(&mCacheLock);
         mCurrentIndex = index;
     }
-    UpdateContent(nullptr);
+    if (rebuild)
+        UpdateContent(nullptr);
 }
 
 void TPictureRegionInfo::DeleteCurrent()

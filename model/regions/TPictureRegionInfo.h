@@ -40,7 +40,8 @@ public:
 
     // A new entry of the type (null for a code without a kind), made current; fires OnModified.
     TRtfRegion* AddRtfRegion(int typeCode, const QString& fileName, bool owned, bool rebuild);
-    void SetCurrentIndex(int index);
+    // Makes the entry at `index` current; with `rebuild` its pages are laid out and drawn.
+    void SetCurrentIndex(int index, bool rebuild = true);
     void DeleteCurrent();
     // Renders the grid entry at `index`, or with -1 every grid entry and then the content.
     void RefreshGridEntries(int index);

@@ -94,6 +94,14 @@ void TRegionBaseInfo::SetHeight(int value)
     SetExtent(value, false);
 }
 
+void TRegionBaseInfo::PlaceAs(const TRegionBaseInfo& original)
+{
+    mX = original.mX;
+    mY = original.mY;
+    mWidth = original.mWidth;
+    mHeight = original.mHeight;
+}
+
 void TRegionBaseInfo::SaveTo(int id) const
 {
     dm.ExecSQL(QStringLiteral("insert into RegionBaseInfo (ID, Name, X, Y, Width, Height) "

@@ -34,6 +34,9 @@ public:
     // edge, which fires the owner's `OnPositionChanged`.
     void SetWidth(int value);
     void SetHeight(int value);
+    // Stores the rectangle as it is, without the bounds, events or the control: a copy that is
+    // built, not shown, keeps the place its original has on the screen.
+    void PlaceAs(const TRegionBaseInfo& original);
 
     const TChangeHandler& OnChange() const { return mOnChange; }
     void SetOnChange(TChangeHandler handler) { mOnChange = std::move(handler); }

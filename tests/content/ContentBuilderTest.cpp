@@ -585,3 +585,53 @@ TEST_F(ContentBuilderTest, BorderRecordsCarryTheBorderSpeedWhetherEnabledOrNot)
     EXPECT_EQ(U16(container->Members()[10], 10), 7);
     EXPECT_EQ(quint8(container->Members()[10][27]), 0);
 }
+
+TEST_F(ContentBuilderTest, SnapshotBuildsThePictureRegionWithItsCurrentEntry)
+{
+    // An animated picture's pages carry the region's speed, which is its current entry's.
+    const QString gif = mFolder.File(QStringLiteral("frames.gif"));
+    ASSERT_TRUE(
+        QFile::copy(QStringLiteral(DORVESSA_FIXTURES_DIR "/content/twelve_frames_8x4.gif"), gif));
+    auto screen = NewScreen();
+    TProgramInfo* program = AddProgram(*screen, QStringLiteral("P"));
+    auto* pictures = AddKind<TPictureRegionInfo>(*program, rtPicture, QRect(0, 0, 8, 4),
+                                                 QStringLiteral("Pictures"));
+    pictures->AddRtfRegion(rtfGif, gif, false, false)->SetSpeed(10);
+    pictures->AddRtfRegion(rtfGif, gif, false, false)->SetSpeed(3);
+    pictures->SetCurrentIndex(0, false);
+    ASSERT_EQ(pictures->DisplayInfo()->GetSpeed(), 10);
+
+    const auto live = Build(*screen, {false, false});
+    const auto copied = Build(*ContentBuilder::TakeSnapshot(*screen), {false, false});
+    ASSERT_EQ(copied->Names().last(), QStringLiteral("p0_r0.acf"));
+    const QByteArray& file = copied->Members().last();
+    const int table = int(U32(file, 20));
+    EXPECT_EQ(U16(file, 32), 24); // twelve frames of each entry
+    EXPECT_EQ(quint8(file[table + 7]), 10);
+    EXPECT_EQ(copied->Members(), live->Members());
+}
+
+TEST_F(ContentBuilderTest, SnapshotKeepsTheRegionRectangleTheScreenShows)
+{
+    // The region is placed over the whole program, and the program's border is enabled later.
+    auto screen = NewScreen();
+    TProgramInfo* program = AddProgram(*screen, QStringLiteral("P"));
+    auto* clock = AddKind<TClockRegionInfo>(*program, rtClock, QRect(0, 0, 128, 32),
+                                            QStringLiteral("Clock"));
+    program->FlashBorder()->SetStyle(1);
+    program->FlashBorder()->SetStyleIndex(18);
+    program->FlashBorder()->SetEnabled(true);
+    // The regions' limits become the area inside the border; the region stays where it is.
+    program->SetSize(128, 32);
+    ASSERT_GT(program->FlashBorder()->GetWidth(), 0);
+    ASSERT_EQ(clock->Bounds().Left, program->FlashBorder()->GetWidth());
+    ASSERT_EQ(clock->GetRect(), QRect(0, 0, 128, 32));
+
+    const auto snapshot = ContentBuilder::TakeSnapshot(*screen);
+    EXPECT_EQ(snapshot->Programs().GetItem(0)->Regions().GetItem(0)->GetRect(), clock->GetRect());
+    const auto live = Build(*screen, {false, false});
+    const auto copied = Build(*snapshot, {false, false});
+    const QByteArray& file = copied->Members().last();
+    EXPECT_EQ(file.mid(12, 8).toHex(' '), QByteArray("00 00 00 00 80 00 20 00"));
+    EXPECT_EQ(copied->Members(), live->Members());
+}
