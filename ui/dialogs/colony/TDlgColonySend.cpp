@@ -220,12 +220,16 @@ void TDlgColonySend::HandleResult(const TProtocolResult& result)
         return;
     }
     TSystemConfigHandler::PostStatus(kStatusColonyConnected);
-    const QString text = ProtocolHelper::BytesToString(result.ReplyData());
-    if (!mCards->Fill(text, chkSelectAll->isChecked())) {
+    if (!ShowCards(ProtocolHelper::BytesToString(result.ReplyData())))
         ShowWarning(this, ColonyServerRules::NoCardsText(), windowTitle());
-        return;
-    }
+}
+
+bool TDlgColonySend::ShowCards(const QString& replyText)
+{
+    if (!mCards->Fill(replyText, chkSelectAll->isChecked()))
+        return false;
     SetHeaders();
     cmbCloneScreens->clear();
     cmbCloneScreens->addItems(mCards->CloneIds());
+    return true;
 }

@@ -32,8 +32,12 @@ public:
     QComboBox* CloneScreens() const { return cmbCloneScreens; }
     QCheckBox* SelectAll() const { return chkSelectAll; }
 
-    // Asks the server for its card list (the dialog does so when it is first shown).
+    // Asks the server for its card list (the dialog does so when it is first shown, unless
+    // told not to).
     void RequestCards();
+    void SetRequestOnShow(bool request) { mRequested = !request; }
+    // Shows the cards of the server's reply text; false (nothing changed) for an empty list.
+    bool ShowCards(const QString& replyText);
     void Translate();
     void reject() override;
 

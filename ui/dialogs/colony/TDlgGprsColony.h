@@ -47,6 +47,8 @@ public:
 
     void Translate();
     void reject() override;
+    // Shows or hides the busy state of a run: the panels disabled, the progress shown.
+    void SetBusy(bool busy);
 
 public slots:
     void SendProtocol();
@@ -57,7 +59,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void SetBusy(bool busy);
     void CentreProgress();
     void FillGroups(const QStringList& names, int current);
     void ShowPopup(const QPoint& at);
