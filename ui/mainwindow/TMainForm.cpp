@@ -77,17 +77,19 @@ TMainForm::~TMainForm()
     // The program's services go in the order it frees them: the language first, then the
     // frames and the screens, the configuration, the shared editor and the card models.
     mLanguage.reset();
-    for (QPointer<QWidget>* frame : {&frmOptionText, &frmOptionFlashText})
-        delete frame->data();
+    ReleaseFrames();
+    delete frmOptionText.data();
+    delete frmOptionFlashText.data();
     mScreens.SetOnModified({});
     // The screens' controls lie on the canvas: the canvas lets go of its screen, and the
     // screens go before the canvas does.
     if (MonitorFrame)
         MonitorFrame->SetScreen(nullptr, -1, false, -1);
     mScreens.Clear();
-    for (QPointer<QWidget>* frame :
-         {&frmOptionClock, &frmOptionWatch, &frmOptionTiming, &frmOptionPicture})
-        delete frame->data();
+    delete frmOptionClock.data();
+    delete frmOptionWatch.data();
+    delete frmOptionTiming.data();
+    delete frmOptionPicture.data();
     delete frmOptionDynamicBackground.data();
     delete frmOptionProgram.data();
     delete frmOptionTempreture.data();
@@ -358,6 +360,18 @@ void TMainForm::CreateOptionFrames()
     // the program frame in the region panel's frame place, the dynamic-background frame in its
     // own place. Each gets its field's name as object name, and starts hidden. The region
     // kinds' frames join here as each of them becomes part of the program.
+    auto host = [this](QWidget* frame, const char* name) {
+        frame->setObjectName(QLatin1String(name));
+        PanelRegionParams->AddRegionFrame(frame);
+    };
+    frmOptionText = new TFrameOptionText;
+    host(frmOptionText, "frmOptionText");
+    frmOptionClock = new TFrameOptionClock;
+    host(frmOptionClock, "frmOptionClock");
+    frmOptionWatch = new TFrameOptionWatch;
+    host(frmOptionWatch, "frmOptionWatch");
+    frmOptionTiming = new TFrameOptionTiming;
+    host(frmOptionTiming, "frmOptionTiming");
     frmOptionProgram = new TFrameOptionProgram;
     frmOptionProgram->setObjectName(QStringLiteral("frmOptionProgram"));
     PanelRegionParams->AddRegionFrame(frmOptionProgram);
@@ -365,6 +379,11 @@ void TMainForm::CreateOptionFrames()
     frmOptionDynamicBackground->setObjectName(QStringLiteral("frmOptionDynamicBackground"));
     PanelRegionParams->AddDynamicBackgroundFrame(frmOptionDynamicBackground);
     PanelRegionParams->PanelDynamicBackground->hide();
+    frmOptionTempreture = new TFrameOptionTempreture;
+    host(frmOptionTempreture, "frmOptionTempreture");
+    // The text frame writes every edit into its region itself; the window only follows.
+    connect(frmOptionText, &TFrameOptionText::OnChange, this,
+            [this](QObject*) { TextFrameChanged(frmOptionText->Editor()); });
 }
 
 void TMainForm::FillSpeedLists()

@@ -9,8 +9,13 @@
 
 #include "model/project/TLedFactory.h"
 #include "ui/dialogs/colony/IScreenLookup.h"
+#include "ui/frames/TFrameOptionClock.h"
 #include "ui/frames/TFrameOptionDynamicBackground.h"
 #include "ui/frames/TFrameOptionProgram.h"
+#include "ui/frames/TFrameOptionTempreture.h"
+#include "ui/frames/TFrameOptionText.h"
+#include "ui/frames/TFrameOptionTiming.h"
+#include "ui/frames/TFrameOptionWatch.h"
 
 #include <QList>
 #include <QMainWindow>
@@ -83,6 +88,11 @@ public:
     QLabel* PageInfoLabel() const { return LabelRegionPageInfos; }
     TFrameMonitor* Monitor() const { return MonitorFrame; }
     TFrameOptionProgram* ProgramFrame() const { return frmOptionProgram; }
+    TFrameOptionText* TextFrame() const { return frmOptionText; }
+    TFrameOptionClock* ClockFrame() const { return frmOptionClock; }
+    TFrameOptionWatch* WatchFrame() const { return frmOptionWatch; }
+    TFrameOptionTiming* TimingFrame() const { return frmOptionTiming; }
+    TFrameOptionTempreture* TempretureFrame() const { return frmOptionTempreture; }
     TFrameOptionDynamicBackground* DynamicBackgroundFrame() const
     {
         return frmOptionDynamicBackground;
@@ -173,6 +183,8 @@ private:
     void Warn(const QString& text);
 
     void WireRegion(TRegionInfo* region);
+    // Every option frame lets go of the region or program it shows (before they are freed).
+    void ReleaseFrames();
     void SetFlashBorderEnables();
     void SetContinuousTopFor(TRegionInfo* region);
     TRegionInfo* SelectedRegion() const;
@@ -200,15 +212,15 @@ private:
     bool mStartupOpenFailed = false;
 
     // The option frames, hosted in the region panel as they are made.
-    QPointer<QWidget> frmOptionText;
+    QPointer<TFrameOptionText> frmOptionText;
     QPointer<QWidget> frmOptionFlashText;
-    QPointer<QWidget> frmOptionClock;
-    QPointer<QWidget> frmOptionWatch;
-    QPointer<QWidget> frmOptionTiming;
+    QPointer<TFrameOptionClock> frmOptionClock;
+    QPointer<TFrameOptionWatch> frmOptionWatch;
+    QPointer<TFrameOptionTiming> frmOptionTiming;
     QPointer<QWidget> frmOptionPicture;
     QPointer<TFrameOptionProgram> frmOptionProgram;
     QPointer<TFrameOptionDynamicBackground> frmOptionDynamicBackground;
-    QPointer<QWidget> frmOptionTempreture;
+    QPointer<TFrameOptionTempreture> frmOptionTempreture;
 
     // Layout.
     TMainCommandTable* mCommands = nullptr;

@@ -5,7 +5,12 @@
 
 #include "core/helpers/MessageBoxService.h"
 #include "core/language/TLanguageHandler.h"
+#include "model/regions/TClockRegionInfo.h"
 #include "model/regions/TRegionInfo.h"
+#include "model/regions/TTempretureRegionInfo.h"
+#include "model/regions/TTextRegionInfo.h"
+#include "model/regions/TTimingRegionInfo.h"
+#include "model/regions/TWatchRegionInfo.h"
 #include "ui/controls/TEasySpinEdit.h"
 #include "ui/controls/TFlashBorderComboBox.h"
 #include "ui/mainwindow/TMainCommandTable.h"
@@ -137,6 +142,7 @@ void TMainForm::ShowRegionPanel(bool show, TRegionInfo* region)
         switch (region->RegionType()) {
         case rtText:
             frame = frmOptionText;
+            frmOptionText->SetRegionInfo(dynamic_cast<TTextRegionInfo*>(region));
             panel.chkContinuousLeft->setVisible(panel.cmbDisplayMode->currentIndex() ==
                                                 TRegionOptionRules::kModeMoveLeft);
             panel.chkContinuousLeft->setChecked(display.GetContinuousLeft());
@@ -149,10 +155,12 @@ void TMainForm::ShowRegionPanel(bool show, TRegionInfo* region)
             break;
         case rtClock:
             frame = frmOptionClock;
+            frmOptionClock->SetRegion(dynamic_cast<TClockRegionInfo*>(region));
             displayGroup = false;
             break;
         case rtWatch:
             frame = frmOptionWatch;
+            frmOptionWatch->SetRegion(dynamic_cast<TWatchRegionInfo*>(region));
             displayGroup = false;
             break;
         case rtFlashText:
@@ -161,10 +169,12 @@ void TMainForm::ShowRegionPanel(bool show, TRegionInfo* region)
             break;
         case rtTiming:
             frame = frmOptionTiming;
+            frmOptionTiming->SetRegion(dynamic_cast<TTimingRegionInfo*>(region));
             displayGroup = false;
             break;
         case rtTempreture:
             frame = frmOptionTempreture;
+            frmOptionTempreture->SetRegion(dynamic_cast<TTempretureRegionInfo*>(region));
             displayGroup = false;
             break;
         default:
@@ -363,8 +373,11 @@ void TMainForm::PictureEntryChanged(TRegionInfo* region)
 
 void TMainForm::TextFrameChanged(TEasyOleRichEdit* editor)
 {
+    // The text frame has written the edit into its region already (which marked the project
+    // modified and redrew the region): only the page count can have changed.
+    (void)editor;
     if (TRegionInfo* region = SelectedRegion())
-        region->UpdateContent(editor);
+        ShowPageInfo(region);
 }
 
 void TMainForm::FlashTextFrameChanged(TEasyOleRichEdit* editor)
@@ -458,6 +471,24 @@ bool TMainForm::CanAddRegionsOfType(TProgramInfo* program, int regionType, int n
         return true;
     Warn(warning);
     return false;
+}
+
+void TMainForm::ReleaseFrames()
+{
+    if (frmOptionText)
+        frmOptionText->SetRegionInfo(nullptr);
+    if (frmOptionClock)
+        frmOptionClock->SetRegion(nullptr);
+    if (frmOptionWatch)
+        frmOptionWatch->SetRegion(nullptr);
+    if (frmOptionTiming)
+        frmOptionTiming->SetRegion(nullptr);
+    if (frmOptionTempreture)
+        frmOptionTempreture->SetRegion(nullptr);
+    if (frmOptionProgram)
+        frmOptionProgram->SetProgram(nullptr);
+    if (frmOptionDynamicBackground)
+        frmOptionDynamicBackground->SetProgram(nullptr);
 }
 
 void TMainForm::WireRegion(TRegionInfo* region)

@@ -59,10 +59,7 @@ bool TMainForm::OpenProjectFile(const QString& fileName)
 
     treeProgramList->clear();
     MonitorFrame->SetScreen(nullptr, -1, false, -1);
-    if (frmOptionProgram)
-        frmOptionProgram->SetProgram(nullptr);
-    if (frmOptionDynamicBackground)
-        frmOptionDynamicBackground->SetProgram(nullptr);
+    ReleaseFrames();
     mCurrentScreen = nullptr;
     mCopySourceNode = nullptr;
     mScreens.Clear();
@@ -309,4 +306,15 @@ void TMainForm::ShowScreen(TLedFactory* screen, int programIndex, bool resizeOnl
     // screen's own colour filter, so nothing program-wide switches here; the region kinds'
     // frames and the shared editor take the screen's colour mode as they join the window.
     MonitorFrame->SetScreen(screen, programIndex, resizeOnly, regionIndex);
+    if (!screen)
+        return;
+    const quint8 colorMode = screen->Settings().ColorMode();
+    const quint8 grayed = screen->Settings().ColorGrayed();
+    frmOptionText->SetColorMode(colorMode);
+    frmOptionText->SetColorGrayed(grayed);
+    for (TimerOptionFrame* frame : std::initializer_list<TimerOptionFrame*>{
+             frmOptionClock, frmOptionWatch, frmOptionTiming, frmOptionTempreture}) {
+        frame->SetColorMode(colorMode);
+        frame->SetColorGrayed(grayed);
+    }
 }

@@ -141,7 +141,7 @@ TRegionPanel::TRegionPanel(QWidget* parent) : QWidget(parent)
     // Base information.
     GroupBoxBaseInfo = new QGroupBox(this);
     GroupBoxBaseInfo->setObjectName(QStringLiteral("GroupBoxBaseInfo"));
-    auto* base = new QFormLayout(GroupBoxBaseInfo);
+    auto* base = new QGridLayout(GroupBoxBaseInfo);
     edtRegionName = new QLineEdit(this);
     edtRegionName->setObjectName(QStringLiteral("edtRegionName"));
     edtRegionName->setMinimumWidth(110);
@@ -152,11 +152,18 @@ TRegionPanel::TRegionPanel(QWidget* parent) : QWidget(parent)
     edtRegionY = spin("edtRegionY", TRegionOptionRules::kY, 0, 9999, 1);
     edtRegionWidth = spin("edtRegionWidth", TRegionOptionRules::kWidth, 8, 9999, 4);
     edtRegionHeight = spin("edtRegionHeight", TRegionOptionRules::kHeight, 8, 9999, 4);
-    base->addRow(NewLabel("lblRegionName"), edtRegionName);
-    base->addRow(NewLabel("lblRegionX"), edtRegionX);
-    base->addRow(NewLabel("lblRegionY"), edtRegionY);
-    base->addRow(NewLabel("lblRegionWidth"), edtRegionWidth);
-    base->addRow(NewLabel("lblRegionHeight"), edtRegionHeight);
+    // Name, then position and size two by two, so the group stays low.
+    base->addWidget(NewLabel("lblRegionName"), 0, 0);
+    base->addWidget(edtRegionName, 0, 1, 1, 3);
+    base->addWidget(NewLabel("lblRegionX"), 1, 0);
+    base->addWidget(edtRegionX, 1, 1);
+    base->addWidget(NewLabel("lblRegionY"), 1, 2);
+    base->addWidget(edtRegionY, 1, 3);
+    base->addWidget(NewLabel("lblRegionWidth"), 2, 0);
+    base->addWidget(edtRegionWidth, 2, 1);
+    base->addWidget(NewLabel("lblRegionHeight"), 2, 2);
+    base->addWidget(edtRegionHeight, 2, 3);
+    base->setRowStretch(3, 1);
     row->addWidget(GroupBoxBaseInfo);
 
     // The kind's option frame (or the program frame).

@@ -67,12 +67,17 @@ TEST_F(TMainFormPanel, SelectingShowsThePanelOfTheNodeAndFiresNoChange)
     EXPECT_EQ(Panel().edtRegionWidth->Value(), 64);
     EXPECT_TRUE(Panel().GroupBoxDisplayInfo->isVisibleTo(mForm.get()));
     EXPECT_EQ(mForm->PageInfoLabel()->text(), QStringLiteral(u"第1页 / 共1页"));
+    // The kind's own frame, and no other.
+    EXPECT_TRUE(mForm->TextFrame()->isVisibleTo(mForm.get()));
+    EXPECT_FALSE(mForm->ClockFrame()->isVisibleTo(mForm.get()));
 
     // A clock has no display group; selecting it changes nothing in the project.
     Select(mClock->TreeNode());
     EXPECT_FALSE(Panel().GroupBoxDisplayInfo->isVisibleTo(mForm.get()));
     EXPECT_TRUE(Panel().GroupBoxBaseInfo->isVisibleTo(mForm.get()));
     EXPECT_EQ(Panel().edtRegionX->Value(), 64);
+    EXPECT_TRUE(mForm->ClockFrame()->isVisibleTo(mForm.get()));
+    EXPECT_FALSE(mForm->TextFrame()->isVisibleTo(mForm.get()));
     EXPECT_FALSE(mForm->Modified());
 
     // A program shows its frame and the border group, not the region groups.
@@ -80,6 +85,8 @@ TEST_F(TMainFormPanel, SelectingShowsThePanelOfTheNodeAndFiresNoChange)
     EXPECT_FALSE(Panel().GroupBoxBaseInfo->isVisibleTo(mForm.get()));
     EXPECT_TRUE(Panel().GroupBoxFlashBorder->isVisibleTo(mForm.get()));
     EXPECT_TRUE(mForm->ProgramFrame()->isVisibleTo(mForm.get()));
+    EXPECT_FALSE(mForm->ClockFrame()->isVisibleTo(mForm.get()));
+    EXPECT_TRUE(mForm->DynamicBackgroundFrame()->isVisibleTo(mForm.get()));
     EXPECT_EQ(mForm->ProgramFrame()->Program(), mProgram);
     EXPECT_EQ(mForm->PageInfoLabel()->text(), QString());
     EXPECT_FALSE(mForm->Modified());
