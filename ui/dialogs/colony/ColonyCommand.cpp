@@ -14,7 +14,7 @@ void Start(const SendProtocolParams& params, quint8 command, TMonitorInfo* monit
     SendProtocolHelper* helper = SendProtocolHelper::CreateWithParams(params, command, monitor);
     QPointer<QObject> target(receiver);
     helper->OnResult = [target, done = std::move(done)](SendProtocolHelper*, quint8,
-                                                         std::unique_ptr<TProtocolResult> result) {
+                                                        std::unique_ptr<TProtocolResult> result) {
         // The pointer is only read on the UI thread, where its object lives.
         std::shared_ptr<TProtocolResult> shared(result.release());
         QMetaObject::invokeMethod(

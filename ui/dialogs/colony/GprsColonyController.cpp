@@ -63,9 +63,14 @@ void GprsColonyController::SetOwner(QWidget* owner, const QString& caption)
 
 void GprsColonyController::SetHeaders()
 {
-    mRows->setHorizontalHeaderLabels(ColonyTexts::Columns(
-        QStringLiteral("TDlgGprsColony"), QStringLiteral("ListViewCards.Columns"),
-        TColonyManager::ColumnTitles()));
+    mRows->setHorizontalHeaderLabels(ColonyTexts::Columns(QStringLiteral("TDlgGprsColony"),
+                                                          QStringLiteral("ListViewCards.Columns"),
+                                                          TColonyManager::ColumnTitles()));
+    const int zero = mGroups->IndexOfGroup(0);
+    if (zero >= 0) {
+        mGroups->Groups()[zero].Name = Tr("Messages.AllScreens", QStringLiteral("全部屏幕"));
+        EmitGroups();
+    }
 }
 
 void GprsColonyController::Warn(const QString& text) const
@@ -111,7 +116,10 @@ QStringList GprsColonyController::CloneScreenNames() const
     return mScreens ? mScreens->GetScreenNames() : QStringList();
 }
 
-void GprsColonyController::EmitGroups() { emit GroupsChanged(GroupNames(), mGroupIndex); }
+void GprsColonyController::EmitGroups()
+{
+    emit GroupsChanged(GroupNames(), mGroupIndex);
+}
 
 void GprsColonyController::ShowGroup(int index)
 {
@@ -400,8 +408,8 @@ void GprsColonyController::Run(Command command)
 }
 
 std::unique_ptr<TProtocolResult> GprsColonyController::RunCommandAndWait(quint8 command,
-                                                                          TMonitorInfo* monitor,
-                                                                          TGprsParameterInfo* link)
+                                                                         TMonitorInfo* monitor,
+                                                                         TGprsParameterInfo* link)
 {
     std::unique_ptr<TProtocolResult> result;
     QEventLoop loop;
@@ -493,8 +501,8 @@ void GprsColonyController::RunStatusQuery()
             } catch (const Exception& e) {
                 // A reply that cannot be read ends the query; the terminal answered, so it
                 // is online, but its row keeps what it showed.
-                TLogHandler::Log(QStringLiteral("GPRS status of %1 unreadable: %2")
-                                     .arg(card->Id, e.Message()));
+                TLogHandler::Log(
+                    QStringLiteral("GPRS status of %1 unreadable: %2").arg(card->Id, e.Message()));
                 SetColumn(row, TColonyManager::kOnlineState, GprsColonyTexts::OnlineText());
                 unreadable = e.Message();
                 break;

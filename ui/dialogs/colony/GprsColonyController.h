@@ -102,7 +102,7 @@ public:
     // Closing: refused while busy; otherwise writes gprsgroups.xml when something changed.
     bool Close();
 
-    // The column captions in the current language.
+    // The column captions and the name of group 0 in the current language.
     void SetHeaders();
 
 signals:

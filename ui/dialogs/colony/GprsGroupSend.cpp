@@ -79,8 +79,8 @@ void GprsGroupSend::ReadInstallation(ColonySendJob& job)
         return;
     job.PelvarFirstIndex = config->PelvarFirstIndex();
     if (settings.ScanSetIndex() >= 0 && settings.ScanSet().Index >= 0)
-        job.ScanSetFile = ScanSetFiles::ReadScf(*config, settings.ScanSetIndex(),
-                                                &job.ScanSetFileName);
+        job.ScanSetFile =
+            ScanSetFiles::ReadScf(*config, settings.ScanSetIndex(), &job.ScanSetFileName);
 }
 
 void GprsGroupSend::Build(ColonySendJob& job)
@@ -123,8 +123,7 @@ QString GprsGroupSend::BuildFailureText(const ColonySendJob& job)
 
 TColonyBuildThread::TColonyBuildThread(std::vector<ColonySendJob*> jobs, QObject* parent)
     : QThread(parent), mJobs(std::move(jobs))
-{
-}
+{}
 
 void TColonyBuildThread::run()
 {

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QThread>
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -27,6 +28,13 @@ struct ColonySendJob
         OutOfCapacity, // the content is larger than the card's capacity
         Failed,        // the build raised; Error holds its text
     };
+
+    ColonySendJob() { ++sAlive; }
+    ~ColonySendJob() { --sAlive; }
+    ColonySendJob(const ColonySendJob&) = delete;
+    ColonySendJob& operator=(const ColonySendJob&) = delete;
+    // Jobs not freed yet: the copies of screens a run still holds.
+    static int Alive() { return sAlive; }
 
     ScreenSnapshot Screen;
     // The copy's screen name, for the capacity warning.
@@ -45,6 +53,9 @@ struct ColonySendJob
     qint64 ContentSize = 0;
     Outcome Result = Outcome::NotBuilt;
     QString Error;
+
+private:
+    static inline std::atomic<int> sAlive{0};
 };
 using ColonySendJobs = std::vector<std::unique_ptr<ColonySendJob>>;
 
@@ -63,9 +74,8 @@ public:
     // UI thread: a job for the terminal of `card` with a snapshot of `screen`: the copy's card
     // id and modem id are the terminal id, its link the card's GPRS link with a delay of 20 s;
     // the word order comes from the card's model. Raises when the snapshot cannot be taken.
-    static std::unique_ptr<ColonySendJob> MakeJob(const TLedFactory& screen,
-                                                  const TColonyCardInfo& card,
-                                                  const QStringList& targetIds);
+    static std::unique_ptr<ColonySendJob>
+    MakeJob(const TLedFactory& screen, const TColonyCardInfo& card, const QStringList& targetIds);
     // UI thread: the copy takes the card's scan set and, for another terminal than the
     // master's own whose size differs, the card's size with every region fitted to it.
     static void AdjustCloneCopy(ColonySendJob& job, const TColonyCardInfo& card,

@@ -39,8 +39,8 @@ TDlgColonyAddDevice::TDlgColonyAddDevice(const IScreenLookup* screens, QWidget* 
     edtDeviceId = new QLineEdit(this);
     edtDeviceId->setObjectName(QStringLiteral("edtDeviceId"));
     // Digits only: any other character typed (or pasted) is dropped.
-    edtDeviceId->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[0-9]*")), edtDeviceId));
+    edtDeviceId->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edtDeviceId));
     edtDeviceId->setMinimumWidth(200);
     cmbScreenName = new QComboBox(this);
     cmbScreenName->setObjectName(QStringLiteral("cmbScreenName"));
@@ -71,11 +71,20 @@ TDlgColonyAddDevice::TDlgColonyAddDevice(const IScreenLookup* screens, QWidget* 
     Translate();
 }
 
-void TDlgColonyAddDevice::SetDeviceId(const QString& id) { edtDeviceId->setText(id); }
+void TDlgColonyAddDevice::SetDeviceId(const QString& id)
+{
+    edtDeviceId->setText(id);
+}
 
-QString TDlgColonyAddDevice::DeviceId() const { return edtDeviceId->text().trimmed(); }
+QString TDlgColonyAddDevice::DeviceId() const
+{
+    return edtDeviceId->text().trimmed();
+}
 
-void TDlgColonyAddDevice::SetDeviceIdEnabled(bool enabled) { edtDeviceId->setEnabled(enabled); }
+void TDlgColonyAddDevice::SetDeviceIdEnabled(bool enabled)
+{
+    edtDeviceId->setEnabled(enabled);
+}
 
 void TDlgColonyAddDevice::SetScreens(const QStringList& names, int index)
 {
@@ -90,7 +99,10 @@ QString TDlgColonyAddDevice::ScreenName() const
     return cmbScreenName->currentIndex() < 0 ? QString() : cmbScreenName->currentText();
 }
 
-void TDlgColonyAddDevice::SetScreenEnabled(bool enabled) { cmbScreenName->setEnabled(enabled); }
+void TDlgColonyAddDevice::SetScreenEnabled(bool enabled)
+{
+    cmbScreenName->setEnabled(enabled);
+}
 
 void TDlgColonyAddDevice::SetGroups(const QStringList& names, int index)
 {
@@ -99,7 +111,10 @@ void TDlgColonyAddDevice::SetGroups(const QStringList& names, int index)
     cmbGroupName->setCurrentIndex(index);
 }
 
-int TDlgColonyAddDevice::GroupIndex() const { return cmbGroupName->currentIndex(); }
+int TDlgColonyAddDevice::GroupIndex() const
+{
+    return cmbGroupName->currentIndex();
+}
 
 bool TDlgColonyAddDevice::CanAccept() const
 {

@@ -37,20 +37,19 @@ QString Tr(const char* key, const QString& defaultValue)
 
 const QStringList& MemoDefaults()
 {
-    static const QStringList lines{
-        QStringLiteral("说明："),
-        QString(),
-        QStringLiteral("1、只有通讯模式为网口或GPRS时"),
-        QStringLiteral("，才可以加入群组。"),
-        QString(),
-        QStringLiteral("2、克隆组发送：发送时，将主屏"),
-        QStringLiteral("幕的数据发送到组内所有屏幕上"),
-        QStringLiteral("，使用克隆发送时，要求组内所"),
-        QStringLiteral("有屏幕尺寸、参数均一致。发送"),
-        QStringLiteral("前需指定主屏幕。"),
-        QString(),
-        QStringLiteral("3、常规组发送：降个字屏幕的数"),
-        QStringLiteral("据发送到对应的屏幕上。")};
+    static const QStringList lines{QStringLiteral("说明："),
+                                   QString(),
+                                   QStringLiteral("1、只有通讯模式为网口或GPRS时"),
+                                   QStringLiteral("，才可以加入群组。"),
+                                   QString(),
+                                   QStringLiteral("2、克隆组发送：发送时，将主屏"),
+                                   QStringLiteral("幕的数据发送到组内所有屏幕上"),
+                                   QStringLiteral("，使用克隆发送时，要求组内所"),
+                                   QStringLiteral("有屏幕尺寸、参数均一致。发送"),
+                                   QStringLiteral("前需指定主屏幕。"),
+                                   QString(),
+                                   QStringLiteral("3、常规组发送：降个字屏幕的数"),
+                                   QStringLiteral("据发送到对应的屏幕上。")};
     return lines;
 }
 
@@ -206,10 +205,9 @@ void TDlgColonySend::RequestCards()
     if (mBusy)
         return;
     SetControlsEnabled(false);
-    ColonyCommand::Start(TColonyClientParams{mClient}, kGetColonyCards, nullptr, this,
-                         [this](std::unique_ptr<TProtocolResult> result) {
-                             HandleResult(*result);
-                         });
+    ColonyCommand::Start(
+        TColonyClientParams{mClient}, kGetColonyCards, nullptr, this,
+        [this](std::unique_ptr<TProtocolResult> result) { HandleResult(*result); });
 }
 
 void TDlgColonySend::HandleResult(const TProtocolResult& result)

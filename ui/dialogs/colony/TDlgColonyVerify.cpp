@@ -143,10 +143,9 @@ void TDlgColonyVerify::StartLogin()
     mClient.Password = password;
     SetControlsEnabled(false);
     TSystemConfigHandler::PostStatus(kStatusColonyConnecting);
-    ColonyCommand::Start(TColonyClientParams{mClient}, kColonyLogin, nullptr, this,
-                         [this](std::unique_ptr<TProtocolResult> result) {
-                             HandleResult(*result);
-                         });
+    ColonyCommand::Start(
+        TColonyClientParams{mClient}, kColonyLogin, nullptr, this,
+        [this](std::unique_ptr<TProtocolResult> result) { HandleResult(*result); });
 }
 
 void TDlgColonyVerify::HandleResult(const TProtocolResult& result)

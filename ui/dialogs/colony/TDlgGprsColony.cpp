@@ -39,9 +39,9 @@ QString Tr(const char* key, const QString& defaultValue)
 const QStringList& MemoDefaults()
 {
     static const QStringList lines{
-        QStringLiteral("说明："),
-        QStringLiteral("1、常规组发送：把与终端同名的屏幕发送到该终端。"),
-        QStringLiteral("2、克隆组发送：把指定的主屏幕发送到所有选中的终端，按各终端的屏幕尺寸调整。"),
+        QStringLiteral("说明："), QStringLiteral("1、常规组发送：把与终端同名的屏幕发送到该终端。"),
+        QStringLiteral(
+            "2、克隆组发送：把指定的主屏幕发送到所有选中的终端，按各终端的屏幕尺寸调整。"),
         QStringLiteral("3、命令只发送到用选择框选中的终端。")};
     return lines;
 }
@@ -157,8 +157,7 @@ TDlgGprsColony::TDlgGprsColony(TSystemConfigHandler& config, GprsColonySettingsI
 
     resize(1000, 560);
 
-    mController->AskText = [this](const QString& caption, const QString& prompt,
-                                  QString& answer) {
+    mController->AskText = [this](const QString& caption, const QString& prompt, QString& answer) {
         bool ok = false;
         answer = QInputDialog::getText(this, caption, prompt, QLineEdit::Normal, QString(), &ok);
         return ok;
@@ -281,7 +280,10 @@ GprsColonyController::Command TDlgGprsColony::CheckedCommand() const
     return Command::RegularSend;
 }
 
-void TDlgGprsColony::SendProtocol() { mController->Run(CheckedCommand()); }
+void TDlgGprsColony::SendProtocol()
+{
+    mController->Run(CheckedCommand());
+}
 
 void TDlgGprsColony::RunFromMenu(QRadioButton* option)
 {

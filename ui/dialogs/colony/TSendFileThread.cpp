@@ -31,7 +31,10 @@ TSendFileThread::TSendFileThread(const TColonyPostBinaryFilesInfo& files, QObjec
     mContentFail = GprsColonyTexts::ContentFailText();
 }
 
-TSendFileThread::~TSendFileThread() { wait(); }
+TSendFileThread::~TSendFileThread()
+{
+    wait();
+}
 
 void TSendFileThread::SetManager(std::unique_ptr<ProtocolManager> manager)
 {
@@ -45,9 +48,8 @@ void TSendFileThread::run()
     try {
         if (!mFiles.IsFilled())
             throw std::runtime_error("file set not built");
-        const auto configuration =
-            mManager->SendFile(*mScreen, kConfigurationFileType, mFiles.Data, mFiles.ScfLength,
-                               QStringLiteral("ALL.SCF"));
+        const auto configuration = mManager->SendFile(*mScreen, kConfigurationFileType, mFiles.Data,
+                                                      mFiles.ScfLength, QStringLiteral("ALL.SCF"));
         mState = configuration->State();
         if (!configuration->IsSuccess()) {
             if (mState == ResultCodeType::SocketError) {

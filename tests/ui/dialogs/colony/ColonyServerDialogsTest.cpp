@@ -14,12 +14,15 @@
 #include "tests/support/TempFolder.h"
 #include "tests/ui/dialogs/CardDialogTestSupport.h"
 #include "tests/ui/dialogs/colony/FakeScreenLookup.h"
+#include "tests/ui/frames/LanguageScope.h"
+#include "ui/dialogs/colony/TDlgGprsColony.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStandardItemModel>
@@ -159,7 +162,8 @@ TEST_F(ColonyServerTest, LoginStoresTheFieldsRefusesToCloseWhileBusyAndReportsAS
 
 TEST_F(ColonyServerTest, CardListShowsOneRowPerIdAndFollowsTheCheckBoxes)
 {
-    Card().SetColonyCardList("S0001,MMA2,W64,H32,T0,B-1,A0,U4096;S0001,MMB,W1;;S0002,MMX,W128,H16;");
+    Card().SetColonyCardList(
+        "S0001,MMA2,W64,H32,T0,B-1,A0,U4096;S0001,MMB,W1;;S0002,MMX,W128,H16;");
     TDlgColonySend dialog(mClient);
     dialog.SelectAll()->setChecked(true);
     dialog.show();
@@ -292,6 +296,35 @@ TEST(TDlgColonyAddDeviceTest, IdTakesDigitsOnlyAndOkNeedsAnIdAndAScreen)
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.GroupIndex(), 1);
     EXPECT_EQ(dialog.ScreenName(), QStringLiteral("西门"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(ColonyDialogsLanguageTest, TheDialogsFollowALanguageSwitch)
+{
+    LanguageScope language;
+    TSystemConfigHandler config;
+    FakeScreenLookup screens;
+    GprsColonySettingsInfo gprs;
+    ColonyClientInfo client;
+    TDlgColonyVerify verify(client);
+    TDlgGprsColony colony(config, gprs, &screens);
+    EXPECT_EQ(verify.windowTitle(), QStringLiteral("登录验证"));
+    EXPECT_EQ(colony.GroupList()->itemText(0), QStringLiteral("全部屏幕"));
+
+    language.Switch(QStringLiteral("en"));
+    EXPECT_EQ(verify.windowTitle(), QStringLiteral("Colony Server Login"));
+    EXPECT_EQ(colony.windowTitle(), QStringLiteral("GPRS Colony"));
+    EXPECT_EQ(colony.GroupList()->itemText(0), QStringLiteral("All screens"));
+    EXPECT_EQ(colony.Controller().Rows().headerData(TColonyManager::kOnlineState, Qt::Horizontal),
+              QStringLiteral("Online"));
+    EXPECT_EQ(colony.PopupMenu()->actions().constFirst()->text(), QStringLiteral("Add terminal"));
+
+    language.Switch(QStringLiteral("zh-CN"));
+    EXPECT_EQ(colony.GroupList()->itemText(0), QStringLiteral("全部屏幕"));
+    EXPECT_EQ(verify.windowTitle(), QStringLiteral("登录验证"));
 }
 
 } // namespace

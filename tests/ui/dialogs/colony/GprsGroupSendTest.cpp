@@ -17,7 +17,10 @@
 
 #include <ostream>
 
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace {
 
@@ -107,12 +110,11 @@ protected:
     // The operation column's texts of every terminal, in the order they were shown.
     void RecordStatuses(GprsColonyController& c)
     {
-        QObject::connect(&c.Rows(), &QStandardItemModel::itemChanged, &c,
-                         [this, &c](QStandardItem* item) {
-                             if (item->column() == TColonyManager::kOperation &&
-                                 !item->text().isEmpty())
-                                 mStatuses[c.RowId(item->row())].append(item->text());
-                         });
+        QObject::connect(
+            &c.Rows(), &QStandardItemModel::itemChanged, &c, [this, &c](QStandardItem* item) {
+                if (item->column() == TColonyManager::kOperation && !item->text().isEmpty())
+                    mStatuses[c.RowId(item->row())].append(item->text());
+            });
     }
 
     // What the terminal must have received: a content build of its copy.
@@ -201,6 +203,8 @@ TEST_F(GprsGroupSendTest, ARegularSendOverAnyCardsCapacitySendsNothing)
     EXPECT_EQ(first.RequestCount(), 0);
     EXPECT_EQ(second.RequestCount(), 0);
     EXPECT_TRUE(mStatuses.isEmpty());
+    // The copy already built for the first screen went with the one that failed.
+    EXPECT_EQ(ColonySendJob::Alive(), 0);
 }
 
 TEST_F(GprsGroupSendTest, CloneMasterQualification)
@@ -218,12 +222,9 @@ TEST_F(GprsGroupSendTest, CloneMasterQualification)
                  AddRegion(s, *AddProgram(s), rtPicture, QRect(0, 0, 64, 16));
          },
          true},
-        {"a program without regions", [](TLedFactory& s) { AddProgram(s); },
-         true},
+        {"a program without regions", [](TLedFactory& s) { AddProgram(s); }, true},
         {"a text region",
-         [this](TLedFactory& s) {
-             AddRegion(s, *AddProgram(s), rtText, QRect(0, 0, 64, 16));
-         },
+         [this](TLedFactory& s) { AddRegion(s, *AddProgram(s), rtText, QRect(0, 0, 64, 16)); },
          false},
         {"two pictures",
          [this](TLedFactory& s) {
@@ -233,9 +234,7 @@ TEST_F(GprsGroupSendTest, CloneMasterQualification)
          },
          false},
         {"a picture short of the area",
-         [this](TLedFactory& s) {
-             AddRegion(s, *AddProgram(s), rtPicture, QRect(0, 0, 64, 15));
-         },
+         [this](TLedFactory& s) { AddRegion(s, *AddProgram(s), rtPicture, QRect(0, 0, 64, 15)); },
          false},
     };
     for (const Case& k : cases) {
@@ -253,9 +252,10 @@ TEST_F(GprsGroupSendTest, CloneMasterQualification)
     c->SetCloneScreen(QStringLiteral("a text region"));
     c->Run(Command::CloneSend);
     ASSERT_EQ(mBoxes.Shown().size(), 1);
-    EXPECT_EQ(mBoxes.Last().text,
-              QStringLiteral("在子屏自适应主屏模式下，只能创建一个图文区域，而且区域大小必须为屏幕可用"
-                             "的最大尺寸。"));
+    EXPECT_EQ(
+        mBoxes.Last().text,
+        QStringLiteral("在子屏自适应主屏模式下，只能创建一个图文区域，而且区域大小必须为屏幕可用"
+                       "的最大尺寸。"));
     EXPECT_EQ(terminal.RequestCount(), 0);
     mBoxes.Clear();
     c->SetCloneScreen(QStringLiteral("no such screen"));
@@ -281,6 +281,7 @@ TEST_F(GprsGroupSendTest, CloneSendFitsEachCopyToItsTerminal)
     c->Run(Command::CloneSend);
     EXPECT_FALSE(c->IsBusy());
     EXPECT_TRUE(mBoxes.Shown().isEmpty());
+    EXPECT_EQ(ColonySendJob::Alive(), 0);
     for (const char* id : {"1001", "1002"}) {
         SCOPED_TRACE(id);
         EXPECT_EQ(mStatuses.value(QString::fromLatin1(id)),

@@ -122,7 +122,8 @@ TEST_F(GprsColonyDialogTest, AddedTerminalsTakeTheirScreenAndTheColonysRelayAndI
     east->Settings().ControlCardInfo().SetCapacity(8192);
     east->Settings().CommunicationParameter().SetProtocolType(TCommunicationParameter::kGprs);
     mScreens.Add(QStringLiteral("西门"), 64, 16);
-    WriteGroups({QStringLiteral("一组")}, {Terminal(QStringLiteral("1001"), QStringLiteral("西门"), 1)});
+    WriteGroups({QStringLiteral("一组")},
+                {Terminal(QStringLiteral("1001"), QStringLiteral("西门"), 1)});
     const auto c = Make();
     c->ShowGroup(1);
 
@@ -180,7 +181,8 @@ TEST_F(GprsColonyDialogTest, AddedTerminalsTakeTheirScreenAndTheColonysRelayAndI
 
 TEST_F(GprsColonyDialogTest, TheFileIsWrittenOnlyAfterAChangeWithTheRelayPasswordProtected)
 {
-    WriteGroups({QStringLiteral("一组")}, {Terminal(QStringLiteral("1001"), QStringLiteral("A"), 1)});
+    WriteGroups({QStringLiteral("一组")},
+                {Terminal(QStringLiteral("1001"), QStringLiteral("A"), 1)});
     // The file as a person might have written it: any rewrite would change its bytes.
     QByteArray handWritten = GroupsBytes();
     handWritten.replace("\n", "\r\n");
@@ -310,18 +312,19 @@ TEST_F(GprsColonyDialogTest, TheDialogRefusesToCloseDuringARunAndShowsItsProgres
     bool visibleAfterClose = false;
     bool progressShown = false;
     bool listEnabled = true;
-    QObject::connect(&dialog.Controller(), &GprsColonyController::BusyChanged, &dialog, [&](bool on) {
-        if (!on)
-            return;
-        // Once the run is under way.
-        QTimer::singleShot(0, &dialog, [&] {
-            progressShown = dialog.ProgressPanel()->isVisible();
-            listEnabled = dialog.CardList()->isEnabled();
-            dialog.reject();
-            dialog.close();
-            visibleAfterClose = dialog.isVisible();
-        });
-    });
+    QObject::connect(&dialog.Controller(), &GprsColonyController::BusyChanged, &dialog,
+                     [&](bool on) {
+                         if (!on)
+                             return;
+                         // Once the run is under way.
+                         QTimer::singleShot(0, &dialog, [&] {
+                             progressShown = dialog.ProgressPanel()->isVisible();
+                             listEnabled = dialog.CardList()->isEnabled();
+                             dialog.reject();
+                             dialog.close();
+                             visibleAfterClose = dialog.isVisible();
+                         });
+                     });
     dialog.Controller().Run(GprsColonyController::Command::QueryStatus);
     EXPECT_TRUE(visibleAfterClose);
     EXPECT_TRUE(progressShown);
