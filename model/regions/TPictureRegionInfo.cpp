@@ -143,6 +143,18 @@ void TPictureRegionInfo::DeleteCurrent()
         mCurrentIndex = 0;
 }
 
+void TPictureRegionInfo::ExchangeEntries(int index1, int index2)
+{
+    {
+        QMutexLocker locker(&mCacheLock);
+        if (index1 == index2 || index1 < 0 || index2 < 0 || index1 >= mEntries.Count() ||
+            index2 >= mEntries.Count())
+            return;
+        mEntries.Exchange(index1, index2);
+    }
+    DoModified();
+}
+
 bool TPictureRegionInfo::SaveGridBitmap(const TRtfRegion& entry, const GridImage& grid) const
 {
     const QString target = entry.GetBitmapFileName();

@@ -43,6 +43,9 @@ public:
     // Makes the entry at `index` current; with `rebuild` its pages are laid out and drawn.
     void SetCurrentIndex(int index, bool rebuild = true);
     void DeleteCurrent();
+    // Swaps two entries of the play order and fires OnModified; indexes outside the list change
+    // nothing. The current index stays where it was.
+    void ExchangeEntries(int index1, int index2);
     // Renders the grid entry at `index`, or with -1 every grid entry and then the content.
     void RefreshGridEntries(int index);
     // The receiver of a rendered grid: the part right of and below the offsets is saved as the

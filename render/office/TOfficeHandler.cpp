@@ -202,32 +202,42 @@ QByteArray TOfficeHandler::ToUnicodeText(const QByteArray& utf8)
 }
 
 bool TOfficeHandler::SaveExcelAsText(const QString& sourceFile, const QString& targetFile,
-                                     OfficeConverter* converter)
+                                     OfficeConverter* converter, OfficeConversionResult* outcome)
 {
+    OfficeConversionResult ignored;
+    OfficeConversionResult& result = outcome ? *outcome : ignored;
+    const auto fail = [&result](const QString& detail) {
+        result.error = OfficeConversionError::Failed;
+        result.detail = detail;
+        result.outputFile.clear();
+        return false;
+    };
     if (!LiesDirectlyIn(targetFile, TSystemConfigHandler::GetTempPath())) {
         TLogHandler::Log(QStringLiteral("Workbook text not written: ") + targetFile +
                          QStringLiteral(" is not a file of the program's temporary folder"));
-        return false;
+        return fail(QStringLiteral("the text file is not in the program's temporary folder"));
     }
     OfficeConverter installed;
     OfficeConverter& office = converter ? *converter : installed;
     QTemporaryDir work(QDir::tempPath() + QStringLiteral("/dorvessa-office-XXXXXX"));
     if (!work.isValid())
-        return false;
-    const OfficeConversionResult converted = office.ConvertToTabText(sourceFile, work.path());
-    if (!converted.Ok()) {
-        TLogHandler::Log(FailureText(converted.error, sourceFile, office.TimeoutMs()) +
-                         QStringLiteral(" ") + converted.detail);
+        return fail(QStringLiteral("no temporary folder"));
+    result = office.ConvertToTabText(sourceFile, work.path());
+    if (!result.Ok()) {
+        // The log line in the built-in language: this may run on a worker thread.
+        TLogHandler::Log(QStringLiteral("Workbook %1 not saved as text: %2")
+                             .arg(sourceFile, result.detail));
         return false;
     }
-    QFile text(converted.outputFile);
+    QFile text(result.outputFile);
     if (!text.open(QIODevice::ReadOnly))
-        return false;
+        return fail(QStringLiteral("the office's text could not be read"));
     QSaveFile target(targetFile);
     if (!target.open(QIODevice::WriteOnly))
-        return false;
+        return fail(target.errorString());
     const QByteArray bytes = ToUnicodeText(text.readAll());
-    if (target.write(bytes) != bytes.size())
-        return false;
-    return target.commit();
+    if (target.write(bytes) != bytes.size() || !target.commit())
+        return fail(target.errorString());
+    result.outputFile = targetFile;
+    return true;
 }

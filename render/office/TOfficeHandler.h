@@ -6,6 +6,7 @@
 #include "core/lists/TAutoFreeList.h"
 #include "core/types/ManualResetEvent.h"
 #include "core/types/TLedBitmap.h"
+#include "platform/office/OfficeConverter.h"
 #include "render/richtext/IOfficePages.h"
 
 #include <QDateTime>
@@ -71,9 +72,11 @@ public:
     // Saves the active sheet of a workbook as text: UTF-16 LE with byte-order mark, cells
     // separated by TAB, lines ended by CR LF. `targetFile` must be a file directly inside the
     // program's temporary folder (a name the program made there); any other path is refused
-    // and nothing is written. False on any failure.
+    // and nothing is written. False on any failure; `outcome`, when given, gets the office's
+    // result (why it failed).
     static bool SaveExcelAsText(const QString& sourceFile, const QString& targetFile,
-                                OfficeConverter* converter = nullptr);
+                                OfficeConverter* converter = nullptr,
+                                OfficeConversionResult* outcome = nullptr);
 
     // Turns tab-separated UTF-8 text (fields quoted with " where they hold a TAB, a quote or a
     // line break) into the saved format: line ends outside quotes become CR LF.

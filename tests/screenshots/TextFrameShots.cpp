@@ -1,9 +1,11 @@
 // The option frames of text and flash-text regions with real content.
 #include "tests/screenshots/ScreenshotRegistry.h"
 
+#include "model/regions/TFlashTextRegionInfo.h"
 #include "model/regions/TTextRegionInfo.h"
 #include "render/richtext/TEasyOleRichEdit.h"
 #include "tests/model/FakeRegionPreview.h"
+#include "ui/frames/TFrameOptionFlashText.h"
 #include "ui/frames/TFrameOptionText.h"
 
 #include <QTextCursor>
@@ -44,5 +46,20 @@ DORVESSA_SCREENSHOT("frames/TFrameOptionText")
     green.setFontFamilies({QStringLiteral("Arial")});
     cursor.insertText(QStringLiteral("Welcome to Dorvessa"), green);
     context.SetSize(QSize(360, 260));
+    return frame;
+}
+
+DORVESSA_SCREENSHOT("frames/TFrameOptionFlashText")
+{
+    auto* region = context.Keep(MakeRegion<TFlashTextRegionInfo>(160, 32));
+    QFont font(QString::fromUtf8("黑体"));
+    font.setPointSize(18);
+    font.setBold(true);
+    region->SetFont(font, 0x00FFFF); // yellow
+    region->SetText(QString::fromUtf8("开业大吉 Grand Opening"));
+    auto* frame = new TFrameOptionFlashText;
+    frame->SetColorMode(1);
+    frame->SetRegionInfo(region);
+    context.SetSize(QSize(340, 170));
     return frame;
 }

@@ -13,6 +13,7 @@
 #include "ui/controls/TEasySpinEdit.h"
 #include "ui/editors/RichTextFormat.h"
 #include "ui/editors/ToolIcons.h"
+#include "ui/editors/OfficeJob.h"
 #include "ui/editors/WordRtfImport.h"
 
 #include <QApplication>
@@ -435,7 +436,7 @@ void TDlgRtfEditor::ImportWordFile()
     const WordRtfImport::Result result = WordRtfImport::Run(document, mConverter);
     SetBusy(false);
     if (!result.Ok()) {
-        ShowWarning(this, WordRtfImport::FailureText(document, result.conversion), windowTitle());
+        ShowWarning(this, OfficeJob::FailureText(document, result.conversion), windowTitle());
         return;
     }
     // Loading the converted text is the document's first change: in new mode it makes the file

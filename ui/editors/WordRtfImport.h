@@ -25,7 +25,4 @@ public:
     static Result Convert(const QString& documentFile, OfficeConverter* converter = nullptr);
     // On a worker thread, the calling (UI) thread waiting in a local event loop.
     static Result Run(const QString& documentFile, std::shared_ptr<OfficeConverter> converter);
-
-    // The warning the user sees for a failed import: it names the document and the reason.
-    static QString FailureText(const QString& documentFile, const OfficeConversionResult& result);
 };

@@ -1,0 +1,43 @@
+// The picture region's option frame with one entry of each common kind.
+#include "tests/screenshots/ScreenshotRegistry.h"
+
+#include "model/regions/TPictureRegionInfo.h"
+#include "model/regions/TRtfRegion.h"
+#include "tests/model/FakeRegionPreview.h"
+#include "ui/frames/TFrameOptionPicture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+
+DORVESSA_SCREENSHOT("frames/TFrameOptionPicture")
+{
+    TRegionBaseInfo source(nullptr);
+    source.SetWidth(128);
+    source.SetHeight(64);
+    auto preview = std::make_unique<FakeRegionPreview>();
+    preview->content = QImage(128, 64, QImage::Format_ARGB32);
+    auto* region = context.Keep(
+        std::make_unique<TPictureRegionInfo>(std::move(preview), 4096, 4096, nullptr, &source));
+    const QDir folder(context.Folder());
+    const QString rtf = folder.filePath(QString::fromUtf8("欢迎词.rtf"));
+    QFile file(rtf);
+    if (file.open(QIODevice::WriteOnly))
+        file.write("{\\rtf1\\ansi\\f0\\fs24 Welcome}");
+    file.close();
+    QImage picture(64, 32, QImage::Format_RGB32);
+    picture.fill(QColor(255, 160, 0));
+    const QString png = folder.filePath(QStringLiteral("storefront.png"));
+    picture.save(png);
+    const QString gif = folder.filePath(QStringLiteral("banner.GIF"));
+    picture.save(gif, "GIF");
+    region->AddRtfRegion(rtfRtf, rtf, false, false);
+    region->AddRtfRegion(rtfPicture, png, false, false);
+    region->AddRtfRegion(rtfGif, gif, false, false);
+    region->AddRtfRegion(rtfSystem, QStringLiteral("1_3"), false, false);
+    auto* frame = new TFrameOptionPicture;
+    frame->SetRegionInfo(region);
+    frame->SelectEntry(2);
+    context.SetSize(QSize(300, 260));
+    return frame;
+}

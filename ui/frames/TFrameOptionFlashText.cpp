@@ -1,0 +1,192 @@
+// The flash-text region's frame.
+#include "ui/frames/TFrameOptionFlashText.h"
+
+#include "core/config/TSystemConfigHandler.h"
+#include "core/language/TLanguageHandler.h"
+#include "model/regions/TFlashTextRegionInfo.h"
+#include "ui/controls/TEasyColorComboBox.h"
+#include "ui/editors/RichTextFormat.h"
+#include "ui/editors/ToolIcons.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kSection = QStringLiteral("TFrameOptionFlashText");
+
+QString Text(const char* key, const char* defaultText)
+{
+    return TLanguageHandler::Current().GetText(kSection, QString::fromLatin1(key),
+                                               QString::fromUtf8(defaultText));
+}
+
+QToolButton* MakeButton(QWidget* parent, const char* name, ToolIcons::Kind icon)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setIcon(ToolIcons::Icon(icon));
+    button->setCheckable(true);
+    button->setAutoRaise(true);
+    return button;
+}
+
+} // namespace
+
+TFrameOptionFlashText::TFrameOptionFlashText(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("FrameOptionFlashText"));
+    mGroup = new QGroupBox(this);
+    mGroup->setObjectName(QStringLiteral("GroupBoxFlashText"));
+    mFontName = new QComboBox(mGroup);
+    mFontName->setObjectName(QStringLiteral("cmbFontName"));
+    mFontName->addItems(RichTextFormat::FontNameItems());
+    mFontName->setMinimumContentsLength(10);
+    mFontName->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    mFontSize = new QComboBox(mGroup);
+    mFontSize->setObjectName(QStringLiteral("cmbFontSize"));
+    mFontSize->addItems(RichTextFormat::FontSizeItems(TSystemConfigHandler::GetMaxFontSize()));
+    mFontColor = new TEasyColorComboBox(mGroup);
+    mFontColor->setObjectName(QStringLiteral("cmbFontColor"));
+    mFontColor->SetColorMode(0);
+    mBold = MakeButton(mGroup, "ToolButtonBold", ToolIcons::Kind::Bold);
+    mItalic = MakeButton(mGroup, "ToolButtonItalic", ToolIcons::Kind::Italic);
+    mUnderline = MakeButton(mGroup, "ToolButtonUnderline", ToolIcons::Kind::Underline);
+    mText = new QLineEdit(mGroup);
+    mText->setObjectName(QStringLiteral("edtFlashText"));
+    mText->setMaxLength(kMaxTextLength);
+
+    const TLanguageHandler& language = TLanguageHandler::Current();
+    RichTextFormat::ShowFontName(*mFontName, language.GetDefaultFontName());
+    RichTextFormat::ShowFontSize(*mFontSize, language.GetDefaultFontSize());
+
+    auto* fontRow = new QHBoxLayout;
+    fontRow->addWidget(mFontName, 3);
+    fontRow->addWidget(mFontSize, 1);
+    fontRow->addWidget(mFontColor, 2);
+    auto* styleRow = new QHBoxLayout;
+    styleRow->addWidget(mBold);
+    styleRow->addWidget(mItalic);
+    styleRow->addWidget(mUnderline);
+    styleRow->addStretch(1);
+    auto* groupLayout = new QVBoxLayout(mGroup);
+    groupLayout->addLayout(fontRow);
+    groupLayout->addLayout(styleRow);
+    groupLayout->addWidget(mText);
+    groupLayout->addStretch(1);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(mGroup);
+
+    connect(mFontName, &QComboBox::currentTextChanged, this, &TFrameOptionFlashText::StoreFont);
+    connect(mFontSize, &QComboBox::currentTextChanged, this, &TFrameOptionFlashText::StoreFont);
+    connect(mFontColor, &TEasyColorComboBox::OnChange, this, &TFrameOptionFlashText::StoreFont);
+    connect(mFontColor, &QComboBox::activated, this, &TFrameOptionFlashText::StoreFont);
+    for (QToolButton* button : {mBold, mItalic, mUnderline})
+        connect(button, &QToolButton::toggled, this, &TFrameOptionFlashText::StoreFont);
+    connect(mText, &QLineEdit::textChanged, this, &TFrameOptionFlashText::StoreText);
+    Retranslate();
+}
+
+TFrameOptionFlashText::~TFrameOptionFlashText() = default;
+
+void TFrameOptionFlashText::Retranslate()
+{
+    mGroup->setTitle(Text("GroupBoxFlashText.Caption", "炫动字编辑"));
+    mBold->setToolTip(Text("ToolButtonBold.Hint", "粗体"));
+    mItalic->setToolTip(Text("ToolButtonItalic.Hint", "斜体"));
+    mUnderline->setToolTip(Text("ToolButtonUnderline.Hint", "下划线"));
+    mFontName->setToolTip(Text("cmbFontName.Hint", "字体"));
+    mFontSize->setToolTip(Text("cmbFontSize.Hint", "字号"));
+    mFontColor->setToolTip(Text("cmbFontColor.Hint", "颜色"));
+    mText->setPlaceholderText(Text("edtFlashText.Hint", "最多25个字"));
+}
+
+void TFrameOptionFlashText::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        Retranslate();
+    QWidget::changeEvent(event);
+}
+
+void TFrameOptionFlashText::SetRegionInfo(TFlashTextRegionInfo* region)
+{
+    mActive = true;
+    mRegion = region;
+    if (region) {
+        mText->setText(region->Text());
+        const QFont& font = region->Font();
+        mBold->setChecked(font.bold());
+        mItalic->setChecked(font.italic());
+        mUnderline->setChecked(font.underline());
+        RichTextFormat::ShowFontName(*mFontName, font.family());
+        RichTextFormat::ShowFontSize(*mFontSize, font.pointSize());
+        mFontColor->SetSelectedColor(region->FontColor());
+    } else {
+        mText->clear();
+    }
+    mActive = false;
+}
+
+quint8 TFrameOptionFlashText::ColorMode() const
+{
+    return mFontColor->ColorMode();
+}
+
+void TFrameOptionFlashText::SetColorMode(quint8 mode)
+{
+    if (mode == mFontColor->ColorMode())
+        return;
+    mActive = true;
+    mFontColor->SetColorMode(mode);
+    if (mRegion)
+        mFontColor->SetSelectedColor(mRegion->FontColor());
+    mActive = false;
+}
+
+quint8 TFrameOptionFlashText::ColorGrayed() const
+{
+    return mFontColor->ColorGrayed();
+}
+
+void TFrameOptionFlashText::SetColorGrayed(quint8 grayed)
+{
+    if (grayed == mFontColor->ColorGrayed())
+        return;
+    mActive = true;
+    mFontColor->SetColorGrayed(grayed);
+    mActive = false;
+}
+
+void TFrameOptionFlashText::StoreFont()
+{
+    if (mActive || !mRegion)
+        return;
+    QFont font = mRegion->Font();
+    if (!mFontName->currentText().isEmpty())
+        font.setFamilies({mFontName->currentText()});
+    const int size = mFontSize->currentText().toInt();
+    if (size > 0)
+        font.setPointSize(size);
+    font.setBold(mBold->isChecked());
+    font.setItalic(mItalic->isChecked());
+    font.setUnderline(mUnderline->isChecked());
+    quint32 color = mFontColor->SelectedColor();
+    if (color == TEasyColorComboBox::clNone)
+        color = mRegion->FontColor();
+    mRegion->SetFont(font, color);
+    emit OnChange(this);
+}
+
+void TFrameOptionFlashText::StoreText()
+{
+    if (mActive || !mRegion)
+        return;
+    mRegion->SetText(mText->text());
+    emit OnChange(this);
+}
