@@ -24,6 +24,15 @@ QString Message(const QString& key, const QString& defaultText, const QVariantLi
     return language.GetMessageFmt(key, defaultText, arguments);
 }
 
+// A reason goes into "发送失败，错误原因：%s。", which ends the sentence itself.
+QString Reason(QString text)
+{
+    text = text.trimmed();
+    while (text.endsWith(QChar(0x3002)) || text.endsWith(QLatin1Char('.')))
+        text.chop(1);
+    return text;
+}
+
 void CopyCardInfo(const TControlCardInfo& from, TControlCardInfo& to)
 {
     // Through the setters, so the project knows its screen changed.
@@ -187,7 +196,7 @@ ScreenSendJob::Outcome ScreenSendJob::Run()
         result = mManager->SendFile(settings, kMonitorFileType, configurationBytes,
                                     int(configurationBytes.size()), QStringLiteral("ALL.SCF"));
         if (!result->IsSuccess()) {
-            Failed(outcome, sendFailKey, sendFailText, {result->ErrorText()});
+            Failed(outcome, sendFailKey, sendFailText, {Reason(result->ErrorText())});
             return outcome;
         }
         if (mInput.HasScanExtension) {
@@ -196,7 +205,7 @@ ScreenSendJob::Outcome ScreenSendJob::Run()
             result = mManager->SendFile(settings, kMonitorExFileType, extensionBytes,
                                         int(extensionBytes.size()), QStringLiteral("ALL.SEF"));
             if (!result->IsSuccess()) {
-                Failed(outcome, sendFailKey, sendFailText, {result->ErrorText()});
+                Failed(outcome, sendFailKey, sendFailText, {Reason(result->ErrorText())});
                 return outcome;
             }
         }
@@ -212,7 +221,7 @@ ScreenSendJob::Outcome ScreenSendJob::Run()
         mManager->OnProgress = nullptr;
         if (!result->IsSuccess()) {
             outcome.ScreenLeftOff = !settings.DisplayInfo().OpenScreen();
-            Failed(outcome, sendFailKey, sendFailText, {result->ErrorText()});
+            Failed(outcome, sendFailKey, sendFailText, {Reason(result->ErrorText())});
         } else {
             Status(QStringLiteral("Comm.SendDataFileSuccess"), QStringLiteral("发送成功。"));
             outcome.Success = true;
@@ -224,12 +233,12 @@ ScreenSendJob::Outcome ScreenSendJob::Run()
                                .arg(settings.Name(), e.Message(), e.Detail()));
         if (outcome.ContentStarted)
             outcome.ScreenLeftOff = !settings.DisplayInfo().OpenScreen();
-        Failed(outcome, sendFailKey, sendFailText, {e.Message()});
+        Failed(outcome, sendFailKey, sendFailText, {Reason(e.Message())});
     } catch (const std::exception& e) {
         mManager->OnProgress = nullptr;
         if (outcome.ContentStarted)
             outcome.ScreenLeftOff = !settings.DisplayInfo().OpenScreen();
-        Failed(outcome, sendFailKey, sendFailText, {QString::fromLocal8Bit(e.what())});
+        Failed(outcome, sendFailKey, sendFailText, {Reason(QString::fromLocal8Bit(e.what()))});
     }
     if (!outcome.Success && outcome.ScreenLeftOff)
         Failed(outcome, QStringLiteral("Comm.ScreenLeftOff"),

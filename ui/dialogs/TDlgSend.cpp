@@ -132,6 +132,7 @@ void TDlgSend::ShowStatus(const QString& text)
     LabelStatus->setText(text);
     MemoStatus->appendPlainText(NowSource::Now().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
     MemoStatus->appendPlainText(text);
+    emit StatusShown(text);
 }
 
 void TDlgSend::ShowProgress(int percent, int remainingSeconds)
@@ -172,7 +173,12 @@ void TDlgSend::StartSend()
     if (mManagerFactory)
         mThread->Job().SetManager(mManagerFactory());
     connect(mThread.get(), &TSendDataThread::StatusShown, this, &TDlgSend::ShowStatus);
-    connect(mThread.get(), &TSendDataThread::ProgressShown, this, &TDlgSend::ShowProgress);
+    connect(mThread.get(), &TSendDataThread::ProgressChanged, this, [this] {
+        if (!mThread)
+            return;
+        const SendProgress::Display progress = mThread->TakeProgress();
+        ShowProgress(progress.Percent, progress.RemainingSeconds);
+    });
     connect(mThread.get(), &TSendDataThread::SendDone, this, &TDlgSend::SendDone);
     mBusy = true;
     mThread->start();

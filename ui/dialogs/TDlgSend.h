@@ -80,6 +80,8 @@ public:
     void SetAutoStart(bool on) { mAutoStart = on; }
 
 signals:
+    // Every status the send showed, in order.
+    void StatusShown(const QString& text);
     // The send is over (the thread has finished and what it learnt is stored); the dialog
     // closes 200 ms later when it succeeded or in batch mode.
     void SendFinished(bool failed);

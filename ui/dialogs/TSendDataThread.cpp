@@ -9,8 +9,20 @@ TSendDataThread::TSendDataThread(ScreenSendJob::Input input, QObject* parent)
         if (!mProgress)
             mProgress = std::make_unique<SendProgress>(mJob.ContentFileSizes(), mClock);
         const SendProgress::Display display = mProgress->Report(packet, count, bytesLeft);
-        emit ProgressShown(display.Percent, display.RemainingSeconds);
+        {
+            QMutexLocker lock(&mProgressLock);
+            mLatest = display;
+        }
+        if (!mProgressPending.exchange(true))
+            emit ProgressChanged();
     };
+}
+
+SendProgress::Display TSendDataThread::TakeProgress()
+{
+    QMutexLocker lock(&mProgressLock);
+    mProgressPending.store(false);
+    return mLatest;
 }
 
 TSendDataThread::~TSendDataThread()

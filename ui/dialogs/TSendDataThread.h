@@ -6,9 +6,11 @@
 #include "ui/dialogs/ScreenSendJob.h"
 #include "ui/dialogs/SendProgress.h"
 
+#include <QMutex>
 #include <QString>
 #include <QThread>
 
+#include <atomic>
 #include <memory>
 
 class TSendDataThread : public QThread
@@ -25,15 +27,18 @@ public:
     void SetProgressClock(SendProgress::Clock clock) { mClock = std::move(clock); }
     // Cancels the exchange in progress and the rest of the send; any thread.
     void Cancel() { mJob.Cancel(); }
+    // The newest progress (the file's percentage and the seconds left, -1 while unknown);
+    // any thread.
+    SendProgress::Display TakeProgress();
     // The outcome, once SendDone came (the thread has finished).
     ScreenSendJob::Outcome& Outcome() { return mOutcome; }
 
 signals:
     // A status text, in order.
     void StatusShown(const QString& text);
-    // A content packet: the file's percentage and the seconds left for the download (-1 while
-    // unknown).
-    void ProgressShown(int percent, int remainingSeconds);
+    // New progress is waiting in TakeProgress. Sent once until it is taken, however many
+    // packets are acknowledged meanwhile, so a fast link never floods the UI thread's queue.
+    void ProgressChanged();
     // The send is over; nothing follows it.
     void SendDone(bool success);
 
@@ -45,4 +50,7 @@ private:
     SendProgress::Clock mClock;
     std::unique_ptr<SendProgress> mProgress;
     ScreenSendJob::Outcome mOutcome;
+    QMutex mProgressLock;
+    SendProgress::Display mLatest;
+    std::atomic<bool> mProgressPending{false};
 };

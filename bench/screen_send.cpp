@@ -1,0 +1,296 @@
+// The whole send of a 1024 x 128 full-colour, 256-level screen (4 programs of 4 regions: text,
+// picture, clock, flash text) through the send dialog to the simulated card over UDP on
+// loopback: the card query, the screen configuration, the content build on the send thread and
+// the content download, with the dialog's modal loop running on the UI thread as the program
+// runs it.
+//
+// Counters: total_ms (from the dialog starting the send to the send's end), link_raw_ms (every
+// request frame of the same send, by size, through a raw loopback round trip between two plain
+// sockets), ratio = total / link_raw; download_ratio takes the download alone (from the first
+// switch-off to the end) over the raw trips of its own frames; build_ms (the content build on
+// the send thread, from its status to the next); frames; sent_MB;
+// start_ms, the part of the UI thread's time spent starting the send (the screen's snapshot);
+// ui_gap_ms, the longest gap between two ticks of a 1 ms timer on the UI thread during the
+// send (aim: below 50 ms).
+#include "bench/support/BenchMain.h"
+#include "comm/transports/RegisterTransports.h"
+#include "core/config/TSystemConfigHandler.h"
+#include "core/settings/TCommunicationParameter.h"
+#include "model/project/RegionFactory.h"
+#include "model/project/TLedFactory.h"
+#include "model/regions/TClockRegionInfo.h"
+#include "model/regions/TFlashTextRegionInfo.h"
+#include "model/regions/TPictureRegionInfo.h"
+#include "model/regions/TTextRegionInfo.h"
+#include "render/effects/dynamic/EffectsManager.h"
+#include "tests/support/card/SimulatedUdpCard.h"
+#include "ui/RegisterProgramKinds.h"
+#include "ui/dialogs/TDlgSend.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <random>
+#include <thread>
+
+namespace {
+
+constexpr int kRegionWidth = 256;
+constexpr int kRegionHeight = 128;
+// The card's status reply "0" is a 25-byte frame; the card query's reply is longer.
+constexpr int kReplyBytes = 25;
+
+QTemporaryDir& Folder()
+{
+    static QTemporaryDir folder;
+    return folder;
+}
+
+// An installation with the built-in scan set, so the screen configuration can be built.
+void MakeInstallation()
+{
+    TSystemConfigHandler::SetAppPath(Folder().path());
+    QDir().mkpath(TSystemConfigHandler::GetConfigPath());
+    QDir().mkpath(TSystemConfigHandler::GetPelvarPath());
+    QFile file(TSystemConfigHandler::GetConfigPath() + QStringLiteral("configs.xml"));
+    file.open(QIODevice::WriteOnly);
+    file.write("<ConfigsInfo><ScanSetInfos>"
+               "<ScanSetInfo><Name>ScanSetName1</Name><ScanType>4</ScanType>"
+               "<RowCount>16</RowCount><WindingDigit>8</WindingDigit>"
+               "<BitControl>32768</BitControl><DecodedMode>0</DecodedMode>"
+               "<ColorCount>3</ColorCount><DefaultTemplate>true</DefaultTemplate>"
+               "</ScanSetInfo></ScanSetInfos></ConfigsInfo>");
+    file.close();
+    static TSystemConfigHandler handler;
+    handler.LoadScanSets();
+}
+
+QString PicturePath()
+{
+    const QString path = Folder().filePath(QStringLiteral("picture.png"));
+    if (!QFile::exists(path)) {
+        QImage image(kRegionWidth, kRegionHeight, QImage::Format_ARGB32);
+        std::mt19937 random(1);
+        for (int y = 0; y < image.height(); ++y) {
+            auto* row = reinterpret_cast<quint32*>(image.scanLine(y));
+            for (int x = 0; x < image.width(); ++x)
+                row[x] = 0xFF000000u | (random() & 0xFFFFFFu);
+        }
+        image.save(path);
+    }
+    return path;
+}
+
+TRegionInfo* AddRegion(TProgramInfo& program, int type, int slot)
+{
+    std::unique_ptr<TRegionInfo> made =
+        RegionFactory::Create(type, nullptr, kRegionHeight, 4 * kRegionWidth);
+    TRegionInfo* region = made.get();
+    program.Regions().Add(std::move(made));
+    region->BaseInfo()->SetName(QStringLiteral("R%1").arg(slot));
+    region->BaseInfo()->SetX(slot * kRegionWidth);
+    region->BaseInfo()->SetY(0);
+    region->BaseInfo()->SetWidth(kRegionWidth);
+    region->BaseInfo()->SetHeight(kRegionHeight);
+    return region;
+}
+
+std::unique_ptr<TLedFactory> MakeScreen(quint16 port)
+{
+    auto screen = std::make_unique<TLedFactory>();
+    TMonitorInfo& settings = screen->Settings();
+    settings.SetName(QStringLiteral("Hall"));
+    settings.SetWidth(4 * kRegionWidth);
+    settings.SetHeight(kRegionHeight);
+    settings.SetColorMode(2);
+    settings.SetColorGrayed(2);
+    settings.SetScanSetIndex(0);
+    TCommunicationParameter& link = settings.CommunicationParameter();
+    link.SetProtocolType(TCommunicationParameter::kNetWork);
+    link.NetWork().SetIp(QStringLiteral("127.0.0.1"));
+    link.NetWork().SetPort(port);
+    link.SetFrameLength(1024);
+    link.SetDelay(2);
+    for (int p = 0; p < 4; ++p) {
+        auto program = std::make_unique<TProgramInfo>(nullptr, kRegionHeight, 4 * kRegionWidth);
+        program->SetName(QStringLiteral("P%1").arg(p));
+        program->SetSize(4 * kRegionWidth, kRegionHeight);
+        TProgramInfo& added = *program;
+        screen->Programs().Add(std::move(program));
+        static_cast<TTextRegionInfo*>(AddRegion(added, rtText, 0))
+            ->SetRtf(QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 DejaVu Sans;}}\\f0\\fs48 "
+                                    "Dorvessa LED Studio: programs, regions and cards}"));
+        static_cast<TPictureRegionInfo*>(AddRegion(added, rtPicture, 1))
+            ->AddRtfRegion(rtfPicture, PicturePath(), false, false);
+        AddRegion(added, rtClock, 2);
+        static_cast<TFlashTextRegionInfo*>(AddRegion(added, rtFlashText, 3))
+            ->SetText(QStringLiteral("Dorvessa"));
+    }
+    screen->ColorModeChanged(settings.ColorMode());
+    screen->SetOnModified([](const void*) {});
+    return screen;
+}
+
+// Raw loopback round trips of the given datagram sizes between two plain sockets: a request of
+// each frame's size out, a reply of 25 bytes back. Seconds for all of them.
+double RawSeconds(const QList<QByteArray>& frames)
+{
+    const int server = socket(AF_INET, SOCK_DGRAM, 0);
+    const int client = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(server, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    socklen_t length = sizeof address;
+    getsockname(server, reinterpret_cast<sockaddr*>(&address), &length);
+    timeval wait{1, 0};
+    setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    setsockopt(server, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    std::atomic<bool> stop{false};
+    std::thread peer([&] {
+        char buffer[4096];
+        const char reply[kReplyBytes] = {};
+        while (!stop.load()) {
+            sockaddr_in from{};
+            socklen_t fromLength = sizeof from;
+            const ssize_t n = recvfrom(server, buffer, sizeof buffer, 0,
+                                       reinterpret_cast<sockaddr*>(&from), &fromLength);
+            if (n > 0)
+                sendto(server, reply, sizeof reply, 0, reinterpret_cast<sockaddr*>(&from),
+                       fromLength);
+        }
+    });
+    char buffer[4096];
+    QElapsedTimer clock;
+    clock.start();
+    for (const QByteArray& frame : frames) {
+        sendto(client, frame.constData(), size_t(frame.size()), 0,
+               reinterpret_cast<sockaddr*>(&address), sizeof address);
+        recv(client, buffer, sizeof buffer, 0);
+    }
+    const double seconds = clock.nsecsElapsed() / 1e9;
+    stop = true;
+    peer.join();
+    close(client);
+    close(server);
+    return seconds;
+}
+
+void BM_ScreenSendUdp(benchmark::State& state)
+{
+    simcard::SimulatedUdpCard card;
+    if (!card.Start()) {
+        state.SkipWithError("simulated card did not start");
+        return;
+    }
+    card.Card().SetCardInfoText("PMA2,V3,D104857600,S123456789012345,c3,g8,");
+    const std::unique_ptr<TLedFactory> screen = MakeScreen(card.Port());
+
+    double startSeconds = 0;
+    double totalSeconds = 0, downloadSeconds = 0, buildSeconds = 0, rawSeconds = 0,
+           rawDownloadSeconds = 0, longestGapMs = 0, bytes = 0, frames = 0;
+    for (auto _ : state) {
+        card.Card().ClearRecords();
+        TDlgSend dialog(screen.get());
+        dialog.SetAutoStart(false);
+        dialog.SetCloseDelayMs(0);
+        QElapsedTimer clock;
+        qint64 buildAt = -1, builtAt = -1, downloadAt = -1, endAt = -1;
+        QObject::connect(&dialog, &TDlgSend::SendFinished, [&](bool) { endAt = clock.nsecsElapsed(); });
+        // The status texts mark the steps: the build starts, the files go out, the download
+        // starts.
+        QObject::connect(&dialog, &TDlgSend::StatusShown, [&](const QString& status) {
+            const qint64 now = clock.nsecsElapsed();
+            if (status == QStringLiteral("正在生成内容数据..."))
+                buildAt = now;
+            if (status == QStringLiteral("正在发送屏参文件..."))
+                builtAt = now;
+            if (status == QStringLiteral("内容数据准备完毕，开始发送..."))
+                downloadAt = now;
+        });
+        // The UI thread's pulse: the longest gap between two ticks.
+        QElapsedTimer pulse;
+        qint64 lastTick = 0, longest = 0;
+        QTimer tick;
+        tick.setInterval(1);
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            const qint64 now = pulse.nsecsElapsed();
+            longest = std::max(longest, now - lastTick);
+            lastTick = now;
+        });
+        dialog.show();
+        QEventLoop loop;
+        QObject::connect(&dialog, &TDlgSend::SendFinished, &loop, &QEventLoop::quit);
+        pulse.start();
+        tick.start();
+        clock.start();
+        dialog.StartSend();
+        startSeconds += clock.nsecsElapsed() / 1e9;
+        QTimer::singleShot(120000, &loop, &QEventLoop::quit);
+        loop.exec();
+        tick.stop();
+        if (endAt < 0 || dialog.Failed()) {
+            state.SkipWithError((QStringLiteral("the send failed: ") + dialog.MemoLines().join(QStringLiteral(" / "))).toStdString().c_str());
+            return;
+        }
+        totalSeconds += endAt / 1e9;
+        if (downloadAt >= 0)
+            downloadSeconds += (endAt - downloadAt) / 1e9;
+        if (buildAt >= 0 && builtAt >= buildAt)
+            buildSeconds += (builtAt - buildAt) / 1e9;
+        longestGapMs = std::max(longestGapMs, longest / 1e6);
+
+        // The same frames over the raw loopback, and the download's own frames.
+        QList<QByteArray> all, download;
+        bool inDownload = false;
+        for (const simcard::ReceivedRequest& request : card.Card().Requests()) {
+            all << request.frame.raw;
+            if (request.frame.code == 50)
+                inDownload = true;
+            if (inDownload)
+                download << request.frame.raw;
+            bytes += double(request.frame.raw.size());
+        }
+        frames = double(all.size());
+        rawSeconds += RawSeconds(all);
+        rawDownloadSeconds += RawSeconds(download);
+    }
+    const double n = double(state.iterations());
+    state.counters["total_ms"] = totalSeconds / n * 1e3;
+    state.counters["link_raw_ms"] = rawSeconds / n * 1e3;
+    state.counters["ratio"] = totalSeconds / rawSeconds;
+    state.counters["download_ms"] = downloadSeconds / n * 1e3;
+    state.counters["download_ratio"] = rawDownloadSeconds > 0 ? downloadSeconds / rawDownloadSeconds : 0;
+    state.counters["build_ms"] = buildSeconds / n * 1e3;
+    state.counters["frames"] = frames;
+    state.counters["start_ms"] = startSeconds / n * 1e3;
+    state.counters["sent_MB"] = bytes / n / 1e6;
+    state.counters["ui_gap_ms"] = longestGapMs;
+}
+BENCHMARK(BM_ScreenSendUdp)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return bench::RunBenchmarks<QApplication>(argc, argv, bench::Allocator::TunedForFrames, [] {
+        MakeInstallation();
+        RegisterProgramKinds();
+        RegisterDynamicEffects();
+    });
+}
