@@ -16,10 +16,6 @@
 const char* const GprsProcessor::kClassName = "GprsProcessor";
 
 namespace {
-QString CommText(const QString& key, const QString& defaultText)
-{
-    return TLanguageHandler::Current().GetText(QStringLiteral("Comm"), key, defaultText);
-}
 // The relay connection and login are given at least this long, whatever the reply wait.
 constexpr int kMinConnectMs = 1000;
 } // namespace
@@ -45,7 +41,8 @@ GprsProcessor::GprsProcessor(ProtocolParameterInfo* parameterInfo, int timeoutMs
         mHandle = 0;
         TLogHandler::Log(QStringLiteral("dcc_init: %1 Fail.").arg(server));
         throw Exception(
-            CommText(QStringLiteral("GprsConnectError"), QStringLiteral("无法连接GPRS服务器！")),
+            TLanguageHandler::Current().GetMessage(QStringLiteral("Comm.GprsConnectError"),
+                                                   QStringLiteral(u"无法连接GPRS服务器！")),
             server);
     }
     TLogHandler::Log(QStringLiteral("dcc_init: %1 OK.").arg(server));
@@ -53,8 +50,9 @@ GprsProcessor::GprsProcessor(ProtocolParameterInfo* parameterInfo, int timeoutMs
         GprsHelper2::Authenticate(mHandle, gprs->Account(), gprs->Password(), connectMs) != 0) {
         GprsHelper2::Close(mHandle);
         mHandle = 0;
-        throw Exception(CommText(QStringLiteral("GprsValidateError"),
-                                 QStringLiteral("GPRS验证的账号密码不正确！")),
+        throw Exception(TLanguageHandler::Current().GetMessage(
+                            QStringLiteral("Comm.GprsValidateError"),
+                            QStringLiteral(u"GPRS验证的账号密码不正确！")),
                         server);
     }
 }

@@ -25,8 +25,7 @@ constexpr int kAnimatedEntryFrameDelay = 100;
 
 ERegionCloneError::ERegionCloneError(const QString& detail)
     : Exception(TLanguageHandler::Current().GetMessage(QStringLiteral("Comm.CopyRegionFail"),
-                                                       QStringLiteral("The region could not be "
-                                                                      "copied.")),
+                                                       QStringLiteral(u"复制区域失败！")),
                 detail)
 {}
 

@@ -8,6 +8,7 @@
 #include "core/Exception.h"
 #include "core/settings/TGprsParameterInfo.h"
 #include "tests/support/card/SimulatedCard.h"
+#include "tests/support/ShippedLanguage.h"
 #include "tests/support/relay/FakeGprsRelay.h"
 
 #include <QElapsedTimer>
@@ -276,14 +277,25 @@ TEST_F(GprsProcessorTest, RefusedConnectionsAndLoginsRaiseAndLeaveNoConnection)
         bool auth;
         QString password;
         QString message;
+        int language; // 0: the built-in texts; else the system language of a shipped file
     };
+    // The two errors are messages like every other: the English file translates them.
     const Case cases[] = {
-        {"nothing listens", closedPort, false, QString(), QStringLiteral("无法连接GPRS服务器！")},
+        {"nothing listens", closedPort, false, QString(), QStringLiteral("无法连接GPRS服务器！"), 0},
         {"wrong password", mRelay.Port(), true, QStringLiteral("730"),
-         QStringLiteral("GPRS验证的账号密码不正确！")},
+         QStringLiteral("GPRS验证的账号密码不正确！"), 0},
+        {"nothing listens, in English", closedPort, false, QString(),
+         QStringLiteral("The GPRS server cannot be reached."), 1033},
+        {"wrong password, in English", mRelay.Port(), true, QStringLiteral("730"),
+         QStringLiteral("The GPRS server refused the account name or password."), 1033},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        std::unique_ptr<ShippedLanguage> language;
+        if (c.language != 0) {
+            language = std::make_unique<ShippedLanguage>(c.language);
+            ASSERT_TRUE(language->IsActive());
+        }
         mLink.SetPort(c.port);
         mLink.SetEnableAuth(c.auth);
         mLink.SetAccount(QStringLiteral("admin"));

@@ -1,6 +1,10 @@
 // The result of one exchange: its start state, the card's status numbers, and clones.
 #include "comm/frames/TProtocolResult.h"
 
+#include "tests/support/LanguageKeyScanner.h"
+
+#include <QDir>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -61,6 +65,32 @@ TEST(TProtocolResultTest, LanguageKeys)
     EXPECT_EQ(ResultCodeTypeLanguageKey(ResultCodeType::OpenPortFail), QStringLiteral("Comm.OpenPortFail"));
     EXPECT_EQ(ResultCodeTypeName(ResultCodeType::ColonyBusy), QStringLiteral("ColonyBusy"));
     EXPECT_EQ(ResultCodeTypeName(ResultCodeType(42)), QString());
+}
+
+// The windows show a state through a key made from its name, which no scan of the sources can
+// see: each state's text is in both shipped language files.
+TEST(TProtocolResultTest, EveryStateHasItsTextInBothLanguageFiles)
+{
+    QList<LanguageLookup> lookups;
+    for (int state = 0; !ResultCodeTypeName(ResultCodeType(state)).isEmpty(); ++state) {
+        LanguageLookup lookup;
+        lookup.Section = QStringLiteral("Messages");
+        lookup.Key = ResultCodeTypeLanguageKey(ResultCodeType(state));
+        lookup.File = QStringLiteral("comm/frames/ResultCodeType.cpp");
+        lookup.DefaultValue = QStringLiteral(u"未知错误");
+        lookups << lookup;
+    }
+    ASSERT_EQ(lookups.size(), 10);
+    for (const char* name : {"Languages/zh-CN.xml", "Languages/en.xml"}) {
+        SCOPED_TRACE(name);
+        QString error;
+        const QList<LanguageLookup> missing = MissingFromLanguageFile(
+            lookups, QDir(QStringLiteral(DORVESSA_DATA_DIR)).filePath(QString::fromUtf8(name)),
+            error);
+        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+        EXPECT_TRUE(missing.isEmpty())
+            << DescribeMissingKeys(QString::fromUtf8(name), missing).toStdString();
+    }
 }
 
 } // namespace

@@ -1,0 +1,208 @@
+// Every language text the program's sources ask for is in both shipped language files, so the
+// English file never shows a Chinese default; and the reader of the sources that finds them
+// sees the lookups it must and passes over those whose key is made at run time.
+#include "tests/support/LanguageKeyScanner.h"
+
+#include <QDir>
+#include <QDomDocument>
+#include <QFile>
+#include <QSet>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ScanCase
+{
+    const char* Name;
+    const char* FileName;
+    const char* Source;
+    // "Section/Key=Default" of each lookup found, in order.
+    std::vector<const char*> Expected;
+    int Computed;
+};
+
+QStringList Describe(const LanguageKeyScan& scan)
+{
+    QStringList found;
+    for (const LanguageLookup& lookup : scan.Lookups)
+        found << lookup.Section + QLatin1Char('/') + lookup.Key + QLatin1Char('=') +
+                     lookup.DefaultValue;
+    return found;
+}
+
+TEST(LanguageKeyScannerTest, FindsTheLookupsTheSourceFixesAndCountsTheOthers)
+{
+    const ScanCase cases[] = {
+        {"message literals, wrapped or bare",
+         "a/One.cpp",
+         R"src(void F() {
+    throw Exception(TLanguageHandler::Current().GetMessage(QStringLiteral("Comm.SaveFail"),
+                                                          QStringLiteral(u"保存失败！")));
+    language.GetMessageFmt(QString::fromUtf8("PictureLoadFail"), "cannot %s", {name});
+})src",
+         {"Messages/Comm.SaveFail=保存失败！", "Messages/PictureLoadFail=cannot %s"},
+         0},
+        {"a section in a constant of the file",
+         "a/Two.cpp",
+         R"src(namespace {
+const QString kSection = QStringLiteral("TDlgUsbForm");
+constexpr char kKey[] = "Messages.AutoAlertLight";
+}
+QString F() { return TLanguageHandler::Current().GetText(kSection, kKey, QStringLiteral("x")); })src",
+         {"TDlgUsbForm/Messages.AutoAlertLight=x"},
+         0},
+        {"this in a member names its class; in a header it is unknown",
+         "ui/TDlgSend.cpp",
+         R"src(void TDlgSend::Retranslate()
+{
+    setWindowTitle(language.GetFormCaption(this, QStringLiteral(u"发送")));
+    mLabel->setText(language.GetText(this, QStringLiteral("Messages.Ready"), QStringLiteral(u"就绪")));
+    auto later = [this] { return language.GetTextFmt(this, QStringLiteral("Count"), QString(), {1}); };
+})src",
+         {"TDlgSend/Caption=发送", "TDlgSend/Messages.Ready=就绪", "TDlgSend/Count="},
+         0},
+        {"this in a header",
+         "ui/TDlgSend.h",
+         R"src(class TDlgSend {
+    QString Title() const { return TLanguageHandler::Current().GetText(this, QStringLiteral("T"), {}); }
+};)src",
+         {},
+         1},
+        {"keys made at run time are counted, not listed",
+         "core/Sets.cpp",
+         R"src(QString Name(const Set& set)
+{
+    return TLanguageHandler::Current().GetMessage(QStringLiteral("Comm.") + set.Name, set.Name);
+}
+QString State(ResultCodeType state)
+{
+    return TLanguageHandler::Current().GetMessage(ResultCodeTypeLanguageKey(state), QString());
+})src",
+         {},
+         2},
+        {"helpers of the file that pass a key or a section through",
+         "comm/Link.cpp",
+         R"src(namespace {
+QString CommText(const QString& key, const QString& defaultText)
+{
+    return TLanguageHandler::Current().GetText(QStringLiteral("Comm"), key, defaultText);
+}
+QString Text(const QString& section, const QString& key, const QString& fallback)
+{
+    const QString text = TLanguageHandler::Current().GetText(section, key, fallback);
+    return text.isEmpty() ? fallback : text;
+}
+}
+void Link::Open()
+{
+    SetText(CommText(QStringLiteral("ConnectError"), QStringLiteral(u"无法连接")));
+    Show(Text(QStringLiteral("TDlgUsbForm"), QStringLiteral("Messages.Off"), QStringLiteral(u"关")));
+    Show(Text(QStringLiteral("TDlgUsbForm"), name, QStringLiteral(u"关")));
+})src",
+         {"Comm/ConnectError=无法连接", "TDlgUsbForm/Messages.Off=关"},
+         1},
+        {"comments, strings and declarations are no lookups",
+         "core/Quiet.cpp",
+         R"src(// GetMessage(QStringLiteral("Comm.Commented"), {});
+/* GetText(QStringLiteral("S"), QStringLiteral("Block"), {}); */
+const char* kHelp = "call GetMessage(\"Comm.InAString\") to look it up";
+QString TLanguageHandler::GetMessage(const QString& keyPath, const QString& defaultValue) const;
+QString R() { return GetMessage(QStringLiteral("Comm.Real"), QStringLiteral("y")); })src",
+         {"Messages/Comm.Real=y"},
+         0},
+    };
+    for (const ScanCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const LanguageKeyScan scan =
+            ScanLanguageLookups(QString::fromUtf8(c.FileName), QString::fromUtf8(c.Source));
+        QStringList expected;
+        for (const char* e : c.Expected)
+            expected << QString::fromUtf8(e);
+        EXPECT_EQ(Describe(scan), expected);
+        EXPECT_EQ(scan.Computed, c.Computed);
+    }
+}
+
+TEST(LanguageKeyScannerTest, NamesTheFileLineAndElementToAdd)
+{
+    const LanguageKeyScan scan = ScanLanguageLookups(
+        QStringLiteral("model/P.cpp"),
+        QString::fromUtf8("void P::S()\n{\n    GetMessage(QStringLiteral(\"Comm.SaveProjectFail\"), "
+                          "QStringLiteral(u\"保存工程失败！\"));\n}\n"));
+    ASSERT_EQ(scan.Lookups.size(), 1);
+    const QString text = DescribeMissingKeys(QStringLiteral("en.xml"), scan.Lookups);
+    EXPECT_TRUE(text.contains(QStringLiteral("<Messages><Comm><SaveProjectFail>")));
+    EXPECT_TRUE(text.contains(QStringLiteral("</SaveProjectFail></Comm></Messages>")));
+    EXPECT_TRUE(text.contains(QStringLiteral("model/P.cpp:3")));
+    EXPECT_TRUE(text.contains(QString::fromUtf8("保存工程失败！")));
+}
+
+// The folders of the program's own sources (tests and benchmarks ask for texts of their own).
+const QStringList& ProgramFolders()
+{
+    static const QStringList folders = {
+        QStringLiteral("app"),     QStringLiteral("core"),    QStringLiteral("render"),
+        QStringLiteral("model"),   QStringLiteral("content"), QStringLiteral("comm"),
+        QStringLiteral("platform"), QStringLiteral("ui")};
+    return folders;
+}
+
+TEST(LanguageFileKeysTest, BothShippedLanguageFilesHoldEveryKeyTheProgramAsksFor)
+{
+    const QString root = QStringLiteral(DORVESSA_SOURCE_DIR);
+    const LanguageKeyScan scan = ScanLanguageLookupsInTree(root, ProgramFolders());
+    // A scan that finds next to nothing read the wrong folder or lost its way in the sources.
+    ASSERT_GE(scan.Lookups.size(), 20) << "sources read from " << root.toStdString();
+
+    for (const char* name : {"data/Languages/zh-CN.xml", "data/Languages/en.xml"}) {
+        SCOPED_TRACE(name);
+        const QString file = QDir(root).filePath(QString::fromUtf8(name));
+        QString error;
+        const QList<LanguageLookup> missing = MissingFromLanguageFile(scan.Lookups, file, error);
+        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+        EXPECT_TRUE(missing.isEmpty())
+            << DescribeMissingKeys(QString::fromUtf8(name), missing).toStdString();
+    }
+}
+
+// Windows built side by side add their texts to the same files, which merge line by line: a key
+// added twice is read only where it first stands, so the second text silently never shows.
+// Lists (Item, and the positional children of Items, Columns and Headers) repeat by design.
+void CollectRepeatedKeys(const QDomElement& element, const QString& path, QStringList& repeated)
+{
+    static const QSet<QString> lists = {QStringLiteral("Items"), QStringLiteral("Columns"),
+                                        QStringLiteral("Headers")};
+    QSet<QString> names;
+    for (QDomElement child = element.firstChildElement(); !child.isNull();
+         child = child.nextSiblingElement()) {
+        const QString name = child.tagName();
+        const QString childPath = path + QLatin1Char('/') + name;
+        if (names.contains(name) && name != QLatin1String("Item") &&
+            !lists.contains(element.tagName()))
+            repeated << QStringLiteral("%1 (again at line %2)").arg(childPath).arg(child.lineNumber());
+        names.insert(name);
+        CollectRepeatedKeys(child, childPath, repeated);
+    }
+}
+
+TEST(LanguageFileKeysTest, NoKeyStandsTwiceInAShippedLanguageFile)
+{
+    for (const char* name : {"data/Languages/zh-CN.xml", "data/Languages/en.xml"}) {
+        SCOPED_TRACE(name);
+        QFile file(QDir(QStringLiteral(DORVESSA_SOURCE_DIR)).filePath(QString::fromUtf8(name)));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QDomDocument document;
+        QString error;
+        int line = 0;
+        ASSERT_TRUE(document.setContent(file.readAll(), &error, &line))
+            << error.toStdString() << " at line " << line;
+        QStringList repeated;
+        CollectRepeatedKeys(document.documentElement(), QString(), repeated);
+        EXPECT_TRUE(repeated.isEmpty())
+            << name << " holds these keys twice; keep one of each:\n  "
+            << repeated.join(QStringLiteral("\n  ")).toStdString();
+    }
+}
+
+} // namespace
