@@ -38,6 +38,12 @@ void TCardDialogBase::SetEnabled(std::initializer_list<QWidget*> widgets, bool e
         widget->setEnabled(enabled);
 }
 
+void TCardDialogBase::DisconnectChildren()
+{
+    for (QObject* child : findChildren<QObject*>())
+        QObject::disconnect(child, nullptr, this, nullptr);
+}
+
 void TCardDialogBase::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange)

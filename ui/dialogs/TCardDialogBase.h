@@ -34,6 +34,10 @@ protected:
     // The text of "Messages".`key`.
     static QString Message(const QString& key, const QString& defaultText);
     static void SetEnabled(std::initializer_list<QWidget*> widgets, bool enabled);
+    // Cuts every connection from the dialog's controls to the dialog. A dialog calls it first
+    // in its destructor: its members (the rules) go before the controls, and a control that
+    // loses the focus while it is destroyed still signals.
+    void DisconnectChildren();
 
     void changeEvent(QEvent* event) override;
 };

@@ -424,3 +424,8 @@ void TDlgNetworkSetting::Retranslate()
     set(mTest, "btnTest", "通讯测试");
     set(mTestExit, "btnTestExit", "返回");
 }
+
+TDlgNetworkSetting::~TDlgNetworkSetting()
+{
+    DisconnectChildren();
+}

@@ -27,6 +27,7 @@ class TDlgNetworkSetting : public TCardDialogBase
 
 public:
     explicit TDlgNetworkSetting(TMonitorInfo* monitor, QWidget* parent = nullptr);
+    ~TDlgNetworkSetting() override;
 
     TDlgNetworkSettingLogic& Logic() { return mLogic; }
     int CurrentPage() const;

@@ -9,7 +9,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimeEdit>
 #include <QVBoxLayout>
@@ -60,11 +59,11 @@ TDlgProtocolOnOff::TDlgProtocolOnOff(TMonitorInfo* monitor, QWidget* parent)
     mCancel = button(this, "btnCancel");
     mSave = button(this, "btnSave");
     mSave->setVisible(false);
-    mHelp = new QPlainTextEdit(this);
+    mHelp = new QLabel(this);
     mHelp->setObjectName(QStringLiteral("MemoHelp"));
-    mHelp->setReadOnly(true);
-    mHelp->setFrameShape(QFrame::NoFrame);
-    mHelp->setMaximumHeight(48);
+    mHelp->setObjectName(QStringLiteral("MemoHelp"));
+    mHelp->setWordWrap(true);
+    mHelp->setMaximumWidth(360);
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(mSave);
@@ -152,6 +151,11 @@ void TDlgProtocolOnOff::Retranslate()
     mOk->setText(Caption(QStringLiteral("btnOK"), QStringLiteral("发送(&S)")));
     mCancel->setText(Caption(QStringLiteral("btnCancel"), QStringLiteral("取消(&C)")));
     mSave->setText(Caption(QStringLiteral("btnSave"), QStringLiteral("&u盘保存")));
-    mHelp->setPlainText(Tr(QStringLiteral("MemoHelp.Caption"),
+    mHelp->setText(Tr(QStringLiteral("MemoHelp.Caption"),
                            QStringLiteral("如使用U盘调整亮度/校时/定时开关，请在导出USB时设置参数")));
+}
+
+TDlgProtocolOnOff::~TDlgProtocolOnOff()
+{
+    DisconnectChildren();
 }

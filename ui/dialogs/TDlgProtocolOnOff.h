@@ -13,7 +13,6 @@
 class QCheckBox;
 class QGroupBox;
 class QLabel;
-class QPlainTextEdit;
 class QPushButton;
 class QTimeEdit;
 class QWidget;
@@ -24,6 +23,7 @@ class TDlgProtocolOnOff : public TCardDialogBase
 
 public:
     explicit TDlgProtocolOnOff(TMonitorInfo* monitor, QWidget* parent = nullptr);
+    ~TDlgProtocolOnOff() override;
 
     TDlgProtocolOnOffLogic& Logic() { return mLogic; }
 
@@ -51,5 +51,5 @@ private:
     QPushButton* mOk;
     QPushButton* mCancel;
     QPushButton* mSave;
-    QPlainTextEdit* mHelp;
+    QLabel* mHelp;
 };

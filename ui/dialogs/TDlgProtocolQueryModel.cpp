@@ -90,3 +90,8 @@ void TDlgProtocolQueryModel::Retranslate()
     mLabelGuid->setText(Caption(QStringLiteral("LabelCardGuid"), QStringLiteral("唯一序列号：")));
     mOk->setText(Caption(QStringLiteral("btnOK"), QStringLiteral("确定")));
 }
+
+TDlgProtocolQueryModel::~TDlgProtocolQueryModel()
+{
+    DisconnectChildren();
+}

@@ -18,6 +18,7 @@ class TDlgProtocolQueryModel : public TCardDialogBase
 
 public:
     explicit TDlgProtocolQueryModel(TMonitorInfo* monitor, QWidget* parent = nullptr);
+    ~TDlgProtocolQueryModel() override;
 
     TDlgProtocolQueryModelLogic& Logic() { return mLogic; }
 

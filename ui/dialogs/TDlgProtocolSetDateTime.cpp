@@ -8,7 +8,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimeEdit>
 #include <QVBoxLayout>
@@ -32,10 +31,10 @@ TDlgProtocolSetDateTime::TDlgProtocolSetDateTime(TMonitorInfo* monitor, QWidget*
     mCancel = make(new QPushButton(this), "btnCancel");
     mSave = make(new QPushButton(this), "btnSave");
     mSystemTime = make(new QPushButton(this), "btnGetSystemTime");
-    mHelp = make(new QPlainTextEdit(this), "MemoHelp");
-    mHelp->setReadOnly(true);
-    mHelp->setFrameShape(QFrame::NoFrame);
-    mHelp->setMaximumHeight(48);
+    mHelp = new QLabel(this);
+    mHelp->setObjectName(QStringLiteral("MemoHelp"));
+    mHelp->setWordWrap(true);
+    mHelp->setMaximumWidth(360);
 
     auto* fields = new QGridLayout;
     fields->addWidget(mLabelDate, 0, 0);
@@ -94,6 +93,11 @@ void TDlgProtocolSetDateTime::Retranslate()
     mCancel->setText(Caption(QStringLiteral("btnCancel"), QStringLiteral("取消(&C)")));
     mSave->setText(Caption(QStringLiteral("btnSave"), QStringLiteral("&u盘保存")));
     mSystemTime->setText(Caption(QStringLiteral("btnGetSystemTime"), QStringLiteral("系统时间")));
-    mHelp->setPlainText(Tr(QStringLiteral("MemoHelp.Caption"),
+    mHelp->setText(Tr(QStringLiteral("MemoHelp.Caption"),
                            QStringLiteral("如使用U盘调整亮度/校时/定时开关，请在导出USB时设置参数")));
+}
+
+TDlgProtocolSetDateTime::~TDlgProtocolSetDateTime()
+{
+    DisconnectChildren();
 }

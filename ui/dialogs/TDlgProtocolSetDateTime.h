@@ -11,7 +11,6 @@
 
 class QDateEdit;
 class QLabel;
-class QPlainTextEdit;
 class QPushButton;
 class QTimeEdit;
 class TMonitorInfo;
@@ -22,6 +21,7 @@ class TDlgProtocolSetDateTime : public TCardDialogBase
 
 public:
     explicit TDlgProtocolSetDateTime(TMonitorInfo* monitor, QWidget* parent = nullptr);
+    ~TDlgProtocolSetDateTime() override;
 
     TDlgProtocolSetDateTimeLogic& Logic() { return mLogic; }
     // Both pickers show the moment.
@@ -43,5 +43,5 @@ private:
     QPushButton* mCancel;
     QPushButton* mSave;
     QPushButton* mSystemTime;
-    QPlainTextEdit* mHelp;
+    QLabel* mHelp;
 };

@@ -6,7 +6,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -36,11 +35,11 @@ TDlgProtocolSetLight::TDlgProtocolSetLight(TMonitorInfo* monitor, QWidget* paren
     mSave = new QPushButton(this);
     mSave->setObjectName(QStringLiteral("btnSave"));
     mSave->setVisible(false);
-    mHelp = new QPlainTextEdit(this);
+    mHelp = new QLabel(this);
     mHelp->setObjectName(QStringLiteral("MemoHelp"));
-    mHelp->setReadOnly(true);
-    mHelp->setFrameShape(QFrame::NoFrame);
-    mHelp->setMaximumHeight(48);
+    mHelp->setObjectName(QStringLiteral("MemoHelp"));
+    mHelp->setWordWrap(true);
+    mHelp->setMaximumWidth(360);
 
     auto* options = new QHBoxLayout;
     options->addWidget(mAuto);
@@ -104,6 +103,11 @@ void TDlgProtocolSetLight::Retranslate()
     mOk->setText(Caption(QStringLiteral("btnOK"), QStringLiteral("发送(&S)")));
     mCancel->setText(Caption(QStringLiteral("btnCancel"), QStringLiteral("取消(&C)")));
     mSave->setText(Caption(QStringLiteral("btnSave"), QStringLiteral("&u盘保存")));
-    mHelp->setPlainText(Tr(QStringLiteral("MemoHelp.Caption"),
+    mHelp->setText(Tr(QStringLiteral("MemoHelp.Caption"),
                            QStringLiteral("如使用U盘调整亮度/校时/定时开关，请在导出USB时设置参数")));
+}
+
+TDlgProtocolSetLight::~TDlgProtocolSetLight()
+{
+    DisconnectChildren();
 }

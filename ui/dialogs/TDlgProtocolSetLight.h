@@ -11,7 +11,6 @@
 #include "ui/dialogs/TDlgProtocolSetLightLogic.h"
 
 class QLabel;
-class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QSlider;
@@ -22,6 +21,7 @@ class TDlgProtocolSetLight : public TCardDialogBase
 
 public:
     explicit TDlgProtocolSetLight(TMonitorInfo* monitor, QWidget* parent = nullptr);
+    ~TDlgProtocolSetLight() override;
 
     TDlgProtocolSetLightLogic& Logic() { return mLogic; }
 
@@ -41,5 +41,5 @@ private:
     QPushButton* mOk;
     QPushButton* mCancel;
     QPushButton* mSave;
-    QPlainTextEdit* mHelp;
+    QLabel* mHelp;
 };

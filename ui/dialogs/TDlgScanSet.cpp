@@ -190,3 +190,8 @@ void TDlgScanSet::Retranslate()
     mOk->setText(Caption(QStringLiteral("btnOK"), QStringLiteral("确定")));
     mCancel->setText(Caption(QStringLiteral("btnCancel"), QStringLiteral("取消")));
 }
+
+TDlgScanSet::~TDlgScanSet()
+{
+    DisconnectChildren();
+}

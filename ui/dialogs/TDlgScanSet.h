@@ -22,6 +22,7 @@ class TDlgScanSet : public TCardDialogBase
 
 public:
     TDlgScanSet(TSystemConfigHandler& handler, int editIndex, QWidget* parent = nullptr);
+    ~TDlgScanSet() override;
 
     TDlgScanSetLogic& Logic() { return mLogic; }
     TDlgScanSetLogic::TForm Form() const;

@@ -8,7 +8,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QShowEvent>
@@ -23,13 +22,10 @@ template <typename T> T* Named(T* widget, const char* name)
     return widget;
 }
 
-QPlainTextEdit* Note(QWidget* parent, const char* name)
+QLabel* Note(QWidget* parent, const char* name)
 {
-    auto* note = Named(new QPlainTextEdit(parent), name);
-    note->setReadOnly(true);
-    note->setFrameShape(QFrame::NoFrame);
-    note->setMaximumHeight(52);
-    note->viewport()->setAutoFillBackground(false);
+    auto* note = Named(new QLabel(parent), name);
+    note->setWordWrap(true);
     return note;
 }
 
@@ -150,8 +146,8 @@ void TDlgSearchCard::Retranslate()
     auto set = [this](auto* control, const char* name, const char* text) {
         control->setText(Caption(QLatin1String(name), QString::fromUtf8(text)));
     };
-    auto note = [this](QPlainTextEdit* memo, const char* name, const char* text) {
-        memo->setPlainText(Tr(QLatin1String(name) + QStringLiteral(".Caption"), QString::fromUtf8(text)));
+    auto note = [this](QLabel* memo, const char* name, const char* text) {
+        memo->setText(Tr(QLatin1String(name) + QStringLiteral(".Caption"), QString::fromUtf8(text)));
     };
     set(mFinding, "LabelFinding", "正在查找控制卡......");
     note(mPrompt, "MemoPrompt", "如果您希望使用U盘更新控制卡中的信息，则可以取消此步，无需查找控制卡！");
@@ -167,4 +163,9 @@ void TDlgSearchCard::Retranslate()
     set(mManual, "btnManualSetting", "自定义");
     note(mIncDelay, "MemoIncDelayRetry", "系统将自动增大时延后再次尝试扫描所有端口");
     note(mManualInfo, "MemoManualSetInfo", "手工指定通讯参数");
+}
+
+TDlgSearchCard::~TDlgSearchCard()
+{
+    DisconnectChildren();
 }

@@ -12,7 +12,6 @@
 #include "ui/dialogs/TDlgSearchCardLogic.h"
 
 class QLabel;
-class QPlainTextEdit;
 class QPushButton;
 class QStackedWidget;
 class QTimer;
@@ -25,6 +24,7 @@ public:
     static constexpr int kResultRetry = 2;
 
     explicit TDlgSearchCard(TMonitorInfo* monitor, QWidget* parent = nullptr);
+    ~TDlgSearchCard() override;
 
     TDlgSearchCardLogic& Logic() { return mLogic; }
     int CurrentPage() const;
@@ -41,7 +41,7 @@ private:
     QTimer* mStartTimer;
     QStackedWidget* mPages;
     QLabel* mFinding;
-    QPlainTextEdit* mPrompt;
+    QLabel* mPrompt;
     QPushButton* mCancel;
     QLabel* mSuccess;
     QLabel* mLabelType;
@@ -55,6 +55,6 @@ private:
     QLabel* mFail;
     QPushButton* mSearchAgain;
     QPushButton* mManual;
-    QPlainTextEdit* mIncDelay;
-    QPlainTextEdit* mManualInfo;
+    QLabel* mIncDelay;
+    QLabel* mManualInfo;
 };

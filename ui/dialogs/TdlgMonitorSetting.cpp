@@ -400,3 +400,8 @@ void TdlgMonitorSetting::Retranslate()
     set(mReadParams, "btnReadParams", "参数回读");
     Refresh();
 }
+
+TdlgMonitorSetting::~TdlgMonitorSetting()
+{
+    DisconnectChildren();
+}

@@ -28,6 +28,7 @@ public:
     TdlgMonitorSetting(TMonitorInfo* monitor, bool mayCancel, QWidget* parent = nullptr,
                        TSystemConfigHandler* config = nullptr,
                        TCardModelInfoHandler* models = nullptr);
+    ~TdlgMonitorSetting() override;
 
     TdlgMonitorSettingLogic& Logic() { return mLogic; }
     bool MayCancel() const { return mMayCancel; }
