@@ -33,6 +33,24 @@ QString Reason(QString text)
     return text;
 }
 
+// What a download that stopped without a reason had reached: the last acknowledged packet
+// `packet` of `count` of file `file` (none: -1).
+QString DownloadStopText(const QStringList& names, int file, int packet, int count)
+{
+    const TLanguageHandler& language = TLanguageHandler::Current();
+    if (file < 0)
+        return language.GetMessage(QStringLiteral("Comm.DownloadStoppedBeforeFiles"),
+                                   QStringLiteral("关屏、清除内容或发送第一个文件时控制卡没有回应"));
+    if (packet >= count && file + 1 >= names.size())
+        return language.GetMessage(QStringLiteral("Comm.DownloadStoppedAfterFiles"),
+                                   QStringLiteral("保存内容或开屏时控制卡没有回应"));
+    const bool next = packet >= count;
+    const QString name = names.value(next ? file + 1 : file);
+    return language.GetMessageFmt(QStringLiteral("Comm.DownloadStoppedInFile"),
+                                  QStringLiteral("文件 %s 的第 %d 个包没有送达"),
+                                  {name, next ? 1 : packet + 1});
+}
+
 void CopyCardInfo(const TControlCardInfo& from, TControlCardInfo& to)
 {
     // Through the setters, so the project knows its screen changed.
@@ -214,14 +232,28 @@ ScreenSendJob::Outcome ScreenSendJob::Run()
         QList<int> sizes;
         for (const QByteArray& member : container->Members())
             sizes << int(member.size());
-        mManager->OnProgress = OnProgress;
+        // Where the download got to, for a failure whose result names no reason.
+        int lastFile = -1;
+        int lastPacket = 0;
+        int lastCount = 0;
+        mManager->OnProgress = [&, forward = OnProgress](int packet, int count, int bytesLeft) {
+            if (lastFile < 0 || packet <= lastPacket)
+                ++lastFile;
+            lastPacket = packet;
+            lastCount = count;
+            if (forward)
+                forward(packet, count, bytesLeft);
+        };
         outcome.ContentStarted = true;
         result = mManager->SendContentFiles(settings, kContentFileType, sizes, container->Members(),
                                             container->Names());
         mManager->OnProgress = nullptr;
         if (!result->IsSuccess()) {
             outcome.ScreenLeftOff = !settings.DisplayInfo().OpenScreen();
-            Failed(outcome, sendFailKey, sendFailText, {Reason(result->ErrorText())});
+            QString reason = Reason(result->ErrorText());
+            if (reason.isEmpty())
+                reason = Reason(DownloadStopText(container->Names(), lastFile, lastPacket, lastCount));
+            Failed(outcome, sendFailKey, sendFailText, {reason});
         } else {
             Status(QStringLiteral("Comm.SendDataFileSuccess"), QStringLiteral("发送成功。"));
             outcome.Success = true;

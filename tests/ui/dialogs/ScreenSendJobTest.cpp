@@ -206,32 +206,55 @@ TEST_F(ScreenSendJobTest, AScanToolSetNeedsACardOfVersionThree)
     }
 }
 
-TEST_F(ScreenSendJobTest, ADownloadThatFailsAfterTheScreenWentOffSaysSo)
+TEST_F(ScreenSendJobTest, ADownloadThatFailsAfterTheScreenWentOffSaysWhereAndThatItIsOff)
 {
-    CardOnLink card(Link::Udp, mScreen->Settings());
-    ASSERT_TRUE(card.Ready());
-    simcard::Fault refuse;
-    refuse.kind = simcard::FaultKind::Drop;
-    for (int i = 0; i < 8; ++i)
-        card.Card().QueueFaultFor(20, refuse);
-    mScreen->Settings().DisplayInfo().SetOpenScreen(true);
-    mModified = 0;
-    QStringList statuses;
-    const ScreenSendJob::Outcome outcome = Send(&statuses);
-    EXPECT_FALSE(outcome.Success);
-    EXPECT_TRUE(outcome.ContentStarted);
-    EXPECT_TRUE(outcome.ScreenLeftOff);
-    ASSERT_GE(statuses.size(), 2);
-    EXPECT_TRUE(statuses[statuses.size() - 2].startsWith(QStringLiteral("发送失败，错误原因：")));
-    EXPECT_EQ(outcome.StatusText,
-              QStringLiteral("控制卡的屏幕已关闭，其内容不完整，请检查连接后重新发送。"));
-    EXPECT_TRUE(card.Card().RequestSequence().contains(QStringLiteral("50 S0")));
+    enum class Stop { Clearing, AfterFirstPacket, Saving };
+    struct Case
+    {
+        Stop stop;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {Stop::Clearing, "关屏、清除内容或发送第一个文件时控制卡没有回应"},
+        // The catalogue is one packet; the program file's first packet gets no answer.
+        {Stop::AfterFirstPacket, "文件 s_p0.pcf 的第 1 个包没有送达"},
+        {Stop::Saving, "保存内容或开屏时控制卡没有回应"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.stop));
+        CardOnLink card(Link::Udp, mScreen->Settings());
+        ASSERT_TRUE(card.Ready());
+        simcard::Fault drop;
+        drop.kind = simcard::FaultKind::Drop;
+        for (int i = 0; i < 8 && c.stop != Stop::AfterFirstPacket; ++i)
+            card.Card().QueueFaultFor(c.stop == Stop::Clearing ? 20 : 21, drop);
+        mScreen->Settings().DisplayInfo().SetOpenScreen(true);
 
-    // The user's screen learns that its card's screen is off; the names are not stored.
-    const QString name = mScreen->Programs().GetItem(0)->Regions().GetItem(0)->FileName();
-    ScreenSendJob::ApplyOutcome(*mScreen, outcome);
-    EXPECT_FALSE(mScreen->Settings().DisplayInfo().OpenScreen());
-    EXPECT_EQ(mScreen->Programs().GetItem(0)->Regions().GetItem(0)->FileName(), name);
+        ScreenSendJob job(ScreenSendJob::Prepare(*mScreen));
+        QStringList statuses;
+        job.OnStatus = [&statuses](const QString& text) { statuses << text; };
+        job.OnProgress = [&](int, int, int) {
+            if (c.stop == Stop::AfterFirstPacket)
+                card.Card().SetSilent(true);
+        };
+        const ScreenSendJob::Outcome outcome = job.Run();
+        EXPECT_FALSE(outcome.Success);
+        EXPECT_TRUE(outcome.ContentStarted);
+        EXPECT_TRUE(outcome.ScreenLeftOff);
+        ASSERT_GE(statuses.size(), 2);
+        EXPECT_EQ(statuses[statuses.size() - 2],
+                  QStringLiteral("发送失败，错误原因：%1。").arg(QString::fromUtf8(c.reason)))
+            << statuses[statuses.size() - 2].toStdString();
+        EXPECT_EQ(outcome.StatusText,
+                  QStringLiteral("控制卡的屏幕已关闭，其内容不完整，请检查连接后重新发送。"));
+        EXPECT_TRUE(card.Card().RequestSequence().contains(QStringLiteral("50 S0")));
+
+        // The user's screen learns that its card's screen is off; the names are not stored.
+        const QString name = mScreen->Programs().GetItem(0)->Regions().GetItem(0)->FileName();
+        ScreenSendJob::ApplyOutcome(*mScreen, outcome);
+        EXPECT_FALSE(mScreen->Settings().DisplayInfo().OpenScreen());
+        EXPECT_EQ(mScreen->Programs().GetItem(0)->Regions().GetItem(0)->FileName(), name);
+    }
 }
 
 } // namespace
