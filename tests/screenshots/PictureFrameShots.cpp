@@ -34,7 +34,7 @@ DORVESSA_SCREENSHOT("frames/TFrameOptionPicture")
     region->AddRtfRegion(rtfRtf, rtf, false, false);
     region->AddRtfRegion(rtfPicture, png, false, false);
     region->AddRtfRegion(rtfGif, gif, false, false);
-    region->AddRtfRegion(rtfSystem, QStringLiteral("1_3"), false, false);
+    region->AddRtfRegion(rtfSystem, QStringLiteral("Faces_0_3"), false, false);
     auto* frame = new TFrameOptionPicture;
     frame->SetRegionInfo(region);
     frame->SelectEntry(2);

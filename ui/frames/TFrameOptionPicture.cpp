@@ -440,8 +440,7 @@ void TFrameOptionPicture::AddStockPicture()
 {
     if (!mRegion || !mPickStockPicture)
         return;
-    const QString name = mPickStockPicture(this);
-    if (!name.isEmpty())
+    for (const QString& name : mPickStockPicture(this))
         AddSystemPicture(name);
 }
 

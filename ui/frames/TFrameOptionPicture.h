@@ -42,8 +42,9 @@ public:
     using DialogRunner = std::function<int(QDialog& dialog)>;
     using GridEditorRunner = std::function<bool(const QString& gridFile, const QString& textFile,
                                                 bool showEditor, int colorMode)>;
-    // The chosen library picture's name ("" when cancelled).
-    using StockPicturePicker = std::function<QString(QWidget* owner)>;
+    // The names of the chosen library pictures ("<label>_<category>_<index>"; none when
+    // cancelled).
+    using StockPicturePicker = std::function<QStringList(QWidget* owner)>;
 
     explicit TFrameOptionPicture(QWidget* parent = nullptr);
     ~TFrameOptionPicture() override;

@@ -150,7 +150,7 @@ TEST_F(PictureFrameTest, CaptionsShowTheTypeAndTheNameOrPath)
     Write(rtf, kRtf);
     files.Answer(rtf);
     frame->AddRtf();
-    frame->AddSystemPicture(QStringLiteral("1_3"));
+    frame->AddSystemPicture(QStringLiteral("Faces_0_3"));
     ASSERT_EQ(frame->List()->count(), 2);
     EXPECT_EQ(frame->List()->item(0)->text(), QStringLiteral("(rtf)story.rtf"));
     EXPECT_EQ(probe.region->Entries()[1]->GetRtfType(), rtfSystem);
@@ -168,6 +168,24 @@ TEST_F(PictureFrameTest, CaptionsShowTheTypeAndTheNameOrPath)
     EXPECT_EQ(frame->SelectedIndex(), 0);
     EXPECT_EQ(other.region->CurrentIndex(), 0);
     frame->SetRegionInfo(probe.region.get());
+}
+
+TEST_F(PictureFrameTest, LibraryPicturesComeFromThePicker)
+{
+    frame->AddStockPicture(); // no picker: nothing
+    EXPECT_EQ(probe.region->Entries().Count(), 0);
+    int asked = 0;
+    frame->SetStockPicturePicker([&](QWidget*) {
+        ++asked;
+        return QStringList{QStringLiteral("Faces_0_3"), QStringLiteral("Animals_8_4")};
+    });
+    frame->AddStockPicture();
+    EXPECT_EQ(asked, 1);
+    ASSERT_EQ(probe.region->Entries().Count(), 2);
+    EXPECT_EQ(probe.region->Entries()[1]->GetRtfType(), rtfSystem);
+    EXPECT_EQ(probe.region->Entries()[1]->Category(), 8);
+    EXPECT_EQ(probe.region->Entries()[1]->PictureIndex(), 4);
+    EXPECT_EQ(frame->SelectedIndex(), 1);
 }
 
 TEST_F(PictureFrameTest, DeleteAndMoveAtTheEndsDoNothing)
@@ -297,7 +315,7 @@ TEST_F(PictureFrameTest, OnlyFittingDocumentsAreOpenedByTheSystem)
         {rtfGif, executableGif, false, "evil.gif"},   // executable whatever its name
         {rtfExcel, link, false, "link.xlsx"},         // a link to a program
         {rtfExcel, mOutside.File(QStringLiteral("gone.xls")), false, "文件不存在！"},
-        {rtfSystem, QStringLiteral("1_3"), false, nullptr}, // library picture: nothing at all
+        {rtfSystem, QStringLiteral("Faces_0_3"), false, nullptr}, // library picture: nothing at all
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file.toStdString());
