@@ -1,10 +1,14 @@
-// The brightness dialog against the simulated card: the bodies the card received, the status
+// The brightness dialog against the simulated card, and a dialog re-translating itself: the bodies the card received, the status
 // codes, the status byte in the screen and the copy, and closing refused while the card is slow.
 #include "ui/dialogs/TDlgProtocolSetLight.h"
 
+#include "core/language/TLanguageHandler.h"
+#include "tests/support/TempFolder.h"
 #include "tests/ui/dialogs/CardDialogTestSupport.h"
 #include "ui/dialogs/CardStatusCodes.h"
 
+#include <QDir>
+#include <QFile>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -91,6 +95,41 @@ TEST_F(TDlgProtocolSetLightTest, ClosingIsRefusedWhileTheCardIsSlowAndNothingIsF
         // Freed at once, while its thread may still be ending.
         dialog.reset();
     }
+}
+
+} // namespace
+
+// --- Language ----------------------------------------------------------------------------------
+
+
+namespace {
+
+TEST(CardDialogLanguage, ADialogTranslatesItselfAgainWhenTheLanguageChanges)
+{
+    TempFolder folder;
+    TSystemConfigHandler::SetAppPath(folder.Path());
+    const QString languages = TSystemConfigHandler::GetLanguagesPath();
+    ASSERT_TRUE(QDir().mkpath(languages));
+    for (const char* name : {"Languages.ini", "LanguageCodes.ini", "zh-CN.xml", "en.xml"})
+        ASSERT_TRUE(QFile::copy(QStringLiteral(DORVESSA_DATA_DIR "/Languages/") + QLatin1String(name),
+                                languages + QLatin1String(name)));
+    {
+        TLanguageHandler language(2052);
+        TMonitorInfo screen;
+        TDlgProtocolSetLight dialog(&screen);
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("亮度调节"));
+        int english = -1;
+        for (int i = 1; i < language.LanguageFiles().size(); ++i)
+            if (language.LanguageFiles()[i].endsWith(QStringLiteral("en.xml")))
+                english = i;
+        ASSERT_GT(english, 0);
+        language.SetLanguageIndex(english);
+        QEvent change(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(&dialog, &change);
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Brightness"));
+        EXPECT_EQ(Find<QPushButton>(dialog, "btnOK")->text(), QStringLiteral("&Send"));
+    }
+    TSystemConfigHandler::SetAppPath(QString());
 }
 
 } // namespace
