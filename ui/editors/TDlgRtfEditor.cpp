@@ -453,8 +453,9 @@ void TDlgRtfEditor::done(int result)
     // A running import still hands its text to this window.
     if (mImporting)
         return;
-    if (isVisible())
-        Save();
+    // A text that could not be written stays in the window (the warning said why).
+    if (isVisible() && !Save())
+        return;
     QDialog::done(result);
 }
 

@@ -287,3 +287,28 @@ z.close()
     EXPECT_EQ(probe.region->Entries().Count(), 1);
     editor->reject();
 }
+
+TEST_F(RtfEditorTest, TextThatCannotBeWrittenStaysInTheOpenWindow)
+{
+    // A name inside the project folder whose folder is gone: the write fails.
+    const QString lost = Project(QStringLiteral("gone/story.rtf"));
+    probe.region->AddRtfRegion(rtfRtf, lost, false, false);
+    editor->SetRegion(probe.region.get());
+    editor->LoadRtfFile(lost);
+    editor->show();
+    Type(*editor, QStringLiteral("keep me"));
+    editor->reject();
+    EXPECT_TRUE(editor->isVisible());
+    ASSERT_EQ(boxes.Shown().size(), 1);
+    EXPECT_TRUE(boxes.Last().text.contains(lost));
+    EXPECT_TRUE(saved.empty());
+    EXPECT_EQ(editor->Editor()->toPlainText(), QStringLiteral("keep me"));
+    EXPECT_TRUE(editor->Modified());
+
+    // Once the folder is back, closing saves.
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(lost).path()));
+    editor->reject();
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_TRUE(Read(lost).contains("keep me"));
+    ASSERT_EQ(saved.size(), 1u);
+}

@@ -22,6 +22,22 @@ namespace {
 
 const QByteArray kRtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 DejaVu Sans;}}\\f0\\fs24 Hello}";
 
+// Writes the document's rich text as the office would.
+class StubWordOffice : public OfficeConverter
+{
+public:
+    OfficeConversionResult ConvertToRtf(const QString&, const QString& workFolder,
+                                        const std::atomic<bool>*) override
+    {
+        OfficeConversionResult result;
+        result.outputFile = QDir(workFolder).filePath(QStringLiteral("out.rtf"));
+        QFile file(result.outputFile);
+        file.open(QIODevice::WriteOnly);
+        file.write("{\\rtf1\\ansi Minutes of the meeting}");
+        return result;
+    }
+};
+
 // Writes the workbook's text (or fails) as the office would.
 class StubOffice : public OfficeConverter
 {
@@ -372,6 +388,31 @@ TEST_F(PictureFrameTest, NewRichTextAddsItsEntryThroughTheEditorsNotice)
     frame->NewRtf();
     EXPECT_EQ(probe.region->Entries().Count(), 1);
     EXPECT_EQ(frame->List()->count(), 1);
+}
+
+TEST_F(PictureFrameTest, WordDocumentBecomesARichTextEntry)
+{
+    editor->SetOfficeConverter(std::make_shared<StubWordOffice>());
+    const QString document = mOutside.File(QStringLiteral("minutes.docx"));
+    Write(document, "PK");
+    files.Answer(document);
+    onDialog = [&](QDialog& dialog) {
+        auto* rtfEditor = qobject_cast<TDlgRtfEditor*>(&dialog);
+        ASSERT_TRUE(rtfEditor);
+        EXPECT_EQ(rtfEditor->ImportFile(), document);
+        rtfEditor->show();
+        rtfEditor->ImportWordFile();
+        rtfEditor->reject();
+    };
+    frame->AddWord();
+    EXPECT_TRUE(files.Last().filter.contains(QStringLiteral("*.docx")));
+    ASSERT_EQ(probe.region->Entries().Count(), 1);
+    const TRtfRegion* entry = probe.region->Entries()[0];
+    EXPECT_EQ(entry->GetRtfType(), rtfRtf);
+    EXPECT_TRUE(ProjectPaths::IsInsideProject(entry->GetFullFileName()));
+    EXPECT_TRUE(Read(entry->GetFullFileName()).contains("Minutes of the meeting"));
+    EXPECT_EQ(frame->List()->count(), 1);
+    EXPECT_EQ(Read(document), QByteArray("PK"));
 }
 
 TEST_F(PictureFrameTest, ExcelBecomesAGridThroughATemporaryText)
