@@ -121,6 +121,13 @@ public:
     // Asks for a file name and saves there; false when cancelled or failed.
     bool ActionSaveAsProjectExecute();
 
+    // --- Card commands on the selected screen.
+    // CurrentScreen is set and not being previewed.
+    bool ScreenReady() const;
+    void ActionNetworkSettingExecute();
+    void ToolButtonSearchCardClick();
+    void ActionModifyMonitorParamsExecute();
+
     // --- The tree's selection.
     void treeProgramListChange(QTreeWidgetItem* node);
     void SelectScreen(QTreeWidgetItem* node);
@@ -173,6 +180,7 @@ private:
     bool FormCreate();
     void CreateLayout();
     void CreateCommands();
+    void CreateCardCommands();
     void WireScanSetMessages();
     void Retranslate();
     void FailStartup(const QString& text, bool error);

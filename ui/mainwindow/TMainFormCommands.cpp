@@ -99,4 +99,5 @@ void TMainForm::CreateCommands()
     commands.SetHandler(QStringLiteral("ActionSaveProject"), [this] { ActionSaveProjectExecute(); });
     commands.SetHandler(QStringLiteral("ActionSaveAsProject"),
                         [this] { ActionSaveAsProjectExecute(); });
+    CreateCardCommands();
 }

@@ -18,7 +18,10 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QApplication>
+#include <QDialog>
 #include <QThread>
+#include <QTimer>
 #include <QToolBar>
 #include <QtTest/QTest>
 
@@ -372,4 +375,55 @@ TEST_F(TMainFormWindow, ScreenLookupsAnswerFromTheTree)
     EXPECT_EQ(lookup.GetScreenNames(), QStringList{QStringLiteral(u"显示屏1")});
     EXPECT_EQ(lookup.FindScreenByName(QStringLiteral(u"显示屏1")), mForm->Screens()[0]);
     EXPECT_EQ(lookup.GetScreensByNames({QStringLiteral("x"), QStringLiteral(u"显示屏1")}).size(), 1);
+}
+
+// Closes the first modal dialog that shows, noting its class; a timer that looks again until
+// one shows, so a dialog that takes a moment to appear is still closed.
+class ModalCloser : public QObject
+{
+public:
+    ModalCloser()
+    {
+        connect(&mTimer, &QTimer::timeout, this, [this] {
+            if (QWidget* dialog = QApplication::activeModalWidget()) {
+                mOpened = QString::fromLatin1(dialog->metaObject()->className());
+                mTimer.stop();
+                static_cast<QDialog*>(dialog)->reject();
+            }
+        });
+        mTimer.start(10);
+    }
+    const QString& Opened() const { return mOpened; }
+
+private:
+    QTimer mTimer;
+    QString mOpened;
+};
+
+TEST_F(TMainFormWindow, CardCommandsOpenTheirDialogOnAReadyScreenOnly)
+{
+    struct Case
+    {
+        const char* action;
+        const char* dialog;
+    };
+    const Case cases[] = {
+        {"ActionProtocolSetDateTime", "TDlgProtocolSetDateTime"},
+        {"ActionProtocolSetLight", "TDlgProtocolSetLight"},
+        {"ActionProtocolOnOff", "TDlgProtocolOnOff"},
+        {"ActionNetworkSetting", "TDlgNetworkSetting"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action);
+        ModalCloser closer;
+        mForm->Commands().Action(QLatin1String(c.action))->trigger();
+        EXPECT_EQ(closer.Opened(), QLatin1String(c.dialog));
+    }
+    // While the screen is previewed, none opens.
+    mForm->CurrentScreen()->SetPreviewing(true);
+    ModalCloser closer;
+    mForm->Commands().Action(QStringLiteral("ActionProtocolSetDateTime"))->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(closer.Opened().isEmpty());
+    mForm->CurrentScreen()->SetPreviewing(false);
 }

@@ -1,0 +1,96 @@
+// The main window's card commands that open a dialog on the selected screen: the link
+// settings, the card search, the card clock, brightness, model query and on/off dialogs, and the
+// colony and GPRS colony dialogs. Each dialog is owned by the window, centred on it, shown
+// modally and freed when it closes.
+#include "ui/mainwindow/TMainForm.h"
+
+#include "core/config/TSystemConfigHandler.h"
+#include "core/helpers/DorvessaHelper.h"
+#include "ui/dialogs/TDlgNetworkSetting.h"
+#include "ui/dialogs/TDlgProtocolOnOff.h"
+#include "ui/dialogs/TDlgProtocolQueryModel.h"
+#include "ui/dialogs/TDlgProtocolSetDateTime.h"
+#include "ui/dialogs/TDlgProtocolSetLight.h"
+#include "ui/dialogs/TDlgSearchCard.h"
+#include "ui/dialogs/colony/TDlgColonySend.h"
+#include "ui/dialogs/colony/TDlgColonyVerify.h"
+#include "ui/dialogs/colony/TDlgGprsColony.h"
+#include "ui/dialogs/colony/TDlgGprsColonySetting.h"
+#include "ui/mainwindow/TMainCommandTable.h"
+
+namespace
+{
+// Shows a dialog of the window modally and returns its result.
+template <class Dialog, class... Args> int RunDialog(QWidget* owner, Args&&... args)
+{
+    Dialog dialog(std::forward<Args>(args)..., owner);
+    return dialog.exec();
+}
+} // namespace
+
+bool TMainForm::ScreenReady() const
+{
+    return mCurrentScreen && !mCurrentScreen->Previewing();
+}
+
+void TMainForm::CreateCardCommands()
+{
+    TMainCommandTable& commands = *mCommands;
+    commands.SetHandler(QStringLiteral("ActionNetworkSetting"), [this] { ActionNetworkSettingExecute(); });
+    commands.SetHandler(QStringLiteral("ActionSearchCard"), [this] { ToolButtonSearchCardClick(); });
+    commands.SetHandler(QStringLiteral("ActionProtocolSetDateTime"), [this] {
+        if (ScreenReady())
+            RunDialog<TDlgProtocolSetDateTime>(this, &mCurrentScreen->Settings());
+    });
+    commands.SetHandler(QStringLiteral("ActionProtocolSetLight"), [this] {
+        if (ScreenReady())
+            RunDialog<TDlgProtocolSetLight>(this, &mCurrentScreen->Settings());
+    });
+    commands.SetHandler(QStringLiteral("ActionProtocolQueryModel"), [this] {
+        if (ScreenReady())
+            RunDialog<TDlgProtocolQueryModel>(this, &mCurrentScreen->Settings());
+    });
+    commands.SetHandler(QStringLiteral("ActionProtocolOnOff"), [this] {
+        if (ScreenReady())
+            RunDialog<TDlgProtocolOnOff>(this, &mCurrentScreen->Settings());
+    });
+    commands.SetHandler(QStringLiteral("ActionGprsColonySend"), [this] {
+        RunDialog<TDlgGprsColony>(this, *mConfig, DorvessaHelper::GetGprsColonySettings(),
+                                  static_cast<const IScreenLookup*>(this));
+    });
+    commands.SetHandler(QStringLiteral("ActionGprsColonySetting"), [this] {
+        RunDialog<TDlgGprsColonySetting>(this, DorvessaHelper::GetGprsColonySettings(), *mConfig);
+    });
+    commands.SetHandler(QStringLiteral("ActionColonySend"), [this] {
+        ColonyClientInfo& client = mConfig->ColonyClient();
+        if (RunDialog<TDlgColonyVerify>(this, client) != QDialog::Accepted)
+            return;
+        mConfig->SaveColonyClientInfo();
+        RunDialog<TDlgColonySend>(this, client);
+    });
+}
+
+void TMainForm::ActionNetworkSettingExecute()
+{
+    if (!ScreenReady())
+        return;
+    if (RunDialog<TDlgNetworkSetting>(this, &mCurrentScreen->Settings()) == QDialog::Accepted)
+        ActionModifyMonitorParamsExecute();
+}
+
+void TMainForm::ToolButtonSearchCardClick()
+{
+    TMonitorInfo* monitor = mCurrentScreen ? &mCurrentScreen->Settings() : nullptr;
+    const int result = RunDialog<TDlgSearchCard>(this, monitor);
+    if (result == QDialog::Accepted)
+        ActionModifyMonitorParamsExecute();
+    else if (result == TDlgSearchCard::kResultRetry)
+        ActionNetworkSettingExecute();
+}
+
+void TMainForm::ActionModifyMonitorParamsExecute()
+{
+    if (!ScreenReady())
+        return;
+    // The screen-parameter dialog opens here once it is part of the program.
+}
