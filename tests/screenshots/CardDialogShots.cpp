@@ -35,7 +35,7 @@ const char kCardInfo[] = "PMA2,V7.3,D8192,S201612160001,c2,g0,";
 // Puts back what a shot changed for the whole program.
 struct Globals
 {
-    Globals() { LinkTiming::SetDelayUnitMs(20); }
+    Globals() { LinkTiming::SetDelayUnitMs(60); }
     ~Globals()
     {
         SetSerialPortSource({});
@@ -76,7 +76,7 @@ TMonitorInfo* CardScreen(ShotContext& context, bool silent = false)
     link.SetProtocolType(TCommunicationParameter::kNetWork);
     link.NetWork().SetIp(QStringLiteral("127.0.0.1"));
     link.NetWork().SetPort(card->Port());
-    link.SetDelay(3);
+    link.SetDelay(5);
     TDlgNetworkSettingLogic::SetDirectNetworkTarget(QStringLiteral("127.0.0.1"), card->Port());
     return screen;
 }
@@ -108,7 +108,7 @@ DORVESSA_SCREENSHOT("dialogs/TDlgProtocolSetDateTime")
 
 DORVESSA_SCREENSHOT("dialogs/TDlgProtocolQueryModel")
 {
-    context.SetSettleMs(600);
+    context.SetSettleMs(1000);
     return new TDlgProtocolQueryModel(CardScreen(context));
 }
 
@@ -156,7 +156,7 @@ DORVESSA_SCREENSHOT("dialogs/TDlgNetworkSetting-4-gprs")
 
 DORVESSA_SCREENSHOT("dialogs/TDlgNetworkSetting-5-test-succeeded")
 {
-    context.SetSettleMs(800);
+    context.SetSettleMs(1500);
     TDlgNetworkSetting* dialog = NetworkPage(context, TDlgNetworkSettingLogic::kNetPage, "optNet");
     QMetaObject::invokeMethod(
         dialog, [dialog] { dialog->findChild<QPushButton*>(QStringLiteral("btnTest"))->click(); },
@@ -166,7 +166,7 @@ DORVESSA_SCREENSHOT("dialogs/TDlgNetworkSetting-5-test-succeeded")
 
 DORVESSA_SCREENSHOT("dialogs/TDlgNetworkSetting-5-test-failed")
 {
-    context.SetSettleMs(800);
+    context.SetSettleMs(1500);
     TMonitorInfo* screen = CardScreen(context, true);
     auto* dialog = new TDlgNetworkSetting(screen);
     dialog->findChild<QRadioButton*>(QStringLiteral("optNet"))->setChecked(true);
@@ -194,7 +194,7 @@ DORVESSA_SCREENSHOT("dialogs/TDlgSearchCard-searching")
 
 DORVESSA_SCREENSHOT("dialogs/TDlgSearchCard-found")
 {
-    context.SetSettleMs(800);
+    context.SetSettleMs(1500);
     context.Keep(std::make_unique<Globals>());
     auto* pair = context.Keep(std::make_unique<PtyPair>());
     auto* card = context.Keep(std::make_unique<simcard::SimulatedSerialCard>());

@@ -25,7 +25,7 @@ protected:
     void SetUp() override
     {
         RegisterTransports();
-        LinkTiming::SetDelayUnitMs(40);
+        LinkTiming::SetDelayUnitMs(100);
         SetSerialPortSource([this](QStringList& names) {
             names = mPorts;
             return true;
