@@ -4,6 +4,7 @@
 
 #include "core/config/TSystemConfigHandler.h"
 #include "core/language/TLanguageHandler.h"
+#include "tests/support/FakeMessageBoxService.h"
 #include "tests/support/TempFolder.h"
 
 #include <QCoreApplication>
@@ -46,7 +47,11 @@ public:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
     }
 
+    // The boxes the handler showed (a language file it could not read).
+    const FakeMessageBoxService& Boxes() const { return mBoxes; }
+
 private:
+    FakeMessageBoxService mBoxes;
     TempFolder mBase;
     std::unique_ptr<TLanguageHandler> mHandler;
 };

@@ -328,6 +328,8 @@ TEST(TimerOptionFramesTest, TimingAndTemperatureControls)
 TEST(TimerOptionFramesTest, FramesFollowTheLanguage)
 {
     LanguageScope language;
+    for (const MessageBoxService::Request& box : language.Boxes().Shown())
+        ADD_FAILURE() << box.text.toStdString();
     TFrameOptionClock clock;
     TFrameOptionWatch watch;
     TFrameOptionTiming timing;
