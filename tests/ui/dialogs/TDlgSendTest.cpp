@@ -7,6 +7,7 @@
 #include "core/helpers/ModelThread.h"
 #include "core/helpers/NowSource.h"
 #include "tests/ui/dialogs/SendTestSupport.h"
+#include "tests/ui/frames/LanguageScope.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -179,6 +180,27 @@ TEST_F(TDlgSendTest, ADialogFreedWhileItSendsStopsAndJoinsItsThread)
     ASSERT_TRUE(card.Card().WaitForRequests(1, 30000));
     dialog.reset();
     QCoreApplication::processEvents();
+}
+
+} // namespace
+
+namespace {
+
+TEST(TDlgSendLanguageTest, TheCaptionFollowsTheLanguage)
+{
+    LanguageScope language;
+    TLedFactory screen;
+    screen.Settings().SetName(QStringLiteral("Hall"));
+    TDlgSend dialog(&screen);
+    dialog.SetAutoStart(false);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("数据发送 - Hall"));
+    dialog.ShowProgress(40, 3);
+    EXPECT_EQ(dialog.ProgressText(), QStringLiteral("进度比例：40%"));
+    language.Switch(QStringLiteral("en"));
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Send data - Hall"));
+    EXPECT_EQ(dialog.ProgressText(), QStringLiteral("Progress: 40%"));
+    language.Switch(QStringLiteral("zh-CN"));
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("数据发送 - Hall"));
 }
 
 } // namespace

@@ -8,9 +8,12 @@
 #include "core/helpers/NowSource.h"
 #include "tests/support/FakeMessageBoxService.h"
 #include "tests/ui/dialogs/SendTestSupport.h"
+#include "tests/ui/frames/LanguageScope.h"
 #include "ui/dialogs/TMakeDataThread.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
+#include <QPushButton>
 #include <QDir>
 #include <QEventLoop>
 #include <QLabel>
@@ -283,6 +286,28 @@ TEST_F(TDlgUsbFormTest, OverlappingRegionsAreRefusedBeforeTheBuild)
     EXPECT_EQ(dialog.Status(), TDlgUsbForm::StatusKind::Failure);
     EXPECT_FALSE(dialog.PromptText().isEmpty());
     EXPECT_TRUE(FilesOf(Folder("stick1")).isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+TEST(TDlgUsbFormLanguageTest, TheTextsFollowTheLanguage)
+{
+    LanguageScope language;
+    TLedFactory screen;
+    ListedDriveProvider drives;
+    TDlgUsbForm dialog(&screen, nullptr, &drives);
+    auto* exportButton = dialog.findChild<QPushButton*>(QStringLiteral("btnExport"));
+    auto* timer = dialog.findChild<QCheckBox*>(QStringLiteral("chkTimeOnOff"));
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("导入U盘"));
+    EXPECT_EQ(exportButton->text(), QStringLiteral("导入U盘"));
+    language.Switch(QStringLiteral("en"));
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Export to USB"));
+    EXPECT_EQ(exportButton->text(), QStringLiteral("Export to USB"));
+    EXPECT_EQ(timer->text(), QStringLiteral("On/off timer:"));
+    language.Switch(QStringLiteral("zh-CN"));
+    EXPECT_EQ(timer->text(), QStringLiteral("定时开关屏："));
 }
 
 } // namespace
