@@ -4,6 +4,7 @@
 #include "ui/frames/TFrameOptionProgram.h"
 
 #include "model/project/TProgramInfo.h"
+#include "tests/ui/frames/LanguageScope.h"
 #include "ui/controls/TEasySpinEdit.h"
 
 #include <QCheckBox>
@@ -183,4 +184,21 @@ TEST(TFrameOptionDynamicBackgroundTest, ShowsAndWritesTheBackground)
     EXPECT_EQ(second.program.DynamicBackgroundStyle(), 3);
     EXPECT_EQ(second.program.DynamicBackgroundSpeed(), 1); // the first item is speed 1
     EXPECT_EQ(second.modified, 3);
+}
+
+TEST(ProgramFramesLanguageTest, FramesFollowTheLanguage)
+{
+    LanguageScope language;
+    TFrameOptionProgram program;
+    TFrameOptionDynamicBackground background;
+    background.StyleList()->setCurrentIndex(4);
+    language.Switch(QStringLiteral("en"));
+    EXPECT_EQ(program.PlayModeButton(1)->text(), QStringLiteral("Fixed length (s)"));
+    EXPECT_EQ(program.WeekDayBox(4)->text(), QStringLiteral("Thursday"));
+    EXPECT_EQ(background.StyleList()->itemText(11), QStringLiteral("Single-line scan"));
+    EXPECT_EQ(background.StyleList()->currentIndex(), 4);
+    language.Switch(QStringLiteral("zh-CN"));
+    EXPECT_EQ(program.WeekDayBox(4)->text(), QStringLiteral("星期四"));
+    EXPECT_EQ(background.StyleList()->itemText(11), QStringLiteral("单线扫描"));
+    EXPECT_TRUE(language.Boxes().Shown().isEmpty());
 }
