@@ -2,6 +2,7 @@
 // id, reports failure, and cannot be closed while it waits.
 #include "ui/dialogs/TDlgProtocolQueryModel.h"
 
+#include "tests/support/relay/FakeGprsRelay.h"
 #include "tests/ui/dialogs/CardDialogTestSupport.h"
 
 #include <QLabel>
@@ -45,6 +46,26 @@ TEST_F(TDlgProtocolQueryModelTest, ASilentCardPostsFailureAndLeavesTheScreen)
     EXPECT_EQ(Find<QLabel>(dialog, "LabelCardModelNote")->text(), QString());
     EXPECT_EQ(mScreen.CardId(), QStringLiteral("KEEP"));
     EXPECT_EQ(mStatus.Codes(), (QList<int>{1, 5}));
+}
+
+TEST_F(TDlgProtocolQueryModelTest, AGprsScreenKeepsItsDeviceIdAsCardId)
+{
+    Card().SetCardInfoText("PMA3,V9.2,D2048,S123456789012345,c3,g5,");
+    FakeGprsRelay relay;
+    relay.AttachCard(QStringLiteral("13900001111"), Card());
+    TCommunicationParameter& link = mScreen.CommunicationParameter();
+    link.SetProtocolType(TCommunicationParameter::kGprs);
+    link.Gprs().SetModemId(QStringLiteral("13900001111"));
+    link.Gprs().SetIp(QStringLiteral("127.0.0.1"));
+    link.Gprs().SetPort(relay.Port());
+    link.Gprs().SetEnableAuth(false);
+    mScreen.SetCardId(QStringLiteral("13900001111"));
+    TDlgProtocolQueryModel dialog(&mScreen);
+    dialog.show();
+    ASSERT_TRUE(WaitFor([&] { return !dialog.Logic().IsBusy(); }));
+    EXPECT_EQ(Find<QLabel>(dialog, "LabelCardGuidNote")->text(), QStringLiteral("123456789012345"));
+    EXPECT_EQ(mScreen.CardId(), QStringLiteral("13900001111"));
+    EXPECT_EQ(mStatus.Codes(), (QList<int>{1, 4}));
 }
 
 } // namespace
