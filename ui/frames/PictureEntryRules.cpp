@@ -6,6 +6,8 @@
 
 #include <QFileInfo>
 
+#include <iterator>
+
 namespace PictureEntryRules {
 
 namespace {
@@ -45,6 +47,16 @@ QString Caption(const TRtfRegion& entry, bool showPath, const QStringList& label
     const QString full = entry.GetFullFileName();
     caption += showPath ? full : QFileInfo(full).fileName();
     return caption;
+}
+
+QString StockPictureName(int category, int index)
+{
+    static const char* const labels[] = {"Faces",  "Plants",  "Transport", "Animals",
+                                         "Sky",    "Food",    "Objects",   "People",
+                                         "AnimatedAnimals", "AnimatedSymbols"};
+    const char* label =
+        category >= 0 && category < int(std::size(labels)) ? labels[category] : "Library";
+    return QStringLiteral("%1_%2_%3").arg(QLatin1String(label)).arg(category).arg(index);
 }
 
 int PictureEntryType(const QString& fileName)

@@ -16,6 +16,10 @@ QStringList TypeLabels();
 // name alone.
 QString Caption(const TRtfRegion& entry, bool showPath, const QStringList& labels);
 
+// The name a library-picture entry stores for picture `index` (0-based) of a category:
+// "<label>_<category>_<index>", the label naming the category (no underscore in it).
+QString StockPictureName(int category, int index);
+
 // A GIF animation for the extension ".gif" in any letter case, else a still picture.
 int PictureEntryType(const QString& fileName);
 

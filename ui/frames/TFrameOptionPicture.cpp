@@ -10,8 +10,10 @@
 #include "model/grid/TGridCtrlLib.h"
 #include "model/regions/TPictureRegionInfo.h"
 #include "model/regions/TRtfRegion.h"
+#include "model/resources/ResourceHelper.h"
 #include "platform/office/OfficeConverter.h"
 #include "render/office/TOfficeHandler.h"
+#include "ui/dialogs/TDlgSystemResources.h"
 #include "ui/editors/OfficeJob.h"
 #include "ui/editors/TDlgRtfEditor.h"
 #include "ui/editors/TFormPicEdit.h"
@@ -103,8 +105,14 @@ void TFrameOptionPicture::BuildControls()
     mMenuAddWord = item("mnuAddWord");
     mMenuAddExcel = item("mnuAddExcel");
     mMenuAddGrid = item("mnuAddGrid");
-    mMenuAddStock = item("mnuAddSystem");
-    mMenuAddStock->setVisible(false);
+    mStockMenu = mAddMenu->addMenu(QString());
+    mStockMenu->setObjectName(QStringLiteral("mnuAddSystem"));
+    for (int category = 0; category < ResourceHelper::kCategoryCount; ++category) {
+        QAction* action = mStockMenu->addAction(QString());
+        connect(action, &QAction::triggered, this,
+                [this, category] { AddStockPicture(category); });
+        mStockCategories << action;
+    }
     mNewRtf->setMenu(mAddMenu);
     mNewRtf->setPopupMode(QToolButton::MenuButtonPopup);
 
@@ -136,7 +144,6 @@ void TFrameOptionPicture::BuildControls()
     connect(mMenuAddWord, &QAction::triggered, this, &TFrameOptionPicture::AddWord);
     connect(mMenuAddExcel, &QAction::triggered, this, &TFrameOptionPicture::AddExcel);
     connect(mMenuAddGrid, &QAction::triggered, this, [this] { AddGrid(); });
-    connect(mMenuAddStock, &QAction::triggered, this, &TFrameOptionPicture::AddStockPicture);
     connect(mShowPath, &QCheckBox::toggled, this, &TFrameOptionPicture::SetShowPath);
     connect(mList, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { SelectEntry(mList->row(item)); });
@@ -162,7 +169,15 @@ void TFrameOptionPicture::Retranslate()
     mMenuAddWord->setText(Text("mnuAddWord.Caption", "添加Word"));
     mMenuAddExcel->setText(Text("mnuAddExcel.Caption", "添加Excel"));
     mMenuAddGrid->setText(Text("mnuAddGrid.Caption", "添加表格"));
-    mMenuAddStock->setText(Text("mnuAddSystem.Caption", "添加系统图片"));
+    mStockMenu->setTitle(Text("mnuAddSystem.Caption", "添加系统图片"));
+    QStringList categories;
+    TLanguageHandler::Current().GetList(
+        kSection, QStringLiteral("mnuAddSystem.Items"), categories,
+        QString::fromUtf8("{'表情','植物','交通','动物','天空','食物','物品','人物与事物',"
+                          "'动态动物','动态符号'}"));
+    for (int i = 0; i < mStockCategories.size(); ++i)
+        mStockCategories[i]->setText(i < categories.size() ? categories[i]
+                                                           : QString::number(i + 1));
     if (mRegion)
         for (int i = 0; i < mList->count(); ++i)
             UpdateEntryCaption(i);
@@ -203,7 +218,6 @@ void TFrameOptionPicture::SetRtfEditor(TDlgRtfEditor* editor)
 void TFrameOptionPicture::SetStockPicturePicker(StockPicturePicker picker)
 {
     mPickStockPicture = std::move(picker);
-    mMenuAddStock->setVisible(bool(mPickStockPicture));
 }
 
 void TFrameOptionPicture::SetOfficeConverter(std::shared_ptr<OfficeConverter> converter)
@@ -436,11 +450,21 @@ void TFrameOptionPicture::GridBitmapReady(const QImage& bitmap, int left, int to
         mRegion->SaveGridBitmap(*entry, {full, left, top});
 }
 
-void TFrameOptionPicture::AddStockPicture()
+void TFrameOptionPicture::AddStockPicture(int category)
 {
-    if (!mRegion || !mPickStockPicture)
+    if (!mRegion)
         return;
-    for (const QString& name : mPickStockPicture(this))
+    QStringList names;
+    if (mPickStockPicture) {
+        names = mPickStockPicture(this, category);
+    } else {
+        TDlgSystemResources picker(this, category);
+        if (RunDialog(picker) == QDialog::Accepted) {
+            for (int index : picker.SelectedIndices())
+                names << PictureEntryRules::StockPictureName(category, index);
+        }
+    }
+    for (const QString& name : names)
         AddSystemPicture(name);
 }
 

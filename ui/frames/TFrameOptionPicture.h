@@ -13,7 +13,7 @@
 // Hooks with working defaults, replaceable by the owner and by tests:
 //   SetDialogRunner           how the editors are shown (default: exec())
 //   SetGridEditorRunner       how the grid editor runs (default: the grid library)
-//   SetStockPicturePicker     the resource picker behind "add library picture" (hidden without)
+//   SetStockPicturePicker     what "add library picture" asks (default: the resource picker)
 //   SetOfficeConverter        the office that turns workbooks into text (default: installed)
 #pragma once
 
@@ -42,9 +42,9 @@ public:
     using DialogRunner = std::function<int(QDialog& dialog)>;
     using GridEditorRunner = std::function<bool(const QString& gridFile, const QString& textFile,
                                                 bool showEditor, int colorMode)>;
-    // The names of the chosen library pictures ("<label>_<category>_<index>"; none when
-    // cancelled).
-    using StockPicturePicker = std::function<QStringList(QWidget* owner)>;
+    // The names of the pictures chosen from a category of the library
+    // ("<label>_<category>_<index>"; none when cancelled).
+    using StockPicturePicker = std::function<QStringList(QWidget* owner, int category)>;
 
     explicit TFrameOptionPicture(QWidget* parent = nullptr);
     ~TFrameOptionPicture() override;
@@ -73,7 +73,8 @@ public:
     void AddWord();
     void AddExcel();
     void AddGrid(const QString& textFile = QString());
-    void AddStockPicture();
+    // Asks for pictures of the library's category and adds an entry for each.
+    void AddStockPicture(int category);
     void AddSystemPicture(const QString& name);
     void DeleteEntry();
     void MoveEntry(bool up);
@@ -134,5 +135,6 @@ private:
     QAction* mMenuAddWord = nullptr;
     QAction* mMenuAddExcel = nullptr;
     QAction* mMenuAddGrid = nullptr;
-    QAction* mMenuAddStock = nullptr;
+    QMenu* mStockMenu = nullptr;
+    QList<QAction*> mStockCategories;
 };

@@ -10,7 +10,10 @@
 #include "tests/support/FakeMessageBoxService.h"
 #include "tests/ui/editors/EditorTestSupport.h"
 #include "ui/editors/TDlgRtfEditor.h"
+#include "ui/dialogs/TDlgSystemResources.h"
 #include "ui/editors/TFormPicEdit.h"
+#include "ui/frames/PictureEntryRules.h"
+#include "model/resources/ResourceHelper.h"
 
 #include <QDir>
 #include <QListWidget>
@@ -186,22 +189,41 @@ TEST_F(PictureFrameTest, CaptionsShowTheTypeAndTheNameOrPath)
     frame->SetRegionInfo(probe.region.get());
 }
 
-TEST_F(PictureFrameTest, LibraryPicturesComeFromThePicker)
+TEST_F(PictureFrameTest, LibraryPicturesComeFromTheResourcePicker)
 {
-    frame->AddStockPicture(); // no picker: nothing
-    EXPECT_EQ(probe.region->Entries().Count(), 0);
-    int asked = 0;
-    frame->SetStockPicturePicker([&](QWidget*) {
-        ++asked;
-        return QStringList{QStringLiteral("Faces_0_3"), QStringLiteral("Animals_8_4")};
-    });
-    frame->AddStockPicture();
-    EXPECT_EQ(asked, 1);
+    // The program's picker on the category; what is selected on OK becomes entries.
+    onDialog = [&](QDialog& dialog) {
+        auto* picker = qobject_cast<TDlgSystemResources*>(&dialog);
+        ASSERT_TRUE(picker);
+        EXPECT_EQ(picker->Category(), 8);
+        QListWidget* list = picker->ListViewResources();
+        ASSERT_GT(list->count(), 4);
+        list->item(1)->setSelected(true);
+        list->item(4)->setSelected(true);
+    };
+    frame->AddStockPicture(8);
     ASSERT_EQ(probe.region->Entries().Count(), 2);
-    EXPECT_EQ(probe.region->Entries()[1]->GetRtfType(), rtfSystem);
-    EXPECT_EQ(probe.region->Entries()[1]->Category(), 8);
-    EXPECT_EQ(probe.region->Entries()[1]->PictureIndex(), 4);
+    for (int i = 0; i < 2; ++i) {
+        const TRtfRegion* entry = probe.region->Entries()[i];
+        EXPECT_EQ(entry->GetRtfType(), rtfSystem);
+        EXPECT_EQ(entry->Category(), 8);
+        EXPECT_EQ(entry->PictureIndex(), i == 0 ? 1 : 4);
+        QByteArray bytes;
+        EXPECT_TRUE(ResourceHelper::LoadImageByName(entry->FileName(), bytes));
+    }
     EXPECT_EQ(frame->SelectedIndex(), 1);
+
+    // A replaced picker is asked instead.
+    int asked = 0;
+    frame->SetStockPicturePicker([&](QWidget*, int category) {
+        ++asked;
+        return QStringList{PictureEntryRules::StockPictureName(category, 3)};
+    });
+    frame->AddStockPicture(0);
+    EXPECT_EQ(asked, 1);
+    ASSERT_EQ(probe.region->Entries().Count(), 3);
+    EXPECT_EQ(probe.region->Entries()[2]->Category(), 0);
+    EXPECT_EQ(probe.region->Entries()[2]->PictureIndex(), 3);
 }
 
 TEST_F(PictureFrameTest, DeleteAndMoveAtTheEndsDoNothing)
