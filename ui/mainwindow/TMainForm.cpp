@@ -8,6 +8,7 @@
 #include "core/language/TLanguageHandler.h"
 #include "core/log/TLogHandler.h"
 #include "model/grid/TGridCtrlLib.h"
+#include "model/regions/TPictureRegionInfo.h"
 #include "render/office/TOfficeHandler.h"
 #include "ui/controls/TFlashBorderComboBox.h"
 #include "ui/frames/TFrameMonitor.h"
@@ -94,6 +95,7 @@ TMainForm::~TMainForm()
     delete frmOptionProgram.data();
     delete frmOptionTempreture.data();
     mConfig.reset();
+    delete mRtfEditor.data();
     mCardModels.reset();
 }
 
@@ -148,7 +150,8 @@ bool TMainForm::FormCreate()
         return false;
     }
 
-    // The shared rich-text editor dialog is made here once it is part of the program.
+    mRtfEditor = new TDlgRtfEditor(this);
+    mRtfEditor->setObjectName(QStringLiteral("DlgRtfEditor"));
     CreateLayout();
     CreateCommands();
     mPanelEventsEnabled = true;
@@ -366,12 +369,17 @@ void TMainForm::CreateOptionFrames()
     };
     frmOptionText = new TFrameOptionText;
     host(frmOptionText, "frmOptionText");
+    frmOptionFlashText = new TFrameOptionFlashText;
+    host(frmOptionFlashText, "frmOptionFlashText");
     frmOptionClock = new TFrameOptionClock;
     host(frmOptionClock, "frmOptionClock");
     frmOptionWatch = new TFrameOptionWatch;
     host(frmOptionWatch, "frmOptionWatch");
     frmOptionTiming = new TFrameOptionTiming;
     host(frmOptionTiming, "frmOptionTiming");
+    frmOptionPicture = new TFrameOptionPicture;
+    host(frmOptionPicture, "frmOptionPicture");
+    frmOptionPicture->SetRtfEditor(mRtfEditor);
     frmOptionProgram = new TFrameOptionProgram;
     frmOptionProgram->setObjectName(QStringLiteral("frmOptionProgram"));
     PanelRegionParams->AddRegionFrame(frmOptionProgram);
@@ -384,6 +392,10 @@ void TMainForm::CreateOptionFrames()
     // The text frame writes every edit into its region itself; the window only follows.
     connect(frmOptionText, &TFrameOptionText::OnChange, this,
             [this](QObject*) { TextFrameChanged(frmOptionText->Editor()); });
+    connect(frmOptionFlashText, &TFrameOptionFlashText::OnChange, this,
+            [this](QObject*) { FlashTextFrameChanged(nullptr); });
+    connect(frmOptionPicture, &TFrameOptionPicture::OnEntryChanged, this,
+            [this](TPictureRegionInfo* region) { PictureEntryChanged(region); });
 }
 
 void TMainForm::FillSpeedLists()
@@ -458,6 +470,8 @@ void TMainForm::ActionSelectLanguageExecute(int index)
     // application's language-change event.
     QEvent languageChange(QEvent::LanguageChange);
     QCoreApplication::sendEvent(qApp, &languageChange);
+    if (mRtfEditor)
+        mRtfEditor->Retranslate();
     mMessageTitle = Language().GetFormCaption(this, QStringLiteral(u"Zelnor图文编辑软件"));
     UpdateCaption();
     if (TProjectTree::GetNodeLevel(treeProgramList->currentItem()) == 3)

@@ -9,8 +9,11 @@
 
 #include "model/project/TLedFactory.h"
 #include "ui/dialogs/colony/IScreenLookup.h"
+#include "ui/editors/TDlgRtfEditor.h"
 #include "ui/frames/TFrameOptionClock.h"
 #include "ui/frames/TFrameOptionDynamicBackground.h"
+#include "ui/frames/TFrameOptionFlashText.h"
+#include "ui/frames/TFrameOptionPicture.h"
 #include "ui/frames/TFrameOptionProgram.h"
 #include "ui/frames/TFrameOptionTempreture.h"
 #include "ui/frames/TFrameOptionText.h"
@@ -89,6 +92,12 @@ public:
     TFrameMonitor* Monitor() const { return MonitorFrame; }
     TFrameOptionProgram* ProgramFrame() const { return frmOptionProgram; }
     TFrameOptionText* TextFrame() const { return frmOptionText; }
+    TFrameOptionFlashText* FlashTextFrame() const { return frmOptionFlashText; }
+    TFrameOptionPicture* PictureFrame() const { return frmOptionPicture; }
+    TDlgRtfEditor* RtfEditor() const { return mRtfEditor; }
+    // The add-picture command sets it: the new picture region starts a rich-text entry as soon
+    // as its panel is filled.
+    void SetStartNewEntry(bool start) { mStartNewEntry = start; }
     TFrameOptionClock* ClockFrame() const { return frmOptionClock; }
     TFrameOptionWatch* WatchFrame() const { return frmOptionWatch; }
     TFrameOptionTiming* TimingFrame() const { return frmOptionTiming; }
@@ -205,6 +214,8 @@ private:
     std::unique_ptr<TLanguageHandler> mLanguage;
     std::unique_ptr<TSystemConfigHandler> mConfig;
     std::unique_ptr<TCardModelInfoHandler> mCardModels;
+    // The one shared rich-text editor dialog, owned by the window.
+    QPointer<TDlgRtfEditor> mRtfEditor;
 
     // Fields of the window.
     bool mModified = false;
@@ -221,11 +232,11 @@ private:
 
     // The option frames, hosted in the region panel as they are made.
     QPointer<TFrameOptionText> frmOptionText;
-    QPointer<QWidget> frmOptionFlashText;
+    QPointer<TFrameOptionFlashText> frmOptionFlashText;
     QPointer<TFrameOptionClock> frmOptionClock;
     QPointer<TFrameOptionWatch> frmOptionWatch;
     QPointer<TFrameOptionTiming> frmOptionTiming;
-    QPointer<QWidget> frmOptionPicture;
+    QPointer<TFrameOptionPicture> frmOptionPicture;
     QPointer<TFrameOptionProgram> frmOptionProgram;
     QPointer<TFrameOptionDynamicBackground> frmOptionDynamicBackground;
     QPointer<TFrameOptionTempreture> frmOptionTempreture;

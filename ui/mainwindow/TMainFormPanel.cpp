@@ -6,6 +6,8 @@
 #include "core/helpers/MessageBoxService.h"
 #include "core/language/TLanguageHandler.h"
 #include "model/regions/TClockRegionInfo.h"
+#include "model/regions/TFlashTextRegionInfo.h"
+#include "model/regions/TPictureRegionInfo.h"
 #include "model/regions/TRegionInfo.h"
 #include "model/regions/TTempretureRegionInfo.h"
 #include "model/regions/TTextRegionInfo.h"
@@ -149,8 +151,7 @@ void TMainForm::ShowRegionPanel(bool show, TRegionInfo* region)
             break;
         case rtPicture:
             frame = frmOptionPicture;
-            // A new picture region starts a rich-text entry in the picture frame at once.
-            mStartNewEntry = false;
+            frmOptionPicture->SetRegionInfo(dynamic_cast<TPictureRegionInfo*>(region));
             SetContinuousTopFor(region);
             break;
         case rtClock:
@@ -165,6 +166,7 @@ void TMainForm::ShowRegionPanel(bool show, TRegionInfo* region)
             break;
         case rtFlashText:
             frame = frmOptionFlashText;
+            frmOptionFlashText->SetRegionInfo(dynamic_cast<TFlashTextRegionInfo*>(region));
             styleList = true;
             break;
         case rtTiming:
@@ -187,6 +189,13 @@ void TMainForm::ShowRegionPanel(bool show, TRegionInfo* region)
         panel.cmbDisplayStyle->setVisible(styleList);
         ShowOnlyRegionFrame(frame);
         ShowFlashBorder(region->GetFlashBorder());
+        ScrollBoxRegionParams->setVisible(show);
+        // A new picture region starts a rich-text entry at once.
+        if (region->RegionType() == rtPicture && mStartNewEntry) {
+            mStartNewEntry = false;
+            frmOptionPicture->NewRtf();
+        }
+        return;
     }
     ScrollBoxRegionParams->setVisible(show);
 }
@@ -360,7 +369,7 @@ void TMainForm::RegionPagesChanged(TRegionInfo* region)
 
 void TMainForm::PictureEntryChanged(TRegionInfo* region)
 {
-    if (!region)
+    if (!region || region != SelectedRegion())
         return;
     PanelEventsOff off(mPanelEventsEnabled);
     TRegionPanel& panel = *PanelRegionParams;
@@ -382,8 +391,10 @@ void TMainForm::TextFrameChanged(TEasyOleRichEdit* editor)
 
 void TMainForm::FlashTextFrameChanged(TEasyOleRichEdit* editor)
 {
+    // The flash-text frame has written the edit into its region already.
+    (void)editor;
     if (TRegionInfo* region = SelectedRegion())
-        region->UpdateContent(editor);
+        ShowPageInfo(region);
 }
 
 void TMainForm::ShowScreenInfo()
@@ -477,6 +488,12 @@ void TMainForm::ReleaseFrames()
 {
     if (frmOptionText)
         frmOptionText->SetRegionInfo(nullptr);
+    if (frmOptionFlashText)
+        frmOptionFlashText->SetRegionInfo(nullptr);
+    if (frmOptionPicture)
+        frmOptionPicture->SetRegionInfo(nullptr);
+    if (mRtfEditor)
+        mRtfEditor->SetRegion(nullptr);
     if (frmOptionClock)
         frmOptionClock->SetRegion(nullptr);
     if (frmOptionWatch)

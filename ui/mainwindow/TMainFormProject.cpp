@@ -312,6 +312,11 @@ void TMainForm::ShowScreen(TLedFactory* screen, int programIndex, bool resizeOnl
     const quint8 grayed = screen->Settings().ColorGrayed();
     frmOptionText->SetColorMode(colorMode);
     frmOptionText->SetColorGrayed(grayed);
+    frmOptionFlashText->SetColorMode(colorMode);
+    frmOptionFlashText->SetColorGrayed(grayed);
+    frmOptionPicture->SetColorMode(colorMode);
+    mRtfEditor->SetColorMode(colorMode);
+    mRtfEditor->SetColorGrayed(grayed);
     for (TimerOptionFrame* frame : std::initializer_list<TimerOptionFrame*>{
              frmOptionClock, frmOptionWatch, frmOptionTiming, frmOptionTempreture}) {
         frame->SetColorMode(colorMode);

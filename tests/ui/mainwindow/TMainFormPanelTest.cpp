@@ -192,3 +192,36 @@ TEST_F(TMainFormPanel, FlashBorderControlsActOnTheSelectedRegionOrProgram)
     panel.chkFlashBorderEnabled->click();
     EXPECT_FALSE(mForm->Modified());
 }
+
+TEST_F(TMainFormPanel, FlashTextAndPictureRegionsGetTheirFramesAndANewPictureStartsARichText)
+{
+    TRegionInfo* flash = AddRegion(*mForm, *mProgram, rtFlashText, QStringLiteral(u"炫动字1"),
+                                   96, 0, 64, 32);
+    TRegionInfo* picture = AddRegion(*mForm, *mProgram, rtPicture, QStringLiteral(u"图文1"),
+                                     160, 0, 64, 32);
+    mForm->SetModified(false);
+    Select(flash->TreeNode());
+    EXPECT_TRUE(mForm->FlashTextFrame()->isVisibleTo(mForm.get()));
+    // Flash text chooses its dynamic style in place of the entry effect.
+    EXPECT_TRUE(Panel().cmbDisplayStyle->isVisibleTo(mForm.get()));
+    EXPECT_FALSE(Panel().cmbDisplayMode->isVisibleTo(mForm.get()));
+    Panel().cmbDisplayStyle->setCurrentIndex(3);
+    EXPECT_EQ(flash->DisplayInfo()->Style(), 3);
+
+    // The add-picture command's flag: filling the new region's panel opens the shared editor.
+    QList<QDialog*> shown;
+    mForm->PictureFrame()->SetDialogRunner([&shown](QDialog& dialog) {
+        shown.append(&dialog);
+        return int(QDialog::Rejected);
+    });
+    mForm->SetStartNewEntry(true);
+    Select(picture->TreeNode());
+    EXPECT_TRUE(mForm->PictureFrame()->isVisibleTo(mForm.get()));
+    EXPECT_FALSE(Panel().cmbDisplayStyle->isVisibleTo(mForm.get()));
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0], mForm->RtfEditor());
+    // Only once.
+    Select(mText->TreeNode());
+    Select(picture->TreeNode());
+    EXPECT_EQ(shown.size(), 1);
+}

@@ -312,7 +312,10 @@ TEST_F(TMainFormWindow, LanguageSwitchTranslatesMenusFramesAndCaption)
 
     const QString frameTitleBefore =
         mForm->ProgramFrame()->findChild<QGroupBox*>()->title();
+    const QString editorTitleBefore = mForm->RtfEditor()->windowTitle();
     mForm->LanguageMenu()->actions().at(english)->trigger();
+    // The shared rich-text editor follows too.
+    EXPECT_NE(mForm->RtfEditor()->windowTitle(), editorTitleBefore);
     EXPECT_EQ(mForm->menuBar()->actions()[0]->text(), QStringLiteral("&File"));
     EXPECT_EQ(mForm->Commands().Action(QStringLiteral("ActionSaveProject"))->text(),
               QStringLiteral("&Save"));
