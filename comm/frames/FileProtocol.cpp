@@ -3,6 +3,7 @@
 
 #include "core/Exception.h"
 #include "core/buffers/IBuffer.h"
+#include "core/language/TLanguageHandler.h"
 
 #include <QtEndian>
 
@@ -12,7 +13,9 @@ FileProtocol::FileProtocol(quint16 fileType, quint32 offset, const QByteArray& d
 {
     mNameField = fileName.toLatin1();
     if (mNameField.size() > kNameLength || fileName.toLatin1() != fileName.toUtf8())
-        throw Exception(QStringLiteral("文件名 %1 无效，文件名最多 16 个字符。").arg(fileName),
+        throw Exception(TLanguageHandler::Current().GetMessageFmt(
+                            QStringLiteral("Comm.InvalidCardFileName"),
+                            QStringLiteral(u"文件名 %s 无效，文件名最多 16 个字符。"), {fileName}),
                         QStringLiteral("file packet name must be at most 16 ASCII bytes"));
     mNameField.resize(kNameLength, '\0');
     SetAddressOrder(false);

@@ -3,6 +3,7 @@
 
 #include "core/Exception.h"
 #include "core/cardfiles/DataStructBinaryWriter.h"
+#include "core/language/TLanguageHandler.h"
 
 namespace {
 
@@ -65,7 +66,9 @@ void CCFBinaryFile::ReadBody(IBuffer&)
 void CCFBinaryFile::WriteBody(IBuffer& buffer)
 {
     if (mPrograms.size() > 0xFFFF)
-        throw Exception(QStringLiteral("节目数 %1 超过 65535。").arg(mPrograms.size()));
+        throw Exception(TLanguageHandler::Current().GetMessageFmt(
+            QStringLiteral("Comm.TooManyPrograms"), QStringLiteral(u"节目数 %s 超过 65535。"),
+            {QString::number(mPrograms.size())}));
     buffer.PutInt16(quint32(mPrograms.size()));
     for (int i = 0; i < mPrograms.size(); ++i) {
         DataStructBinaryWriter::WritePlayPara(buffer, PlayParaOf(mPrograms[i]));

@@ -19,6 +19,7 @@
 #include "model/regions/TTextRegionInfo.h"
 #include "model/regions/TTimingRegionInfo.h"
 #include "model/regions/TWatchRegionInfo.h"
+#include "core/language/TLanguageHandler.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -40,9 +41,11 @@ QMutex& BuildLock()
 
 Exception SnapshotMismatch(const TLedFactory& screen)
 {
-    return Exception(
-        QStringLiteral("屏幕 %1 的节目无法复制，内容未生成。").arg(screen.Settings().Name()),
-        QStringLiteral("the copy of the screen holds other programs or regions"));
+    return Exception(TLanguageHandler::Current().GetMessageFmt(
+                         QStringLiteral("Comm.ScreenProgramsNotCopied"),
+                         QStringLiteral(u"屏幕 %s 的节目无法复制，内容未生成。"),
+                         {screen.Settings().Name()}),
+                     QStringLiteral("the copy of the screen holds other programs or regions"));
 }
 
 // The region as the class its type code names; a region of another class under that code
@@ -51,7 +54,9 @@ template <typename T> MatrixSource SourceAs(const TRegionInfo& region)
 {
     const T* typed = dynamic_cast<const T*>(&region);
     if (!typed)
-        throw Exception(QStringLiteral("区域 %1 的类型与其内容不符。").arg(region.Name()),
+        throw Exception(TLanguageHandler::Current().GetMessageFmt(
+                            QStringLiteral("Comm.RegionTypeMismatch"),
+                            QStringLiteral(u"区域 %s 的类型与其内容不符。"), {region.Name()}),
                         QStringLiteral("type code %1").arg(int(region.RegionType())));
     return MatrixSource(typed);
 }
@@ -230,8 +235,10 @@ void ContentBuilder::ApplyFileNames(TLedFactory& screen, const ContentFileNames&
     for (int i = 0; matches && i < programs.Count(); ++i)
         matches = names.RegionFileNames[i].size() == programs.GetItem(i)->Regions().Count();
     if (!matches)
-        throw Exception(QStringLiteral("屏幕 %1 的节目在生成内容后已改变，请重新发送。")
-                            .arg(screen.Settings().Name()),
+        throw Exception(TLanguageHandler::Current().GetMessageFmt(
+                            QStringLiteral("Comm.ScreenChangedAfterBuild"),
+                            QStringLiteral(u"屏幕 %s 的节目在生成内容后已改变，请重新发送。"),
+                            {screen.Settings().Name()}),
                         QStringLiteral("file names for other programs or regions"));
 
     screen.SetCatalogueName(names.CatalogueName);

@@ -5,6 +5,7 @@
 #include "core/Exception.h"
 #include "core/cardfiles/DataStructBinaryWriter.h"
 #include "core/settings/TMonitorInfo.h"
+#include "core/language/TLanguageHandler.h"
 
 namespace {
 
@@ -63,9 +64,9 @@ void DCFBinaryFile::WriteBody(IBuffer& buffer)
     const TDisplayInfo& display = mMonitor->DisplayInfo();
     const int bright = display.BrightValue();
     if (bright < 0 || bright > 0xFFFF)
-        throw Exception(QStringLiteral("显示屏 %1 的亮度 %2 无效。")
-                            .arg(mMonitor->Name())
-                            .arg(bright));
+        throw Exception(TLanguageHandler::Current().GetMessageFmt(
+            QStringLiteral("Comm.InvalidBrightness"), QStringLiteral(u"显示屏 %s 的亮度 %s 无效。"),
+            {mMonitor->Name(), QString::number(bright)}));
     buffer.PutInt16(Flags());
     buffer.PutInt16(quint32(bright));
     buffer.PutInt16(kUnusedWord);

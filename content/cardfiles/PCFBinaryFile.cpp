@@ -4,6 +4,7 @@
 #include "content/matrices/BinaryMatrixInfo.h"
 #include "core/Exception.h"
 #include "core/cardfiles/DataStructBinaryWriter.h"
+#include "core/language/TLanguageHandler.h"
 
 namespace {
 
@@ -20,7 +21,9 @@ PCFBinaryFile::PCFBinaryFile(int programIndex, int regionCount,
       mRegionCount(regionCount), mMatrix(std::move(matrix))
 {
     if (regionCount < 0 || regionCount > 0xFFFF)
-        throw Exception(QStringLiteral("节目的区域数 %1 无效。").arg(regionCount));
+        throw Exception(TLanguageHandler::Current().GetMessageFmt(
+            QStringLiteral("Comm.InvalidRegionCount"), QStringLiteral(u"节目的区域数 %s 无效。"),
+            {QString::number(regionCount)}));
     const qint64 border = mMatrix ? qint64(mMatrix->Size()) : kProgramFixed;
     SetContentSize(border + kName16 * regionCount);
 }

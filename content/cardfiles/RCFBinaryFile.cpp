@@ -13,6 +13,7 @@
 #include "content/matrices/TimingBinaryMatrixInfo.h"
 #include "core/Exception.h"
 #include "core/cardfiles/DataStructBinaryWriter.h"
+#include "core/language/TLanguageHandler.h"
 
 namespace {
 
@@ -20,7 +21,8 @@ constexpr qint64 kEntrySize = 20;
 
 Exception UnsupportedRegion()
 {
-    return Exception(QStringLiteral("不支持的区域类型。"));
+    return Exception(TLanguageHandler::Current().GetMessage(
+        QStringLiteral("Comm.UnsupportedRegionType"), QStringLiteral(u"不支持的区域类型。")));
 }
 
 QByteArray BytesOf(BinaryFileBase& file)

@@ -7,6 +7,7 @@
 #include "core/buffers/BufferExceptions.h"
 #include "core/config/TSystemConfigHandler.h"
 #include "core/settings/TMonitorInfo.h"
+#include "core/language/TLanguageHandler.h"
 
 namespace {
 
@@ -20,9 +21,10 @@ constexpr int kScreenBytesEnd = 37;
 quint8 ByteField(const TMonitorInfo& monitor, int value, const char* field)
 {
     if (value < 0 || value > 0xFF)
-        throw Exception(QStringLiteral("显示屏 %1 的%2为 %3，超出控制卡允许的 0 到 255。")
-                            .arg(monitor.Name(), QString::fromUtf8(field))
-                            .arg(value),
+        throw Exception(TLanguageHandler::Current().GetMessageFmt(
+                            QStringLiteral("Comm.ScreenFieldOutOfByteRange"),
+                            QStringLiteral(u"显示屏 %s 的%s为 %s，超出控制卡允许的 0 到 255。"),
+                            {monitor.Name(), QString::fromUtf8(field), QString::number(value)}),
                         QStringLiteral("screen configuration field out of range"));
     return quint8(value);
 }
@@ -30,9 +32,10 @@ quint8 ByteField(const TMonitorInfo& monitor, int value, const char* field)
 quint16 WordField(const TMonitorInfo& monitor, int value, const char* field)
 {
     if (value < 0 || value > 0xFFFF)
-        throw Exception(QStringLiteral("显示屏 %1 的%2为 %3，超出控制卡允许的 0 到 65535。")
-                            .arg(monitor.Name(), QString::fromUtf8(field))
-                            .arg(value),
+        throw Exception(TLanguageHandler::Current().GetMessageFmt(
+                            QStringLiteral("Comm.ScreenFieldOutOfWordRange"),
+                            QStringLiteral(u"显示屏 %s 的%s为 %s，超出控制卡允许的 0 到 65535。"),
+                            {monitor.Name(), QString::fromUtf8(field), QString::number(value)}),
                         QStringLiteral("screen configuration field out of range"));
     return quint16(value);
 }
@@ -86,10 +89,12 @@ std::unique_ptr<SCFBinaryFile> SCFBinaryFile::ForScreen(TMonitorInfo* monitor,
 void SCFBinaryFile::SetScanSetFile(const QByteArray& bytes, const QString& fileName)
 {
     if (bytes.size() != kSetFileSize)
-        throw Exception(QStringLiteral("扫描方式文件 %1 的长度不对（%2 字节，应为 78 字节）。")
-                            .arg(fileName)
-                            .arg(bytes.size()),
-                        QStringLiteral("scan set .SCF file of wrong length"));
+        throw Exception(
+            TLanguageHandler::Current().GetMessageFmt(
+                QStringLiteral("Comm.ScanFileWrongLength"),
+                QStringLiteral(u"扫描方式文件 %s 的长度不对（%s 字节，应为 %s 字节）。"),
+                {fileName, QString::number(bytes.size()), QString::number(kSetFileSize)}),
+            QStringLiteral("scan set .SCF file of wrong length"));
     mScanSetFile = bytes;
     mScanSetFileName = fileName;
 }
@@ -109,9 +114,12 @@ std::array<quint8, 4> SCFBinaryFile::ParseAddress(const QString& text, const QSt
         bytes[std::size_t(i)] = quint8(value);
     }
     if (!good)
-        throw Exception(QStringLiteral("%1“%2”不是有效的地址（四个 0 到 255 的数，以点分隔）。")
-                            .arg(field, text),
-                        QStringLiteral("malformed address"));
+        throw Exception(
+            TLanguageHandler::Current().GetMessageFmt(
+                QStringLiteral("Comm.InvalidAddress"),
+                QStringLiteral(u"%s“%s”不是有效的地址（四个 0 到 255 的数，以点分隔）。"),
+                {field, text}),
+            QStringLiteral("malformed address"));
     return bytes;
 }
 
@@ -139,8 +147,10 @@ void SCFBinaryFile::WriteBody(IBuffer& buffer)
     if (m.ScanSetIndex() >= 0 && m.ScanSet().Index >= 0) {
         // A set of the scan tool: its file carries the scan values, flags and number.
         if (mScanSetFile.size() != kSetFileSize)
-            throw Exception(QStringLiteral("显示屏 %1 的扫描方式“%2”缺少扫描方式文件。")
-                                .arg(m.Name(), m.ScanSet().Name),
+            throw Exception(TLanguageHandler::Current().GetMessageFmt(
+                                QStringLiteral("Comm.ScanFileMissing"),
+                                QStringLiteral(u"显示屏 %s 的扫描方式“%s”缺少扫描方式文件。"),
+                                {m.Name(), m.ScanSet().Name}),
                             QStringLiteral("no .SCF file given for a scan-tool set"));
         buffer.PutBytes(zeros, 0, 16);
         buffer.PutInt16(width);
@@ -154,7 +164,9 @@ void SCFBinaryFile::WriteBody(IBuffer& buffer)
     }
 
     if (m.ScanSetIndex() < 0)
-        throw Exception(QStringLiteral("显示屏 %1 没有选择扫描方式。").arg(m.Name()),
+        throw Exception(TLanguageHandler::Current().GetMessageFmt(
+                            QStringLiteral("Comm.NoScanSet"),
+                            QStringLiteral(u"显示屏 %s 没有选择扫描方式。"), {m.Name()}),
                         QStringLiteral("no scan set"));
     const TScanSetInfo& set = m.ScanSet();
     const quint8 rowCount = ByteField(m, set.RowCount, "扫描行数");

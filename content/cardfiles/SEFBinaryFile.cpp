@@ -3,16 +3,19 @@
 
 #include "content/cardfiles/ScanSetFiles.h"
 #include "core/Exception.h"
+#include "core/language/TLanguageHandler.h"
 
 SEFBinaryFile::SEFBinaryFile(TMonitorInfo* monitor, const QString& fileName, QByteArray setFile)
     : BinaryFileBase(QByteArrayLiteral("SEF")), mMonitor(monitor), mFileName(fileName),
       mSetFile(std::move(setFile))
 {
     if (mSetFile.size() < kHeaderSize)
-        throw Exception(QStringLiteral("扫描方式文件 %1 的长度不对（%2 字节，应为至少 10 字节）。")
-                            .arg(fileName)
-                            .arg(mSetFile.size()),
-                        QStringLiteral("scan extension file too short"));
+        throw Exception(
+            TLanguageHandler::Current().GetMessageFmt(
+                QStringLiteral("Comm.ScanFileTooShort"),
+                QStringLiteral(u"扫描方式文件 %s 的长度不对（%s 字节，应为至少 %s 字节）。"),
+                {fileName, QString::number(mSetFile.size()), QString::number(kHeaderSize)}),
+            QStringLiteral("scan extension file too short"));
     SetContentSize(mSetFile.size() - kHeaderSize);
 }
 

@@ -4,6 +4,7 @@
 #include "core/Exception.h"
 #include "core/config/TSystemConfigHandler.h"
 #include "core/settings/TMonitorInfo.h"
+#include "core/language/TLanguageHandler.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -12,7 +13,9 @@ void ScanSetFiles::CheckSetName(const QString& name)
 {
     if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) ||
         name.contains(QStringLiteral("..")))
-        throw Exception(QStringLiteral("扫描方式名称“%1”无效，不能用作文件名。").arg(name),
+        throw Exception(TLanguageHandler::Current().GetMessageFmt(
+                            QStringLiteral("Comm.InvalidScanSetName"),
+                            QStringLiteral(u"扫描方式名称“%s”无效，不能用作文件名。"), {name}),
                         QStringLiteral("scan set name refused"));
 }
 
@@ -20,17 +23,26 @@ QByteArray ScanSetFiles::ReadSetFile(const QString& fileName, qint64 minSize, bo
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        throw Exception(QStringLiteral("无法读取扫描方式文件 %1。").arg(fileName),
+        throw Exception(TLanguageHandler::Current().GetMessageFmt(
+                            QStringLiteral("Comm.ScanFileUnreadable"),
+                            QStringLiteral(u"无法读取扫描方式文件 %s。"), {fileName}),
                         file.errorString());
     // One byte more than allowed is enough to tell a file that is too long.
     const QByteArray bytes = file.read(exactSize ? minSize + 1 : 64 * 1024 * 1024);
     if (bytes.size() < minSize || (exactSize && bytes.size() != minSize))
-        throw Exception(QStringLiteral("扫描方式文件 %1 的长度不对（%2 字节，应为%3 %4 字节）。")
-                            .arg(fileName)
-                            .arg(QFileInfo(fileName).size())
-                            .arg(exactSize ? QString() : QStringLiteral("至少"))
-                            .arg(minSize),
-                        QStringLiteral("scan set file of wrong length"));
+        throw Exception(
+            exactSize
+                ? TLanguageHandler::Current().GetMessageFmt(
+                      QStringLiteral("Comm.ScanFileWrongLength"),
+                      QStringLiteral(u"扫描方式文件 %s 的长度不对（%s 字节，应为 %s 字节）。"),
+                      {fileName, QString::number(QFileInfo(fileName).size()),
+                       QString::number(minSize)})
+                : TLanguageHandler::Current().GetMessageFmt(
+                      QStringLiteral("Comm.ScanFileTooShort"),
+                      QStringLiteral(u"扫描方式文件 %s 的长度不对（%s 字节，应为至少 %s 字节）。"),
+                      {fileName, QString::number(QFileInfo(fileName).size()),
+                       QString::number(minSize)}),
+            QStringLiteral("scan set file of wrong length"));
     return bytes;
 }
 
@@ -38,8 +50,10 @@ QByteArray ScanSetFiles::ReadScf(const TSystemConfigHandler& handler, int index,
                                  QString* fileName)
 {
     if (index < 0 || index >= handler.ScanSets().size())
-        throw Exception(QStringLiteral("找不到显示屏的扫描方式。"),
-                        QStringLiteral("scan set index %1").arg(index));
+        throw Exception(
+            TLanguageHandler::Current().GetMessage(QStringLiteral("Comm.ScanSetNotFound"),
+                                                   QStringLiteral(u"找不到显示屏的扫描方式。")),
+            QStringLiteral("scan set index %1").arg(index));
     CheckSetName(handler.ScanSets().at(index).Name);
     const QString name = handler.GetScanSetScfFileName(index);
     if (fileName)
@@ -50,8 +64,10 @@ QByteArray ScanSetFiles::ReadScf(const TSystemConfigHandler& handler, int index,
 QString ScanSetFiles::SefFileName(const TSystemConfigHandler& handler, int index)
 {
     if (index < 0 || index >= handler.ScanSets().size())
-        throw Exception(QStringLiteral("找不到显示屏的扫描方式。"),
-                        QStringLiteral("scan set index %1").arg(index));
+        throw Exception(
+            TLanguageHandler::Current().GetMessage(QStringLiteral("Comm.ScanSetNotFound"),
+                                                   QStringLiteral(u"找不到显示屏的扫描方式。")),
+            QStringLiteral("scan set index %1").arg(index));
     CheckSetName(handler.ScanSets().at(index).Name);
     return handler.GetScanSetSefFileName(index);
 }

@@ -2,6 +2,7 @@
 #include "content/matrices/BinaryMatrixInfo.h"
 
 #include "core/Exception.h"
+#include "core/language/TLanguageHandler.h"
 
 #include <limits>
 
@@ -15,7 +16,9 @@ void BinaryMatrixInfo::UpdateSize()
 {
     const qint64 size = ComputeSize();
     if (size < 0 || size > std::numeric_limits<qint32>::max())
-        throw Exception(QStringLiteral("内容过大，无法生成卡文件。"),
-                        QStringLiteral("matrix result of %1 bytes").arg(size));
+        throw Exception(
+            TLanguageHandler::Current().GetMessage(QStringLiteral("Comm.ContentTooLarge"),
+                                                   QStringLiteral(u"内容过大，无法生成卡文件。")),
+            QStringLiteral("matrix result of %1 bytes").arg(size));
     mSize = qint32(size);
 }

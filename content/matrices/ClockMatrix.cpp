@@ -6,6 +6,7 @@
 #include "model/regions/TClockRegionInfo.h"
 #include "model/regions/TRegionFlashBorder.h"
 #include "render/makers/ClockMaker.h"
+#include "core/language/TLanguageHandler.h"
 
 #include <QPainter>
 
@@ -138,12 +139,12 @@ GlyphFrames ClockMatrix::MakeGlyphFrames(const QStringList& texts, const QFont& 
         const int size = regionFont.pointSize() > 0 ? regionFont.pointSize()
                                                     : std::max(regionFont.pixelSize(), 1);
         const int fits = std::max(1, size * 255 / largest);
-        throw Exception(QStringLiteral("区域 %1 的字符大小为 %2×%3 点，超出控制卡允许的 255 "
-                                       "点；请把字号改为 %4 或更小。")
-                            .arg(regionName)
-                            .arg(cell.width())
-                            .arg(cell.height())
-                            .arg(fits),
+        throw Exception(TLanguageHandler::Current().GetMessageFmt(
+                            QStringLiteral("Comm.GlyphTooLarge"),
+                            QStringLiteral(u"区域 %s 的字符大小为 %s×%s 点，超出控制卡允许的 255 "
+                                           u"点；请把字号改为 %s 或更小。"),
+                            {regionName, QString::number(cell.width()),
+                             QString::number(cell.height()), QString::number(fits)}),
                         QStringLiteral("glyph cell %1x%2 in region %3, font size %4 fits")
                             .arg(cell.width())
                             .arg(cell.height())

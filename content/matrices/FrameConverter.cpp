@@ -3,6 +3,7 @@
 
 #include "core/Exception.h"
 #include "core/helpers/DorvessaHelper.h"
+#include "core/language/TLanguageHandler.h"
 
 #include <algorithm>
 #include <atomic>
@@ -86,15 +87,23 @@ QString ModeText(const FrameFormat& format)
 FrameConverter::FrameConverter(const FrameFormat& format) : mFormat(format)
 {
     if (format.ColorMode < 1 || format.ColorMode > 3)
-        throw Exception(QStringLiteral("不支持的颜色模式 %1。").arg(format.ColorMode),
-                        ModeText(format));
+        throw Exception(
+            TLanguageHandler::Current().GetMessageFmt(QStringLiteral("Comm.UnsupportedColorMode"),
+                                                      QStringLiteral(u"不支持的颜色模式 %s。"),
+                                                      {QString::number(format.ColorMode)}),
+            ModeText(format));
     if (format.GreyLevels != 0 && format.GreyLevels != 32 && format.GreyLevels != 256)
-        throw Exception(QStringLiteral("不支持的灰度级数 %1。").arg(format.GreyLevels),
-                        ModeText(format));
+        throw Exception(
+            TLanguageHandler::Current().GetMessageFmt(QStringLiteral("Comm.UnsupportedGreyLevels"),
+                                                      QStringLiteral(u"不支持的灰度级数 %s。"),
+                                                      {QString::number(format.GreyLevels)}),
+            ModeText(format));
     if (format.Mb1Order && format.GreyLevels == 32)
         throw Exception(
-            QStringLiteral("控制卡型号 %1 不支持 32 级灰度，请选择 256 级灰度或不用灰度。")
-                .arg(format.CardModel),
+            TLanguageHandler::Current().GetMessageFmt(
+                QStringLiteral("Comm.CardModelWithout32Grey"),
+                QStringLiteral(u"控制卡型号 %s 不支持 32 级灰度，请选择 256 级灰度或不用灰度。"),
+                {format.CardModel}),
             ModeText(format));
 
     mBitsPerColor = format.GreyLevels == 0 ? 1 : DorvessaHelper::Log2(format.GreyLevels);

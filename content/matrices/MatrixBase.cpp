@@ -7,6 +7,7 @@
 #include "core/log/TLogHandler.h"
 #include "core/settings/TMonitorInfo.h"
 #include "model/resources/ResourceHelper.h"
+#include "core/language/TLanguageHandler.h"
 
 #include <algorithm>
 
@@ -42,7 +43,9 @@ std::unique_ptr<BinaryMatrixInfo> MatrixBase::Build(const MatrixSource&, quint8,
 FrameFormat MatrixBase::GetFrameFormat(int colorMode) const
 {
     if (!mMonitor)
-        throw Exception(QStringLiteral("没有显示屏参数，无法生成点阵数据。"),
+        throw Exception(TLanguageHandler::Current().GetMessage(
+                            QStringLiteral("Comm.NoDisplayParams"),
+                            QStringLiteral(u"没有显示屏参数，无法生成点阵数据。")),
                         QStringLiteral("matrix used before SetDisplayParams"));
     FrameFormat format;
     format.ColorMode = colorMode;
@@ -113,9 +116,10 @@ void MatrixBase::SetRegionFrame(BinaryMatrixInfo& result, const QRect& region,
 {
     const auto field = [&](int value, const char* name) {
         if (value < -32768 || value > 32767)
-            throw Exception(QStringLiteral("区域 %1 的%2为 %3，超出控制卡允许的范围。")
-                                .arg(regionName, QString::fromUtf8(name))
-                                .arg(value),
+            throw Exception(TLanguageHandler::Current().GetMessageFmt(
+                                QStringLiteral("Comm.RegionFieldOutOfRange"),
+                                QStringLiteral(u"区域 %s 的%s为 %s，超出控制卡允许的范围。"),
+                                {regionName, QString::fromUtf8(name), QString::number(value)}),
                             QStringLiteral("region rectangle out of range"));
         return qint16(value);
     };
@@ -134,7 +138,9 @@ void MatrixBase::MakeBorder(const FlashBorderSettings& border, BinaryMatrixInfo&
         return;
     }
     if (!mBorderImages)
-        throw Exception(QStringLiteral("区域 %1 的边框图案无法取得。").arg(regionName),
+        throw Exception(TLanguageHandler::Current().GetMessageFmt(
+                            QStringLiteral("Comm.BorderPatternUnavailable"),
+                            QStringLiteral(u"区域 %s 的边框图案无法取得。"), {regionName}),
                         QStringLiteral("no border image source"));
     MakeBorder(border, mBorderImages(border.Width, border.StyleIndex, border.OneColorStyle),
                result, colorMode, regionName);
@@ -147,7 +153,9 @@ void MatrixBase::MakeBorder(const FlashBorderSettings& border, const QList<TLedB
     int height = 0;
     if (border.Enabled) {
         if (images.size() != 4)
-            throw Exception(QStringLiteral("区域 %1 的边框图案无法取得。").arg(regionName),
+            throw Exception(TLanguageHandler::Current().GetMessageFmt(
+                                QStringLiteral("Comm.BorderPatternUnavailable"),
+                                QStringLiteral(u"区域 %s 的边框图案无法取得。"), {regionName}),
                             QStringLiteral("%1 border images instead of 4").arg(images.size()));
         TColorFilter& filter = TColorFilter::GetInstance();
         TColorFilter::HighThresholdScope high(filter);
@@ -194,10 +202,12 @@ QRect MatrixBase::GetInnerRect(const QRect& region, const FlashBorderSettings& b
 quint8 MatrixBase::ToByteField(int value, const QString& field, const QString& regionName)
 {
     if (value < 0 || value > 255)
-        throw Exception(QStringLiteral("区域 %1 的%2为 %3，超出控制卡允许的 0 到 255。")
-                            .arg(regionName, field)
-                            .arg(value),
-                        QStringLiteral("%1 = %2 in region %3").arg(field).arg(value).arg(regionName));
+        throw Exception(
+            TLanguageHandler::Current().GetMessageFmt(
+                QStringLiteral("Comm.RegionFieldOutOfByteRange"),
+                QStringLiteral(u"区域 %s 的%s为 %s，超出控制卡允许的 0 到 255。"),
+                {regionName, field, QString::number(value)}),
+            QStringLiteral("%1 = %2 in region %3").arg(field).arg(value).arg(regionName));
     return quint8(value);
 }
 

@@ -4,6 +4,7 @@
 #include "core/Exception.h"
 #include "core/color/TColorFilter.h"
 #include "model/regions/TTempretureRegionInfo.h"
+#include "core/language/TLanguageHandler.h"
 
 #include <QPainter>
 
@@ -14,9 +15,10 @@ qint16 TempretureMatrix::DeltField(double delt, const QString& regionName)
 {
     const double tenths = std::trunc(delt * 10.0);
     if (!std::isfinite(tenths) || tenths < -32768.0 || tenths > 32767.0)
-        throw Exception(QStringLiteral("区域 %1 的温度修正值 %2 超出控制卡允许的范围。")
-                            .arg(regionName)
-                            .arg(delt),
+        throw Exception(TLanguageHandler::Current().GetMessageFmt(
+                            QStringLiteral("Comm.TemperatureCorrectionOutOfRange"),
+                            QStringLiteral(u"区域 %s 的温度修正值 %s 超出控制卡允许的范围。"),
+                            {regionName, QString::number(delt)}),
                         QStringLiteral("temperature correction out of range"));
     return qint16(tenths);
 }

@@ -8,6 +8,7 @@
 #include "model/regions/TRegionDisplayInfo.h"
 #include "model/regions/TTextRegionInfo.h"
 #include "render/effects/dynamic/DynamicEffect.h"
+#include "core/language/TLanguageHandler.h"
 
 #include <algorithm>
 
@@ -16,10 +17,12 @@ namespace HyperTextPages {
 quint16 ExtentField(int value, const QString& regionName)
 {
     if (value < 0 || value > 0xFFFF)
-        throw Exception(QStringLiteral("区域 %1 的页面范围为 %2，超出控制卡允许的 0 到 65535。")
-                            .arg(regionName)
-                            .arg(value),
-                        QStringLiteral("page extent %1 in region %2").arg(value).arg(regionName));
+        throw Exception(
+            TLanguageHandler::Current().GetMessageFmt(
+                QStringLiteral("Comm.PageExtentOutOfRange"),
+                QStringLiteral(u"区域 %s 的页面范围为 %s，超出控制卡允许的 0 到 65535。"),
+                {regionName, QString::number(value)}),
+            QStringLiteral("page extent %1 in region %2").arg(value).arg(regionName));
     return quint16(value);
 }
 
@@ -30,10 +33,11 @@ void AddPage(MatrixBase& matrix, HyperTextMatrixInfo& result, const TLedBitmap* 
     // The card counts pages in 16 bits: the page past the last it can count is refused before
     // any of it is made.
     if (result.PageCount() >= kMaxPages)
-        throw Exception(QStringLiteral("区域 %1 的页数超过控制卡允许的 65535 页。").arg(regionName),
-                        QStringLiteral("more than %1 pages in region %2")
-                            .arg(kMaxPages)
-                            .arg(regionName));
+        throw Exception(
+            TLanguageHandler::Current().GetMessageFmt(
+                QStringLiteral("Comm.TooManyPages"),
+                QStringLiteral(u"区域 %s 的页数超过控制卡允许的 65535 页。"), {regionName}),
+            QStringLiteral("more than %1 pages in region %2").arg(kMaxPages).arg(regionName));
     const TLedColor background = TColorFilter::GetInstance().BackgroundColor();
     QImage frame;
     if (page && !page->isNull()) {

@@ -5,6 +5,7 @@
 #include "core/database/EDatabaseError.h"
 #include "core/database/Tdm.h"
 #include "core/log/TLogHandler.h"
+#include "core/language/TLanguageHandler.h"
 
 TCommunicationParameter::TCommunicationParameter(const TCommunicationParameter& other)
     : mDelay(other.mDelay), mFrameLength(other.mFrameLength), mProtocolType(other.mProtocolType),
@@ -36,7 +37,10 @@ bool TCommunicationParameter::IsValidFrameLength(int bytes)
 
 QString TCommunicationParameter::FrameLengthErrorText(int bytes)
 {
-    return QStringLiteral("帧长度 %1 字节无效，只能是 256、512 或 1024 字节。").arg(bytes);
+    return TLanguageHandler::Current().GetMessageFmt(
+        QStringLiteral("Comm.InvalidFrameLength"),
+        QStringLiteral(u"帧长度 %s 字节无效，只能是 256、512 或 1024 字节。"),
+        {QString::number(bytes)});
 }
 
 void TCommunicationParameter::SetProtocolType(std::uint8_t value)
