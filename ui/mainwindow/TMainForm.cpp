@@ -253,9 +253,6 @@ void TMainForm::CreateLayout()
     ToolBarClient = new QToolBar(PanelClient);
     ToolBarClient->setObjectName(QStringLiteral("ToolBarClient"));
     ToolBarClient->setIconSize(QSize(16, 16));
-    auto* spacer = new QWidget(ToolBarClient);
-    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    ToolBarClient->addWidget(spacer);
     PanelRegionPageInfos = new QWidget(ToolBarClient);
     PanelRegionPageInfos->setObjectName(QStringLiteral("PanelRegionPageInfos"));
     auto* pageLayout = new QHBoxLayout(PanelRegionPageInfos);
@@ -333,14 +330,8 @@ void TMainForm::CreateLayout()
             [this](QTreeWidgetItem* node) { treeProgramListChange(node); });
     connect(treeProgramList, &TProjectTree::RegionNodeAdded, this,
             [this](TRegionInfo* region) { WireRegion(region); });
-    connect(btnProgramList, &QToolButton::clicked, this, [this] {
-        treePictures->hide();
-        treeProgramList->show();
-    });
-    connect(btnPictures, &QToolButton::clicked, this, [this] {
-        treeProgramList->hide();
-        treePictures->show();
-    });
+    connect(btnProgramList, &QToolButton::clicked, this, [this] { btnProgramListClick(); });
+    connect(btnPictures, &QToolButton::clicked, this, [this] { btnPicturesClick(); });
 }
 
 void TMainForm::Retranslate()
@@ -353,6 +344,8 @@ void TMainForm::Retranslate()
             if (label->objectName() == QLatin1String(text.name))
                 label->setText(Text(label->objectName() + QStringLiteral(".Caption"), text.caption));
     PanelRegionParams->Retranslate();
+    RetranslateTree();
+    RetranslatePreview();
     if (mCurrentScreen)
         ShowScreenInfo();
 }
@@ -511,8 +504,9 @@ void TMainForm::closeEvent(QCloseEvent* event)
         event->accept();
         return;
     }
+    // Closing stops the preview first, with the window unlocked again should it stay open.
     if (mCurrentScreen && mCurrentScreen->Previewing())
-        mCurrentScreen->SetPreviewing(false);
+        ActionPreviewExecute();
     if (AskSaveChanges() == QMessageBox::Cancel) {
         event->ignore();
         return;

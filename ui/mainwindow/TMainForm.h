@@ -31,12 +31,14 @@
 #include <memory>
 
 class QActionGroup;
+class QDialog;
 class QLabel;
 class QMenu;
 class QScrollArea;
 class QSplitter;
 class QToolBar;
 class QToolButton;
+class QTreeWidget;
 class QTreeWidgetItem;
 class TCardModelInfoHandler;
 class TEasyOleRichEdit;
@@ -178,6 +180,64 @@ public:
     QList<TLedFactory*> GetScreensByNames(const QStringList& names) const override;
     void ShowStatus(int code);
 
+    // --- The project tree (TMainFormTree.cpp).
+    // How the window shows its modal dialogs (the screen parameters, the picture library);
+    // exec() unless replaced (tests answer the dialogs through it).
+    using DialogRunner = std::function<int(QDialog& dialog)>;
+    void SetDialogRunner(DialogRunner runner) { mRunDialog = std::move(runner); }
+    int RunDialog(QDialog& dialog);
+    TProgramInfo* AddProgram(bool select);
+    TRegionInfo* AddRegion(int regionType, bool select);
+    QString MakeUniqueName(const QString& format, int number, QTreeWidgetItem* parentNode) const;
+    QString MakeRegionName(int regionType, QTreeWidgetItem* programNode) const;
+    QString MakeCloneName(const QString& name, QTreeWidgetItem* parentNode) const;
+    int GetScreenCount() const;
+    static int CountChildrenOfImage(QTreeWidgetItem* programNode, int regionType);
+    QTreeWidgetItem* CopySourceNode() const { return mCopySourceNode; }
+    QMenu* TreePopupMenu() const { return PopupMenuTreeProgramList; }
+    void PopupMenuTreeProgramListPopup();
+    void mnuTreeProgramListMoveUpClick();
+    void mnuTreeProgramListMoveDownClick();
+    void mnuTreeProgramListDeleteClick();
+    void mnuTreeProgramListCopyClick();
+    void mnuTreeProgramListPasteClick();
+    void mnuTreeProgramListExpandClick();
+    void mnuTreeProgramListCollapseClick();
+    void mnuTreeProgramListRenameClick();
+    void mnuCopyLedFactoryClick();
+    void treeProgramListEdited(QTreeWidgetItem* node, const QString& newText);
+    void RegionSelected(QTreeWidgetItem* node);
+    void RegionDblClicked(TRegionInfo* region);
+    void ActionAddAmimateBackgroundExecute();
+
+    // --- Preview, zoom and region placement (TMainFormPreview.cpp).
+    void ActionPreviewExecute();
+    void SetEditingEnabled(bool enabled);
+    // The Preview button's picture: 8 while no preview runs, 12 while one runs.
+    int PreviewImageIndex() const { return mPreviewImage; }
+    void ToolButtonZoomInitClick();
+    void ToolButtonZoomInClick();
+    void ToolButtonZoomOutClick();
+    void ScrollBoxMonitorResize();
+    void ToolButtonRegionLeftClick();
+    void ToolButtonRegionRightClick();
+    void ToolButtonRegionTopClick();
+    void ToolButtonRegionBottomClick();
+    void ToolButtonLastRegionPageClick();
+    void ToolButtonNextRegionPageClick();
+    void btnPicturesClick();
+    void btnProgramListClick();
+    // The library node's category added as one picture region through the picker.
+    void treePicturesMouseUp(QTreeWidgetItem* node);
+    QTreeWidget* PicturesTree() const { return treePictures; }
+    QToolBar* ClientToolBar() const { return ToolBarClient; }
+    QToolBar* MainToolBar() const { return ToolBarMain; }
+    QWidget* LeftPanel() const { return PanelLeft; }
+    QWidget* BottomPanel() const { return PanelBottom; }
+    QScrollArea* MonitorScrollBox() const { return ScrollBoxMonitor; }
+    // The picker's pictures (the program's own when null; tests give a small library).
+    void SetResourceLibrary(const class ResourceLibrary* library) { mResourceLibrary = library; }
+
 protected:
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -193,6 +253,20 @@ private:
     void WireScanSetMessages();
     void Retranslate();
     void FailStartup(const QString& text, bool error);
+    void CreateTreeCommands();
+    void RetranslateTree();
+    void CreatePreviewCommands();
+    void RetranslatePreview();
+    void BuildPicturesTree();
+    // A screen from the screen-parameter dialog's values into `chosen`; false when not OK.
+    bool RunNewScreenDialog(const QString& name, TMonitorInfo& chosen);
+    // The target of an add: the screen node (adding the screen first when there is none) or
+    // the program node (adding what is missing).
+    QTreeWidgetItem* TargetScreenNode();
+    QTreeWidgetItem* TargetProgramNode();
+    // The canvas and the option frames let go of what a deletion takes away.
+    void ReleaseForDelete(int level, TLedFactory* screen);
+    void SelectFirstOf(QTreeWidgetItem* screenNode);
 
     // The program's language handler: the one made here, or the one the program already had.
     TLanguageHandler& Language() const;
@@ -226,6 +300,11 @@ private:
     bool mPanelEventsEnabled = false;
     TLedFactoryList mScreens;
     QTreeWidgetItem* mCopySourceNode = nullptr;
+    DialogRunner mRunDialog;
+    const class ResourceLibrary* mResourceLibrary = nullptr;
+    int mPreviewImage = 8;
+    QMenu* PopupMenuTreeProgramList = nullptr;
+    QList<QAction*> mTreeMenuActions;
     bool mFirstShow = true;
     // The start-up project could not be read: it is saved only when the user saves.
     bool mStartupOpenFailed = false;
@@ -247,7 +326,7 @@ private:
     QWidget* PanelLeft = nullptr;
     QToolButton* btnProgramList = nullptr;
     TProjectTree* treeProgramList = nullptr;
-    QWidget* treePictures = nullptr;
+    QTreeWidget* treePictures = nullptr;
     QToolButton* btnPictures = nullptr;
     QWidget* PanelClient = nullptr;
     QScrollArea* ScrollBoxMonitor = nullptr;

@@ -100,4 +100,6 @@ void TMainForm::CreateCommands()
     commands.SetHandler(QStringLiteral("ActionSaveAsProject"),
                         [this] { ActionSaveAsProjectExecute(); });
     CreateCardCommands();
+    CreateTreeCommands();
+    CreatePreviewCommands();
 }

@@ -512,14 +512,6 @@ void TMainForm::WireRegion(TRegionInfo* region)
 {
     region->SetOnPositionChanged([this](TRegionInfo* sender) { RegionPositionChanged(sender); });
     region->SetOnPagesChanged([this](TRegionInfo* sender) { RegionPagesChanged(sender); });
-    region->SetOnSelect([this](QTreeWidgetItem* node) {
-        treePictures->hide();
-        treeProgramList->show();
-        treeProgramList->setFocus();
-        treeProgramList->setCurrentItem(node);
-    });
-    region->SetOnDblClick([this](TRegionInfo* sender) {
-        if (sender && sender->TreeNode())
-            treeProgramList->setCurrentItem(sender->TreeNode());
-    });
+    region->SetOnSelect([this](QTreeWidgetItem* node) { RegionSelected(node); });
+    region->SetOnDblClick([this](TRegionInfo* sender) { RegionDblClicked(sender); });
 }

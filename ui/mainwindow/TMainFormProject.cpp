@@ -14,6 +14,7 @@
 #include "ui/frames/TFrameOptionProgram.h"
 #include "ui/mainwindow/TMainFormRules.h"
 #include "ui/mainwindow/TProjectTree.h"
+#include "ui/mainwindow/TProjectTreeRules.h"
 
 #include <QFileInfo>
 #include <QScrollArea>
@@ -87,17 +88,17 @@ bool TMainForm::OpenProjectFile(const QString& fileName)
 
 TLedFactory* TMainForm::AddScreen(bool useDefaults, bool select)
 {
-    treePictures->hide();
-    treeProgramList->show();
+    btnProgramListClick();
     const int n = treeProgramList->GetScreenCount();
     const QString name = TMainFormRules::MakeUniqueName(
         TLanguageHandler::Current().GetText(kSection, QStringLiteral("Messages.MonitorName"),
                                             QStringLiteral(u"显示屏%d")),
         n + 1, GetScreenNames());
-    if (!useDefaults) {
-        // A screen through the screen-parameter dialog joins here when that dialog is part of
-        // the program; until then a new screen takes the defaults.
-    }
+    // Without the defaults the screen-parameter dialog gives the values; not confirmed, nothing
+    // is added.
+    TMonitorInfo chosen;
+    if (!useDefaults && !RunNewScreenDialog(name, chosen))
+        return nullptr;
     TCardModelInfo record0;
     mCardModels->GetCardModel(0, record0);
 
@@ -107,7 +108,13 @@ TLedFactory* TMainForm::AddScreen(bool useDefaults, bool select)
         TMainFormRules::CopyGprsParameters(*gprs, *screen);
     TLedFactory* added = screen.get();
     mScreens.Add(std::move(screen));
-    TMainFormRules::ApplyDefaultScreen(added->Settings(), name, record0);
+    if (useDefaults)
+        TMainFormRules::ApplyDefaultScreen(added->Settings(), name, record0);
+    else
+        TProjectTreeRules::ApplyChosenScreen(
+            added->Settings(), name, chosen,
+            mCardModels->FindCardModel(chosen.ControlCardInfo().Model(), chosen.ColorMode() + 1,
+                                       chosen.ColorGrayed()));
     int counter = mScreens.Count() - 1;
     QTreeWidgetItem* node = treeProgramList->AddScreenNode(*added, counter);
     if (select)

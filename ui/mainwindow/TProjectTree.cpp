@@ -4,8 +4,13 @@
 #include "model/project/TProgramInfo.h"
 #include "model/regions/TRegionInfo.h"
 
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QSignalBlocker>
+#include <QStyledItemDelegate>
 
 namespace
 {
@@ -26,6 +31,23 @@ const ImageStyle kImages[] = {
     {QColor(150, 110, 20), u'时'}, {QColor(90, 60, 160), u'表'},  {QColor(160, 50, 50), u'计'},
     {QColor(200, 90, 20), u'温'},
 };
+// The editor's text goes to the tree's handler, which decides; the model is never written here.
+class TreeEditDelegate : public QStyledItemDelegate
+{
+public:
+    explicit TreeEditDelegate(TProjectTree* tree) : QStyledItemDelegate(tree), mTree(tree) {}
+
+    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override
+    {
+        auto* edit = qobject_cast<QLineEdit*>(editor);
+        if (!edit)
+            return;
+        mTree->FinishEdit(mTree->itemFromIndex(index), edit->text());
+    }
+
+private:
+    TProjectTree* mTree;
+};
 } // namespace
 
 TProjectTree::TProjectTree(QWidget* parent) : QTreeWidget(parent)
@@ -37,6 +59,80 @@ TProjectTree::TProjectTree(QWidget* parent) : QTreeWidget(parent)
     setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
     setContextMenuPolicy(Qt::CustomContextMenu);
     setIconSize(QSize(16, 16));
+    setItemDelegate(new TreeEditDelegate(this));
+}
+
+QStringList TProjectTree::RootTexts() const
+{
+    QStringList texts;
+    for (int i = 0; i < topLevelItemCount(); ++i)
+        texts.append(topLevelItem(i)->text(0));
+    return texts;
+}
+
+void TProjectTree::RenumberFollowing(QTreeWidgetItem* node)
+{
+    if (!node)
+        return;
+    QTreeWidgetItem* parent = node->parent();
+    QTreeWidget* tree = node->treeWidget();
+    const int count = parent ? parent->childCount() : (tree ? tree->topLevelItemCount() : 0);
+    const int index = parent ? parent->indexOfChild(node)
+                             : (tree ? tree->indexOfTopLevelItem(node) : -1);
+    for (int i = index + 1; i < count && index >= 0; ++i) {
+        QTreeWidgetItem* sibling = parent ? parent->child(i) : tree->topLevelItem(i);
+        if (NodeData(sibling) != 0)
+            SetNodeData(sibling, NodeData(sibling) - 1);
+    }
+}
+
+bool TProjectTree::MoveNode(QTreeWidgetItem* node, bool up)
+{
+    QTreeWidgetItem* parent = node ? node->parent() : nullptr;
+    if (!parent)
+        return false;
+    const int index = parent->indexOfChild(node);
+    const int target = up ? index - 1 : index + 1;
+    if (target < 0 || target >= parent->childCount())
+        return false;
+    const QSignalBlocker blocker(this);
+    QTreeWidgetItem* current = currentItem();
+    const bool expanded = node->isExpanded();
+    parent->takeChild(index);
+    parent->insertChild(target, node);
+    node->setExpanded(expanded);
+    SetNodeData(node, target + 1);
+    SetNodeData(parent->child(index), index + 1);
+    setCurrentItem(current);
+    return true;
+}
+
+void TProjectTree::FinishEdit(QTreeWidgetItem* node, const QString& newText)
+{
+    if (node && mEditHandler)
+        mEditHandler(node, newText);
+}
+
+void TProjectTree::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Delete && state() != QAbstractItemView::EditingState) {
+        emit DeleteKeyPressed();
+        event->accept();
+        return;
+    }
+    QTreeWidget::keyPressEvent(event);
+}
+
+void TProjectTree::mousePressEvent(QMouseEvent* event)
+{
+    // A right press selects the node under the pointer, so the popup acts on it; on empty
+    // space nothing stays selected and the popup offers nothing.
+    if (event->button() == Qt::RightButton) {
+        setCurrentItem(itemAt(event->position().toPoint()));
+        event->accept();
+        return;
+    }
+    QTreeWidget::mousePressEvent(event);
 }
 
 int TProjectTree::GetNodeLevel(const QTreeWidgetItem* node)

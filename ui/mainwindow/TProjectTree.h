@@ -6,6 +6,8 @@
 
 #include <QTreeWidget>
 
+#include <functional>
+
 class TLedFactory;
 class TProgramInfo;
 class TRegionInfo;
@@ -45,11 +47,33 @@ public:
 
     // The number of root nodes.
     int GetScreenCount() const { return topLevelItemCount(); }
+    // The texts of the root nodes, in order.
+    QStringList RootTexts() const;
+
+    // Every sibling after `node` whose data is not 0 moves down by one (before `node` leaves).
+    static void RenumberFollowing(QTreeWidgetItem* node);
+    // The node changes places with its previous (`up`) or next sibling and both take their
+    // new positions + 1 as data; false when it has no such sibling. The current node and the
+    // expansion stay; no selection signal fires.
+    bool MoveNode(QTreeWidgetItem* node, bool up);
+
+    // The end of an edit in place: the handler decides whether the node takes the text (it
+    // sets the text itself); the edit never writes the node on its own.
+    using EditHandler = std::function<void(QTreeWidgetItem* node, const QString& newText)>;
+    void SetEditHandler(EditHandler handler) { mEditHandler = std::move(handler); }
+    void FinishEdit(QTreeWidgetItem* node, const QString& newText);
 
 signals:
     // A region node was added: the window wires the region's events to itself.
     void RegionNodeAdded(TRegionInfo* region);
+    // The Delete key was pressed outside an edit.
+    void DeleteKeyPressed();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    EditHandler mEditHandler;
     QIcon ImageIcon(int image) const;
 };

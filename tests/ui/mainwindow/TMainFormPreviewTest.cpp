@@ -1,0 +1,256 @@
+// The main window's canvas commands: the preview and the lock it puts on the window, the zoom
+// buttons, the canvas's place in its scroll box, the alignment and page buttons, and the switch
+// to the picture library.
+#include "ui/mainwindow/TMainForm.h"
+
+#include "model/regions/TRegionInfo.h"
+#include "model/regions/TRegionImagePreview.h"
+#include "render/preview/AnimatorImagePlayer.h"
+#include "render/preview/TRegionImage.h"
+#include "tests/ui/mainwindow/MainFormTestSupport.h"
+#include "ui/mainwindow/TMainCommandTable.h"
+#include "ui/mainwindow/TProjectTreeRules.h"
+
+#include <QAction>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QMenuBar>
+#include <QScrollArea>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+using namespace mainformtest;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The draw threads of a region's player and of its control's border players still running.
+int RunningDrawThreads(TRegionInfo& region)
+{
+    int threads = 0;
+    if (auto* player = dynamic_cast<AnimatorImagePlayer*>(region.Animator()))
+        threads += player->Player().ThreadCount();
+    if (auto* preview = dynamic_cast<TRegionImagePreview*>(region.Preview()))
+        for (int side = 0; side < 4; ++side)
+            if (auto* player = dynamic_cast<AnimatorImagePlayer*>(preview->Control()->SidePlayer(side)))
+                threads += player->Player().ThreadCount();
+    return threads;
+}
+
+} // namespace
+
+class TMainFormPreview : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        TCardModelInfo model = RoomyModel(QStringLiteral("MA2"));
+        // The add commands that follow the card model: no clocks on this one.
+        model.ClockEnabled = false;
+        mInstallation.SetCardModels({model});
+        mForm = std::make_unique<TMainForm>(QuietOptions());
+        ASSERT_TRUE(mForm->Created());
+        mForm->resize(1280, 800);
+        mForm->show();
+        mForm->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(mForm.get()));
+        mScreen = mForm->Screens()[0];
+        mForm->SetDialogRunner([this](QDialog&) {
+            ++mDialogs;
+            return int(QDialog::Rejected);
+        });
+    }
+    void TearDown() override
+    {
+        mForm->SetModified(false);
+        mForm.reset();
+    }
+
+    QAction* Action(const char* name) { return mForm->Commands().Action(QLatin1String(name)); }
+    QAction* ClientButton(const char* name)
+    {
+        return mForm->ClientToolBar()->findChild<QAction*>(QLatin1String(name));
+    }
+    // Four regions, each with its flash border, in one program.
+    void AddFourBorderedRegions()
+    {
+        for (int type : {rtText, rtPicture, rtTiming, rtFlashText}) {
+            TRegionInfo* region = mForm->AddRegion(type, true);
+            ASSERT_NE(region, nullptr);
+            region->GetFlashBorder()->SetEnabled(true);
+            mRegions.push_back(region);
+        }
+    }
+
+    Installation mInstallation;
+    FakeMessageBoxService mBoxes;
+    std::unique_ptr<TMainForm> mForm;
+    TLedFactory* mScreen = nullptr;
+    std::vector<TRegionInfo*> mRegions;
+    int mDialogs = 0;
+};
+
+TEST_F(TMainFormPreview, F9LocksTheWindowAndF9AgainRestoresIt)
+{
+    mForm->AddRegion(rtText, true);
+    EXPECT_FALSE(Action("ActionAddClock")->isEnabled());
+    QTest::keyClick(mForm.get(), Qt::Key_F9);
+    ASSERT_TRUE(mScreen->Previewing());
+    EXPECT_FALSE(mForm->Tree()->isEnabled());
+    EXPECT_FALSE(mForm->BottomPanel()->isEnabled());
+    EXPECT_FALSE(mForm->menuBar()->isEnabled());
+    EXPECT_FALSE(mForm->Monitor()->PanelProgramMonitor()->isEnabled());
+    for (QAction* action : mForm->MainToolBar()->actions()) {
+        if (!action->isSeparator()) {
+            EXPECT_EQ(action->isEnabled(), action == Action("ActionPreview"))
+                << action->objectName().toStdString();
+        }
+    }
+    EXPECT_FALSE(ClientButton("ToolButtonRegionRight")->isEnabled());
+    EXPECT_FALSE(ClientButton("ToolButtonNextRegionPage")->isEnabled());
+    EXPECT_TRUE(ClientButton("ToolButtonZoomOut")->isEnabled());
+    EXPECT_EQ(Action("ActionPreview")->text(), u"停止"_s);
+    EXPECT_EQ(mForm->PreviewImageIndex(), 12);
+
+    // Shortcuts of other commands reach nothing meanwhile.
+    QTest::keyClick(mForm.get(), Qt::Key_2, Qt::ControlModifier);
+    mForm->Commands().Run(QStringLiteral("ActionAddText"));
+    mForm->Commands().Run(QStringLiteral("ActionAddMonitor"));
+    QTest::keyClick(mForm.get(), Qt::Key_F10);
+    EXPECT_EQ(mScreen->Programs()[0]->Regions().Count(), 1);
+    EXPECT_EQ(mForm->Screens().Count(), 1);
+    EXPECT_EQ(mDialogs, 0);
+
+    QTest::keyClick(mForm.get(), Qt::Key_F9);
+    EXPECT_FALSE(mScreen->Previewing());
+    EXPECT_TRUE(mForm->Tree()->isEnabled());
+    EXPECT_TRUE(mForm->BottomPanel()->isEnabled());
+    EXPECT_TRUE(mForm->menuBar()->isEnabled());
+    EXPECT_TRUE(ClientButton("ToolButtonRegionRight")->isEnabled());
+    for (QAction* action : mForm->MainToolBar()->actions())
+        EXPECT_TRUE(action->isEnabled()) << action->objectName().toStdString();
+    EXPECT_EQ(Action("ActionPreview")->text(), u"预览"_s);
+    EXPECT_EQ(mForm->PreviewImageIndex(), 8);
+    // The add commands follow the card model again.
+    EXPECT_TRUE(Action("ActionAddText")->isEnabled());
+    EXPECT_FALSE(Action("ActionAddClock")->isEnabled());
+}
+
+TEST_F(TMainFormPreview, ZoomStaysWithinOneToFour)
+{
+    struct Case
+    {
+        const char* button;
+        int expected;
+    };
+    // "ZoomIn" lowers the factor, "ZoomOut" raises it.
+    const Case cases[] = {
+        {"ToolButtonZoomInit", 1}, {"ToolButtonZoomIn", 1},  {"ToolButtonZoomOut", 2},
+        {"ToolButtonZoomOut", 3},  {"ToolButtonZoomOut", 4}, {"ToolButtonZoomOut", 4},
+        {"ToolButtonZoomIn", 3},   {"ToolButtonZoomInit", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        ClientButton(c.button)->trigger();
+        EXPECT_EQ(mForm->Monitor()->Zoom(), c.expected);
+        EXPECT_EQ(mForm->Monitor()->PanelProgramMonitor()->width(), 1024 * c.expected);
+    }
+}
+
+TEST_F(TMainFormPreview, TheCanvasIsCentredWhenSmallerAndAtTheCornerWhenLarger)
+{
+    mForm->resize(1280, 800);
+    QCoreApplication::processEvents();
+    QWidget* viewport = mForm->MonitorScrollBox()->viewport();
+    TFrameMonitor* frame = mForm->Monitor();
+    // 1024 x 128 at zoom 1 is narrower than the box.
+    mForm->ScrollBoxMonitorResize();
+    ASSERT_LT(frame->width(), viewport->width());
+    EXPECT_EQ(frame->x(), (viewport->width() - frame->width()) / 2);
+    EXPECT_EQ(frame->y(), (viewport->height() - frame->height()) / 2);
+    // At zoom 4 it is wider and higher than the box: it starts at the corner.
+    for (int i = 0; i < 3; ++i)
+        mForm->ToolButtonZoomOutClick();
+    QCoreApplication::processEvents();
+    ASSERT_GT(frame->width(), viewport->width());
+    ASSERT_GT(frame->height(), viewport->height());
+    EXPECT_EQ(frame->pos(), QPoint(0, 0));
+    EXPECT_EQ(TProjectTreeRules::CentredOffset(100, 40), 30);
+    EXPECT_EQ(TProjectTreeRules::CentredOffset(101, 40), 30);
+    EXPECT_EQ(TProjectTreeRules::CentredOffset(40, 100), 0);
+}
+
+TEST_F(TMainFormPreview, AlignAndPageButtonsActOnTheSelectedRegionOnly)
+{
+    TRegionInfo* region = mForm->AddRegion(rtText, true);
+    ASSERT_EQ(region->GetRect(), QRect(0, 0, 128, 128));
+    ClientButton("ToolButtonRegionRight")->trigger();
+    EXPECT_EQ(region->GetX(), 1024 - 128);
+    ClientButton("ToolButtonRegionLeft")->trigger();
+    EXPECT_EQ(region->GetX(), 0);
+    // With the program selected the buttons do nothing.
+    mForm->Tree()->setCurrentItem(region->TreeNode()->parent());
+    ClientButton("ToolButtonRegionRight")->trigger();
+    EXPECT_EQ(region->GetX(), 0);
+    // A clock does not page, but the label is refreshed.
+    mForm->SetModified(false);
+    TRegionInfo* timing = mForm->AddRegion(rtTiming, true);
+    mForm->PageInfoLabel()->clear();
+    ClientButton("ToolButtonNextRegionPage")->trigger();
+    EXPECT_EQ(timing->CurrentPage(), 1);
+    EXPECT_EQ(mForm->PageInfoLabel()->text(), u"第1页 / 共1页"_s);
+}
+
+TEST_F(TMainFormPreview, PreviewOfFourBorderedRegionsStartsAndStopsTwentyTimes)
+{
+    AddFourBorderedRegions();
+    qint64 slowest = 0;
+    for (int round = 0; round < 20; ++round) {
+        mForm->ActionPreviewExecute();
+        ASSERT_TRUE(mScreen->Previewing());
+        // Let the players deliver a few frames.
+        QTest::qWait(20);
+        QElapsedTimer stop;
+        stop.start();
+        mForm->ActionPreviewExecute();
+        slowest = std::max(slowest, stop.elapsed());
+        ASSERT_FALSE(mScreen->Previewing());
+    }
+    // The stop never waits on a draw thread; the bound is generous for a loaded machine (the
+    // benchmark measures the real figure).
+    EXPECT_LT(slowest, 2000);
+    // Every draw thread ends.
+    const QDeadlineTimer deadline(20000);
+    int running = 0;
+    do {
+        QCoreApplication::processEvents();
+        running = 0;
+        for (TRegionInfo* region : mRegions)
+            running += RunningDrawThreads(*region);
+    } while (running > 0 && !deadline.hasExpired() && (QTest::qWait(5), true));
+    EXPECT_EQ(running, 0);
+    EXPECT_TRUE(mForm->Tree()->isEnabled());
+}
+
+TEST_F(TMainFormPreview, TheLibrarySwitchShowsTenCategoriesUnderTwoRoots)
+{
+    QTreeWidget* pictures = mForm->PicturesTree();
+    EXPECT_FALSE(pictures->isVisibleTo(mForm->LeftPanel()));
+    mForm->btnPicturesClick();
+    EXPECT_TRUE(pictures->isVisibleTo(mForm->LeftPanel()));
+    EXPECT_FALSE(mForm->Tree()->isVisibleTo(mForm->LeftPanel()));
+    ASSERT_EQ(pictures->topLevelItemCount(), 2);
+    EXPECT_EQ(pictures->topLevelItem(0)->text(0), u"图片"_s);
+    EXPECT_EQ(pictures->topLevelItem(0)->childCount(), 8);
+    EXPECT_EQ(pictures->topLevelItem(1)->text(0), u"动画"_s);
+    ASSERT_EQ(pictures->topLevelItem(1)->childCount(), 2);
+    EXPECT_EQ(pictures->topLevelItem(1)->child(1)->text(0), u"表情"_s);
+    // Adding anything shows the project tree again.
+    mForm->AddProgram(true);
+    EXPECT_TRUE(mForm->Tree()->isVisibleTo(mForm->LeftPanel()));
+    EXPECT_FALSE(pictures->isVisibleTo(mForm->LeftPanel()));
+}

@@ -1,0 +1,150 @@
+#include "ui/mainwindow/TProjectTreeRules.h"
+
+#include "core/language/TLanguageHandler.h"
+#include "core/settings/TMonitorInfo.h"
+#include "model/regions/TRegionInfo.h"
+#include "ui/mainwindow/TMainFormRules.h"
+#include "ui/mainwindow/TProjectTree.h"
+
+#include <QTreeWidgetItem>
+
+#include <algorithm>
+
+namespace
+{
+const QString kSection = QStringLiteral("TMainForm");
+
+QString Text(const char* key, const char16_t* defaultText)
+{
+    return TLanguageHandler::Current().GetText(kSection, QLatin1String(key),
+                                               QString::fromUtf16(defaultText));
+}
+} // namespace
+
+const TProjectTreeRules::LibraryText TProjectTreeRules::kLibraryRoots[2] = {
+    {"treePictures.Pictures", u"图片"},
+    {"treePictures.Animations", u"动画"},
+};
+
+const TProjectTreeRules::LibraryText
+    TProjectTreeRules::kLibraryCategories[TProjectTreeRules::kLibraryCategoryCount] = {
+        {"treePictures.Olympic", u"奥运"},        {"treePictures.Logo", u"标识"},
+        {"treePictures.Arrows", u"箭头总汇"},     {"treePictures.StaticLogo", u"静态标识"},
+        {"treePictures.StarsAndFlags", u"星与旗帜"}, {"treePictures.SpecialChars", u"特殊字符"},
+        {"treePictures.Symbols", u"符号"},        {"treePictures.Life", u"生活"},
+        {"treePictures.AnimatedLogo", u"标识动画"}, {"treePictures.Faces", u"表情"},
+};
+
+QString TProjectTreeRules::RegionNameFormat(int regionType)
+{
+    switch (regionType) {
+    case rtText:
+        return Text("Messages.RegionNameText", u"字幕%d");
+    case rtPicture:
+        return Text("Messages.RegionNamePicture", u"图文%d");
+    case rtClock:
+        return Text("Messages.RegionNameClock", u"时钟%d");
+    case rtWatch:
+        return Text("Messages.RegionNameWatch", u"表盘%d");
+    case rtFlashText:
+        return Text("Messages.RegionNameFlashText", u"炫动字%d");
+    case rtTiming:
+        return Text("Messages.RegionNameTiming", u"计时%d");
+    case rtTempreture:
+        return Text("Messages.RegionNameTempreture", u"温度%d");
+    default:
+        return Text("Messages.RegionNameDefaul", u"区域%d");
+    }
+}
+
+QString TProjectTreeRules::MakeRegionName(int regionType, int countOfType,
+                                          const QStringList& siblings)
+{
+    return TMainFormRules::MakeUniqueName(RegionNameFormat(regionType), countOfType + 1, siblings);
+}
+
+QString TProjectTreeRules::MakeCloneName(const QString& name, const QStringList& siblings)
+{
+    const QString prefix = Text("Messages.CloneAddText", u"复件");
+    QString candidate = prefix + QLatin1Char(' ') + name;
+    // Among n siblings one of the numbers 2 .. n + 2 is free, so the search ends.
+    for (int n = 2; siblings.contains(candidate); ++n)
+        candidate = QStringLiteral("%1 (%2) %3").arg(prefix).arg(n).arg(name);
+    return candidate;
+}
+
+QStringList TProjectTreeRules::ChildTexts(const QTreeWidgetItem* parent)
+{
+    QStringList texts;
+    if (parent)
+        for (int i = 0; i < parent->childCount(); ++i)
+            texts.append(parent->child(i)->text(0));
+    return texts;
+}
+
+const QTreeWidgetItem* TProjectTreeRules::ScreenNodeOf(const QTreeWidgetItem* node)
+{
+    while (node && node->parent())
+        node = node->parent();
+    return node;
+}
+
+TProjectTreeRules::MenuStates TProjectTreeRules::PopupStates(const QTreeWidgetItem* selected,
+                                                             const QTreeWidgetItem* copySource,
+                                                             int screenCount)
+{
+    MenuStates states;
+    if (!selected)
+        return states;
+    const int level = TProjectTree::GetNodeLevel(selected);
+    states.Expand = states.Collapse = states.Rename = states.CloneScreen = true;
+    states.MoveUp = states.MoveDown = states.Copy = level >= 2;
+    states.Delete = level >= 2 || screenCount > 1;
+    if (copySource && ScreenNodeOf(copySource) == ScreenNodeOf(selected)) {
+        const int copied = TProjectTree::GetNodeLevel(copySource);
+        states.Paste = copied == 3 ? level >= 2 : copied == 2;
+    }
+    return states;
+}
+
+TProjectTreeRules::Rename TProjectTreeRules::CheckRename(int level, const QString& newText,
+                                                         const QStringList& otherScreens,
+                                                         bool colonyCard)
+{
+    if (newText.isEmpty())
+        return Rename::Keep;
+    if (level != 1)
+        return Rename::Apply;
+    if (otherScreens.contains(newText))
+        return Rename::KeepDuplicate;
+    return colonyCard ? Rename::ApplyColony : Rename::Apply;
+}
+
+void TProjectTreeRules::ApplyChosenScreen(TMonitorInfo& settings, const QString& name,
+                                          const TMonitorInfo& chosen, const TCardModelInfo& record)
+{
+    settings.SetName(name);
+    settings.SetWidth(chosen.Width());
+    settings.SetHeight(chosen.Height());
+    settings.SetColorMode(chosen.ColorMode());
+    settings.SetColorGrayed(chosen.ColorGrayed());
+    TControlCardInfo& card = settings.ControlCardInfo();
+    card.SetModel(record.Name);
+    card.SetColorCount(record.ColorMode);
+    card.SetGreyScale(record.GreyLevels);
+    card.SetCapacity(int(std::min<qint64>(qint64(record.CapacityKB) * 1024, INT32_MAX)));
+    settings.SetScanSetIndex(chosen.ScanSetIndex());
+    settings.SetThreshold(chosen.Threshold());
+    settings.SetDotFrequency(chosen.DotFrequency());
+    settings.SetAutoDotFrequency(chosen.AutoDotFrequency());
+    settings.SetLineBlanking(chosen.LineBlanking());
+    settings.SetAutoLineBlanking(chosen.AutoLineBlanking());
+    settings.SetInterlaceControl(chosen.InterlaceControl());
+    settings.SetGammaReviseValue(chosen.GammaReviseValue());
+    settings.SetUseAdvancedConfig(chosen.UseAdvancedConfig());
+}
+
+QString TProjectTreeRules::LibraryEntryName(const QString& categoryText, int category, int index)
+{
+    return QStringLiteral("%1_%2_%3").arg(categoryText).arg(category).arg(index);
+}

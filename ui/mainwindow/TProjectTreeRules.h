@@ -1,0 +1,82 @@
+// The project tree's rules that need no window: the default names of new screens, programs,
+// regions and copies, which popup entries a selection enables, what a rename in place does,
+// the values a new screen takes from the screen-parameter dialog, and the centring, zoom and
+// library entries of the canvas commands. Tests and journeys drive them without clicks.
+#pragma once
+
+#include "core/cardmodels/TCardModelInfo.h"
+
+#include <QString>
+#include <QStringList>
+
+class QTreeWidgetItem;
+class TMonitorInfo;
+
+class TProjectTreeRules
+{
+public:
+    // --- Names.
+    // The default name format of a region type ("字幕%d" ...); "区域%d" for another type.
+    static QString RegionNameFormat(int regionType);
+    // The type's format with the number of regions of that type + 1, made unique among the
+    // program's regions.
+    static QString MakeRegionName(int regionType, int countOfType, const QStringList& siblings);
+    // "复件 X"; when a sibling carries it, "复件 (2) X", "复件 (3) X" ...
+    static QString MakeCloneName(const QString& name, const QStringList& siblings);
+    // The texts of a node's children.
+    static QStringList ChildTexts(const QTreeWidgetItem* parent);
+
+    // --- The popup menu.
+    struct MenuStates
+    {
+        bool MoveUp = false;
+        bool MoveDown = false;
+        bool Delete = false;
+        bool Copy = false;
+        bool Paste = false;
+        bool Expand = false;
+        bool Collapse = false;
+        bool Rename = false;
+        bool CloneScreen = false;
+    };
+    static MenuStates PopupStates(const QTreeWidgetItem* selected, const QTreeWidgetItem* copySource,
+                                  int screenCount);
+    // The root node above a node (the node itself at the root).
+    static const QTreeWidgetItem* ScreenNodeOf(const QTreeWidgetItem* node);
+
+    // --- Renaming in place.
+    enum class Rename
+    {
+        Keep,          // the node keeps its text, nothing said
+        KeepDuplicate, // the node keeps its text with the duplicate-name warning
+        Apply,         // the object takes the new name
+        ApplyColony,   // the colony card is renamed first, then the screen and the project saved
+    };
+    // `level` of the node; `otherScreens` the texts of the other root nodes; `colonyCard` when the
+    // screen's old name is a colony card's.
+    static Rename CheckRename(int level, const QString& newText, const QStringList& otherScreens,
+                              bool colonyCard);
+
+    // --- A new screen from the screen-parameter dialog: the name, the chosen size, colours
+    //     and board type, the card settings from the model record, then the dialog's timing
+    //     values and advanced flag.
+    static void ApplyChosenScreen(TMonitorInfo& settings, const QString& name,
+                                  const TMonitorInfo& chosen, const TCardModelInfo& record);
+
+    // --- The canvas.
+    // Where a frame of `frame` pixels sits in a box of `box` pixels: centred when the box is
+    // larger, else at 0 (integer division).
+    static int CentredOffset(int box, int frame) { return box > frame ? (box - frame) / 2 : 0; }
+    // The library's entry name of a picture: "<category text>_<category>_<index>".
+    static QString LibraryEntryName(const QString& categoryText, int category, int index);
+    // The categories of the picture library: ten, numbered in tree order under two roots.
+    static constexpr int kLibraryCategoryCount = 10;
+    static constexpr int kStillCategoryCount = 8;
+    struct LibraryText
+    {
+        const char* Key;
+        const char16_t* Default;
+    };
+    static const LibraryText kLibraryRoots[2];
+    static const LibraryText kLibraryCategories[kLibraryCategoryCount];
+};
