@@ -185,7 +185,7 @@ public:
     // exec() unless replaced (tests answer the dialogs through it).
     using DialogRunner = std::function<int(QDialog& dialog)>;
     void SetDialogRunner(DialogRunner runner) { mRunDialog = std::move(runner); }
-    int RunDialog(QDialog& dialog);
+    int ExecDialog(QDialog& dialog);
     TProgramInfo* AddProgram(bool select);
     TRegionInfo* AddRegion(int regionType, bool select);
     QString MakeUniqueName(const QString& format, int number, QTreeWidgetItem* parentNode) const;

@@ -5,8 +5,12 @@
 #include "ui/mainwindow/TMainForm.h"
 
 #include "core/language/TLanguageHandler.h"
+#include "model/regions/TPictureRegionInfo.h"
 #include "model/regions/TRegionInfo.h"
+#include "model/regions/TRtfRegion.h"
+#include "ui/dialogs/TDlgSystemResources.h"
 #include "ui/frames/TFrameMonitor.h"
+#include "ui/frames/TFrameOptionPicture.h"
 #include "ui/mainwindow/TMainCommandTable.h"
 #include "ui/mainwindow/TProjectTree.h"
 #include "ui/mainwindow/TProjectTreeRules.h"
@@ -19,6 +23,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 namespace
@@ -139,6 +144,8 @@ void TMainForm::CreatePreviewCommands()
     connect(MonitorFrame, &TFrameMonitor::OnResized, this, [this] { ScrollBoxMonitorResize(); });
 
     BuildPicturesTree();
+    connect(treePictures, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem* node) { treePicturesMouseUp(node); });
     mPreviewImage = 8;
     if (QAction* preview = mCommands->Action(QStringLiteral("ActionPreview")))
         preview->setIcon(PreviewIcon(mPreviewImage));
@@ -328,4 +335,32 @@ void TMainForm::btnProgramListClick()
     auto* left = static_cast<QVBoxLayout*>(PanelLeft->layout());
     left->removeWidget(btnPictures);
     left->addWidget(btnPictures);
+}
+
+void TMainForm::treePicturesMouseUp(QTreeWidgetItem* node)
+{
+    if (!node || !node->parent() || (mCurrentScreen && mCurrentScreen->Previewing()))
+        return;
+    // The categories are numbered in tree order, the roots not counted.
+    int category = 0;
+    for (QTreeWidgetItemIterator it(treePictures); *it && *it != node; ++it)
+        if ((*it)->parent())
+            ++category;
+    TDlgSystemResources dialog(this, category, mResourceLibrary);
+    if (ExecDialog(dialog) != QDialog::Accepted)
+        return;
+    const QList<int> selected = dialog.SelectedIndices();
+    // One picture region holds every chosen picture, one library entry each.
+    auto* region = dynamic_cast<TPictureRegionInfo*>(AddRegion(rtPicture, true));
+    if (region) {
+        auto* frame = qobject_cast<TFrameOptionPicture*>(frmOptionPicture.data());
+        for (int index : selected) {
+            const QString name = TProjectTreeRules::LibraryEntryName(node->text(0), category, index);
+            if (frame && frame->RegionInfo() == region)
+                frame->AddSystemPicture(name);
+            else if (region->AddRtfRegion(rtfSystem, name, false, true))
+                region->DoModified();
+        }
+    }
+    btnProgramListClick();
 }

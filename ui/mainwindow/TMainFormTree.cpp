@@ -57,7 +57,7 @@ const TreeMenuEntry kTreeMenu[] = {
 };
 } // namespace
 
-int TMainForm::RunDialog(QDialog& dialog)
+int TMainForm::ExecDialog(QDialog& dialog)
 {
     return mRunDialog ? mRunDialog(dialog) : dialog.exec();
 }
@@ -179,7 +179,7 @@ bool TMainForm::RunNewScreenDialog(const QString& name, TMonitorInfo& chosen)
     TdlgMonitorSetting dialog(&chosen, treeProgramList->topLevelItemCount() > 0, this,
                               mConfig.get(), mCardModels.get());
     dialog.setWindowTitle(dialog.windowTitle() + QStringLiteral(" - ") + name);
-    return RunDialog(dialog) == QDialog::Accepted;
+    return ExecDialog(dialog) == QDialog::Accepted;
 }
 
 QTreeWidgetItem* TMainForm::TargetScreenNode()

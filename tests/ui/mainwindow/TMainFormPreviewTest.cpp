@@ -3,7 +3,10 @@
 // to the picture library.
 #include "ui/mainwindow/TMainForm.h"
 
+#include "model/regions/TPictureRegionInfo.h"
 #include "model/regions/TRegionInfo.h"
+#include "model/regions/TRtfRegion.h"
+#include "ui/dialogs/TDlgSystemResources.h"
 #include "model/regions/TRegionImagePreview.h"
 #include "render/preview/AnimatorImagePlayer.h"
 #include "render/preview/TRegionImage.h"
@@ -15,6 +18,7 @@
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QScrollArea>
 #include <QToolBar>
@@ -40,6 +44,24 @@ int RunningDrawThreads(TRegionInfo& region)
                 threads += player->Player().ThreadCount();
     return threads;
 }
+
+// A library of a few plain pictures per category.
+class FewPictures : public ResourceLibrary
+{
+public:
+    std::vector<QImage> LoadImages(int) const override
+    {
+        std::vector<QImage> images;
+        for (int i = 0; i < 5; ++i) {
+            QImage image(128, 128, QImage::Format_ARGB32);
+            image.fill(QColor::fromHsv(i * 60, 200, 200));
+            images.push_back(image);
+        }
+        return images;
+    }
+    bool LoadImage(int, int, QByteArray&) const override { return false; }
+    bool IsAnimated(int category) const override { return category >= 8; }
+};
 
 } // namespace
 
@@ -253,4 +275,48 @@ TEST_F(TMainFormPreview, TheLibrarySwitchShowsTenCategoriesUnderTwoRoots)
     mForm->AddProgram(true);
     EXPECT_TRUE(mForm->Tree()->isVisibleTo(mForm->LeftPanel()));
     EXPECT_FALSE(pictures->isVisibleTo(mForm->LeftPanel()));
+}
+
+TEST_F(TMainFormPreview, ThreeLibraryPicturesBecomeOnePictureRegion)
+{
+    FewPictures library;
+    mForm->SetResourceLibrary(&library);
+    int category = -1;
+    mForm->SetDialogRunner([&](QDialog& dialog) {
+        auto* picker = dynamic_cast<TDlgSystemResources*>(&dialog);
+        EXPECT_NE(picker, nullptr);
+        if (!picker)
+            return int(QDialog::Rejected);
+        category = picker->Category();
+        for (int row : {1, 2, 4})
+            picker->ListViewResources()->item(row)->setSelected(true);
+        dialog.accept();
+        return dialog.result();
+    });
+    mForm->btnPicturesClick();
+    QTreeWidgetItem* faces = mForm->PicturesTree()->topLevelItem(1)->child(1);
+    ASSERT_EQ(faces->text(0), u"表情"_s);
+    // A root opens nothing.
+    mForm->treePicturesMouseUp(mForm->PicturesTree()->topLevelItem(1));
+    EXPECT_EQ(category, -1);
+    mForm->treePicturesMouseUp(faces);
+    EXPECT_EQ(category, 9);
+    TProgramInfo* program = mScreen->Programs()[0];
+    ASSERT_EQ(program->Regions().Count(), 1);
+    auto* region = dynamic_cast<TPictureRegionInfo*>(program->Regions()[0]);
+    ASSERT_NE(region, nullptr);
+    QStringList names;
+    for (const TRtfRegion* entry : region->Entries()) {
+        EXPECT_EQ(entry->GetRtfType(), rtfSystem);
+        names.append(entry->FileName());
+    }
+    EXPECT_EQ(names, (QStringList{u"表情_9_1"_s, u"表情_9_2"_s, u"表情_9_4"_s}));
+    // The project tree is back, the new region selected.
+    EXPECT_TRUE(mForm->Tree()->isVisibleTo(mForm->LeftPanel()));
+    EXPECT_EQ(mForm->Tree()->currentItem(), region->TreeNode());
+
+    // Cancelled, nothing is added.
+    mForm->SetDialogRunner([](QDialog&) { return int(QDialog::Rejected); });
+    mForm->treePicturesMouseUp(mForm->PicturesTree()->topLevelItem(0)->child(0));
+    EXPECT_EQ(program->Regions().Count(), 1);
 }
