@@ -4,7 +4,10 @@
 // its pictures are read back from the file by a plane reader of this test's own (stride rounded
 // up to 16 pixels, plane p at bit p x plane size, first bit in the high bit of each byte) and
 // compared with the PNG renders stored beside it, which are there for a reviewer to look at;
-// the faces' planes are also read by netpbm and must light the same LEDs.
+// the faces' planes of the file built are also read by netpbm and must light the same LEDs. So
+// that the approved files do not only repeat what the program drew, one glyph set of each
+// snapshot is checked against the pinned font drawn by this test into a one-bit picture, and a
+// watch hand against a frame worked out by hand.
 // DORVESSA_UPDATE_SNAPSHOTS=1 rewrites the approved files and their renders.
 #include "content/cardfiles/ACFBinaryFile.h"
 
@@ -29,12 +32,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <set>
 
@@ -387,6 +392,196 @@ ReadBack ReadTempreture(const QByteArray& file, int colours, bool swapped)
     return back;
 }
 
+// ---- Pictures made apart from the program ----
+
+// The pinned font as the card's glyphs are drawn: a point is 96/72 of a pixel (7 points are
+// 9.33, so 9 pixels), every pixel lit or dark, whole-pixel advances.
+QFont GlyphFontApart(int pointSize, bool cjk)
+{
+    QFont font = testsupport::PinnedFont(pointSize, cjk);
+    font.setPixelSize(int(std::lround(pointSize * 96.0 / 72.0)));
+    font.setStyleStrategy(QFont::StyleStrategy(QFont::NoFontMerging | QFont::NoAntialias));
+    font.setHintingPreference(QFont::PreferFullHinting);
+    return font;
+}
+
+// `text` drawn by QPainter into a one-bit picture of `cell`, placed as the card's glyph cells
+// are: its advance centred across (a half pixel left over goes right), the font's height
+// centred down.
+QImage DrawnApart(const QFont& font, QSize cell, const QString& text)
+{
+    QImage bits(cell, QImage::Format_MonoLSB);
+    bits.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+    bits.fill(0);
+    QPainter painter(&bits);
+    painter.setRenderHint(QPainter::TextAntialiasing, false);
+    painter.setFont(font);
+    painter.setPen(QColor(Qt::white));
+    const QFontMetrics metrics(font, &bits);
+    painter.drawText(QPoint((cell.width() - metrics.horizontalAdvance(text)) / 2,
+                            (cell.height() - metrics.height()) / 2 + metrics.ascent()),
+                     text);
+    return bits;
+}
+
+// Rows of '#' (lit) and '.' for a failure message.
+QString Rows(const QImage& image, const std::function<bool(int, int)>& lit)
+{
+    QString rows;
+    for (int y = 0; y < image.height(); ++y) {
+        rows += QLatin1Char('\n');
+        for (int x = 0; x < image.width(); ++x)
+            rows += lit(x, y) ? QLatin1Char('#') : QLatin1Char('.');
+    }
+    return rows;
+}
+
+// A glyph set against its texts drawn apart: the cell is as wide as the widest advance and as
+// high as the font, and each cell lights exactly the pixels drawn, all in `colour`.
+void ExpectDrawnApart(const QList<QImage>& cells, const QStringList& texts, const QFont& font,
+                      QRgb colour, const QString& what, QStringList& problems)
+{
+    if (cells.size() != texts.size()) {
+        problems << QStringLiteral("%1: %2 cells for %3 texts")
+                        .arg(what)
+                        .arg(cells.size())
+                        .arg(texts.size());
+        return;
+    }
+    QImage device(1, 1, QImage::Format_MonoLSB);
+    const QFontMetrics metrics(font, &device);
+    int widest = 0;
+    for (const QString& text : texts)
+        widest = std::max(widest, metrics.horizontalAdvance(text));
+    const QSize cell(widest, metrics.height());
+    for (int i = 0; i < cells.size(); ++i) {
+        const QString name = QStringLiteral("%1 \"%2\"").arg(what, texts[i]);
+        if (cells[i].size() != cell) {
+            problems << QStringLiteral("%1: cell %2 x %3, the font drawn apart needs %4 x %5")
+                            .arg(name)
+                            .arg(cells[i].width())
+                            .arg(cells[i].height())
+                            .arg(cell.width())
+                            .arg(cell.height());
+            continue;
+        }
+        const QImage drawn = DrawnApart(font, cell, texts[i]);
+        int drawnLit = 0, differ = 0, otherColour = 0;
+        for (int y = 0; y < cell.height(); ++y)
+            for (int x = 0; x < cell.width(); ++x) {
+                const bool on = drawn.pixelIndex(x, y) == 1;
+                const QRgb led = cells[i].pixel(x, y);
+                drawnLit += on;
+                if (on != (led != kUnlit))
+                    ++differ;
+                else if (on && led != colour)
+                    ++otherColour;
+            }
+        if (drawnLit == 0)
+            problems << QStringLiteral("%1 drawn apart lights nothing").arg(name);
+        if (differ)
+            problems << QStringLiteral("%1: %2 pixels differ from the font drawn apart; file:%3\n"
+                                       "drawn apart:%4")
+                            .arg(name)
+                            .arg(differ)
+                            .arg(Rows(cells[i],
+                                      [&](int x, int y) { return cells[i].pixel(x, y) != kUnlit; }))
+                            .arg(Rows(drawn,
+                                      [&](int x, int y) { return drawn.pixelIndex(x, y) == 1; }));
+        if (otherColour)
+            problems
+                << QStringLiteral("%1: %2 pixels lit in another colour").arg(name).arg(otherColour);
+    }
+}
+
+// A picture against rows of '#' (lit in `colour`) and '.' (dark) worked out by hand.
+void ExpectRows(const QImage& image, const QStringList& rows, QRgb colour, const QString& what,
+                QStringList& problems)
+{
+    const QString shown = Rows(image, [&](int x, int y) { return image.pixel(x, y) != kUnlit; });
+    const QString expected = QLatin1Char('\n') + rows.join(QLatin1Char('\n'));
+    bool same = shown == expected;
+    for (int y = 0; same && y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            same = same && (image.pixel(x, y) == kUnlit || image.pixel(x, y) == colour);
+    if (!same)
+        problems << QStringLiteral("%1 is:%2\nworked out by hand:%3").arg(what, shown, expected);
+}
+
+const QStringList& Digits()
+{
+    static const QStringList digits = {
+        QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+        QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7"),
+        QStringLiteral("8"), QStringLiteral("9")};
+    return digits;
+}
+
+// Clock: the date, week and time glyphs in the Chinese pinned font at 7 points.
+QStringList ClockApart(const QByteArray& file)
+{
+    QStringList problems;
+    const QFont font = GlyphFontApart(7, true);
+    ExpectDrawnApart(ReadCells(file, U32(file, 64), 44, 10, 3, false, problems), Digits(), font,
+                     qRgb(255, 0, 0), QStringLiteral("date digit"), problems);
+    const QStringList week = {QStringLiteral(u"日"), QStringLiteral(u"一"), QStringLiteral(u"二"),
+                              QStringLiteral(u"三"), QStringLiteral(u"四"), QStringLiteral(u"五"),
+                              QStringLiteral(u"六")};
+    ExpectDrawnApart(ReadCells(file, U32(file, 76), 68, 7, 3, false, problems), week, font,
+                     qRgb(255, 255, 0), QStringLiteral("week day"), problems);
+    ExpectDrawnApart(ReadCells(file, U32(file, 96), 80, 10, 3, false, problems), Digits(), font,
+                     qRgb(0, 255, 0), QStringLiteral("time digit"), problems);
+    return problems;
+}
+
+// Watch: the hour hand at three o'clock (frame 15 of the hour table), worked out by hand. On a
+// 32 x 32 dial the centre is (16, 16) and the hour hand 32 / 3 / 1.25 = 8.53 long; a hand of
+// width 1 is the four-sided shape through (16, 18), (12, 16), (16, 14) and (24.53, 16). Its
+// bounds, rounded, are x 12 to 25 and y 14 to 18, so the frame is 13 x 4 at (12, 14). A pixel
+// is lit when its centre lies inside: in the rows at y 14.5 and 17.5 the edges are at x 15 and
+// 18.13 (pixels 15 to 17), in the rows at 15.5 and 16.5 at x 13 and 22.4 (pixels 13 to 21).
+QStringList DialApart(const QByteArray& file)
+{
+    QStringList problems;
+    const int at = 40 + 12 * 15;
+    const QRect rect(qint16(U16(file, at)), qint16(U16(file, at + 2)), U16(file, at + 4),
+                     U16(file, at + 6));
+    if (rect != QRect(12, 14, 13, 4)) {
+        problems << QStringLiteral("the hour hand at three is %1 x %2 at (%3, %4), worked out by "
+                                   "hand 13 x 4 at (12, 14)")
+                        .arg(rect.width())
+                        .arg(rect.height())
+                        .arg(rect.x())
+                        .arg(rect.y());
+        return problems;
+    }
+    const Decoded hand = ReadPlanes(file, U32(file, at + 8), 13, 4, 2);
+    ExpectRows(hand.Image,
+               {QStringLiteral("...###......."), QStringLiteral(".#########..."),
+                QStringLiteral(".#########..."), QStringLiteral("...###.......")},
+               qRgb(255, 0, 0), QStringLiteral("the hour hand at three"), problems);
+    return problems;
+}
+
+// Count-down: the digits in the Chinese pinned font at 7 points.
+QStringList TimingApart(const QByteArray& file)
+{
+    QStringList problems;
+    ExpectDrawnApart(ReadCells(file, U32(file, 56), 48, 10, 3, false, problems), Digits(),
+                     GlyphFontApart(7, true), qRgb(0, 255, 0), QStringLiteral("digit"), problems);
+    return problems;
+}
+
+// Temperature: the digits, the point and the minus sign in the Latin pinned font at 7 points.
+QStringList TempretureApart(const QByteArray& file)
+{
+    QStringList problems;
+    ExpectDrawnApart(ReadCells(file, U32(file, 44), 36, 12, 1, false, problems),
+                     Digits() + QStringList{QStringLiteral("."), QStringLiteral("-")},
+                     GlyphFontApart(7, false), LedColour(1, 1), QStringLiteral("glyph"), problems);
+    return problems;
+}
+
 // ---- The regions ----
 
 template <typename T> std::unique_ptr<T> MakeRegion(const QString& name, int width, int height)
@@ -413,6 +608,10 @@ struct Snapshot
     int colours;      // 1 single, 2 dual, 3 full colour
     std::function<QByteArray(const TMonitorInfo&)> build;
     std::function<ReadBack(const QByteArray&, int, bool)> read;
+    // Pictures of the file (words low byte first) checked against pictures made apart from the
+    // program: glyph cells against the pinned font drawn by this test, or a cell worked out by
+    // hand. Gives the problems found.
+    std::function<QStringList(const QByteArray&)> checkApart;
 };
 
 void PrintTo(const Snapshot& snapshot, std::ostream* out)
@@ -453,7 +652,7 @@ std::vector<Snapshot> Snapshots()
              return Build<ClockMatrix, ClockACFBinaryFile, ClockBinaryMatrixInfo>(screen, *clock,
                                                                                   3);
          },
-         ReadClock},
+         ReadClock, ClockApart},
         {"dial_32x32_dual", 2,
          [](const TMonitorInfo& screen) {
              auto watch = MakeRegion<TWatchRegionInfo>(QStringLiteral("Watch"), 32, 32);
@@ -464,7 +663,7 @@ std::vector<Snapshot> Snapshots()
              watch->SetDrawSecondHand(1, kYellow);
              return Build<DialMatrix, DialACFBinaryFile, DialBinaryMatrixInfo>(screen, *watch, 2);
          },
-         ReadDial},
+         ReadDial, DialApart},
         {"timing_64x32_full", 3,
          [](const TMonitorInfo& screen) {
              auto timing = MakeRegion<TTimingRegionInfo>(QStringLiteral("Count-down"), 64, 32);
@@ -480,7 +679,7 @@ std::vector<Snapshot> Snapshots()
              return Build<TimingMatrix, TimingACFBinaryFile, TimingBinaryMatrixInfo>(screen,
                                                                                      *timing, 3);
          },
-         ReadTiming},
+         ReadTiming, TimingApart},
         {"temperature_48x16_single", 1,
          [](const TMonitorInfo& screen) {
              auto temperature =
@@ -496,7 +695,7 @@ std::vector<Snapshot> Snapshots()
              return Build<TempretureMatrix, TempretureACFBinaryFile, TempretureBinaryMatrixInfo>(
                  screen, *temperature, 1);
          },
-         ReadTempreture},
+         ReadTempreture, TempretureApart},
     };
 }
 
@@ -533,6 +732,30 @@ protected:
         if (testsupport::PinnedCjkFamily().isEmpty())
             GTEST_SKIP() << "the pinned font is not installed (run scripts/setup)";
     }
+
+    // The snapshot's region built now at the pinned moment, in both word orders.
+    static void BuildFiles(const Snapshot& snapshot, QByteArray& little, QByteArray& big)
+    {
+        NowSource::FixedScope pinned(kPinnedNow);
+        auto screen = MatrixTest::MakeScreen(0, 1.0f);
+        screen->SetColorMode(uint8_t(snapshot.colours - 1));
+        screen->ApplyColorFilter();
+        {
+            WordOrderScope order(false);
+            little = snapshot.build(*screen);
+        }
+        {
+            WordOrderScope order(true);
+            big = snapshot.build(*screen);
+        }
+    }
+
+    static QByteArray BuildLittle(const Snapshot& snapshot)
+    {
+        QByteArray little, big;
+        BuildFiles(snapshot, little, big);
+        return little;
+    }
 };
 
 } // namespace
@@ -540,20 +763,8 @@ protected:
 TEST_P(MatrixSnapshotTest, FileMatchesTheApprovedCopyAndItsRenders)
 {
     const Snapshot& snapshot = GetParam();
-    NowSource::FixedScope pinned(kPinnedNow);
-    auto screen = MatrixTest::MakeScreen(0, 1.0f);
-    screen->SetColorMode(uint8_t(snapshot.colours - 1));
-    screen->ApplyColorFilter();
-
     QByteArray little, big;
-    {
-        WordOrderScope order(false);
-        little = snapshot.build(*screen);
-    }
-    {
-        WordOrderScope order(true);
-        big = snapshot.build(*screen);
-    }
+    BuildFiles(snapshot, little, big);
     ASSERT_FALSE(little.isEmpty());
     CardFileStructure::ExpectSound(little, "ACF");
     CardFileStructure::ExpectSound(big, "ACF");
@@ -597,17 +808,27 @@ TEST_P(MatrixSnapshotTest, FileMatchesTheApprovedCopyAndItsRenders)
     }
 }
 
-// The face's planes of the approved file read by netpbm, a reader nobody on the team wrote: each
-// plane is a PBM (P4) raster of the stride's width, and its bits are the LEDs this test's reader
-// lit in that plane.
+// The glyph cells (or, for the watch, a hand frame) of the file built now against pictures
+// made apart from the program, so the approved files cannot just repeat what the program drew.
+TEST_P(MatrixSnapshotTest, CellsMatchPicturesMadeApart)
+{
+    const Snapshot& snapshot = GetParam();
+    const QByteArray file = BuildLittle(snapshot);
+    ASSERT_GT(file.size(), 30);
+    const QStringList problems = snapshot.checkApart(file);
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(QStringLiteral("\n")).toStdString();
+}
+
+// The face's planes of the file built now read by netpbm, a reader nobody on the team wrote:
+// each plane is a PBM (P4) raster of the stride's width, and its bits are the LEDs this test's
+// reader lit in that plane.
 TEST_P(MatrixSnapshotTest, FacePlanesReadAlikeByNetpbm)
 {
     const QString decoder = QStandardPaths::findExecutable(QStringLiteral("pnmtoplainpnm"));
     if (decoder.isEmpty())
         GTEST_SKIP() << "netpbm (pnmtoplainpnm) is not installed";
     const Snapshot& snapshot = GetParam();
-    const QByteArray file =
-        ReadFile(SnapshotPath(QString::fromLatin1(snapshot.name) + QStringLiteral(".acf")));
+    const QByteArray file = BuildLittle(snapshot);
     ASSERT_GT(file.size(), 30);
     const int width = U16(file, 16), height = U16(file, 18);
     const int stride = (width + 15) / 16 * 16;
@@ -632,7 +853,8 @@ TEST_P(MatrixSnapshotTest, FacePlanesReadAlikeByNetpbm)
                                                : qBlue(colour);
                 const bool inPlane = snapshot.colours == 1 ? colour != kUnlit : component == 255;
                 lit += inPlane;
-                ASSERT_EQ(bits[std::size_t(y * stride + x)] == 1, inPlane) << "x " << x << " y " << y;
+                ASSERT_EQ(bits[std::size_t(y * stride + x)] == 1, inPlane)
+                    << "x " << x << " y " << y;
             }
         if (p == 0) {
             EXPECT_GT(lit, 0) << "the face lights nothing in its first plane";
