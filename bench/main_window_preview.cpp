@@ -77,7 +77,7 @@ struct Window
     PaintCounter counter;
 };
 
-std::unique_ptr<Window> MakeWindow()
+std::unique_ptr<Window> MakeWindow(bool borders = true)
 {
     TSystemConfigHandler::SetAppPath(Folder().path());
     QDir().mkpath(TSystemConfigHandler::GetConfigPath());
@@ -122,7 +122,7 @@ std::unique_ptr<Window> MakeWindow()
         base.SetHeight(places[i].height());
         base.SetX(places[i].x());
         base.SetY(places[i].y());
-        region->GetFlashBorder()->SetEnabled(true);
+        region->GetFlashBorder()->SetEnabled(borders);
         region->UpdateContent(nullptr);
         if (auto* preview = dynamic_cast<TRegionImagePreview*>(region->Preview()))
             preview->Control()->installEventFilter(&window->counter);
@@ -134,7 +134,8 @@ std::unique_ptr<Window> MakeWindow()
 
 void BM_MainWindowPreview(benchmark::State& state)
 {
-    std::unique_ptr<Window> window = MakeWindow();
+    const bool borders = state.range(0) != 0;
+    std::unique_ptr<Window> window = MakeWindow(borders);
     TMainForm& form = *window->form;
     const int runMs = 2000;
     double made = 0, shown = 0, cpu = 0, wall = 0;
@@ -157,10 +158,11 @@ void BM_MainWindowPreview(benchmark::State& state)
     state.counters["made/s"] = wall > 0 ? made / wall : 0;
     state.counters["shown/s"] = wall > 0 ? shown / wall : 0;
     state.counters["ui_cpu_%"] = wall > 0 ? 100.0 * cpu / wall : 0;
-    state.SetLabel("1024x128 zoom 2, text/picture/clock/flash text with borders");
+    state.SetLabel(borders ? "1024x128 zoom 2, four regions with flash borders"
+                           : "1024x128 zoom 2, four regions without borders");
     window.reset();
 }
-BENCHMARK(BM_MainWindowPreview)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MainWindowPreview)->Arg(1)->Arg(0)->Iterations(2)->Unit(benchmark::kMillisecond);
 
 void BM_PreviewStop(benchmark::State& state)
 {
