@@ -695,24 +695,144 @@ TEST_F(ProtocolManagerUdpTest, ACancelStaysForTheRestOfTheRun)
     EXPECT_EQ(made, 1);
 }
 
-TEST_F(ProtocolManagerUdpTest, CancelsRacingTheExchangesNeverReachAFreedTransport)
+// A cancel that comes while the transport of a step is being made, for every step of a
+// download: that step never reaches the card, the download ends cancelled (also when the step
+// is the last one, switching the screen on), and the card has seen exactly the steps before.
+TEST_F(ProtocolManagerUdpTest, ACancelBeforeAStepStopsTheDownloadThere)
 {
-    // Many short exchanges with cancels at any moment; the sanitizers watch the transports.
-    for (int round = 0; round < 40; ++round) {
+    FileSet set;
+    set.Add(QStringLiteral("A.ACF"), 100, 1);
+    const QStringList whole = ExpectedSequence(set, 512);
+    ASSERT_EQ(whole.size(), 5);
+    for (int step = 0; step < whole.size(); ++step) {
+        SCOPED_TRACE(step);
+        Card().ClearRecords();
         ProtocolManager manager;
-        std::atomic<bool> done{false};
+        int made = 0;
+        manager.SetProcessorFactory(
+            [&](const QString& name, ProtocolParameterInfo* info, int timeoutMs) {
+                if (made++ == step)
+                    manager.CancelCurrent();
+                return ProcessorRegistry::Instance().Create(name, info, timeoutMs);
+            });
+        const auto result = manager.SendContentFiles(mScreen, 4, set.sizes, set.files, set.names);
+        ASSERT_NE(result, nullptr);
+        EXPECT_EQ(result->State(), ResultCodeType::CancelSending)
+            << ResultCodeTypeName(result->State()).toStdString();
+        EXPECT_EQ(made, step + 1);
+        EXPECT_EQ(Sequence().join(u' ').toStdString(), whole.mid(0, step).join(u' ').toStdString());
+    }
+}
+
+// What a cancel racing the exchanges must give, wherever it lands: every exchange ends in one
+// result, a success or cancelled; an exchange begun after the cancel was made never succeeds,
+// nor does one after a cancelled one; and besides the answered ones, at most the one exchange
+// the cancel caught reached the card. Each round has a card of its own, so a request still on
+// its way when a round ends cannot count for the next. The sanitizers watch the transports.
+TEST_F(ProtocolManagerUdpTest, CancelsRacingTheExchangesGiveOneResultAndNoSuccessAfterThem)
+{
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        simcard::SimulatedUdpCard card;
+        QString error;
+        ASSERT_TRUE(card.Start(false, &error)) << error.toStdString();
+        mScreen.CommunicationParameter().NetWork().SetPort(card.Port());
+
+        ProtocolManager manager;
+        std::atomic<bool> cancelMade{false};
         std::thread canceller([&] {
             for (int i = 0; i < round % 7; ++i)
                 std::this_thread::yield();
             manager.CancelCurrent();
-            done = true;
+            cancelMade = true;
         });
-        for (int i = 0; i < 3; ++i)
-            manager.ClearContent(mScreen);
+        int successes = 0;
+        bool cancelSeen = false;
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i);
+            const bool cancelledBefore = cancelMade.load();
+            const auto result = manager.ClearContent(mScreen);
+            ASSERT_NE(result, nullptr);
+            const ResultCodeType state = result->State();
+            EXPECT_TRUE(state == ResultCodeType::Success || state == ResultCodeType::CancelSending)
+                << ResultCodeTypeName(state).toStdString();
+            if (cancelledBefore || cancelSeen) {
+                EXPECT_EQ(state, ResultCodeType::CancelSending)
+                    << (cancelledBefore ? "begun after the cancel" : "after a cancelled one");
+            }
+            cancelSeen = cancelSeen || state == ResultCodeType::CancelSending;
+            successes += state == ResultCodeType::Success;
+        }
         canceller.join();
-        EXPECT_TRUE(done);
         EXPECT_EQ(manager.ClearContent(mScreen)->State(), ResultCodeType::CancelSending);
+        const int reached = card.Card().RequestCount(20);
+        EXPECT_GE(reached, successes);
+        EXPECT_LE(reached, successes + 1);
+        EXPECT_TRUE(card.Card().Problems().isEmpty())
+            << card.Card().Problems().join(u'\n').toStdString();
     }
+    mScreen.CommunicationParameter().NetWork().SetPort(mCard.Port());
+}
+
+// A cancel racing a whole download, landing before it, between two steps or during one: the
+// download gives one result; a success only when every step ran with its transport made before
+// the cancel, and then the card has the whole download; otherwise it is cancelled, the card has
+// seen the download's requests in order up to where it stopped, and no step whose transport was
+// made after the cancel reached it.
+TEST_F(ProtocolManagerUdpTest, ACancelRacingADownloadNeverEndsInASuccessAfterIt)
+{
+    FileSet set;
+    set.Add(QStringLiteral("A.ACF"), 100, 1);
+    const QStringList whole = ExpectedSequence(set, 512);
+    int cancels = 0;
+    for (int round = 0; round < 36; ++round) {
+        SCOPED_TRACE(round);
+        simcard::SimulatedUdpCard card;
+        QString error;
+        ASSERT_TRUE(card.Start(false, &error)) << error.toStdString();
+        mScreen.CommunicationParameter().NetWork().SetPort(card.Port());
+
+        ProtocolManager manager;
+        std::atomic<bool> cancelMade{false};
+        int made = 0, madeBeforeCancel = 0;
+        manager.SetProcessorFactory(
+            [&](const QString& name, ProtocolParameterInfo* info, int timeoutMs) {
+                ++made;
+                madeBeforeCancel += !cancelMade.load();
+                return ProcessorRegistry::Instance().Create(name, info, timeoutMs);
+            });
+        std::thread canceller([&] {
+            // After 0 to 5 of the card's requests, then a few more moments.
+            card.Card().WaitForRequests(round % 6, 5000);
+            for (int i = 0; i < round / 6; ++i)
+                std::this_thread::yield();
+            manager.CancelCurrent();
+            cancelMade = true;
+        });
+        const auto result = manager.SendContentFiles(mScreen, 4, set.sizes, set.files, set.names);
+        canceller.join();
+        ASSERT_NE(result, nullptr);
+        const QStringList seen = card.Card().RequestSequence();
+        if (result->State() == ResultCodeType::Success) {
+            EXPECT_EQ(made, whole.size());
+            EXPECT_EQ(madeBeforeCancel, whole.size()) << "a success after the cancel";
+            EXPECT_EQ(seen.join(u' ').toStdString(), whole.join(u' ').toStdString());
+            EXPECT_EQ(card.Card().ReceivedFile(set.names[0]), set.files[0]);
+        } else {
+            ++cancels;
+            EXPECT_EQ(result->State(), ResultCodeType::CancelSending)
+                << ResultCodeTypeName(result->State()).toStdString();
+            EXPECT_EQ(seen.join(u' ').toStdString(),
+                      whole.mid(0, seen.size()).join(u' ').toStdString());
+            EXPECT_LE(seen.size(), madeBeforeCancel);
+        }
+        EXPECT_EQ(manager.ClearContent(mScreen)->State(), ResultCodeType::CancelSending);
+        EXPECT_TRUE(card.Card().Problems().isEmpty())
+            << card.Card().Problems().join(u'\n').toStdString();
+    }
+    mScreen.CommunicationParameter().NetWork().SetPort(mCard.Port());
+    // The cancels before the download and after its first requests always stop it.
+    EXPECT_GT(cancels, 0);
 }
 
 } // namespace
