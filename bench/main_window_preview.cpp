@@ -1,12 +1,16 @@
 // The main window's preview of a 1024 x 128 screen at zoom 2 with four regions (a text strip, a
-// picture, a clock and a flash text, each with its flash border): per second, the frames the
+// library picture, a clock and a flash text, with and without flash borders): per second, the frames the
 // regions' players made against the frames their controls painted, the UI thread's share of
 // one core meanwhile, and the slowest of 20 preview stops (the stop never waits on a draw
 // thread, so it stays far below 100 ms).
 #include "bench/support/BenchMain.h"
 #include "core/cardmodels/CardModelFile.h"
 #include "core/config/TSystemConfigHandler.h"
+#include "model/regions/TFlashTextRegionInfo.h"
+#include "model/regions/TPictureRegionInfo.h"
 #include "model/regions/TRegionImagePreview.h"
+#include "model/regions/TRtfRegion.h"
+#include "model/regions/TTextRegionInfo.h"
 #include "model/regions/TRegionInfo.h"
 #include "render/preview/AnimatorImagePlayer.h"
 #include "render/preview/TRegionImage.h"
@@ -123,6 +127,14 @@ std::unique_ptr<Window> MakeWindow(bool borders = true)
         base.SetX(places[i].x());
         base.SetY(places[i].y());
         region->GetFlashBorder()->SetEnabled(borders);
+        // Content to play: a line of text moving in, and a library picture.
+        if (auto* text = dynamic_cast<TTextRegionInfo*>(region))
+            text->SetRtf(QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red255\\green0\\blue0;}"
+                                        "\\f0\\cf1\\fs32 Dorvessa LED Studio preview\\par}"));
+        if (auto* picture = dynamic_cast<TPictureRegionInfo*>(region))
+            picture->AddRtfRegion(rtfSystem, QStringLiteral("faces_9_0"), false, true);
+        if (auto* flash = dynamic_cast<TFlashTextRegionInfo*>(region))
+            flash->SetText(QStringLiteral("LED"));
         region->UpdateContent(nullptr);
         if (auto* preview = dynamic_cast<TRegionImagePreview*>(region->Preview()))
             preview->Control()->installEventFilter(&window->counter);
