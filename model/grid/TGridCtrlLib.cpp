@@ -2,6 +2,7 @@
 #include "model/grid/TGridCtrlLib.h"
 
 #include "core/log/TLogHandler.h"
+#include "model/regions/TRtfRegion.h"
 #include "platform/gridctrl/GridDocument.h"
 #include "platform/gridctrl/GridEditorDialog.h"
 #include "platform/text/TextDecoder.h"
@@ -43,6 +44,13 @@ bool TGridCtrlLib::ShowGridDialog(const QString& gridFile, const QString&,
     if (!table.isEmpty())
         document.SetTexts(table);
     if (showEditor) {
+        // The edited grid is written back where it came from, and a project writes only
+        // inside its own folder, like the pictures it makes.
+        if (!ProjectPaths::IsInsideProject(gridFile)) {
+            TLogHandler::Log(
+                QStringLiteral("Grid \"%1\" is outside the project folder: not edited").arg(gridFile));
+            return false;
+        }
         GridEditorDialog dialog(document, colorMode);
         if (dialog.exec() != QDialog::Accepted)
             return false;

@@ -215,7 +215,16 @@ void TProjectHandler::SaveProject(TLedFactoryList& screens, const QString& fileN
                      QFile::encodeName(fileName).constData()) != 0)
             throw EDatabaseError(QStringLiteral("cannot replace %1").arg(fileName));
         temp.reset();
-        SyncPath(folder, true);
+        // The new file is in place: the save has succeeded. A folder that cannot be synced
+        // only leaves the rename less sure to outlive a power cut, so it is logged; reporting
+        // the save as failed would leave the screens holding files the saved project names.
+        try {
+            Fault("folder sync");
+            SyncPath(folder, true);
+        } catch (const Exception& e) {
+            TLogHandler::Log(
+                QStringLiteral("Project saved, but its folder was not synced: %1").arg(e.Detail()));
+        }
     } catch (const Exception& e) {
         if (inTransaction) {
             try {

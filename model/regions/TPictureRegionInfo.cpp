@@ -539,6 +539,12 @@ std::unique_ptr<TRegionInfo> TPictureRegionInfo::Clone() const
         if (QFile::exists(target))
             QFile::remove(target);
         if (QFile::copy(full, target)) {
+            // The editor's own file beside the rich text goes along under the new name.
+            const QString companion = full + QStringLiteral(".rvf");
+            const QString companionCopy = target + QStringLiteral(".rvf");
+            QFile::remove(companionCopy);
+            if (QFile::exists(companion) && !QFile::copy(companion, companionCopy))
+                TLogHandler::Log(QStringLiteral("Clone: %1 not copied").arg(companion));
             TRtfRegion* entry = pictures->mEntries[i];
             entry->SetFileName(target);
             // The copy is the clone's own until the project is saved: dropped unsaved, the

@@ -25,8 +25,14 @@ namespace ProjectPaths {
 
 QString StoredName(const QString& fullName)
 {
+    // Names differ by case only where the file system tells them apart.
+#if defined(Q_OS_WIN) || defined(Q_OS_DARWIN)
+    constexpr Qt::CaseSensitivity kFileNameCase = Qt::CaseInsensitive;
+#else
+    constexpr Qt::CaseSensitivity kFileNameCase = Qt::CaseSensitive;
+#endif
     const QString project = TSystemConfigHandler::GetProjectPath();
-    if (fullName.startsWith(project, Qt::CaseInsensitive))
+    if (fullName.startsWith(project, kFileNameCase))
         return fullName.mid(project.size());
     return fullName;
 }

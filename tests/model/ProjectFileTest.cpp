@@ -316,6 +316,35 @@ TEST_F(ProjectFileTest, FailedSaveKeepsTheOldFileByteForByte)
     EXPECT_NE(ReadAll(file), before);
 }
 
+// Once the new file has replaced the old one the save has happened: a folder that cannot be
+// synced afterwards is no failed save (which would keep the screens holding files it names).
+TEST_F(ProjectFileTest, AFolderThatCannotBeSyncedAfterTheRenameStillSaves)
+{
+    TLedFactoryList screens;
+    AddScreen(screens, QStringLiteral("Old"), 1);
+    const QString file = FilePath();
+    TProjectHandler handler;
+    handler.SaveProject(screens, file);
+    AddScreen(screens, QStringLiteral("New"), 2);
+    bool reached = false;
+    handler.SetFaultHook([&reached](const char* at) {
+        if (qstrcmp(at, "folder sync") == 0) {
+            reached = true;
+            throw EDatabaseError(QStringLiteral("input/output error"));
+        }
+    });
+    EXPECT_NO_THROW(handler.SaveProject(screens, file));
+    handler.SetFaultHook({});
+    EXPECT_TRUE(reached);
+    dm.SetDatabaseFile(QString());
+    TLedFactoryList read;
+    handler.OpenProject(read, file);
+    ASSERT_EQ(read.Count(), 2);
+    EXPECT_EQ(read.GetItem(1)->Settings().Name(), QStringLiteral("New"));
+    // Nothing but the project is left in the folder.
+    EXPECT_EQ(QDir(mFolder.Path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
 TEST_F(ProjectFileTest, CloneLeavesNoPhantomScreenOrProgram)
 {
     TLedFactoryList screens;

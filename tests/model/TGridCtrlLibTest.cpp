@@ -2,10 +2,15 @@
 // again without the editor.
 #include "model/grid/TGridCtrlLib.h"
 
+#include "core/config/TSystemConfigHandler.h"
 #include "platform/gridctrl/GridDocument.h"
 #include "tests/support/TempFolder.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
 #include <QFile>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -86,4 +91,38 @@ TEST(TGridCtrlLibTest, RedrawsAStoredGridWithoutTheEditor)
     EXPECT_TRUE(drawn.isNull());
     TGridCtrlLib::SetCallback({});
     EXPECT_TRUE(TGridCtrlLib::IsLoaded());
+}
+
+// The editor writes the grid back where it came from, so a grid file outside the project
+// folder is never edited (and never written): like the pictures the program makes.
+TEST(TGridCtrlLibTest, TheEditorWritesOnlyInsideTheProjectFolder)
+{
+    TempFolder base;
+    TempFolder outside;
+    TSystemConfigHandler::SetAppPath(base.Path());
+    ASSERT_TRUE(QDir().mkpath(TSystemConfigHandler::GetProjectPath()));
+    struct Case
+    {
+        const char* what;
+        QString file;
+        bool written;
+    };
+    const Case cases[] = {
+        {"outside", outside.File(QStringLiteral("g.cgr")), false},
+        {"climbing out", TSystemConfigHandler::GetProjectPath() + QStringLiteral("../g.cgr"), false},
+        {"inside", TSystemConfigHandler::GetProjectPath() + QStringLiteral("g.cgr"), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Whatever editor opens is accepted at once.
+        QTimer accept;
+        QObject::connect(&accept, &QTimer::timeout, [] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                dialog->accept();
+        });
+        accept.start(10);
+        EXPECT_EQ(TGridCtrlLib::ShowGridDialog(c.file, QString(), QString(), true, 2), c.written);
+        EXPECT_EQ(QFile::exists(c.file), c.written);
+    }
+    TSystemConfigHandler::SetAppPath(QString());
 }

@@ -140,6 +140,14 @@ TEST_F(PictureRegionTest, StoredNames)
     EXPECT_FALSE(ProjectPaths::IsInsideProject(outside));
     EXPECT_FALSE(ProjectPaths::IsInsideProject(Project(QStringLiteral("../escape.bmp"))));
     EXPECT_FALSE(ProjectPaths::IsInsideProject(QStringLiteral("C:\\x.bmp")));
+    // On a file system that tells case apart, a folder named "project" beside "Project" is
+    // another folder: its files keep their whole name, or they would reopen in the wrong place.
+    QString project = TSystemConfigHandler::GetProjectPath();
+    project.chop(1);
+    const int at = int(project.lastIndexOf(QLatin1Char('/'))) + 1;
+    const QString lower = project.left(at) + project.mid(at).toLower() + QStringLiteral("/x.png");
+    ASSERT_NE(lower, Project(QStringLiteral("x.png")));
+    EXPECT_EQ(ProjectPaths::StoredName(lower), lower);
 }
 
 TEST_F(PictureRegionTest, ContinuousTopMovesTextUpWithoutStay)
@@ -289,6 +297,7 @@ TEST_F(PictureRegionTest, CloneCopiesRtfFilesAndOwnsTheCopies)
     OpenNewProject();
     const QString rtf = Project(QStringLiteral("c.rtf"));
     Write(rtf, kRtf);
+    Write(rtf + QStringLiteral(".rvf"), "editor document");
     WritePicture(Project(QStringLiteral("p.png")), Qt::blue);
     std::unique_ptr<TRegionInfo> copy;
     QString copied;
@@ -303,6 +312,10 @@ TEST_F(PictureRegionTest, CloneCopiesRtfFilesAndOwnsTheCopies)
         copied = clone->Entries()[0]->GetFullFileName();
         EXPECT_NE(copied, rtf);
         EXPECT_TRUE(QFile::exists(copied));
+        // The rich-text editor's companion goes along under the copy's name.
+        QFile companion(copied + QStringLiteral(".rvf"));
+        ASSERT_TRUE(companion.open(QIODevice::ReadOnly));
+        EXPECT_EQ(companion.readAll(), QByteArray("editor document"));
         EXPECT_TRUE(clone->Entries()[0]->Owned());
         EXPECT_EQ(clone->Entries()[1]->GetFullFileName(), Project(QStringLiteral("p.png")));
         EXPECT_FALSE(clone->Entries()[1]->Owned());
@@ -310,7 +323,9 @@ TEST_F(PictureRegionTest, CloneCopiesRtfFilesAndOwnsTheCopies)
     // The clone dropped unsaved takes its copy along; the source's files stay.
     copy.reset();
     EXPECT_FALSE(QFile::exists(copied));
+    EXPECT_FALSE(QFile::exists(copied + QStringLiteral(".rvf")));
     EXPECT_TRUE(QFile::exists(rtf));
+    EXPECT_TRUE(QFile::exists(rtf + QStringLiteral(".rvf")));
     EXPECT_TRUE(QFile::exists(Project(QStringLiteral("p.png"))));
 }
 
