@@ -240,10 +240,12 @@ void TMainForm::CreateLayout()
     client->setSpacing(0);
     ScrollBoxMonitor = new QScrollArea(PanelClient);
     ScrollBoxMonitor->setObjectName(QStringLiteral("ScrollBoxMonitor"));
-    ScrollBoxMonitor->setBackgroundRole(QPalette::Dark);
+    // Silver around the canvas. Set as the window colour: a background role set here would
+    // pass down to the canvas's black panel and paint it silver too.
     QPalette silver = ScrollBoxMonitor->palette();
-    silver.setColor(QPalette::Dark, QColor(192, 192, 192));
+    silver.setColor(QPalette::Window, QColor(192, 192, 192));
     ScrollBoxMonitor->setPalette(silver);
+    ScrollBoxMonitor->viewport()->setAutoFillBackground(true);
     ScrollBoxMonitor->setWidgetResizable(false);
     ScrollBoxMonitor->setAlignment(Qt::AlignCenter);
     MonitorFrame = new TFrameMonitor;

@@ -8,6 +8,7 @@
 #include "model/project/TProjectHandler.h"
 #include "tests/ui/mainwindow/MainFormTestSupport.h"
 #include "ui/controls/TFlashBorderComboBox.h"
+#include "ui/frames/TFrameMonitor.h"
 #include "ui/mainwindow/TMainCommandTable.h"
 #include "ui/mainwindow/TRegionPanel.h"
 
@@ -15,6 +16,7 @@
 #include <QActionGroup>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -429,4 +431,14 @@ TEST_F(TMainFormWindow, CardCommandsOpenTheirDialogOnAReadyScreenOnly)
     QCoreApplication::processEvents();
     EXPECT_TRUE(closer.Opened().isEmpty());
     mForm->CurrentScreen()->SetPreviewing(false);
+}
+
+TEST_F(TMainFormWindow, TheScreenCanvasIsBlackEvenWithoutPrograms)
+{
+    mForm->resize(1280, 800);
+    QCoreApplication::processEvents();
+    QWidget* panel = mForm->Monitor()->PanelProgramMonitor();
+    ASSERT_EQ(panel->size(), QSize(1024, 128));
+    const QImage picture = panel->grab().toImage();
+    EXPECT_EQ(picture.pixelColor(picture.width() / 2, picture.height() / 2), QColor(Qt::black));
 }
