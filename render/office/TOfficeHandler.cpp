@@ -75,12 +75,22 @@ bool TOfficeHandler::CheckOfficeImport(QString& message)
     return false;
 }
 
+struct TOfficeHandler::Run
+{
+    ManualResetEvent done;
+    std::unique_ptr<TOpenFileThread> thread;
+    // Set (on the handler's thread) by the destructor while an Open waits for this run.
+    bool ownerGone = false;
+};
+
 TOfficeHandler::TOfficeHandler(std::shared_ptr<OfficeConverter> converter)
     : mConverter(converter ? std::move(converter) : std::make_shared<OfficeConverter>())
 {}
 
 TOfficeHandler::~TOfficeHandler()
 {
+    if (mRun)
+        mRun->ownerGone = true;
     StopWorker();
 }
 
@@ -97,11 +107,12 @@ void TOfficeHandler::SetLayoutSize(int width, int height)
 
 void TOfficeHandler::StopWorker()
 {
-    if (!mThread)
+    const std::shared_ptr<Run> run = std::move(mRun);
+    if (!run || !run->thread)
         return;
-    mThread->Cancel();
-    mThread->wait();
-    mThread.reset();
+    run->thread->Cancel();
+    // QThread::wait serves no events: nothing can reach the handler meanwhile.
+    run->thread->wait();
 }
 
 void TOfficeHandler::Open(const QString& fileName, int /*pageIndex: always every page*/)
@@ -120,12 +131,22 @@ void TOfficeHandler::Open(const QString& fileName, int /*pageIndex: always every
             QStringLiteral("OfficeBusy"), QString::fromUtf8("文档 %s 正在转换，请稍后再试。"),
             {fileName}));
     }
+    const auto run = std::make_shared<Run>();
+    // Cleared on the way out unless the handler is gone by then.
     struct OpeningFlag
     {
-        bool& flag;
-        explicit OpeningFlag(bool& f) : flag(f) { flag = true; }
-        ~OpeningFlag() { flag = false; }
-    } opening(mOpening);
+        TOfficeHandler* owner;
+        std::shared_ptr<Run> run;
+        OpeningFlag(TOfficeHandler* o, std::shared_ptr<Run> r) : owner(o), run(std::move(r))
+        {
+            owner->mOpening = true;
+        }
+        ~OpeningFlag()
+        {
+            if (!run->ownerGone)
+                owner->mOpening = false;
+        }
+    } opening(this, run);
 
     StopWorker();
     mPages.Clear();
@@ -134,15 +155,26 @@ void TOfficeHandler::Open(const QString& fileName, int /*pageIndex: always every
     mFileSize = -1;
     mLastError.clear();
 
-    mDoneEvent.Reset();
-    mThread = std::make_unique<TOpenFileThread>(mConverter, fileName, mWidth, mHeight, mDoneEvent);
-    mThread->start();
-    // The worker always ends: the office run is bounded by the converter's time-out.
-    while (!mDoneEvent.WaitOne(kWaitSliceMs)) {
+    // The caller's name may belong to what the served events delete.
+    const QString documentName = fileName;
+    run->thread = std::make_unique<TOpenFileThread>(mConverter, fileName, mWidth, mHeight, run->done);
+    mRun = run;
+    run->thread->start();
+    // The worker always ends: the office run is bounded by the converter's time-out. The
+    // events served here may destroy the handler; only `run` and the locals are used until
+    // that has been ruled out.
+    while (!run->done.WaitOne(kWaitSliceMs) && !run->ownerGone) {
     }
-    mThread->wait();
-    TOpenFileThread::Result result = mThread->TakeResult();
-    mThread.reset();
+    if (run->ownerGone) {
+        // The destructor cancelled the run and waited for it.
+        throw Exception(TLanguageHandler::Current().GetMessageFmt(
+                            QStringLiteral("OfficeConvertFail"),
+                            QString::fromUtf8("无法转换文档 %s。"), {documentName}),
+                        QStringLiteral("the picture entry went while its document was converted"));
+    }
+    run->thread->wait();
+    TOpenFileThread::Result result = run->thread->TakeResult();
+    mRun.reset();
 
     if (result.error != OfficeConversionError::None) {
         mLastError = FailureText(result.error, fileName, mConverter->TimeoutMs());

@@ -53,6 +53,8 @@ public:
     // failure (no office, a time-out, a document the office cannot read) leaves no pages and
     // raises an Exception whose text names the file; LastError keeps that text. An Open that
     // reaches this handler from the events served while it converts is refused the same way.
+    // A handler destroyed by those events cancels the run and waits for it (serving no events);
+    // the Open then raises without touching the handler.
     void Open(const QString& fileName, int pageIndex) override;
     int GetPageCount() const { return mPages.Count(); }
     // Page n (1-based), owned by the handler; null outside 1..page count.
@@ -91,8 +93,11 @@ private:
     qint64 mFileSize = -1;
     int mRenderedWidth = 0;
     int mRenderedHeight = 0;
-    ManualResetEvent mDoneEvent;
-    std::unique_ptr<TOpenFileThread> mThread;
+    // The running conversion. The waiting Open holds it too: the events it serves may destroy
+    // the handler (its entry, region or project deleted), and the wait must then end without
+    // touching the handler.
+    struct Run;
+    std::shared_ptr<Run> mRun;
     TAutoFreeList<TLedBitmap> mPages;
     int mWidth = 0;
     int mHeight = 0;

@@ -254,6 +254,47 @@ public:
     }
 };
 
+// Runs until cancelled, like an office stopped by the cancel flag.
+class CancelledConverter : public FakeConverter
+{
+public:
+    std::atomic<bool> sawCancel{false};
+
+    OfficeConversionResult ConvertToPdf(const QString&, OfficeDocumentKind, QSizeF, const QString&,
+                                        const std::atomic<bool>* cancel) override
+    {
+        while (!cancel || !cancel->load())
+            QThread::yieldCurrentThread();
+        sawCancel = true;
+        OfficeConversionResult result;
+        result.error = OfficeConversionError::Cancelled;
+        result.detail = QStringLiteral("cancelled");
+        return result;
+    }
+};
+
+// The events an Open serves while it waits may delete the entry, the region or the project
+// and with them the handler: the run is cancelled and the Open ends without touching it.
+TEST(TOfficeHandlerTest, AHandlerDestroyedWhileItsOpenWaitsCancelsTheRun)
+{
+    TempFolder folder;
+    const QString path = folder.File(QStringLiteral("letter.docx"));
+    WriteFile(path, "x");
+    auto converter = std::make_shared<CancelledConverter>();
+    auto handler = std::make_unique<TOfficeHandler>(converter);
+    handler->SetLayoutSize(64, 32);
+    TOfficeHandler* raw = handler.get();
+    QTimer::singleShot(0, [&handler] { handler.reset(); });
+    try {
+        raw->Open(path, -1);
+        ADD_FAILURE() << "the open succeeded";
+    } catch (const Exception& e) {
+        EXPECT_TRUE(e.Message().contains(path));
+    }
+    EXPECT_FALSE(handler);
+    EXPECT_TRUE(converter->sawCancel);
+}
+
 TEST(TOfficeHandlerTest, OpenReachedWhileConvertingIsRefusedAndTheFirstOneFinishes)
 {
     TempFolder folder;
