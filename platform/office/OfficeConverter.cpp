@@ -75,6 +75,69 @@ void KillGroup(qint64 pid)
         ::kill(-pid_t(pid), SIGKILL);
 }
 
+// Copies the document for the office. Only a regular file is copied (a FIFO, a device or a
+// folder would block the copy or never end), and by a child process of its own group under the
+// run's time-out and cancel, so a stalled network mount cannot block the conversion, nor the
+// destruction of what waits for it, for ever.
+OfficeConversionError CopyDocument(const QString& source, const QString& target, int timeoutMs,
+                                   const std::atomic<bool>* cancel, QString& detail)
+{
+    QProcess copier;
+    copier.setProgram(QStringLiteral("/bin/sh"));
+    copier.setArguments({QStringLiteral("-c"),
+                         QStringLiteral("test -f \"$1\" || exit 3; exec cat -- \"$1\" > \"$2\""),
+                         QStringLiteral("sh"), source, target});
+    copier.setStandardInputFile(QProcess::nullDevice());
+    copier.setStandardOutputFile(QProcess::nullDevice());
+    copier.setChildProcessModifier([] { ::setsid(); });
+    QElapsedTimer clock;
+    clock.start();
+    copier.start();
+    if (!copier.waitForStarted(kProbeTimeoutMs)) {
+        detail = QStringLiteral("the document could not be copied: ") + copier.errorString();
+        return OfficeConversionError::Failed;
+    }
+    const qint64 pid = copier.processId();
+    OfficeConversionError ended = OfficeConversionError::None;
+    while (!copier.waitForFinished(kPollMs)) {
+        if (copier.state() == QProcess::NotRunning)
+            break;
+        if (cancel && cancel->load())
+            ended = OfficeConversionError::Cancelled;
+        else if (clock.elapsed() > timeoutMs)
+            ended = OfficeConversionError::TimedOut;
+        if (ended != OfficeConversionError::None) {
+            KillGroup(pid);
+            copier.waitForFinished(kProbeTimeoutMs);
+            break;
+        }
+    }
+    switch (ended) {
+    case OfficeConversionError::TimedOut:
+        detail = QStringLiteral("reading %1 took longer than %2 ms").arg(source).arg(timeoutMs);
+        return ended;
+    case OfficeConversionError::Cancelled:
+        detail = QStringLiteral("cancelled");
+        return ended;
+    default:
+        break;
+    }
+    if (copier.exitStatus() != QProcess::NormalExit || copier.exitCode() != 0) {
+        detail = copier.exitCode() == 3
+                     ? QStringLiteral("not a regular file: ") + source
+                     : QStringLiteral("the document could not be read: ") + source;
+        return OfficeConversionError::Failed;
+    }
+    return OfficeConversionError::None;
+}
+
+// The socket the office's bridge listens on, named by the pipe (the office's own rule).
+QStringList PipeSockets(const QString& pipe)
+{
+    const QString name = QStringLiteral("OSL_PIPE_%1_%2").arg(::getuid()).arg(pipe);
+    return {QStringLiteral("/tmp/") + name, QStringLiteral("/var/tmp/") + name};
+}
+
 QString LastLine(const QByteArray& output)
 {
     const QStringList lines =
@@ -200,9 +263,13 @@ OfficeConversionResult OfficeConverter::Run(const QString& mode, const QString& 
     const QString copy = work.filePath(QStringLiteral("document") +
                                        (suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix));
     QFile::remove(copy);
-    if (!QFile::copy(sourceFile, copy))
-        return fail(OfficeConversionError::Failed,
-                    QStringLiteral("the document could not be read: ") + sourceFile);
+    {
+        QString detail;
+        const OfficeConversionError copied =
+            CopyDocument(sourceFile, copy, mTimeoutMs, cancel, detail);
+        if (copied != OfficeConversionError::None)
+            return fail(copied, detail);
+    }
 
     InitOfficeResources();
     const QString script = work.filePath(QStringLiteral("OfficeDocument.py"));
@@ -218,6 +285,13 @@ OfficeConversionResult OfficeConverter::Run(const QString& mode, const QString& 
         return fail(OfficeConversionError::Cancelled, QStringLiteral("cancelled"));
 
     QFile::remove(targetFile);
+    // The office's own temporary files go to the run's private folder, removed with it; the
+    // bridge's pipe is named here so what a killed office leaves of it can be removed too.
+    const QString temp = work.filePath(QStringLiteral("tmp"));
+    QDir().mkpath(temp);
+    static std::atomic<int> runs{0};
+    const QString pipe =
+        QStringLiteral("dorvessa_office_%1_%2").arg(::getpid()).arg(runs.fetch_add(1));
     const QStringList arguments = {
         script,
         office,
@@ -227,6 +301,7 @@ OfficeConversionResult OfficeConverter::Run(const QString& mode, const QString& 
         targetFile,
         QString::number(HundredthsOfMm(pageSizePoints.width())),
         QString::number(HundredthsOfMm(pageSizePoints.height())),
+        pipe,
     };
 
     QProcess process;
@@ -235,6 +310,9 @@ OfficeConversionResult OfficeConverter::Run(const QString& mode, const QString& 
     process.setWorkingDirectory(workFolder);
     process.setStandardInputFile(QProcess::nullDevice());
     process.setStandardOutputFile(QProcess::nullDevice());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TMPDIR"), temp);
+    process.setProcessEnvironment(environment);
     // Its own process group, so the time-out reaches every process the run started.
     process.setChildProcessModifier([] { ::setsid(); });
 
@@ -263,6 +341,8 @@ OfficeConversionResult OfficeConverter::Run(const QString& mode, const QString& 
     }
     // Whatever the driver left behind goes with it.
     KillGroup(pid);
+    for (const QString& socket : PipeSockets(pipe))
+        QFile::remove(socket);
 
     if (ended == OfficeConversionError::TimedOut)
         return fail(ended,

@@ -145,7 +145,11 @@ def main():
     office, profile, mode, source, target = sys.argv[1:6]
     width = int(sys.argv[6]) if len(sys.argv) > 6 else 0
     height = int(sys.argv[7]) if len(sys.argv) > 7 else 0
-    pipe = "dorvessa_office_%d_%s" % (os.getpid(), secrets.token_hex(8))
+    # The caller names the pipe, so it can remove what a killed office leaves of it.
+    if len(sys.argv) > 8:
+        pipe = sys.argv[8]
+    else:
+        pipe = "dorvessa_office_%d_%s" % (os.getpid(), secrets.token_hex(8))
     process = start_office(office, profile, pipe)
     try:
         context = connect(process, pipe)

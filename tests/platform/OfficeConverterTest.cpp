@@ -12,6 +12,8 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -89,4 +91,74 @@ TEST(OfficeConverterTest, MissingOfficeIsReportedAndNothingRuns)
     qputenv("PATH", oldPath);
     EXPECT_EQ(result.error, OfficeConversionError::NotInstalled);
     EXPECT_TRUE(result.outputFile.isEmpty());
+}
+
+// The document is copied for the office only when it is a regular file (a FIFO or a device
+// would block the copy for ever), and the office run gets the run's own temporary folder.
+TEST(OfficeConverterTest, OnlyRegularFilesAreCopiedAndTheRunKeepsItsTemporaryFiles)
+{
+    TempFolder folder;
+    // An office and a Python with the bridge that only note what they were given.
+    const QString bin = folder.File(QStringLiteral("bin"));
+    ASSERT_TRUE(QDir().mkpath(bin));
+    const QString noted = folder.File(QStringLiteral("noted.txt"));
+    const auto writeScript = [](const QString& path, const QByteArray& body) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("#!/bin/sh\n" + body);
+        file.close();
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                            QFileDevice::ExeOwner);
+    };
+    writeScript(bin + QStringLiteral("/soffice"), "exit 0\n");
+    writeScript(bin + QStringLiteral("/python"),
+                "[ \"$1\" = -c ] && exit 0\necho \"$TMPDIR\" > '" + noted.toUtf8() +
+                    "'\nexit 1\n");
+    OfficeConverter::SetOfficeProgram(bin + QStringLiteral("/soffice"));
+    ASSERT_EQ(OfficeConverter::PythonProgram(), bin + QStringLiteral("/python"));
+
+    const QString fifo = folder.File(QStringLiteral("pipe.docx"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString document = folder.File(QStringLiteral("letter.docx"));
+    {
+        QFile file(document);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("the letter");
+    }
+    struct Case
+    {
+        const char* what;
+        QString source;
+        bool copied;
+    };
+    const Case cases[] = {
+        {"a FIFO", fifo, false},
+        {"a device", QStringLiteral("/dev/zero"), false},
+        {"a folder", folder.Path() + QStringLiteral("/bin.docx"), false},
+        {"a regular file", document, true},
+    };
+    QDir().mkpath(folder.File(QStringLiteral("bin.docx")));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder work;
+        OfficeConverter converter;
+        converter.SetTimeoutMs(20000);
+        const OfficeConversionResult result =
+            converter.ConvertToPdf(c.source, OfficeDocumentKind::Word, QSizeF(225, 112),
+                                   work.Path());
+        EXPECT_EQ(result.error, OfficeConversionError::Failed);
+        QFile copy(work.File(QStringLiteral("document.docx")));
+        if (!c.copied) {
+            EXPECT_TRUE(result.detail.contains(QStringLiteral("not a regular file")))
+                << result.detail.toStdString();
+            EXPECT_FALSE(copy.exists());
+            continue;
+        }
+        ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+        EXPECT_EQ(copy.readAll(), QByteArray("the letter"));
+        QFile tmp(noted);
+        ASSERT_TRUE(tmp.open(QIODevice::ReadOnly));
+        EXPECT_EQ(QString::fromUtf8(tmp.readAll().trimmed()), work.File(QStringLiteral("tmp")));
+    }
+    OfficeConverter::SetOfficeProgram(QString());
 }
