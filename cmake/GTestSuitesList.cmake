@@ -19,10 +19,16 @@ foreach(line IN LISTS lines)
     # case lines are indented.
     if(line MATCHES "^([^ #][^ ]*)\\.")
         set(suite "${CMAKE_MATCH_1}")
+        # Suites named ...OfficeTest start the office (seconds each): they also get the label
+        # "office", so `ctest -LE office` leaves them out.
+        set(labels "\${dorvessa_suite_labels}")
+        if(suite MATCHES "OfficeTest$")
+            set(labels "\${dorvessa_suite_labels};office")
+        endif()
         string(APPEND content
             "add_test(\"\${dorvessa_suite_prefix}${suite}\" [==[${TEST_EXECUTABLE}]==] "
             "[==[--gtest_filter=${suite}.*]==])\n"
-            "set_tests_properties(\"\${dorvessa_suite_prefix}${suite}\" PROPERTIES LABELS \"\${dorvessa_suite_labels}\" "
+            "set_tests_properties(\"\${dorvessa_suite_prefix}${suite}\" PROPERTIES LABELS \"${labels}\" "
             "ENVIRONMENT \"\${dorvessa_suite_environment}\")\n")
     endif()
 endforeach()

@@ -28,6 +28,9 @@ namespace {
 
 constexpr int kPollMs = 50;
 constexpr int kProbeTimeoutMs = 15'000;
+// How long a run waits for its killed driver to end before it gives up on it: killed with its
+// whole process group it ends at once, but the wait never hangs on one that does not.
+constexpr int kKilledWaitMs = 5'000;
 
 QMutex& Lock()
 {
@@ -147,6 +150,24 @@ QString LastLine(const QByteArray& output)
 
 } // namespace
 
+QString& SharedProfile()
+{
+    static QString folder;
+    return folder;
+}
+
+QString OfficeConverter::ProfileFolder()
+{
+    QMutexLocker locker(&Lock());
+    return SharedProfile();
+}
+
+void OfficeConverter::SetProfileFolder(const QString& folder)
+{
+    QMutexLocker locker(&Lock());
+    SharedProfile() = folder;
+}
+
 QString OfficeConverter::OfficeProgram()
 {
     {
@@ -229,8 +250,8 @@ OfficeConversionResult OfficeConverter::ConvertToRtf(const QString& sourceFile,
                                                      const std::atomic<bool>* cancel)
 {
     return Run(QStringLiteral("rtf"), sourceFile,
-               QDir(workFolder).filePath(QStringLiteral("document-text.rtf")), QSizeF(),
-               workFolder, cancel);
+               QDir(workFolder).filePath(QStringLiteral("document-text.rtf")), QSizeF(), workFolder,
+               cancel);
 }
 
 OfficeConversionResult OfficeConverter::Run(const QString& mode, const QString& sourceFile,
@@ -292,10 +313,12 @@ OfficeConversionResult OfficeConverter::Run(const QString& mode, const QString& 
     static std::atomic<int> runs{0};
     const QString pipe =
         QStringLiteral("dorvessa_office_%1_%2").arg(::getpid()).arg(runs.fetch_add(1));
+    const QString shared = ProfileFolder();
+    const QString profile = shared.isEmpty() ? work.filePath(QStringLiteral("profile")) : shared;
     const QStringList arguments = {
         script,
         office,
-        work.filePath(QStringLiteral("profile")),
+        profile,
         mode,
         copy,
         targetFile,
@@ -325,6 +348,7 @@ OfficeConversionResult OfficeConverter::Run(const QString& mode, const QString& 
     const qint64 pid = process.processId();
 
     OfficeConversionError ended = OfficeConversionError::None;
+    QString stuck;
     while (!process.waitForFinished(kPollMs)) {
         if (process.state() == QProcess::NotRunning)
             break;
@@ -335,7 +359,9 @@ OfficeConversionResult OfficeConverter::Run(const QString& mode, const QString& 
         }
         if (ended != OfficeConversionError::None) {
             KillGroup(pid);
-            process.waitForFinished(-1);
+            if (!process.waitForFinished(kKilledWaitMs))
+                stuck = QStringLiteral("; its driver had not ended %1 ms after being killed")
+                            .arg(kKilledWaitMs);
             break;
         }
     }
@@ -346,9 +372,10 @@ OfficeConversionResult OfficeConverter::Run(const QString& mode, const QString& 
 
     if (ended == OfficeConversionError::TimedOut)
         return fail(ended,
-                    QStringLiteral("the office did not finish within %1 ms").arg(mTimeoutMs));
+                    QStringLiteral("the office did not finish within %1 ms").arg(mTimeoutMs) +
+                        stuck);
     if (ended == OfficeConversionError::Cancelled)
-        return fail(ended, QStringLiteral("cancelled"));
+        return fail(ended, QStringLiteral("cancelled") + stuck);
     const QString said = LastLine(process.readAllStandardError());
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
         return fail(

@@ -74,6 +74,12 @@ public:
     // The Python that has the office's bridge module, or empty.
     static QString PythonProgram();
 
+    // The office's user profile. Empty (the default): every run makes a fresh one in its own
+    // work folder. A folder set here is made by the first run and used by the later ones,
+    // which then start faster; the tests share one per test program.
+    static QString ProfileFolder();
+    static void SetProfileFolder(const QString& folder);
+
     // Whether documents can be converted here; `reason` tells why not. Asks once per
     // program path and caches the answer (it starts Python once).
     static bool IsAvailable(QString* reason = nullptr);

@@ -163,7 +163,8 @@ TEST(RtfWriterTest, RangeCarriesOnlyTheSelection)
     }
 }
 
-TEST(RtfWriterTest, LibreOfficeReadsTheSameText)
+// Named ...OfficeTest for the "office" label: it starts LibreOffice.
+TEST(RtfWriterOfficeTest, LibreOfficeReadsTheSameText)
 {
     const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
     if (soffice.isEmpty())

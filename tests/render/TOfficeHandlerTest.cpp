@@ -379,7 +379,10 @@ TEST(TOfficeHandlerTest, PagesComeAtTheRegionWidthAndShortOnesArePaddedWhite)
     EXPECT_EQ(handler.GetPage(1)->size(), QSize(200, 400));
 }
 
-TEST(TOfficeHandlerTest, HungOfficeEndsByTheTimeOutWithItsProcessesKilled)
+// A suite of its own, named ...OfficeTest so that it carries the "office" label: the driver and
+// its time-out take seconds. The time-out is long enough for the driver to start the office on
+// a busy two-core machine, and the run ends within a bound of it.
+TEST(TOfficeHandlerHungOfficeTest, EndsByTheTimeOutWithItsProcessesKilled)
 {
     if (OfficeConverter::PythonProgram().isEmpty())
         GTEST_SKIP() << "no Python with the office bridge: the driver cannot start";
@@ -401,16 +404,18 @@ TEST(TOfficeHandlerTest, HungOfficeEndsByTheTimeOutWithItsProcessesKilled)
     WriteFile(path, "x");
     TOfficeHandler handler;
     handler.SetLayoutSize(64, 32);
-    handler.SetTimeoutMs(1500);
+    constexpr int kTimeoutMs = 7500;
+    handler.SetTimeoutMs(kTimeoutMs);
     QElapsedTimer clock;
     clock.start();
     EXPECT_THROW(handler.Open(path, -1), Exception);
     const qint64 elapsed = clock.elapsed();
     qputenv("PATH", oldPath);
-    EXPECT_GE(elapsed, 1500);
-    EXPECT_LT(elapsed, 20000);
+    EXPECT_GE(elapsed, kTimeoutMs);
+    // Killed with its process group, the driver ends at once; the wait for it is bounded too.
+    EXPECT_LT(elapsed, kTimeoutMs + 20000);
     EXPECT_TRUE(handler.LastError().contains(path));
-    EXPECT_TRUE(handler.LastError().contains(QStringLiteral("1.5")))
+    EXPECT_TRUE(handler.LastError().contains(QStringLiteral("7.5")))
         << handler.LastError().toStdString();
     EXPECT_EQ(handler.GetPageCount(), 0);
 

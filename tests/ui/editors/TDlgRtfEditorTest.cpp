@@ -256,8 +256,11 @@ TEST_F(RtfEditorTest, FailedWordImportWarnsByNameAndAddsNothing)
     EXPECT_TRUE(saved.empty());
 }
 
-// Slow: starts LibreOffice once.
-TEST_F(RtfEditorTest, RealLibreOfficeImportsAWordDocument)
+// Slow: starts LibreOffice once; named ...OfficeTest for the "office" label.
+class RtfEditorOfficeTest : public RtfEditorTest
+{};
+
+TEST_F(RtfEditorOfficeTest, RealLibreOfficeImportsAWordDocument)
 {
     QString reason;
     if (!OfficeConverter::IsAvailable(&reason))
