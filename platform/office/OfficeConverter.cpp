@@ -134,11 +134,44 @@ OfficeConversionError CopyDocument(const QString& source, const QString& target,
     return OfficeConversionError::None;
 }
 
-// The socket the office's bridge listens on, named by the pipe (the office's own rule).
+// The socket the office's bridge listens on, named by the pipe (the office's own rule); in a
+// namespace of its own the office may run as user 0.
 QStringList PipeSockets(const QString& pipe)
 {
-    const QString name = QStringLiteral("OSL_PIPE_%1_%2").arg(::getuid()).arg(pipe);
-    return {QStringLiteral("/tmp/") + name, QStringLiteral("/var/tmp/") + name};
+    QStringList sockets;
+    for (const uid_t uid : {::getuid(), uid_t(0)}) {
+        const QString name = QStringLiteral("OSL_PIPE_%1_%2").arg(uid).arg(pipe);
+        sockets << QStringLiteral("/tmp/") + name << QStringLiteral("/var/tmp/") + name;
+    }
+    return sockets;
+}
+
+// The command that starts a program without network access: in a network namespace of its own
+// (only its own loopback, which is down), as root or, where the system lets users make one,
+// as a user namespace's root. Empty where the system allows neither.
+QStringList NoNetworkPrefix()
+{
+    static const QStringList prefix = [] {
+        const QString unshare = QStandardPaths::findExecutable(QStringLiteral("unshare"));
+        if (unshare.isEmpty())
+            return QStringList();
+        const QList<QStringList> choices = {
+            {QStringLiteral("--net")}, {QStringLiteral("--net"), QStringLiteral("--map-root-user")}};
+        for (const QStringList& options : choices) {
+            QProcess probe;
+            probe.start(unshare, options + QStringList{QStringLiteral("--"), QStringLiteral("true")});
+            const bool ok = probe.waitForFinished(kProbeTimeoutMs) &&
+                            probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0;
+            if (probe.state() != QProcess::NotRunning) {
+                probe.kill();
+                probe.waitForFinished();
+            }
+            if (ok)
+                return QStringList{unshare} + options + QStringList{QStringLiteral("--")};
+        }
+        return QStringList();
+    }();
+    return prefix;
 }
 
 QString LastLine(const QByteArray& output)
@@ -201,6 +234,11 @@ QString OfficeConverter::PythonProgram()
             return candidate;
     }
     return QString();
+}
+
+bool OfficeConverter::RunsWithoutNetwork()
+{
+    return !NoNetworkPrefix().isEmpty();
 }
 
 bool OfficeConverter::IsAvailable(QString* reason)
@@ -327,9 +365,18 @@ OfficeConversionResult OfficeConverter::Run(const QString& mode, const QString& 
         pipe,
     };
 
+    // A document may link pictures and other files on the network; no conversion may fetch
+    // them. The driver also tells the office to block external links, which is all there is
+    // where no namespace can be made.
     QProcess process;
-    process.setProgram(python);
-    process.setArguments(arguments);
+    const QStringList isolated = NoNetworkPrefix();
+    if (isolated.isEmpty()) {
+        process.setProgram(python);
+        process.setArguments(arguments);
+    } else {
+        process.setProgram(isolated.first());
+        process.setArguments(isolated.mid(1) + QStringList{python} + arguments);
+    }
     process.setWorkingDirectory(workFolder);
     process.setStandardInputFile(QProcess::nullDevice());
     process.setStandardOutputFile(QProcess::nullDevice());

@@ -82,6 +82,9 @@ public:
 
     // Whether documents can be converted here; `reason` tells why not. Asks once per
     // program path and caches the answer (it starts Python once).
+    // Whether office runs are made without network access (a network namespace of their own);
+    // where the system allows none, only the office's own blocking of external links applies.
+    static bool RunsWithoutNetwork();
     static bool IsAvailable(QString* reason = nullptr);
 
 private:

@@ -34,7 +34,28 @@ def file_url(path):
     return uno.systemPathToFileUrl(os.path.abspath(path))
 
 
+# Settings the office reads from its profile at start: documents load no linked content from
+# elsewhere (pictures of an HTML page, linked images of a Word document).
+NO_EXTERNAL_LINKS = """<?xml version="1.0" encoding="UTF-8"?>
+<oor:items xmlns:oor="http://openoffice.org/2001/registry"
+ xmlns:xs="http://www.w3.org/2001/XMLSchema" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">
+<item oor:path="/org.openoffice.Office.Common/Security/Scripting"><prop oor:name="BlockUntrustedRefererLinks" oor:op="fuse"><value>true</value></prop></item>
+<item oor:path="/org.openoffice.Office.Common/Security/Scripting"><prop oor:name="DisableActiveContent" oor:op="fuse"><value>true</value></prop></item>
+</oor:items>
+"""
+
+
+def prepare_profile(profile):
+    user = os.path.join(profile, "user")
+    os.makedirs(user, exist_ok=True)
+    path = os.path.join(user, "registrymodifications.xcu")
+    if not os.path.exists(path):
+        with open(path, "w", encoding="utf-8") as settings:
+            settings.write(NO_EXTERNAL_LINKS)
+
+
 def start_office(office, profile, pipe):
+    prepare_profile(profile)
     return subprocess.Popen(
         [office, "--headless", "--invisible", "--nologo", "--norestore", "--nodefault",
          "--nolockcheck", "-env:UserInstallation=" + file_url(profile),

@@ -11,6 +11,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QHostAddress>
+#include <QTcpServer>
 
 #include <sys/stat.h>
 
@@ -161,4 +163,34 @@ TEST(OfficeConverterTest, OnlyRegularFilesAreCopiedAndTheRunKeepsItsTemporaryFil
         EXPECT_EQ(QString::fromUtf8(tmp.readAll().trimmed()), work.File(QStringLiteral("tmp")));
     }
     OfficeConverter::SetOfficeProgram(QString());
+}
+
+// An HTML page linking a picture on a server: the conversion asks nothing of the network.
+TEST(OfficeConverterTest, AConversionNeverReachesTheNetwork)
+{
+    QString reason;
+    if (!OfficeConverter::IsAvailable(&reason))
+        GTEST_SKIP() << "no office to convert with: " << reason.toStdString();
+    if (!OfficeConverter::RunsWithoutNetwork())
+        GTEST_SKIP() << "this system makes no network namespace (unshare --net): conversions "
+                        "rely on the office's blocking of external links alone";
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+    TempFolder folder;
+    const QString page = folder.File(QStringLiteral("page.html"));
+    {
+        QFile file(page);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("<html><body><p>Linked</p><img src=\"http://127.0.0.1:%1/a.png\">"
+                                  "<img src=\"http://127.0.0.1:%1/b.png\"></body></html>")
+                       .arg(server.serverPort())
+                       .toUtf8());
+    }
+    TempFolder work;
+    OfficeConverter converter;
+    const OfficeConversionResult result =
+        converter.ConvertToPdf(page, OfficeDocumentKind::Html, QSizeF(225, 112), work.Path());
+    EXPECT_EQ(result.error, OfficeConversionError::None) << result.detail.toStdString();
+    // A connection the office made waits in the listening socket's queue.
+    EXPECT_FALSE(server.waitForNewConnection(200)) << "the office asked the server for a picture";
 }
