@@ -20,6 +20,9 @@ constexpr int kRandomEffectCount = 41;
 constexpr int kGifEntry = 2;
 constexpr int kAnimatedLibraryEntry = 3;
 constexpr int kAnimatedEntryFrameDelay = 100;
+// How often a preview asks a region for its first frame before it takes the region as empty: a
+// picture region answers no frame once for each entry it passes that has no pages.
+constexpr int kMaxEmptyFrameTries = 64;
 
 } // namespace
 
@@ -319,7 +322,16 @@ void TRegionInfo::StartEffect()
         frameDelay = 1;
     mAnimator->SetFrameDelay(frameDelay);
     mAnimator->SetStayTime(mDisplayInfo->GetDelay());
+    // A kind may answer no frame while it moves on to its next entry; one with nothing to show
+    // at all (no text, no readable picture) stays blank for this preview instead of starting
+    // an effect that ends at once, over and over, on every turn of the event loop.
     std::unique_ptr<TLedBitmap> first = GetNextFrame();
+    for (int tries = 1; !first && tries < kMaxEmptyFrameTries; ++tries)
+        first = GetNextFrame();
+    if (!first) {
+        TLogHandler::Log(QStringLiteral("Region \"%1\": nothing to preview").arg(Name()));
+        return;
+    }
     mAnimator->Play(code, first.get(), [this](int) { return GetNextFrame(); });
 }
 

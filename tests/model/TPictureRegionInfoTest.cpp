@@ -329,6 +329,25 @@ TEST_F(PictureRegionTest, CloneCopiesRtfFilesAndOwnsTheCopies)
     EXPECT_TRUE(QFile::exists(Project(QStringLiteral("p.png"))));
 }
 
+// A region with nothing to show starts no effect at all: one that ended at once would be
+// started again on every turn of the event loop for as long as the preview runs.
+TEST_F(PictureRegionTest, PreviewOfARegionWithNothingToShowStartsNoEffect)
+{
+    Probe empty;
+    empty.region->SetPreviewing(true);
+    ASSERT_NE(empty.fake->player, nullptr);
+    EXPECT_TRUE(empty.fake->player->plays.empty());
+    empty.region->SetPreviewing(false);
+
+    WritePicture(Project(QStringLiteral("b.png")), Qt::green);
+    Probe p;
+    p.region->AddRtfRegion(rtfPicture, QStringLiteral("b.png"), false, true);
+    p.region->SetPreviewing(true);
+    ASSERT_EQ(p.fake->player->plays.size(), 1u);
+    EXPECT_TRUE(p.fake->player->plays[0].hadFirstPage);
+    p.region->SetPreviewing(false);
+}
+
 TEST_F(PictureRegionTest, EditsWhileThePlayerThreadDraws)
 {
     WritePicture(Project(QStringLiteral("a.png")), Qt::red);
