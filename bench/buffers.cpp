@@ -38,15 +38,14 @@ constexpr qint64 TotalBytes()
 void WriteFrames(benchmark::State& state, bool bigEndianWords)
 {
     const auto frames = MakeFrames();
-    BinaryFilesManager::GetInstance().SetBigEndianWords(bigEndianWords);
     auto buffer = BufferFactory::Allocate(TotalBytes());
     buffer->SetBigEndian(false);
+    buffer->SetBigEndianWords(bigEndianWords);
     for (auto _ : state) {
         buffer->Clear();
         BinaryFileBase::WriteWordLists(*buffer, &frames);
         benchmark::DoNotOptimize(buffer->GetArray()->data());
     }
-    BinaryFilesManager::GetInstance().SetBigEndianWords(false);
     state.SetBytesProcessed(state.iterations() * TotalBytes());
 }
 

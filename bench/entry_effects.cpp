@@ -18,7 +18,7 @@ namespace {
 // A page like a line of text: red strokes on the background.
 TLedBitmap TextLikePage()
 {
-    const quint32 background = TColorFilter::GetInstance().BackgroundColor().Argb();
+    const quint32 background = TColorFilter::DefaultBackgroundColor().Argb();
     TLedBitmap page(1024, 128);
     for (int y = 0; y < page.height(); ++y) {
         auto* line = reinterpret_cast<quint32*>(page.scanLine(y));

@@ -155,8 +155,8 @@ void BM_GifThroughScaleToLed(benchmark::State& state)
         state.SkipWithError("the GIF could not be written");
         return;
     }
-    TColorFilter::GetInstance().Setup(1, 0, 28); // dual colour, quantising
-    const ImageMaker maker(kWidth, kHeight);
+    // Dual colour, quantising.
+    const ImageMaker maker(kWidth, kHeight, TColorFilter::ForScreen(1, 0, 28));
     int frames = 0;
     for (auto _ : state) {
         const auto list = maker.GetAllFrames(gif);
@@ -179,8 +179,7 @@ void BM_ScaleToLedOneFrame(benchmark::State& state)
     }
     QImageReader reader(gif);
     const QImage frame = reader.read().convertToFormat(QImage::Format_ARGB32);
-    TColorFilter::GetInstance().Setup(1, 0, 28);
-    const ImageMaker maker(kWidth, kHeight);
+    const ImageMaker maker(kWidth, kHeight, TColorFilter::ForScreen(1, 0, 28));
     for (auto _ : state) {
         const auto led = maker.ScaleToLed(frame, false);
         benchmark::DoNotOptimize(led->constBits());

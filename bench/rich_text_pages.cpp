@@ -31,17 +31,18 @@ void BM_ScrollPages(benchmark::State& state)
 {
     const int width = int(state.range(0));
     const int height = int(state.range(1));
-    TColorFilter::GetInstance().SetColorMode(2, 0); // dual colour, quantising
+    TColorFilter filter;
+    filter.SetColorMode(2, 0); // dual colour, quantising
     const QString rtf = LongChineseRtf(2000);
     int slices = 0;
     // A running program has its glyphs loaded: one untimed pass loads them here too.
     {
-        RtfMaker warm(true, true);
+        RtfMaker warm(true, true, filter);
         warm.LoadRtf(rtf, width, height, true);
         warm.GetScrollPages(vaCenter);
     }
     for (auto _ : state) {
-        RtfMaker maker(true, true);
+        RtfMaker maker(true, true, filter);
         slices = maker.LoadRtf(rtf, width, height, true);
         const auto pages = maker.GetScrollPages(vaCenter);
         benchmark::DoNotOptimize(pages->Count());

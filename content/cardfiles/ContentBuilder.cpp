@@ -23,21 +23,12 @@
 
 #include <QCoreApplication>
 #include <QMetaObject>
-#include <QMutex>
 #include <QThread>
 
 #include <algorithm>
 #include <utility>
 
 namespace {
-
-// One build at a time: the picker's kept matrices, the word order and the colour filter are
-// shared by the whole program.
-QMutex& BuildLock()
-{
-    static QMutex lock;
-    return lock;
-}
 
 Exception SnapshotMismatch(const TLedFactory& screen)
 {
@@ -74,9 +65,11 @@ ProgramPlayValues PlayOf(const TProgramInfo& program)
 
 } // namespace
 
-ContentBuilder::ContentBuilder() : ContentBuilder(TypeMatrixPickerManager::GetInstance()) {}
+ContentBuilder::ContentBuilder() = default;
 
-ContentBuilder::ContentBuilder(TypeMatrixPickerManager& picker) : mPicker(picker) {}
+ContentBuilder::ContentBuilder(TypeMatrixPickerManager& picker) : mGivenPicker(&picker) {}
+
+ContentBuilder::~ContentBuilder() = default;
 
 void SnapshotDeleter::operator()(TLedFactory* screen) const
 {
@@ -149,16 +142,28 @@ std::unique_ptr<RCFBinaryFile> ContentBuilder::Build(const TLedFactory& screen, 
     // A screen with a change handler is the user's: a worker must build from a snapshot.
     if (screen.OnModified())
         ModelThread::Check("TLedFactory read by a content build");
-    QMutexLocker lock(&BuildLock());
     mMissingFiles.clear();
-    screen.Settings().ApplyColorFilter();
-    return std::make_unique<RCFBinaryFile>(ProgramsOf(screen), orders);
+    // The build's own matrices: nothing of another build's reaches this one.
+    TypeMatrixPickerManager own;
+    mPicker = mGivenPicker ? mGivenPicker : &own;
+    try {
+        auto container = std::make_unique<RCFBinaryFile>(ProgramsOf(screen), orders);
+        mPicker = nullptr;
+        return container;
+    } catch (...) {
+        mPicker = nullptr;
+        throw;
+    }
 }
 
 std::unique_ptr<BinaryMatrixInfo> ContentBuilder::Make(MatrixType type, const MatrixSource& source,
                                                        const TMonitorInfo& monitor)
 {
-    std::unique_ptr<BinaryMatrixInfo> result = mPicker.Make(
+    TypeMatrixPickerManager* picker = mPicker ? mPicker : mGivenPicker;
+    if (!picker)
+        throw Exception(QStringLiteral("内容生成的点阵选择器不存在。"),
+                        QStringLiteral("a content maker called outside its build"));
+    std::unique_ptr<BinaryMatrixInfo> result = picker->Make(
         type, source, &monitor, monitor.GetBounds(), quint8(ScreenInfo::GetColorMode(monitor)));
     if (const auto* pages = dynamic_cast<const HyperTextMatrixInfo*>(result.get()))
         mMissingFiles += pages->MissingFiles();

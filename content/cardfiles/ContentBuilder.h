@@ -14,10 +14,11 @@
 // the project already relies on for saving and cloning, so no kind needs a second copy of its own,
 // and the matrices keep reading regions.
 //
-// The picker keeps one matrix of each kind and the word-order and colour-filter switches are
-// process-wide, so builds run one at a time: Build holds a process-wide lock. Builds run on
-// workers; a build on the UI thread while a worker builds would wait for it, and the worker may
-// be waiting for the UI thread's rich-text maker.
+// Everything a build uses is its own: each build makes its matrices through a picker of its
+// own, filters with the value its screen yields (TMonitorInfo::ApplyColorFilter), and writes
+// its words in the order it was given. So builds on several workers and on the UI thread run
+// side by side without a lock, and none waits for another (a worker may be waiting for the UI
+// thread's rich-text maker while the UI thread builds).
 #pragma once
 
 #include "content/cardfiles/RCFBinaryFile.h"
@@ -46,9 +47,12 @@ using ScreenSnapshot = std::unique_ptr<TLedFactory, SnapshotDeleter>;
 class ContentBuilder
 {
 public:
-    // Results are made by `picker` (the program's kept one by default).
+    // Each build makes its results with a picker of its own.
     ContentBuilder();
+    // Every build makes its results with `picker` (tests with kinds of their own); a picker
+    // serves one build at a time.
     explicit ContentBuilder(TypeMatrixPickerManager& picker);
+    ~ContentBuilder();
 
     // UI thread: a copy of the screen for a build on another thread, with the same programs and
     // regions in the same order, their settings, empty marks and colour modes, and no preview
@@ -60,8 +64,8 @@ public:
     // The seed of the animated backgrounds' draws; none gives fresh draws each build.
     void SetBackgroundSeed(std::optional<quint64> seed) { mBackgroundSeed = seed; }
 
-    // Every content file of `screen` in the given word orders, the screen's colour filter
-    // applied first. Reads the screen and changes nothing in it. Any error of a matrix or a file
+    // Every content file of `screen` in the given word orders, filtered with the screen's own
+    // colour filter. Reads the screen and changes nothing in it. Any error of a matrix or a file
     // ends the build with that error; a kind missing from the picker raises EClassNotFound. A
     // build off the UI thread from a screen the UI owns (one with a change handler) is counted
     // and logged as a thread violation.
@@ -72,7 +76,8 @@ public:
 
     // What the container reads of `screen`: its programs in list order, each region with its
     // type, its empty mark and how its result is made for the screen. The makers point into
-    // `screen` and this builder: call them while both live.
+    // `screen` and this builder: call them while both live, inside Build (or, for a builder
+    // given a picker, at any time).
     QList<ContentProgram> ProgramsOf(const TLedFactory& screen);
 
     // UI thread: stores the names a build chose into the screen's objects: the catalogue name,
@@ -85,7 +90,8 @@ private:
     std::unique_ptr<BinaryMatrixInfo> Make(MatrixType type, const MatrixSource& source,
                                            const TMonitorInfo& monitor);
 
-    TypeMatrixPickerManager& mPicker;
+    TypeMatrixPickerManager* mPicker = nullptr; // given, or the current build's own
+    TypeMatrixPickerManager* mGivenPicker = nullptr;
     std::optional<quint64> mBackgroundSeed;
     QStringList mMissingFiles;
 };

@@ -4,7 +4,6 @@
 #include "content/cardfiles/ACFBinaryFile.h"
 #include "content/cardfiles/BCFBinaryFile.h"
 #include "content/cardfiles/PCFBinaryFile.h"
-#include "content/cardfiles/WordOrderScope.h"
 #include "content/matrices/ClockBinaryMatrixInfo.h"
 #include "content/matrices/DialBinaryMatrixInfo.h"
 #include "content/matrices/DynamicBinaryMatrixInfo.h"
@@ -127,13 +126,11 @@ void RCFBinaryFile::AddMember(const QString& name, BinaryFileBase& file)
         // Built once with words most significant byte first; the other order differs only
         // inside the word areas, whose byte pairs are swapped.
         QList<WordArea> areas;
-        {
-            WordOrderScope order(true);
-            bytes = file.MakeBytes(&areas);
-        }
+        file.SetBigEndianWords(true);
+        bytes = file.MakeBytes(&areas);
         mSecondMembers.append(ByteArrayWriteBuffer::SwapWordAreas(bytes, areas));
     } else {
-        WordOrderScope order(mOrders.BigEndianWords);
+        file.SetBigEndianWords(mOrders.BigEndianWords);
         bytes = BytesOf(file);
     }
     mContentSize += bytes.size() + kEntrySize;

@@ -27,7 +27,8 @@ struct FieldPiece
     QList<int> Placeholders;
 };
 
-FieldPiece DrawField(const QString& text, const QFont& font, TLedColor color, TLedColor background)
+FieldPiece DrawField(const QString& text, const QFont& font, TLedColor color, TLedColor background,
+                     const TColorFilter& filter)
 {
     FieldPiece piece;
     if (text.isEmpty())
@@ -42,7 +43,7 @@ FieldPiece DrawField(const QString& text, const QFont& font, TLedColor color, TL
         const QString one(ch);
         const int width = ClockMaker::MeasureTextWithFont(one, font).width();
         if (ClockMatrix::FixedChars().contains(one)) {
-            if (auto glyph = ClockMaker::RenderText(font, color, one))
+            if (auto glyph = ClockMaker::RenderText(font, color, one, filter))
                 painter.drawImage(x, 0, *glyph);
         } else {
             piece.Placeholders.append(x);
@@ -216,7 +217,7 @@ std::unique_ptr<BinaryMatrixInfo> ClockMatrix::Build(const MatrixSource& source,
     if (!region)
         return nullptr;
     // Taken at every build: the filter's colour may have changed since the last one.
-    SetBackColor(TColorFilter::GetInstance().BackgroundColor());
+    SetBackColor(ColorFilter().BackgroundColor());
     const TLedColor back = BackColor();
     const QString& name = region->Name();
     const FlashBorderSettings border = BorderOf(*region);
@@ -236,7 +237,7 @@ std::unique_ptr<BinaryMatrixInfo> ClockMatrix::Build(const MatrixSource& source,
     std::unique_ptr<QImage> title;
     if (region->EnabledText() && !region->Text().isEmpty())
         if (auto text = ClockMaker::RenderText(font, TLedColor::Create(region->FontColor()),
-                                               region->Text()))
+                                               region->Text(), ColorFilter()))
             title = std::make_unique<QImage>(*text);
 
     const QDateTime now = region->GetAdjustedNow();
@@ -248,9 +249,12 @@ std::unique_ptr<BinaryMatrixInfo> ClockMatrix::Build(const MatrixSource& source,
             weekText = QStringLiteral("Wednesday"); // the place fits the longest name
     }
     const QString timeText = region->ShowTime() ? region->FormatTime(now) : QString();
-    FieldPiece date = DrawField(dateText, font, TLedColor::Create(region->DateColor()), back);
-    FieldPiece week = DrawField(weekText, font, TLedColor::Create(region->WeekColor()), back);
-    FieldPiece time = DrawField(timeText, font, TLedColor::Create(region->TimeColor()), back);
+    FieldPiece date = DrawField(dateText, font, TLedColor::Create(region->DateColor()), back,
+                                ColorFilter());
+    FieldPiece week = DrawField(weekText, font, TLedColor::Create(region->WeekColor()), back,
+                                ColorFilter());
+    FieldPiece time = DrawField(timeText, font, TLedColor::Create(region->TimeColor()), back,
+                                ColorFilter());
 
     const QImage* order[4] = {title.get(), date.Image.get(), week.Image.get(), time.Image.get()};
     if (region->DateWeekExchange())

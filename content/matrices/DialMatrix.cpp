@@ -24,7 +24,7 @@ std::unique_ptr<BinaryMatrixInfo> DialMatrix::Build(const MatrixSource& source, 
     const TWatchRegionInfo* region = MatrixSourceAs<TWatchRegionInfo>(source);
     if (!region)
         return nullptr;
-    SetBackColor(TColorFilter::GetInstance().BackgroundColor());
+    SetBackColor(ColorFilter().BackgroundColor());
     const TLedColor back = BackColor();
     const QString& name = region->Name();
     const FlashBorderSettings border = ClockMatrix::BorderOf(*region);
@@ -45,7 +45,9 @@ std::unique_ptr<BinaryMatrixInfo> DialMatrix::Build(const MatrixSource& source, 
                 .arg(content.height()),
             QStringLiteral("empty dial content area in region %1").arg(name));
 
-    const TWatchMaker maker = region->CreateWatchMaker();
+    WatchSettings settings = region->GetWatchSettings();
+    settings.Filter = ColorFilter();
+    const TWatchMaker maker(settings, content.width(), content.height());
     if (std::unique_ptr<TLedBitmap> face = maker.MakeFaceFrame())
         result->SetFaceWords(
             std::make_unique<WordList>(ConvertFrame(OpaqueOn(*face, back), back, colorMode)));

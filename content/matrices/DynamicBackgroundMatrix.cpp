@@ -38,6 +38,6 @@ DynamicBackgroundMatrix::Build(const MatrixSource& source, quint8 colorMode, con
     const auto effect = EffectsManager::GetEffectsManager().MakeBackgroundEffect(
         params, program.Style, DynamicTextMatrix::LimitsOf(Monitor()));
     DynamicTextMatrix::FillFromEffect(*this, *effect, *result,
-                                      TColorFilter::GetInstance().BackgroundColor(), colorMode);
+                                      ColorFilter().BackgroundColor(), colorMode);
     return result;
 }

@@ -69,10 +69,11 @@ std::unique_ptr<BinaryMatrixInfo> DynamicTextMatrix::Build(const MatrixSource& s
     params.Font = region->Font;
     params.FontColor = region->FontColor;
     params.Text = region->Text;
+    params.Filter = ColorFilter();
     // An unknown style raises the effects manager's lookup error, which ends the build.
     const auto effect = EffectsManager::GetEffectsManager().MakeTextEffect(params, region->Style,
                                                                            LimitsOf(Monitor()));
-    FillFromEffect(*this, *effect, *result, TColorFilter::GetInstance().BackgroundColor(),
+    FillFromEffect(*this, *effect, *result, ColorFilter().BackgroundColor(),
                    colorMode);
     return result;
 }

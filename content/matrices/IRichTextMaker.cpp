@@ -8,7 +8,10 @@ namespace {
 class SafeRichTextMaker : public IRichTextMaker
 {
 public:
-    SafeRichTextMaker(bool singleLine, bool measure) : mMaker(singleLine, measure) {}
+    SafeRichTextMaker(bool singleLine, bool measure, const TColorFilter& filter)
+        : mMaker(singleLine, measure, filter)
+    {
+    }
 
     int LoadRtf(const QString& rtf, int width, int height, bool continuous) override
     {
@@ -38,7 +41,8 @@ private:
 
 RichTextMakerFactory SafeRichTextMakerFactory()
 {
-    return [](bool singleLine, bool measure) -> std::unique_ptr<IRichTextMaker> {
-        return std::make_unique<SafeRichTextMaker>(singleLine, measure);
+    return [](bool singleLine, bool measure,
+              const TColorFilter& filter) -> std::unique_ptr<IRichTextMaker> {
+        return std::make_unique<SafeRichTextMaker>(singleLine, measure, filter);
     };
 }

@@ -2,6 +2,7 @@
 // worker-thread proxy, so a matrix can be given pages, tail widths and text heights by hand.
 #pragma once
 
+#include "core/color/TColorFilter.h"
 #include "core/lists/TAutoFreeList.h"
 #include "core/types/TLedBitmap.h"
 
@@ -31,9 +32,10 @@ public:
     virtual int GetTextHeight() = 0;
 };
 
-// Makes a maker (single-line or paged, measuring or not).
-using RichTextMakerFactory =
-    std::function<std::unique_ptr<IRichTextMaker>(bool singleLine, bool measure)>;
+// Makes a maker (single-line or paged, measuring or not) that maps its pages with the filter of
+// the screen being built.
+using RichTextMakerFactory = std::function<std::unique_ptr<IRichTextMaker>(
+    bool singleLine, bool measure, const TColorFilter& filter)>;
 
 // Makers that run on the UI thread through the proxy (SafeRtfMaker); the default of every
 // matrix.

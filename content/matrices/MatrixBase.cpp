@@ -24,6 +24,12 @@ MatrixBase::MatrixBase()
 {
 }
 
+void MatrixBase::SetDisplayParams(const TMonitorInfo* monitor)
+{
+    mMonitor = monitor;
+    mFilter = monitor ? monitor->ApplyColorFilter() : TColorFilter();
+}
+
 std::unique_ptr<BinaryMatrixInfo> MatrixBase::Make(const MatrixSource& source, quint8 colorMode,
                                                    const QRect& bounds)
 {
@@ -157,8 +163,7 @@ void MatrixBase::MakeBorder(const FlashBorderSettings& border, const QList<TLedB
                                 QStringLiteral("Comm.BorderPatternUnavailable"),
                                 QStringLiteral(u"区域 %s 的边框图案无法取得。"), {regionName}),
                             QStringLiteral("%1 border images instead of 4").arg(images.size()));
-        TColorFilter& filter = TColorFilter::GetInstance();
-        TColorFilter::HighThresholdScope high(filter);
+        const TColorFilter filter = mFilter.WithHighThreshold();
         auto words = std::make_unique<WordLists>();
         for (int i = 0; i < images.size(); ++i) {
             const TLedBitmap filtered = filter.FilterBitmap(images[i], false, false);

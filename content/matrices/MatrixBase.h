@@ -6,6 +6,7 @@
 #include "content/matrices/FrameConverter.h"
 #include "content/matrices/IMatrix.h"
 #include "content/matrices/MatrixBorder.h"
+#include "core/color/TColorFilter.h"
 #include "core/lists/TAutoFreeList.h"
 #include "core/types/TLedColor.h"
 
@@ -24,9 +25,12 @@ public:
     // Null for no source; otherwise the kind's Build, with the result's size stated.
     std::unique_ptr<BinaryMatrixInfo> Make(const MatrixSource& source, quint8 colorMode,
                                            const QRect& bounds) final;
-    void SetDisplayParams(const TMonitorInfo* monitor) override { mMonitor = monitor; }
+    // Keeps the screen and takes its colour filter, which every frame of the next Make passes.
+    void SetDisplayParams(const TMonitorInfo* monitor) override;
 
     const TMonitorInfo* Monitor() const { return mMonitor; }
+    // The filter of the screen given last (the filter of no screen before one is given).
+    const TColorFilter& ColorFilter() const { return mFilter; }
     // The colour the clock and dial kinds draw their faces on.
     TLedColor BackColor() const { return mBackColor; }
     void SetBackColor(TLedColor color) { mBackColor = color; }
@@ -48,8 +52,8 @@ public:
                                              TLedColor background, int colorMode);
 
     // The border's words and descriptor into the result. When enabled, the four pattern images
-    // pass the colour filter under its high threshold and are converted against the filter's
-    // background colour; a pattern wider or higher than 255 pixels is refused naming the
+    // pass the screen's colour filter with its high threshold on and are converted against the
+    // filter's background colour; a pattern wider or higher than 255 pixels is refused naming the
     // region. Disabled: a descriptor with width, height and flags 0 and no words.
     void MakeBorder(const FlashBorderSettings& border, BinaryMatrixInfo& result, int colorMode,
                     const QString& regionName);
@@ -83,6 +87,7 @@ private:
     const FrameConverter& Converter(int colorMode);
 
     const TMonitorInfo* mMonitor = nullptr;
+    TColorFilter mFilter;
     TLedColor mBackColor;
     BorderImageSource mBorderImages;
     std::optional<FrameConverter> mConverter;

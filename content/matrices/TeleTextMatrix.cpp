@@ -55,7 +55,7 @@ void TeleTextMatrix::AddEntry(const TPictureRegionInfo& region, const TRtfRegion
         return SHOWPARADCB::Create(
             1, 0, 0, ToByteField(region.DisplayInfo()->GetSpeed(), QStringLiteral("速度"), name));
     };
-    const ImageMaker pictures(content.width(), content.height());
+    const ImageMaker pictures(content.width(), content.height(), ColorFilter());
     const auto addFrames = [&](const ImageMaker::FrameList* frames, const SHOWPARADCB& show) {
         if (frames)
             for (const TLedBitmap* frame : *frames)
@@ -73,7 +73,7 @@ void TeleTextMatrix::AddEntry(const TPictureRegionInfo& region, const TRtfRegion
         const bool continuous = entry.GetEffectCode() == TRegionDisplayInfo::kContinuousUpCode;
         IOfficePages* office =
             (entry.GetRtfType() & 0x7F) == rtfRtf ? nullptr : entry.OfficeHandler();
-        const std::unique_ptr<IRichTextMaker> maker = mMakers(false, true);
+        const std::unique_ptr<IRichTextMaker> maker = mMakers(false, true, ColorFilter());
         maker->LoadFile(file, content.width(), content.height(), continuous, -1, office);
         const int textHeight = maker->GetTextHeight();
         const int vert = entry.RtfInfo() ? entry.RtfInfo()->VertAlignment() : 0;

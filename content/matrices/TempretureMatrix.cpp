@@ -29,7 +29,7 @@ std::unique_ptr<BinaryMatrixInfo> TempretureMatrix::Build(const MatrixSource& so
     const TTempretureRegionInfo* region = MatrixSourceAs<TTempretureRegionInfo>(source);
     if (!region)
         return nullptr;
-    const TLedColor back = TColorFilter::GetInstance().BackgroundColor();
+    const TLedColor back = ColorFilter().BackgroundColor();
     const QString& name = region->Name();
     const FlashBorderSettings border = ClockMatrix::BorderOf(*region);
     const QRect rect = region->GetRect();

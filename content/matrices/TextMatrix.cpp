@@ -38,7 +38,7 @@ void AddPage(MatrixBase& matrix, HyperTextMatrixInfo& result, const TLedBitmap* 
                 QStringLiteral("Comm.TooManyPages"),
                 QStringLiteral(u"区域 %s 的页数超过控制卡允许的 65535 页。"), {regionName}),
             QStringLiteral("more than %1 pages in region %2").arg(kMaxPages).arg(regionName));
-    const TLedColor background = TColorFilter::GetInstance().BackgroundColor();
+    const TLedColor background = matrix.ColorFilter().BackgroundColor();
     QImage frame;
     if (page && !page->isNull()) {
         frame = *page;
@@ -140,7 +140,7 @@ std::unique_ptr<BinaryMatrixInfo> TextMatrix::Build(const MatrixSource& source, 
                             StayByte(continuous ? 0 : region.Delay, name));
 
     // The maker and its pages are freed on every way out, errors included.
-    const std::unique_ptr<IRichTextMaker> maker = mMakers(true, true);
+    const std::unique_ptr<IRichTextMaker> maker = mMakers(true, true, ColorFilter());
     maker->LoadRtf(region.Rtf, inner.width(), inner.height(), false);
     const std::unique_ptr<TAutoFreeList<TLedBitmap>> pages =
         maker->GetScrollPages(region.VertAlignment);

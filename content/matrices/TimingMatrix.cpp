@@ -17,11 +17,11 @@ quint16 TimingMatrix::TimingFlags(bool day, bool hour, bool minute, bool second)
 }
 
 std::unique_ptr<QImage> TimingMatrix::RenderPiece(const QFont& font, TLedColor color,
-                                                  const QString& text)
+                                                  const QString& text) const
 {
     if (text.isEmpty())
         return nullptr;
-    std::unique_ptr<TLedBitmap> frame = ClockMaker::RenderText(font, color, text);
+    std::unique_ptr<TLedBitmap> frame = ClockMaker::RenderText(font, color, text, ColorFilter());
     return frame ? std::make_unique<QImage>(*frame) : nullptr;
 }
 
@@ -72,7 +72,7 @@ std::unique_ptr<BinaryMatrixInfo> TimingMatrix::Build(const MatrixSource& source
     const TTimingRegionInfo* region = MatrixSourceAs<TTimingRegionInfo>(source);
     if (!region)
         return nullptr;
-    const TLedColor back = TColorFilter::GetInstance().BackgroundColor();
+    const TLedColor back = ColorFilter().BackgroundColor();
     const QString& name = region->Name();
     const FlashBorderSettings border = ClockMatrix::BorderOf(*region);
     const QRect rect = region->GetRect();

@@ -23,10 +23,10 @@ public:
     // The converted glyph frames into a digit set (the cell written twice).
     void FillDigits(DigitalsInfo& digits, const GlyphFrames& glyphs, TLedColor background,
                     int colorMode, const QString& regionName);
-    // A frame of the text's measured size drawn in `color` on the filter's background; an
-    // empty text gives a null frame.
-    static std::unique_ptr<QImage> RenderPiece(const QFont& font, TLedColor color,
-                                               const QString& text);
+    // A frame of the text's measured size drawn in `color` on the background, through the
+    // screen's filter; an empty text gives a null frame.
+    std::unique_ptr<QImage> RenderPiece(const QFont& font, TLedColor color,
+                                        const QString& text) const;
 
 protected:
     std::unique_ptr<BinaryMatrixInfo> Build(const MatrixSource& source, quint8 colorMode,

@@ -25,12 +25,6 @@ void RegisterMatrixKinds()
     MatrixRegistry::Instance().Register<TempretureMatrix>(QStringLiteral("TempretureMatrix"));
 }
 
-TypeMatrixPickerManager& TypeMatrixPickerManager::GetInstance()
-{
-    static TypeMatrixPickerManager instance;
-    return instance;
-}
-
 IMatrix& TypeMatrixPickerManager::GetMatrix(MatrixType type)
 {
     QMutexLocker lock(&mMutex);

@@ -1,5 +1,6 @@
 // Picks the matrix kind of a matrix type: each kind is made once, by its registered class name
-// ("%sMatrix" of the type's name less "mt"), and kept for the program's life.
+// ("%sMatrix" of the type's name less "mt"), and kept for the picker's life. A picker belongs to
+// one build (ContentBuilder makes one per build), so builds never share a matrix.
 #pragma once
 
 #include "content/matrices/IMatrix.h"
@@ -18,8 +19,6 @@ void RegisterMatrixKinds();
 class TypeMatrixPickerManager
 {
 public:
-    static TypeMatrixPickerManager& GetInstance();
-
     TypeMatrixPickerManager() = default;
     TypeMatrixPickerManager(const TypeMatrixPickerManager&) = delete;
     TypeMatrixPickerManager& operator=(const TypeMatrixPickerManager&) = delete;

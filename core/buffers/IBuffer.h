@@ -29,6 +29,10 @@ public:
     // State -------------------------------------------------------------------------------
     bool BigEndian() const noexcept { return mBigEndian; }
     void SetBigEndian(bool bigEndian) noexcept { mBigEndian = bigEndian; }
+    // The order of the pixel words a card file writes into this buffer (BinaryFileBase::
+    // WriteWords): most significant byte first when set. Each build sets it on its own buffer.
+    bool BigEndianWords() const noexcept { return mBigEndianWords; }
+    void SetBigEndianWords(bool on) noexcept { mBigEndianWords = on; }
     qint32 Capacity() const noexcept { return mCapacity; }
     qint32 Size() const noexcept { return mSize; }
     // Where the buffer's byte 0 lies in the storage (not 0 only for views).
@@ -106,6 +110,7 @@ public:
 
 protected:
     bool mBigEndian = true;
+    bool mBigEndianWords = false;
     bool mReadOnly = false;
     qint32 mCapacity = 0;
     qint32 mSize = 0;

@@ -3,7 +3,6 @@
 
 #include "core/buffers/BufferExceptions.h"
 #include "core/buffers/BufferFactory.h"
-#include "core/cardfiles/BinaryFilesManager.h"
 #include "core/cardfiles/DataStructBinaryWriter.h"
 
 namespace {
@@ -74,6 +73,7 @@ std::unique_ptr<IBuffer> BinaryFileBase::MakeBinary()
     // states, so a body longer than ContentSize raises the range error instead of slipping
     // into the spare bytes.
     buffer->SetCapacity(mContentSize + kHeaderSize);
+    buffer->SetBigEndianWords(mBigEndianWords);
     Build(*buffer);
     return buffer;
 }
@@ -83,6 +83,7 @@ QByteArray BinaryFileBase::MakeBytes(QList<WordArea>* wordAreas)
     const qint64 total = CheckedFileLength();
     ByteArrayWriteBuffer buffer(total);
     buffer.SetRecordWordAreas(wordAreas != nullptr);
+    buffer.SetBigEndianWords(mBigEndianWords);
     Build(buffer);
     if (wordAreas)
         *wordAreas = buffer.WordAreas();
@@ -134,7 +135,7 @@ void BinaryFileBase::WriteWords(IBuffer& buffer, std::span<const quint16> words)
 {
     if (words.empty())
         return;
-    ByteOrderScope order(buffer, BinaryFilesManager::GetInstance().BigEndianWords());
+    ByteOrderScope order(buffer, buffer.BigEndianWords());
     buffer.PutInt16Array(words.data(), static_cast<qint64>(words.size()));
 }
 

@@ -56,6 +56,10 @@ public:
     qint64 ContentSize() const noexcept { return mContentSize; }
     void SetContentSize(qint64 contentSize) noexcept { mContentSize = contentSize; }
     const QByteArray& Signature() const noexcept { return mSignature; }
+    // The order of the file's pixel words, most significant byte first when set (from the card
+    // model; a USB export builds both). Off by default.
+    bool BigEndianWords() const noexcept { return mBigEndianWords; }
+    void SetBigEndianWords(bool on) noexcept { mBigEndianWords = on; }
 
     void ReadFromBuffer(IBuffer& buffer) override;
     void LoadFromBytes(const QByteArray& bytes) override;
@@ -68,8 +72,9 @@ public:
     // P. Called with the position at the end of the content, for a placeholder before it.
     static void PatchOffset(IBuffer& buffer, qint64 at);
 
-    // Every 16-bit pixel word in order, most significant byte first while
-    // BinaryFilesManager::BigEndianWords is on, else least significant first.
+    // Every 16-bit pixel word in order, most significant byte first when the buffer's
+    // BigEndianWords is set (the file's order, set by MakeBinary and MakeBytes), else least
+    // significant first.
     static void WriteWords(IBuffer& buffer, std::span<const quint16> words);
     // A word list (std::vector, QList ...) by pointer; null writes nothing.
     template <typename WordList> static void WriteWords(IBuffer& buffer, const WordList* words)
@@ -132,4 +137,5 @@ private:
     static void WriteShowParaExAt(IBuffer& buffer, const SHOWPARAEXDCB& extent);
 
     QByteArray mSignature;
+    bool mBigEndianWords = false;
 };

@@ -1,6 +1,6 @@
-// The two program-wide switches the card-file writers share: build every content file in both
-// word orders (USB export), and write pixel words most significant byte first (set from the
-// card model). A builder sets them on its worker thread before building, so they are atomic.
+// The program-wide switch of the USB export: build every content file in both word orders.
+// The order of one build's words is the build's own (WordOrders, BinaryFileBase::
+// SetBigEndianWords), never a switch here.
 #pragma once
 
 #include <atomic>
@@ -20,12 +20,6 @@ public:
         mMakeBothWordOrders.store(on, std::memory_order_release);
     }
 
-    bool BigEndianWords() const noexcept { return mBigEndianWords.load(std::memory_order_acquire); }
-    void SetBigEndianWords(bool on) noexcept
-    {
-        mBigEndianWords.store(on, std::memory_order_release);
-    }
-
     BinaryFilesManager(const BinaryFilesManager&) = delete;
     BinaryFilesManager& operator=(const BinaryFilesManager&) = delete;
 
@@ -33,5 +27,4 @@ private:
     BinaryFilesManager() = default;
 
     std::atomic<bool> mMakeBothWordOrders{false};
-    std::atomic<bool> mBigEndianWords{false};
 };

@@ -74,19 +74,39 @@ int CacheSlot(quint32 rgb)
 
 } // namespace
 
-TColorFilter& TColorFilter::GetInstance()
+TLedColor TColorFilter::DefaultBackgroundColor()
 {
-    static TColorFilter filter;
-    return filter;
+    return TLedColor::Create(TSystemConfigHandler::GetBackgroundColor());
 }
 
 TColorFilter::TColorFilter()
     : mKeyColor(TLedColor::Create(0)),
-      mBackgroundColor(TLedColor::Create(TSystemConfigHandler::GetBackgroundColor())),
+      mBackgroundColor(DefaultBackgroundColor()),
       mMatchPalette(DorvessaHelper::GetSingleColors()),
       mOutputPalette(DorvessaHelper::GetSingleColors())
 {
     RebuildEntries();
+}
+
+TColorFilter TColorFilter::ForScreen(int colorMode, int greyCode, int threshold)
+{
+    TColorFilter filter;
+    filter.Setup(colorMode, greyCode, threshold);
+    return filter;
+}
+
+TColorFilter TColorFilter::WithHighThreshold() const
+{
+    TColorFilter copy(*this);
+    copy.SetHighThreshold(true);
+    return copy;
+}
+
+TColorFilter TColorFilter::WithBlueAsYellow() const
+{
+    TColorFilter copy(*this);
+    copy.SetBlueAsYellow(true);
+    return copy;
 }
 
 void TColorFilter::Setup(int colorMode, int greyCode, int threshold)

@@ -1,6 +1,5 @@
 // The reduction of rendered pixels to the LED colours of a screen's colour mode: every maker
-// and matrix passes its frames through the program's one filter, set up for the screen being
-// built or previewed.
+// and matrix passes its frames through the filter of the screen being built or previewed.
 #pragma once
 
 #include "core/types/TLedBitmap.h"
@@ -11,24 +10,27 @@
 
 #include <array>
 
-// One filter serves every screen of the project, and screens differ in colour mode, grey
-// levels and threshold (a new screen's threshold, 32, reaches the filter only this way). So
-// every place that previews, builds or exports a screen's content first applies that screen's
-// whole filter state through the one call `TMonitorInfo::ApplyColorFilter` (colour mode, grey,
-// threshold, both temporary switches off), and only then filters. Nothing may rely on the
-// state another screen left behind.
+// A value: the whole filter state of one screen (colour mode, grey, threshold, the raised
+// threshold and blue-as-yellow switches, the background), owned by whoever previews, builds or
+// exports that screen's content and handed down to the makers and matrices it calls. A screen
+// yields its own with `TMonitorInfo::ApplyColorFilter`; a temporary setting inside one call is
+// a modified copy (WithHighThreshold, WithBlueAsYellow). Nothing is shared, so previews on draw
+// threads, builds on workers and edits on the UI thread each get the bytes they would get alone.
 class TColorFilter
 {
 public:
-    // The program's filter, made on first use.
-    static TColorFilter& GetInstance();
+    // The background every filter starts with: the installation's background colour. Code that
+    // only draws on the background (effects, faces) and has no filter at hand uses it.
+    static TLedColor DefaultBackgroundColor();
 
+    // The filter of no screen: the single-colour palettes, not quantising, threshold 28.
     TColorFilter();
+    // The filter of a screen with these settings (Setup on a new filter).
+    static TColorFilter ForScreen(int colorMode, int greyCode, int threshold);
 
     // Sets everything that depends on the screen at once: its colour mode (0 single, 1 dual,
     // 2 full colour), its grey code (0 none) and its threshold; both temporary switches are
-    // off afterwards. Every builder and preview calls this for its own screen before it
-    // filters, so the settings of the screen set up last never reach another screen's frames.
+    // off afterwards.
     void Setup(int colorMode, int greyCode, int threshold);
 
     // Mode is the screen's colour mode plus 1 (1 single, 2 dual, 3 full colour): modes 0..2
@@ -67,36 +69,9 @@ public:
     // SetBlueAsYellow, so exact yellow stays yellow and near-yellow edges drop out).
     TLedBitmap FilterBitmap(const QImage& image, bool mapYellowToBlue, bool keepColors) const;
 
-    // Switches a temporary setting on for one scope.
-    class HighThresholdScope
-    {
-    public:
-        explicit HighThresholdScope(TColorFilter& filter) : mFilter(filter)
-        {
-            mFilter.SetHighThreshold(true);
-        }
-        ~HighThresholdScope() { mFilter.SetHighThreshold(false); }
-        HighThresholdScope(const HighThresholdScope&) = delete;
-        HighThresholdScope& operator=(const HighThresholdScope&) = delete;
-
-    private:
-        TColorFilter& mFilter;
-    };
-
-    class BlueAsYellowScope
-    {
-    public:
-        explicit BlueAsYellowScope(TColorFilter& filter) : mFilter(filter)
-        {
-            mFilter.SetBlueAsYellow(true);
-        }
-        ~BlueAsYellowScope() { mFilter.SetBlueAsYellow(false); }
-        BlueAsYellowScope(const BlueAsYellowScope&) = delete;
-        BlueAsYellowScope& operator=(const BlueAsYellowScope&) = delete;
-
-    private:
-        TColorFilter& mFilter;
-    };
+    // Copies with one temporary setting on (SetHighThreshold, SetBlueAsYellow), for one call.
+    TColorFilter WithHighThreshold() const;
+    TColorFilter WithBlueAsYellow() const;
 
 private:
     // What the score of every pixel needs from one match entry, worked out once per palette.

@@ -85,9 +85,10 @@ void TMonitorInfo::SetColorMode(uint8_t value)
 {
     if (value != mColorMode) {
         mColorMode = value;
-        TColorFilter::GetInstance().SetColorMode(mColorMode + 1, mColorGrayed);
         if (mOnColorModeChange)
             mOnColorModeChange(mColorMode);
+        if (mOnColorFilterChange)
+            mOnColorFilterChange();
     }
     DoChange();
 }
@@ -96,7 +97,8 @@ void TMonitorInfo::SetColorGrayed(uint8_t value)
 {
     if (value != mColorGrayed) {
         mColorGrayed = value;
-        TColorFilter::GetInstance().SetColorMode(mColorMode + 1, mColorGrayed);
+        if (mOnColorFilterChange)
+            mOnColorFilterChange();
     }
     DoChange();
 }
@@ -106,7 +108,8 @@ void TMonitorInfo::SetThreshold(int value)
     if (value == mThreshold)
         return;
     mThreshold = value;
-    TColorFilter::GetInstance().SetThreshold(value);
+    if (mOnColorFilterChange)
+        mOnColorFilterChange();
     DoChange();
 }
 
@@ -236,9 +239,9 @@ QString TMonitorInfo::GetColorModeName() const
     return models ? models->GetColorModeName(mColorMode) : QString();
 }
 
-void TMonitorInfo::ApplyColorFilter() const
+TColorFilter TMonitorInfo::ApplyColorFilter() const
 {
-    TColorFilter::GetInstance().Setup(mColorMode, mColorGrayed, mThreshold);
+    return TColorFilter::ForScreen(mColorMode, mColorGrayed, mThreshold);
 }
 
 void TMonitorInfo::SetOnModified(const TChangeHandler& handler)
@@ -396,5 +399,4 @@ void TMonitorInfo::LoadFrom(int id)
         mControlCardInfo->SetCapacity(static_cast<int>(std::min<qint64>(bytes, INT_MAX)));
         mControlCardInfo->SetOnChange(onChange);
     }
-    ApplyColorFilter();
 }

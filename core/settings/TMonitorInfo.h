@@ -1,9 +1,10 @@
 // A screen's settings: name, size, colour mode and grey levels, threshold, scan timing, gamma,
-// scan set, and the display, link and card settings it owns. Keeps the colour filter in step
-// with the screen being worked on, and writes and reads the screen's rows of the project file.
+// scan set, and the display, link and card settings it owns; yields the screen's colour filter,
+// and writes and reads the screen's rows of the project file.
 #pragma once
 
 #include "core/cardmodels/TCardModelInfo.h"
+#include "core/color/TColorFilter.h"
 #include "core/config/TScanSetInfo.h"
 #include "core/settings/ChangeHandler.h"
 #include "core/settings/ProtocolParameterInfo.h"
@@ -26,8 +27,6 @@ public:
     static constexpr int kDefaultThreshold = 32;
     static constexpr float kDefaultGamma = 3.0f;
 
-    // Creating settings leaves the colour filter alone: the filter follows the screen that is
-    // being built or previewed (ApplyColorFilter), not the one made last.
     TMonitorInfo();
     ~TMonitorInfo();
     TMonitorInfo(const TMonitorInfo&) = delete;
@@ -109,9 +108,9 @@ public:
     QString GetColorModeName() const;
     static bool IsValidGammaReviseValue(float value) { return value >= 1.0f && value <= 4.0f; }
 
-    // Puts this screen's colour mode, grey code and threshold into the colour filter; every
-    // build and preview of the screen starts with it.
-    void ApplyColorFilter() const;
+    // This screen's colour filter (its colour mode, grey code and threshold, both temporary
+    // switches off): the value every build and preview of the screen filters with.
+    TColorFilter ApplyColorFilter() const;
 
     // Events. OnChange is the project's modified handler; OnColorModeChange gets the new mode.
     const TChangeHandler& OnChange() const { return mOnChange; }
@@ -121,6 +120,11 @@ public:
         mOnColorModeChange = std::move(handler);
     }
     void SetOnSizeChange(std::function<void()> handler) { mOnSizeChange = std::move(handler); }
+    // After the colour mode, the grey code or the threshold changed: the filter changed.
+    void SetOnColorFilterChange(std::function<void()> handler)
+    {
+        mOnColorFilterChange = std::move(handler);
+    }
     // The handler becomes OnChange of this object and of the three owned settings.
     void SetOnModified(const TChangeHandler& handler);
 
@@ -162,4 +166,5 @@ private:
     TChangeHandler mOnChange;
     std::function<void(int)> mOnColorModeChange;
     std::function<void()> mOnSizeChange;
+    std::function<void()> mOnColorFilterChange;
 };

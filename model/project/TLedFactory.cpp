@@ -14,6 +14,7 @@ TLedFactory::TLedFactory(TProgramInfo::PreviewMaker previewMaker)
     : mPreviewMaker(std::move(previewMaker)), mSettings(std::make_unique<TMonitorInfo>())
 {
     mSettings->SetOnColorModeChange([this](int mode) { ColorModeChanged(mode); });
+    mSettings->SetOnColorFilterChange([this] { ColorFilterChanged(); });
 }
 
 TLedFactory::~TLedFactory()
@@ -78,11 +79,21 @@ void TLedFactory::RefreshGridEntries()
                 picture->RefreshGridEntries(-1);
 }
 
+void TLedFactory::ColorFilterChanged()
+{
+    const TColorFilter filter = mSettings->ApplyColorFilter();
+    for (TProgramInfo* program : mPrograms)
+        for (TRegionInfo* region : program->Regions())
+            region->SetColorFilter(filter);
+}
+
 void TLedFactory::ColorModeChanged(int colorMode)
 {
+    const TColorFilter filter = mSettings->ApplyColorFilter();
     for (TProgramInfo* program : mPrograms)
         for (TRegionInfo* region : program->Regions()) {
             region->SetColorMode(std::uint8_t(colorMode));
+            region->SetColorFilter(filter);
             if (region->RegionType() == rtPicture)
                 region->UpdateContent(nullptr);
         }
@@ -130,6 +141,7 @@ void TLedFactory::LoadFrom(int screenId)
     } catch (const Exception& e) {
         Tdm::LogReadError(QStringLiteral("ScreenInfo"), screenId, e);
     }
+    ColorFilterChanged();
 }
 
 void TLedFactory::AfterSave()

@@ -44,7 +44,10 @@ public:
     // Every program at zoom 1 and the screen's size, every region filling the content area.
     void FitRegionsToScreen();
     void RefreshGridEntries();
+    // Every region gets the screen's colour mode and filter; picture regions lay out again.
     void ColorModeChanged(int colorMode);
+    // Every region gets the screen's filter (after its grey code or threshold changed).
+    void ColorFilterChanged();
 
     // Writes the screen's rows under `screenId`: the settings, then every program under a new
     // `ProgramInfo` id. Raises EDatabaseError at the first failed statement.

@@ -1,6 +1,8 @@
 // A program of a screen and its rows.
 #include "model/project/TProgramInfo.h"
 
+#include "model/project/TLedFactory.h"
+
 #include "core/database/DbQuery.h"
 #include "core/helpers/NowSource.h"
 #include "core/database/EDatabaseError.h"
@@ -92,6 +94,8 @@ int TProgramInfo::GetContentMinSide() const
 
 void TProgramInfo::RegionAdded(TRegionInfo* region)
 {
+    if (mScreen)
+        region->SetColorFilter(mScreen->Settings().ApplyColorFilter());
     region->SetBounds(GetContentRect());
     region->SetOnModified(mOnModified);
     region->SetZoom(mZoom);

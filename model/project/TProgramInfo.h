@@ -86,7 +86,8 @@ public:
     // The area inside an enabled flash border, inclusive, in LED pixels.
     TRegionBounds GetContentRect() const;
     int GetContentMinSide() const;
-    // Gives an added region the content rectangle, the callback and the zoom.
+    // Gives an added region the screen's colour filter, the content rectangle, the callback and
+    // the zoom.
     void RegionAdded(TRegionInfo* region);
     // The program's size in LED pixels; every region gets the new content rectangle.
     void SetSize(int width, int height);

@@ -67,6 +67,7 @@ DynamicTextParams TFlashTextRegionInfo::TextParams() const
     params.RegionName = Name();
     params.Rect = TLedRect::Create(GetX(), GetY(), GetWidth(), GetHeight());
     params.BorderWidth = GetFlashBorder()->Enabled() ? GetFlashBorder()->GetWidth() : 0;
+    params.Filter = ColorFilter();
     QMutexLocker locker(&const_cast<QMutex&>(mCacheLock));
     params.Font = mFont;
     params.FontColor = TLedColor::Create(mFontColor);

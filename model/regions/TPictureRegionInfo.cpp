@@ -227,6 +227,7 @@ void TPictureRegionInfo::MakePagesLocked(const QString& richText, const QImage* 
     TRtfRegion* entry = GetCurrentRtfRegion();
     if (!entry)
         return;
+    mMaker->SetColorFilter(ColorFilter());
     const QSize size = ContentSize();
     const QString full = entry->GetFullFileName();
     try {
@@ -264,7 +265,8 @@ void TPictureRegionInfo::MakePagesLocked(const QString& richText, const QImage* 
                 mPicture.fill(Qt::black);
                 DrawAtOrigin(mPicture, *gridBitmap);
                 std::unique_ptr<TLedBitmap> led =
-                    ImageMaker(size.width(), size.height()).ScaleToLed(mPicture, false);
+                    ImageMaker(size.width(), size.height(), ColorFilter())
+                        .ScaleToLed(mPicture, false);
                 if (led)
                     DrawAtOrigin(mPicture, *led);
                 SetPageCount(1);
@@ -275,7 +277,7 @@ void TPictureRegionInfo::MakePagesLocked(const QString& richText, const QImage* 
                 if (QFile::exists(entry->GetBitmapFileName())) {
                     LoadPictureFile(entry->GetBitmapFileName(), mPicture);
                     std::unique_ptr<ImageMaker::FrameList> pages =
-                        ImageMaker(size.width(), size.height())
+                        ImageMaker(size.width(), size.height(), ColorFilter())
                             .SplitPages(entry->GetBitmapFileName(), false);
                     if (pages)
                         mGridPages = std::move(*pages);
@@ -319,6 +321,7 @@ void TPictureRegionInfo::MakeRtfPagesLocked()
         return;
     const QSize size = ContentSize();
     const bool continuous = ContinuousUp(*entry);
+    mMaker->SetColorFilter(ColorFilter());
     mMaker->Layout(size.width(), size.height(), continuous);
     const int vert = entry->RtfInfo()->VertAlignment();
     QList<QImage> pages;
@@ -382,7 +385,7 @@ void TPictureRegionInfo::DrawToLocked(QImage& target)
     const TRtfRegion* entry = GetCurrentRtfRegion();
     if (!entry)
         return;
-    const ImageMaker maker(target.width(), target.height());
+    const ImageMaker maker(target.width(), target.height(), ColorFilter());
     const QString full = entry->GetFullFileName();
     try {
         switch (entry->GetRtfType()) {
@@ -401,6 +404,7 @@ void TPictureRegionInfo::DrawToLocked(QImage& target)
                 return;
             }
             const QSize size = ContentSize();
+            mMaker->SetColorFilter(ColorFilter());
             mMaker->Layout(size.width(), size.height(), ContinuousUp(*entry));
             const int vert = entry->RtfInfo()->VertAlignment();
             std::unique_ptr<TLedBitmap> page =

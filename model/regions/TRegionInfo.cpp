@@ -7,6 +7,7 @@
 #include "core/database/Tdm.h"
 #include "core/language/TLanguageHandler.h"
 #include "core/log/TLogHandler.h"
+#include "core/settings/TMonitorInfo.h"
 
 #include <QRandomGenerator>
 
@@ -35,7 +36,9 @@ ERegionCloneError::ERegionCloneError(const QString& detail)
 TRegionInfo::TRegionInfo(std::uint8_t regionType, std::unique_ptr<IRegionPreview> preview,
                          int maxHeight, int maxWidth, QTreeWidgetItem* treeNode,
                          const TRegionBaseInfo* copyFrom)
-    : mRegionType(regionType), mTreeNode(treeNode), mPreview(std::move(preview)),
+    : mRegionType(regionType), mTreeNode(treeNode),
+      mColorFilter(TColorFilter::ForScreen(0, 0, TMonitorInfo::kDefaultThreshold)),
+      mPreview(std::move(preview)),
       mRandom([](int bound) { return int(QRandomGenerator::global()->bounded(bound)); })
 {
     mBounds = TRegionBounds{0, 0, maxWidth - 1, maxHeight - 1};
@@ -127,6 +130,18 @@ void TRegionInfo::SetName(const QString& name)
 {
     mBaseInfo->SetName(name);
     DoPositionChanged();
+}
+
+TColorFilter TRegionInfo::ColorFilter() const
+{
+    QMutexLocker locker(&mFilterLock);
+    return mColorFilter;
+}
+
+void TRegionInfo::SetColorFilter(const TColorFilter& filter)
+{
+    QMutexLocker locker(&mFilterLock);
+    mColorFilter = filter;
 }
 
 QRect TRegionInfo::GetRect() const
@@ -427,6 +442,7 @@ void TRegionInfo::CopyRowsInto(TRegionInfo& copy) const
             throw;
         }
         copy.LoadFrom(id);
+        copy.SetColorFilter(ColorFilter());
     } catch (const Exception& e) {
         throw ERegionCloneError(QStringLiteral("region \"%1\": %2").arg(Name(), e.Detail()));
     } catch (const std::exception& e) {

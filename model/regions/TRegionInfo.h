@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/Exception.h"
+#include "core/color/TColorFilter.h"
 #include "core/settings/ChangeHandler.h"
 #include "core/types/TLedBitmap.h"
 #include "model/regions/IRegionPreview.h"
@@ -145,6 +146,11 @@ public:
     void SetEmpty(bool empty) { mEmpty = empty; }
     std::uint8_t ColorMode() const { return mColorMode; }
     void SetColorMode(std::uint8_t mode) { mColorMode = mode; }
+    // The colour filter of the region's screen, which its previews map frames with; given by
+    // the screen (UI thread) whenever its colour settings change, read by the player's draw
+    // thread too. Until a screen gives one: the filter of a screen with default settings.
+    TColorFilter ColorFilter() const;
+    void SetColorFilter(const TColorFilter& filter);
     // The name of the region's content file on the card ("p%d_r%d.acf"), given by the last
     // content build of its screen; not part of the project file.
     const QString& FileName() const { return mFileName; }
@@ -218,6 +224,8 @@ private:
     bool mVisible = true;
     bool mEmpty = false;
     std::uint8_t mColorMode = 255;
+    mutable QMutex mFilterLock;
+    TColorFilter mColorFilter;
     QString mFileName;
 
     std::unique_ptr<IRegionPreview> mPreview;

@@ -67,7 +67,7 @@ void TTextRegionInfo::SetContinuousLeft(bool value)
 bool TTextRegionInfo::IsEmpty() const
 {
     const QRect content = GetContentRect();
-    RtfMaker maker(true, false);
+    RtfMaker maker(true, false, ColorFilter());
     maker.LoadRtf(mRtf, content.width(), content.height(),
                   DisplayInfo()->GetEffectCode() == TRegionDisplayInfo::kContinuousLeftCode);
     return maker.IsEmpty();
@@ -174,6 +174,7 @@ void TTextRegionInfo::UpdateContent(TEasyOleRichEdit* richEdit)
         mPlainText = richEdit->toPlainText();
     }
     const QRect content = GetContentRect();
+    mMaker->SetColorFilter(ColorFilter());
     mMaker->LoadRtf(mRtf, content.width(), content.height(),
                     DisplayInfo()->GetEffectCode() == TRegionDisplayInfo::kContinuousLeftCode);
     // While the preview plays, the new frames are built here and replace the old ones in one

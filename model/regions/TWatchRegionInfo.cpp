@@ -45,6 +45,7 @@ TWatchRegionInfo::TWatchRegionInfo(std::unique_ptr<IRegionPreview> preview, int 
 WatchSettings TWatchRegionInfo::GetWatchSettings() const
 {
     WatchSettings s;
+    s.Filter = ColorFilter();
     s.DrawHourTickWidth = mHourTick.Width;
     s.DrawHourTickColor = mHourTick.Color;
     s.Draw369TickWidth = m369Tick.Width;

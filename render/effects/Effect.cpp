@@ -20,7 +20,7 @@ void NormaliseFormat(TLedBitmap& page)
 
 } // namespace
 
-Effect::Effect() : mBackground(TColorFilter::GetInstance().BackgroundColor()) {}
+Effect::Effect() : mBackground(TColorFilter::DefaultBackgroundColor()) {}
 
 Effect::~Effect() = default;
 

@@ -57,7 +57,7 @@ public:
     const GetBitmapEvent& OnGetBitmap() const { return mOnGetBitmap; }
     void SetOnGetBitmap(GetBitmapEvent event) { mOnGetBitmap = std::move(event); }
 
-    // The colour of unlit frame pixels; the colour filter's background colour unless set.
+    // The colour of unlit frame pixels; the installation's background colour unless set.
     TLedColor BackgroundColor() const { return mBackground; }
     void SetBackgroundColor(TLedColor color);
 

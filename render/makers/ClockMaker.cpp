@@ -37,7 +37,7 @@ QImage MeasureDevice()
 
 QColor Background()
 {
-    return TColorFilter::GetInstance().BackgroundColor().ToQColor();
+    return TColorFilter::DefaultBackgroundColor().ToQColor();
 }
 
 // A frame of that size on the filter's background with the text drawn without smoothing,
@@ -124,7 +124,8 @@ QSize ClockMaker::MeasureTextWithFont(const QString& text, const QFont& font)
 }
 
 std::unique_ptr<TLedBitmap> ClockMaker::RenderText(const QFont& font, TLedColor color,
-                                                   const QString& text)
+                                                   const QString& text,
+                                                   const TColorFilter& filter)
 {
     if (text.isEmpty())
         return nullptr;
@@ -141,7 +142,7 @@ std::unique_ptr<TLedBitmap> ClockMaker::RenderText(const QFont& font, TLedColor 
     TLedBitmap smooth(size.width(), size.height());
     smooth.setDotsPerMeterX(kDotsPerMeter);
     smooth.setDotsPerMeterY(kDotsPerMeter);
-    smooth.fill(Background());
+    smooth.fill(filter.BackgroundColor().ToQColor());
     {
         QFont soft(led);
         soft.setStyleStrategy(QFont::StyleStrategy(led.styleStrategy() & ~QFont::NoAntialias));
@@ -150,9 +151,7 @@ std::unique_ptr<TLedBitmap> ClockMaker::RenderText(const QFont& font, TLedColor 
         painter.setPen(color.ToQColor());
         painter.drawText(QRect(QPoint(0, 0), size), Qt::AlignCenter, text);
     }
-    TColorFilter& filter = TColorFilter::GetInstance();
-    const TColorFilter::BlueAsYellowScope blueAsYellow(filter);
-    const TLedBitmap mapped = filter.FilterBitmap(smooth, false, false);
+    const TLedBitmap mapped = filter.WithBlueAsYellow().FilterBitmap(smooth, false, false);
     return std::make_unique<TLedBitmap>(mapped.convertToFormat(QImage::Format_ARGB32));
 }
 

@@ -4,6 +4,7 @@
 // own images).
 #pragma once
 
+#include "core/color/TColorFilter.h"
 #include "core/types/TLedBitmap.h"
 #include "core/types/TLedColor.h"
 
@@ -61,12 +62,14 @@ public:
     // character (nothing for characters above code 255).
     static QSize MeasureTextWithFont(const QString& text, const QFont& font);
 
-    // Null for an empty text; otherwise a new ARGB frame of the measured size on the colour
-    // filter's background with the text centred in `color`, every pixel either the colour or the
-    // background. A text that measures 0 pixels wide gets a frame half as wide as high (rounded
-    // up), drawn smoothed and then mapped to LED colours by the filter.
+    // Null for an empty text; otherwise a new ARGB frame of the measured size on the background
+    // with the text centred in `color`, every pixel either the colour or the background. A text
+    // that measures 0 pixels wide gets a frame half as wide as high (rounded up), drawn smoothed
+    // on the filter's background and then mapped to LED colours by `filter`, the filter of the
+    // screen the text is made for.
     static std::unique_ptr<TLedBitmap> RenderText(const QFont& font, TLedColor color,
-                                                  const QString& text);
+                                                  const QString& text,
+                                                  const TColorFilter& filter);
     // Null when the text is empty after trimming; otherwise a new ARGB frame of exactly `size`
     // with the text on one line centred both ways (the common cell of a screen's digits).
     static std::unique_ptr<TLedBitmap> RenderTextInBox(QSize size, const QFont& font,

@@ -15,7 +15,7 @@ std::unique_ptr<TLedBitmap> DynamicImageMaker::Rotate(const QImage* image, float
     auto result = std::make_unique<TLedBitmap>(width, height, QImage::Format_ARGB32);
     if (result->isNull())
         return result;
-    result->fill(QColor::fromRgba(TColorFilter::GetInstance().BackgroundColor().Argb()));
+    result->fill(QColor::fromRgba(TColorFilter::DefaultBackgroundColor().Argb()));
     const qreal cx = width / 2;
     const qreal cy = height / 2;
     QPainter painter(result.get());

@@ -314,44 +314,43 @@ QImage LoadPicture(const QString& fileName)
     return picture;
 }
 
-// Maps a frame already of the maker's size, with the filter switch of this mapping on for
-// exactly this call (restored also when the filter raises).
-std::unique_ptr<TLedBitmap> MapFrame(const QImage& frame, bool yellowProxy)
+// Maps a frame already of the maker's size with the filter's switch of this mapping on, in a
+// copy of the filter made for this call.
+std::unique_ptr<TLedBitmap> MapFrame(const TColorFilter& filter, const QImage& frame,
+                                     bool yellowProxy)
 {
-    TColorFilter& filter = TColorFilter::GetInstance();
-    std::optional<TColorFilter::BlueAsYellowScope> blueAsYellow;
-    std::optional<TColorFilter::HighThresholdScope> highThreshold;
-    if (yellowProxy)
-        blueAsYellow.emplace(filter);
-    else
-        highThreshold.emplace(filter);
-    return std::make_unique<TLedBitmap>(filter.FilterBitmap(frame, yellowProxy, false));
+    const TColorFilter mapping =
+        yellowProxy ? filter.WithBlueAsYellow() : filter.WithHighThreshold();
+    return std::make_unique<TLedBitmap>(mapping.FilterBitmap(frame, yellowProxy, false));
 }
 
-QImage NewPage(int width, int height)
+QImage NewPage(const TColorFilter& filter, int width, int height)
 {
     QImage page(width, height, QImage::Format_RGB32);
-    page.fill(QColor::fromRgba(TColorFilter::GetInstance().BackgroundColor().Argb()));
+    page.fill(QColor::fromRgba(filter.BackgroundColor().Argb()));
     return page;
 }
 
 } // namespace
 
-ImageMaker::ImageMaker(int width, int height) : mWidth(width), mHeight(height) {}
+ImageMaker::ImageMaker(int width, int height, TColorFilter filter)
+    : mWidth(width), mHeight(height), mFilter(std::move(filter))
+{
+}
 
 std::unique_ptr<TLedBitmap> ImageMaker::ScaleToLed(const QImage& image, bool yellowProxy) const
 {
     if (image.isNull() || mWidth <= 0 || mHeight <= 0)
         return nullptr;
     // Every pixel is composed over the background first, so transparency never lights an LED.
-    QImage page = NewPage(mWidth, mHeight);
+    QImage page = NewPage(mFilter, mWidth, mHeight);
     {
         QPainter painter(&page);
         painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
         painter.setRenderHint(QPainter::Antialiasing, false);
         painter.drawImage(QRect(0, 0, mWidth, mHeight), image, image.rect());
     }
-    return MapFrame(page, yellowProxy);
+    return MapFrame(mFilter, page, yellowProxy);
 }
 
 int ImageMaker::GetFrameCount(const QString& fileName) const
@@ -405,12 +404,12 @@ std::unique_ptr<ImageMaker::FrameList> ImageMaker::SplitPages(const QString& fil
     for (int i = 0; i < count; ++i) {
         const int y = i * mHeight;
         const int sliceHeight = std::min(mHeight, height - y);
-        QImage page = NewPage(mWidth, mHeight);
+        QImage page = NewPage(mFilter, mWidth, mHeight);
         {
             QPainter painter(&page);
             painter.drawImage(QPoint(0, 0), picture, QRect(0, y, picture.width(), sliceHeight));
         }
-        list->Add(MapFrame(page, yellowProxy));
+        list->Add(MapFrame(mFilter, page, yellowProxy));
     }
     return list;
 }

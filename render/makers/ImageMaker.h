@@ -4,6 +4,7 @@
 // LED colours by the colour filter and belongs to the caller.
 #pragma once
 
+#include "core/color/TColorFilter.h"
 #include "core/lists/TAutoFreeList.h"
 #include "core/types/TLedBitmap.h"
 
@@ -18,7 +19,8 @@ class ImageMaker
 public:
     using FrameList = TAutoFreeList<TLedBitmap>;
 
-    ImageMaker(int width, int height);
+    // Frames are mapped with `filter`, the filter of the screen they are made for.
+    ImageMaker(int width, int height, TColorFilter filter);
 
     int Width() const { return mWidth; }
     int Height() const { return mHeight; }
@@ -54,4 +56,5 @@ public:
 private:
     int mWidth;
     int mHeight;
+    TColorFilter mFilter;
 };

@@ -15,7 +15,7 @@ namespace {
 
 QColor Background()
 {
-    return TColorFilter::GetInstance().BackgroundColor().ToQColor();
+    return TColorFilter::DefaultBackgroundColor().ToQColor();
 }
 
 QColor ColorOf(quint32 color)
@@ -153,7 +153,7 @@ void TWatchMaker::DrawFace(QPainter& graphics) const
     const WatchSettings& s = mSettings;
     if (s.EnabledText && !s.Text.isEmpty()) {
         const auto text =
-            ClockMaker::RenderText(s.Font, TLedColor::Create(s.FontColor), s.Text);
+            ClockMaker::RenderText(s.Font, TLedColor::Create(s.FontColor), s.Text, s.Filter);
         if (text) {
             const int x = mCenterX - text->width() / 2 - s.TextLeft + s.TextRight;
             const int y = (mRadius - text->height()) / 2 + mCenterY - s.TextTop + s.TextBottom;

@@ -3,6 +3,8 @@
 // with its rectangle for the card, which composes the watch itself.
 #pragma once
 
+#include "core/color/TColorFilter.h"
+
 #include "core/cardfiles/DataStruct.h"
 #include "core/lists/TAutoFreeList.h"
 #include "core/types/TLedBitmap.h"
@@ -44,6 +46,8 @@ struct WatchSettings
     int TextTop = 0;
     int TextRight = 0;
     int TextBottom = 0;
+    // The filter of the screen the dial is made for (its text's glyphs pass it).
+    TColorFilter Filter;
 };
 
 class TWatchMaker

@@ -17,16 +17,16 @@ namespace {
 const QLatin1String kYellowEntry("\\red255\\green255\\blue0");
 const QLatin1String kYellowProxy("\\red0\\green0\\blue255");
 
-bool UsesYellowProxy()
+bool UsesYellowProxy(const TColorFilter& filter)
 {
-    const TColorFilter& filter = TColorFilter::GetInstance();
     return filter.Quantise() && filter.DualPalette();
 }
 
 } // namespace
 
-RtfMaker::RtfMaker(bool singleLine, bool measure)
-    : mEdit(std::make_unique<TEasyOleRichEdit>()), mSingleLine(singleLine), mMeasure(measure)
+RtfMaker::RtfMaker(bool singleLine, bool measure, TColorFilter filter)
+    : mEdit(std::make_unique<TEasyOleRichEdit>()), mFilter(std::move(filter)),
+      mSingleLine(singleLine), mMeasure(measure)
 {
     mEdit->setVisible(false);
     mEdit->setLineWrapMode(singleLine ? QTextEdit::NoWrap : QTextEdit::WidgetWidth);
@@ -44,7 +44,7 @@ void RtfMaker::SetBackColor(QRgb argb)
 
 int RtfMaker::LoadRtf(const QString& rtf, int width, int height, bool continuous)
 {
-    if (UsesYellowProxy()) {
+    if (UsesYellowProxy(mFilter)) {
         QString proxied = rtf;
         proxied.replace(kYellowEntry, kYellowProxy);
         mEdit->SetRTF(proxied);
@@ -83,7 +83,7 @@ int RtfMaker::LoadFile(const QString& fileName, int width, int height, bool cont
                             file.errorString());
         }
         QByteArray bytes = file.readAll();
-        if (UsesYellowProxy() && RtfReader::IsRtf(bytes))
+        if (UsesYellowProxy(mFilter) && RtfReader::IsRtf(bytes))
             bytes.replace(QByteArray(kYellowEntry.data()), QByteArray(kYellowProxy.data()));
         RtfReader::Read(bytes, mEdit->document());
         mFileName = fileName;
@@ -119,9 +119,8 @@ std::unique_ptr<TLedBitmap> RtfMaker::MapColours(const QImage& image, bool quant
 {
     if (image.isNull())
         return nullptr;
-    TColorFilter& filter = TColorFilter::GetInstance();
-    TColorFilter::BlueAsYellowScope blueAsYellow(filter);
-    return std::make_unique<TLedBitmap>(filter.FilterBitmap(image, true, !quantise));
+    return std::make_unique<TLedBitmap>(
+        mFilter.WithBlueAsYellow().FilterBitmap(image, true, !quantise));
 }
 
 std::unique_ptr<TLedBitmap> RtfMaker::GetPage(int n, int vertAlignment, bool quantise)

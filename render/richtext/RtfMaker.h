@@ -4,6 +4,7 @@
 // mapped to the LED colours. UI thread only; workers go through SafeRtfMaker.
 #pragma once
 
+#include "core/color/TColorFilter.h"
 #include "core/lists/TAutoFreeList.h"
 #include "core/types/TLedBitmap.h"
 #include "render/richtext/TEasyOleRichEdit.h"
@@ -20,12 +21,17 @@ class IOfficePages;
 class RtfMaker
 {
 public:
-    RtfMaker(bool singleLine, bool measure);
+    // Pages are mapped with `filter`, the filter of the screen they are made for; the default
+    // is the filter of no screen.
+    RtfMaker(bool singleLine, bool measure, TColorFilter filter = TColorFilter());
     ~RtfMaker();
     RtfMaker(const RtfMaker&) = delete;
     RtfMaker& operator=(const RtfMaker&) = delete;
 
     void SetBackColor(QRgb argb);
+    // The filter the next loads and pages use (a region's maker follows its screen's filter).
+    const TColorFilter& ColorFilter() const { return mFilter; }
+    void SetColorFilter(const TColorFilter& filter) { mFilter = filter; }
 
     // Loads RTF text (in dual-colour mode yellow becomes its blue proxy) and lays it out.
     int LoadRtf(const QString& rtf, int width, int height, bool continuous);
@@ -66,6 +72,7 @@ private:
 
     std::unique_ptr<TEasyOleRichEdit> mEdit;
     TRichTextBoxConveter mConverter;
+    TColorFilter mFilter;
     IOfficePages* mOfficeHandler = nullptr; // not owned: it belongs to the picture entry
     bool mSingleLine;
     bool mMeasure;

@@ -13,10 +13,10 @@ RtfMakerMessageHandler& Funnel()
 
 } // namespace
 
-SafeRtfMaker::SafeRtfMaker(bool singleLine, bool measure)
+SafeRtfMaker::SafeRtfMaker(bool singleLine, bool measure, const TColorFilter& filter)
 {
     Funnel().Send(RtfMakerMessageHandler::kCreate,
-                  [&] { mMaker = new RtfMaker(singleLine, measure); });
+                  [&] { mMaker = new RtfMaker(singleLine, measure, filter); });
 }
 
 SafeRtfMaker::~SafeRtfMaker()

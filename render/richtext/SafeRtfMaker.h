@@ -3,6 +3,7 @@
 // run while the UI thread serves events (its modal dialog's loop does).
 #pragma once
 
+#include "core/color/TColorFilter.h"
 #include "core/lists/TAutoFreeList.h"
 #include "core/types/TLedBitmap.h"
 
@@ -16,7 +17,8 @@ class RtfMaker;
 class SafeRtfMaker
 {
 public:
-    SafeRtfMaker(bool singleLine, bool measure);
+    // The maker maps its pages with `filter`, the filter of the screen being built.
+    SafeRtfMaker(bool singleLine, bool measure, const TColorFilter& filter);
     ~SafeRtfMaker();
     SafeRtfMaker(const SafeRtfMaker&) = delete;
     SafeRtfMaker& operator=(const SafeRtfMaker&) = delete;

@@ -3,7 +3,6 @@
 #include "content/cardfiles/ACFBinaryFile.h"
 
 #include "content/cardfiles/RCFBinaryFile.h"
-#include "content/cardfiles/WordOrderScope.h"
 #include "core/Exception.h"
 #include "tests/content/CardFileStructure.h"
 #include "tests/content/CardFileTestSupport.h"
@@ -32,18 +31,13 @@ TEST(ACFBinaryFile, OnePageTextMatchesTheHandWorkedFile)
     const auto matrix = OnePageText();
     TeleTextACFBinaryFile file(matrix.get());
     QByteArray little;
-    {
-        WordOrderScope order(false);
-        little = Bytes(file);
-    }
+    little = Bytes(file);
     EXPECT_EQ(little.toHex(' '), ReadHexFixture(QStringLiteral("acf_text_one_page.hex")).toHex(' '));
     ExpectSound(little, "ACF");
 
     QByteArray big;
-    {
-        WordOrderScope order(true);
-        big = Bytes(file);
-    }
+    file.SetBigEndianWords(true);
+    big = Bytes(file);
     ExpectSound(big, "ACF");
     EXPECT_EQ(big.mid(56, 8).toHex(' '), QByteArray("12 34 ab cd 00 01 80 00"));
     const QStringList differences = WordOrderDifferences(little, big, 56);
@@ -90,14 +84,9 @@ TEST(ACFBinaryFile, EveryKindIsSoundInBothWordOrdersWithAndWithoutBorder)
             const auto matrix = c.make(border);
             const auto file = c.file(matrix.get());
             QByteArray little, big;
-            {
-                WordOrderScope order(false);
-                little = Bytes(*file);
-            }
-            {
-                WordOrderScope order(true);
-                big = Bytes(*file);
-            }
+            little = Bytes(*file);
+            file->SetBigEndianWords(true);
+            big = Bytes(*file);
             for (const QByteArray& bytes : {little, big}) {
                 ExpectSound(bytes, "ACF");
                 EXPECT_EQ(U32(bytes, 4), 10 + matrix->Size());

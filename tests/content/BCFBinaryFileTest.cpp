@@ -3,7 +3,6 @@
 // file worked out by hand, and every background kind through the structural reader.
 #include "content/cardfiles/BCFBinaryFile.h"
 
-#include "content/cardfiles/WordOrderScope.h"
 #include "content/matrices/DynamicBinaryMatrixInfo.h"
 #include "content/matrices/TypeMatrixPickerManager.h"
 #include "model/project/TProgramInfo.h"
@@ -47,8 +46,8 @@ protected:
         EXPECT_NE(result, nullptr);
         if (!result)
             return QByteArray();
-        WordOrderScope order(bigEndianWords);
         BCFBinaryFile file(result);
+        file.SetBigEndianWords(bigEndianWords);
         return CardFileTestSupport::Bytes(file);
     }
 };

@@ -189,7 +189,7 @@ TEST(ClockMatrixTest, ClockShowingOnlyHoursAndMinutes)
         lit = lit || w != 0;
     EXPECT_TRUE(lit);
     EXPECT_EQ(static_cast<MatrixBase&>(picker.GetMatrix(mtClock)).BackColor(),
-              TColorFilter::GetInstance().BackgroundColor());
+              TColorFilter::DefaultBackgroundColor());
 }
 
 TEST(ClockMatrixTest, DateWithFixedCharactersPlacesItsFourGroups)

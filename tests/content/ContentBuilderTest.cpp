@@ -34,6 +34,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <map>
 
 using namespace CardFileStructure;
@@ -308,7 +309,6 @@ TEST_F(ContentBuilderTest, EveryKindInBuildOrderSoundInBothWordOrders)
     EXPECT_LT(U32(clock, 24), clock.size());
 
     ExpectSoundInBothOrders(*container);
-    EXPECT_FALSE(BinaryFilesManager::GetInstance().BigEndianWords());
 }
 
 TEST_F(ContentBuilderTest, EmptyRegionsAndBackgroundsPlaceTheirMembers)
@@ -521,7 +521,6 @@ TEST_F(ContentBuilderTest, RegionTypeTheCardLacksOrAnUncopiableScreenEndsTheBuil
                   Build(*screen, {true, false});
               }),
               QStringLiteral("不支持的区域类型。"));
-    EXPECT_FALSE(BinaryFilesManager::GetInstance().BigEndianWords());
 
     // A region whose rows cannot be copied: a clear error, not a screen with a region less.
     auto unsavable = NewScreen();
@@ -634,4 +633,90 @@ TEST_F(ContentBuilderTest, SnapshotKeepsTheRegionRectangleTheScreenShows)
     const QByteArray& file = copied->Members().last();
     EXPECT_EQ(file.mid(12, 8).toHex(' '), QByteArray("00 00 00 00 80 00 20 00"));
     EXPECT_EQ(copied->Members(), live->Members());
+}
+
+// Builds on a worker while the UI thread goes on with other screens: it changes their colour
+// settings, redraws their pictures, snapshots them and builds them itself. Every build gives the
+// bytes of the same build made alone: no filter, matrix or word order is shared between them, and
+// neither thread waits for the other (the worker's text pages come from the UI thread meanwhile).
+TEST_F(ContentBuilderTest, BuildsBesideColourChangesRedrawsAndOtherBuildsGiveTheQuietBytes)
+{
+    const auto shown = EveryKindScreen(Picture());
+    shown->Settings().SetColorMode(1); // dual colour: quantised, yellow through its proxy
+    const ScreenSnapshot snapshot = ContentBuilder::TakeSnapshot(*shown);
+    const auto quiet = [](const TLedFactory& screen, WordOrders orders) {
+        ContentBuilder builder;
+        builder.SetBackgroundSeed(7);
+        return builder.Build(screen, orders)->Members();
+    };
+    const QList<QByteArray> expected = quiet(*snapshot, {false, true});
+
+    // The other screen, with a picture drawn on its control and a text.
+    auto other = NewScreen();
+    TProgramInfo* program = AddProgram(*other, QStringLiteral("Other"));
+    auto* pictures = AddKind<TPictureRegionInfo>(*program, rtPicture, QRect(0, 0, 16, 2),
+                                                 QStringLiteral("Pictures"), true);
+    pictures->AddRtfRegion(rtfPicture, Picture(), false, false);
+    auto* text = AddKind<TTextRegionInfo>(*program, rtText, QRect(16, 0, 64, 16),
+                                          QStringLiteral("Words"), true);
+    text->SetRtf(QStringLiteral("{\\rtf1\\ansi{\\colortbl;\\red255\\green255\\blue0;}"
+                                "\\cf1\\fs14 Hello}"));
+    struct Setting
+    {
+        int colorMode;
+        int grey;
+        int threshold;
+    };
+    const Setting settings[] = {{2, 0, 90}, {0, 0, 5}, {1, 0, 200}, {2, 2, 32}};
+    const auto apply = [&](const Setting& s) {
+        other->Settings().SetColorMode(quint8(s.colorMode));
+        other->Settings().SetColorGrayed(quint8(s.grey));
+        other->Settings().SetThreshold(s.threshold);
+    };
+    QList<QList<QByteArray>> otherExpected;
+    for (const Setting& s : settings) {
+        apply(s);
+        otherExpected.append(quiet(*ContentBuilder::TakeSnapshot(*other), {false, false}));
+    }
+    ASSERT_NE(otherExpected[0], otherExpected[1]); // the settings change the bytes
+
+    constexpr int kRounds = 12;
+    std::atomic<int> built{0};
+    std::atomic<int> differing{0};
+    QString error;
+    QThread* worker = QThread::create([&] {
+        try {
+            for (int i = 0; i < kRounds; ++i) {
+                ContentBuilder builder;
+                builder.SetBackgroundSeed(7);
+                if (builder.Build(*snapshot, {false, true})->Members() != expected)
+                    ++differing;
+                ++built;
+            }
+        } catch (const Exception& e) {
+            error = e.Message();
+        }
+    });
+    worker->start();
+    int round = 0;
+    int otherDiffering = 0;
+    QImage canvas(16, 2, QImage::Format_ARGB32);
+    while (!worker->isFinished()) {
+        const int k = round++ % int(std::size(settings));
+        apply(settings[k]);
+        pictures->DrawTo(canvas);
+        pictures->Redraw();
+        text->UpdateContent(nullptr);
+        const ScreenSnapshot copy = ContentBuilder::TakeSnapshot(*other);
+        if (quiet(*copy, {false, false}) != otherExpected[k])
+            ++otherDiffering;
+        QCoreApplication::processEvents(); // the worker's rich-text requests
+    }
+    worker->wait();
+    delete worker;
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    EXPECT_EQ(built.load(), kRounds);
+    EXPECT_EQ(differing.load(), 0);
+    EXPECT_GT(round, 0);
+    EXPECT_EQ(otherDiffering, 0);
 }

@@ -72,7 +72,8 @@ public:
 
     static RichTextMakerFactory Factory(std::shared_ptr<FakeMakerScript> script)
     {
-        return [script](bool singleLine, bool measure) -> std::unique_ptr<IRichTextMaker> {
+        return [script](bool singleLine, bool measure,
+                        const TColorFilter&) -> std::unique_ptr<IRichTextMaker> {
             ++script->Made;
             script->SingleLine = singleLine;
             script->Measure = measure;

@@ -6,7 +6,6 @@
 #include "content/matrices/FrameConverter.h"
 #include "core/buffers/BufferFactory.h"
 #include "core/cardfiles/BinaryFileBase.h"
-#include "content/cardfiles/WordOrderScope.h"
 #include "core/Exception.h"
 #include "tests/content/MatrixTestSupport.h"
 
@@ -222,9 +221,9 @@ TEST(MatrixBaseTest, FourByteOrdersOnDisk)
         MatrixBase matrix;
         matrix.SetDisplayParams(screen.get());
         const WordList words = matrix.ConvertFrame(frame, kBlack, 1);
-        WordOrderScope order(c.bigEndianWords);
         auto buffer = BufferFactory::Allocate(64);
         buffer->SetBigEndian(false);
+        buffer->SetBigEndianWords(c.bigEndianWords);
         BinaryFileBase::WriteWords(*buffer, &words);
         EXPECT_EQ(buffer->ToByteArray(), c.expected);
     }
@@ -328,15 +327,3 @@ TEST(MatrixBaseTest, MatchesTheBitByBitConversion)
             }
 }
 
-TEST(MatrixBaseTest, WordOrderScopeRestoresTheSwitch)
-{
-    auto& manager = BinaryFilesManager::GetInstance();
-    manager.SetBigEndianWords(false);
-    try {
-        WordOrderScope order(true);
-        EXPECT_TRUE(manager.BigEndianWords());
-        throw Exception(QStringLiteral("build failed"));
-    } catch (const Exception&) {
-    }
-    EXPECT_FALSE(manager.BigEndianWords());
-}

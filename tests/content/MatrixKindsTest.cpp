@@ -41,8 +41,7 @@ TEST(MatrixKindsTest, EnabledBorderGivesFourWordListsAndItsDescriptor)
 {
     auto screen = MakeScreen(0, 3.0f);
     screen->SetColorMode(2);
-    screen->ApplyColorFilter();
-    TColorFilter& filter = TColorFilter::GetInstance();
+    const TColorFilter filter = screen->ApplyColorFilter();
     const int threshold = filter.Threshold();
     MatrixBase matrix;
     matrix.SetDisplayParams(screen.get());

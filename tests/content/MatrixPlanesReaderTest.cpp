@@ -7,7 +7,6 @@
 
 #include "core/buffers/BufferFactory.h"
 #include "core/cardfiles/BinaryFileBase.h"
-#include "content/cardfiles/WordOrderScope.h"
 #include "tests/content/MatrixTestSupport.h"
 #include "tests/content/NetpbmTools.h"
 #include "tests/support/TempFolder.h"
@@ -27,9 +26,9 @@ namespace {
 
 QByteArray DiskBytes(const WordList& words, bool bigEndianWords)
 {
-    WordOrderScope order(bigEndianWords);
     auto buffer = BufferFactory::Allocate(qint64(words.size()) * 2);
     buffer->SetBigEndian(false);
+    buffer->SetBigEndianWords(bigEndianWords);
     BinaryFileBase::WriteWords(*buffer, &words);
     return buffer->ToByteArray();
 }

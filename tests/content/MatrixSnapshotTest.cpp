@@ -11,7 +11,6 @@
 // DORVESSA_UPDATE_SNAPSHOTS=1 rewrites the approved files and their renders.
 #include "content/cardfiles/ACFBinaryFile.h"
 
-#include "content/cardfiles/WordOrderScope.h"
 #include "content/matrices/ClockMatrix.h"
 #include "content/matrices/DialMatrix.h"
 #include "content/matrices/TempretureMatrix.h"
@@ -606,7 +605,7 @@ struct Snapshot
 {
     const char* name; // file stem in fixtures/content/snapshots/
     int colours;      // 1 single, 2 dual, 3 full colour
-    std::function<QByteArray(const TMonitorInfo&)> build;
+    std::function<QByteArray(const TMonitorInfo&, bool bigEndianWords)> build;
     std::function<ReadBack(const QByteArray&, int, bool)> read;
     // Pictures of the file (words low byte first) checked against pictures made apart from the
     // program: glyph cells against the pinned font drawn by this test, or a cell worked out by
@@ -620,7 +619,8 @@ void PrintTo(const Snapshot& snapshot, std::ostream* out)
 }
 
 template <typename Matrix, typename File, typename Result, typename Region>
-QByteArray Build(const TMonitorInfo& screen, const Region& region, int colours)
+QByteArray Build(const TMonitorInfo& screen, const Region& region, int colours,
+                 bool bigEndianWords)
 {
     Matrix matrix;
     matrix.SetDisplayParams(&screen);
@@ -632,6 +632,7 @@ QByteArray Build(const TMonitorInfo& screen, const Region& region, int colours)
     if (!result)
         return QByteArray();
     File file(result);
+    file.SetBigEndianWords(bigEndianWords);
     return CardFileTestSupport::Bytes(file);
 }
 
@@ -639,7 +640,7 @@ std::vector<Snapshot> Snapshots()
 {
     return {
         {"clock_64x32_full", 3,
-         [](const TMonitorInfo& screen) {
+         [](const TMonitorInfo& screen, bool bigEndianWords) {
              auto clock = MakeRegion<TClockRegionInfo>(QStringLiteral("Clock"), 64, 32);
              clock->SetFont(testsupport::PinnedFont(7, true), kRed);
              clock->SetDateFormat(QStringLiteral("YYYY/MM/DD"));
@@ -649,23 +650,24 @@ std::vector<Snapshot> Snapshots()
              clock->SetTimeFormat(QStringLiteral("HH:MM:SS"));
              clock->SetTimeFormatIndex(0);
              clock->SetTimeColor(kGreen);
-             return Build<ClockMatrix, ClockACFBinaryFile, ClockBinaryMatrixInfo>(screen, *clock,
-                                                                                  3);
+             return Build<ClockMatrix, ClockACFBinaryFile, ClockBinaryMatrixInfo>(screen, *clock, 3,
+                                                                                  bigEndianWords);
          },
          ReadClock, ClockApart},
         {"dial_32x32_dual", 2,
-         [](const TMonitorInfo& screen) {
+         [](const TMonitorInfo& screen, bool bigEndianWords) {
              auto watch = MakeRegion<TWatchRegionInfo>(QStringLiteral("Watch"), 32, 32);
              watch->SetDrawHourTick(2, kRed);
              watch->SetDraw369Tick(2, kYellow);
              watch->SetDrawHourHand(1, kRed);
              watch->SetDrawMinuteHand(1, kGreen);
              watch->SetDrawSecondHand(1, kYellow);
-             return Build<DialMatrix, DialACFBinaryFile, DialBinaryMatrixInfo>(screen, *watch, 2);
+             return Build<DialMatrix, DialACFBinaryFile, DialBinaryMatrixInfo>(screen, *watch, 2,
+                                                                              bigEndianWords);
          },
          ReadDial, DialApart},
         {"timing_64x32_full", 3,
-         [](const TMonitorInfo& screen) {
+         [](const TMonitorInfo& screen, bool bigEndianWords) {
              auto timing = MakeRegion<TTimingRegionInfo>(QStringLiteral("Count-down"), 64, 32);
              timing->SetFont(testsupport::PinnedFont(7, true), kYellow);
              timing->SetText(QStringLiteral(u"倒计时"));
@@ -676,12 +678,12 @@ std::vector<Snapshot> Snapshots()
              timing->SetShowDay(false);
              timing->SetNumberColor(kGreen);
              timing->SetUnitColor(kRed);
-             return Build<TimingMatrix, TimingACFBinaryFile, TimingBinaryMatrixInfo>(screen,
-                                                                                     *timing, 3);
+             return Build<TimingMatrix, TimingACFBinaryFile, TimingBinaryMatrixInfo>(
+                 screen, *timing, 3, bigEndianWords);
          },
          ReadTiming, TimingApart},
         {"temperature_48x16_single", 1,
-         [](const TMonitorInfo& screen) {
+         [](const TMonitorInfo& screen, bool bigEndianWords) {
              auto temperature =
                  MakeRegion<TTempretureRegionInfo>(QStringLiteral("Temperature"), 48, 16);
              // The Latin file: the Chinese one has no "℃".
@@ -693,7 +695,7 @@ std::vector<Snapshot> Snapshots()
              temperature->SetNumberColor(kRed);
              temperature->SetUnitColor(kRed);
              return Build<TempretureMatrix, TempretureACFBinaryFile, TempretureBinaryMatrixInfo>(
-                 screen, *temperature, 1);
+                 screen, *temperature, 1, bigEndianWords);
          },
          ReadTempreture, TempretureApart},
     };
@@ -739,15 +741,8 @@ protected:
         NowSource::FixedScope pinned(kPinnedNow);
         auto screen = MatrixTest::MakeScreen(0, 1.0f);
         screen->SetColorMode(uint8_t(snapshot.colours - 1));
-        screen->ApplyColorFilter();
-        {
-            WordOrderScope order(false);
-            little = snapshot.build(*screen);
-        }
-        {
-            WordOrderScope order(true);
-            big = snapshot.build(*screen);
-        }
+        little = snapshot.build(*screen, false);
+        big = snapshot.build(*screen, true);
     }
 
     static QByteArray BuildLittle(const Snapshot& snapshot)

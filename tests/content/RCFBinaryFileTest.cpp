@@ -105,19 +105,13 @@ TEST(RCFBinaryFile, TwoRegionsOneEmptyInBothWordOrders)
     EXPECT_EQ(RCFBinaryFile::LittleEndianFileName(), QStringLiteral("ALL.rcx"));
 }
 
-TEST(RCFBinaryFile, OneWordOrderIsTheOneAskedForAndLeavesTheSwitchAlone)
+TEST(RCFBinaryFile, OneWordOrderIsTheOneAskedFor)
 {
-    BinaryFilesManager& switches = BinaryFilesManager::GetInstance();
-    switches.SetBigEndianWords(false);
     RCFBinaryFile big(TwoRegionsOneEmpty(), {false, true});
-    EXPECT_FALSE(switches.BigEndianWords());
     EXPECT_TRUE(big.SecondMembers().isEmpty());
     EXPECT_EQ(big.Members()[2].mid(56, 2).toHex(' '), QByteArray("12 34"));
 
-    switches.SetBigEndianWords(true);
     RCFBinaryFile little(TwoRegionsOneEmpty(), {false, false});
-    EXPECT_TRUE(switches.BigEndianWords());
-    switches.SetBigEndianWords(false);
     EXPECT_EQ(little.Members()[2].toHex(' '),
               ReadHexFixture(QStringLiteral("acf_text_one_page.hex")).toHex(' '));
     ExpectSound(Bytes(little), "RCF");
@@ -203,7 +197,6 @@ TEST(RCFBinaryFile, ARegionTypeTheCardLacksEndsTheBuild)
     EXPECT_EQ(MessageOf([&] { RCFBinaryFile({program}, {true, false}); }),
               QStringLiteral("不支持的区域类型。"));
     EXPECT_FALSE(made);
-    EXPECT_FALSE(BinaryFilesManager::GetInstance().BigEndianWords());
     // An error of a result ends the build with that error.
     program.Regions = {Region(3, [] () -> std::unique_ptr<BinaryMatrixInfo> {
         throw Exception(QStringLiteral("表盘图片无法读取。"));

@@ -5,7 +5,6 @@
 #include "content/matrices/TeleTextMatrix.h"
 
 #include "content/cardfiles/ACFBinaryFile.h"
-#include "content/cardfiles/WordOrderScope.h"
 #include "core/Exception.h"
 #include "core/config/TSystemConfigHandler.h"
 #include "core/log/TLogHandler.h"
@@ -111,7 +110,6 @@ protected:
     static QByteArray FileBytes(const HyperTextMatrixInfo& result)
     {
         TeleTextACFBinaryFile file(&result);
-        WordOrderScope order(false);
         return CardFileTestSupport::Bytes(file);
     }
 

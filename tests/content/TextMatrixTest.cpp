@@ -282,7 +282,7 @@ TEST(TextMatrixProxyTest, RealTextThroughTheUiThreadMaker)
     ASSERT_NE(result, nullptr);
 
     // The same layout made here directly.
-    RtfMaker maker(true, true);
+    RtfMaker maker(true, true, screen->ApplyColorFilter());
     maker.LoadRtf(source.Rtf, 32, 16, false);
     const auto pages = maker.GetScrollPages(source.VertAlignment);
     ASSERT_GT(pages->Count(), 1);
@@ -293,7 +293,7 @@ TEST(TextMatrixProxyTest, RealTextThroughTheUiThreadMaker)
     for (int i = 0; i <= last; ++i)
         EXPECT_EQ(
             *result->PageWords()->Items(i),
-            matrix.ConvertFrame(*pages->Items(i), TColorFilter::GetInstance().BackgroundColor(), 1))
+            matrix.ConvertFrame(*pages->Items(i), TColorFilter::DefaultBackgroundColor(), 1))
             << i;
 }
 

@@ -59,7 +59,6 @@ class BinaryFileBaseTest : public ::testing::Test
 protected:
     void TearDown() override
     {
-        BinaryFilesManager::GetInstance().SetBigEndianWords(false);
         BinaryFilesManager::GetInstance().SetMakeBothWordOrders(false);
     }
 };
@@ -85,8 +84,8 @@ TEST_F(BinaryFileBaseTest, HeaderOfA32ByteDisplaySettingsFile)
 
 TEST_F(BinaryFileBaseTest, HeaderLengthIsLittleEndianWhateverTheWordOrder)
 {
-    BinaryFilesManager::GetInstance().SetBigEndianWords(true);
     TestBinaryFile file("RCF", 0x12345 - 10);
+    file.SetBigEndianWords(true);
     std::unique_ptr<IBuffer> buffer = file.MakeBinary();
     EXPECT_EQ(buffer->BytesAt(0, 10).toHex(' '), Hex("52 43 46 01 45 23 01 00 00 00").toHex(' '));
 }
@@ -164,9 +163,9 @@ TEST_F(BinaryFileBaseTest, WordsInBothWordOrders)
     const std::vector<quint16> words = {0x1234, 0xA0B1};
     for (bool bigEndianWords : {false, true}) {
         SCOPED_TRACE(bigEndianWords);
-        BinaryFilesManager::GetInstance().SetBigEndianWords(bigEndianWords);
         ByteArrayBuffer buffer(16);
         buffer.SetBigEndian(false);
+        buffer.SetBigEndianWords(bigEndianWords);
         BinaryFileBase::WriteWords(buffer, &words);
         buffer.PutInt16(0x5566); // other fields stay little-endian
         EXPECT_EQ(buffer.ToByteArray().toHex(' '),
@@ -181,7 +180,7 @@ TEST_F(BinaryFileBaseTest, WordsInBothWordOrders)
     EXPECT_EQ(buffer.Size(), 0);
 
     // A word list that does not fit raises and keeps the buffer's byte order.
-    BinaryFilesManager::GetInstance().SetBigEndianWords(true);
+    buffer.SetBigEndianWords(true);
     buffer.SetBigEndian(false);
     const std::vector<quint16> tooMany(3, 0);
     EXPECT_THROW(BinaryFileBase::WriteWords(buffer, &tooMany), BufferRangeException);
@@ -273,27 +272,31 @@ TEST_F(BinaryFileBaseTest, ReadBackSkipsTheHeader)
     EXPECT_THROW(truncated.LoadFromBytes(QByteArray(257, '\0')), BufferRangeException);
 }
 
-TEST_F(BinaryFileBaseTest, SwitchesStartOffAndAreSeenFromAWorker)
+TEST_F(BinaryFileBaseTest, SwitchStartsOffAndIsSeenFromAWorkerWhileWordOrderIsEachFilesOwn)
 {
     BinaryFilesManager& manager = BinaryFilesManager::GetInstance();
     EXPECT_EQ(&manager, &BinaryFilesManager::GetInstance());
     EXPECT_FALSE(manager.MakeBothWordOrders());
-    EXPECT_FALSE(manager.BigEndianWords());
 
     manager.SetMakeBothWordOrders(true);
-    manager.SetBigEndianWords(true);
-    QByteArray built;
+    QByteArray built[2];
     bool both = false;
+    const std::vector<quint16> words = {0x1234};
+    const auto body = [&](IBuffer& b) { BinaryFileBase::WriteWords(b, &words); };
+    // Two files in two orders at once: neither sees the other's.
     std::unique_ptr<QThread> worker(QThread::create([&] {
         both = BinaryFilesManager::GetInstance().MakeBothWordOrders();
-        const std::vector<quint16> words = {0x1234};
-        TestBinaryFile file("ACF", 2, [&](IBuffer& b) { BinaryFileBase::WriteWords(b, &words); });
-        built = file.MakeBinary()->BytesAt(10, 2);
+        TestBinaryFile file("ACF", 2, body);
+        file.SetBigEndianWords(true);
+        built[1] = file.MakeBinary()->BytesAt(10, 2);
     }));
     worker->start();
+    TestBinaryFile file("ACF", 2, body);
+    built[0] = file.MakeBinary()->BytesAt(10, 2);
     worker->wait();
     EXPECT_TRUE(both);
-    EXPECT_EQ(built.toHex(' '), Hex("12 34").toHex(' '));
+    EXPECT_EQ(built[1].toHex(' '), Hex("12 34").toHex(' '));
+    EXPECT_EQ(built[0].toHex(' '), Hex("34 12").toHex(' '));
 }
 
 // Built straight into its array, a file has the same bytes as through the buffer factory, in
@@ -316,8 +319,8 @@ TEST_F(BinaryFileBaseTest, MakeBytesMatchesMakeBinaryAndNotesWordAreas)
     QByteArray built[2];
     for (bool bigEndianWords : {false, true}) {
         SCOPED_TRACE(bigEndianWords);
-        BinaryFilesManager::GetInstance().SetBigEndianWords(bigEndianWords);
         TestBinaryFile file("ACF", size, body);
+        file.SetBigEndianWords(bigEndianWords);
         QList<WordArea> areas;
         built[bigEndianWords] = file.MakeBytes(&areas);
         EXPECT_EQ(built[bigEndianWords], file.MakeBinary()->ToByteArray());

@@ -65,7 +65,6 @@ TEST(TColorFilterTest, StartsWithTheSinglePaletteAndPassesColoursThrough)
     EXPECT_EQ(filter.KeyColor().Color(), kBlack);
     EXPECT_EQ(filter.BackgroundColor().Color(), kBlack);
     EXPECT_EQ(filter.MatchColor(Rgb(12, 34, 56)), Rgb(12, 34, 56));
-    EXPECT_EQ(&TColorFilter::GetInstance(), &TColorFilter::GetInstance());
 }
 
 TEST(TColorFilterTest, ColourModeChoosesPaletteAndQuantising)
@@ -218,7 +217,7 @@ TEST(TColorFilterTest, AColourModeChangeEndsARaisedThreshold)
 
 TEST(TColorFilterTest, SetupGivesEachScreenItsOwnSettings)
 {
-    TColorFilter& filter = TColorFilter::GetInstance();
+    TColorFilter filter;
     // One screen's build leaves both switches on ...
     filter.Setup(1, 0, 32);
     filter.SetHighThreshold(true);
@@ -240,6 +239,32 @@ TEST(TColorFilterTest, SetupGivesEachScreenItsOwnSettings)
     filter.Setup(0, 2, 32); // grey levels: colours pass
     EXPECT_FALSE(filter.Quantise());
     EXPECT_EQ(filter.MatchColor(Rgb(1, 2, 3)), Rgb(1, 2, 3));
+}
+
+TEST(TColorFilterTest, TemporarySettingsAreCopiesAndLeaveTheirFilterAlone)
+{
+    const TColorFilter dual = TColorFilter::ForScreen(1, 0, 32);
+    const TColorFilter high = dual.WithHighThreshold();
+    const TColorFilter blue = dual.WithBlueAsYellow();
+    EXPECT_EQ(high.Threshold(), 150);
+    EXPECT_EQ(blue.MatchPalette()[1].Color(), 0xFF0000u); // pure blue in entry 1
+    // The filter they were made from is as it was.
+    EXPECT_EQ(dual.Threshold(), 32);
+    EXPECT_EQ(dual.MatchPalette(), DorvessaHelper::GetDualColors());
+    // The same results as the switches on the filter itself.
+    TColorFilter switched = TColorFilter::ForScreen(1, 0, 32);
+    switched.SetBlueAsYellow(true);
+    QImage image(4, 1, QImage::Format_RGB32);
+    image.setPixel(0, 0, qRgb(0, 0, 255));
+    image.setPixel(1, 0, qRgb(255, 255, 0));
+    image.setPixel(2, 0, qRgb(200, 60, 0));
+    image.setPixel(3, 0, qRgb(10, 250, 20));
+    EXPECT_EQ(blue.FilterBitmap(image, true, false), switched.FilterBitmap(image, true, false));
+    switched.SetBlueAsYellow(false);
+    switched.SetHighThreshold(true);
+    EXPECT_EQ(high.FilterBitmap(image, false, false), switched.FilterBitmap(image, false, false));
+    // Without quantising there is nothing to switch.
+    EXPECT_EQ(TColorFilter::ForScreen(2, 1, 32).WithHighThreshold().Threshold(), 32);
 }
 
 TEST(TColorFilterTest, WithoutQuantisingTheImageComesOutAs24BitCopy)

@@ -98,10 +98,12 @@ TCardModelInfo Model(const char* name, int colorMode, int greyCode, qint64 capac
 
 TEST(TMonitorInfo, NewScreenDefaultsAndTheFilterOfOtherScreens)
 {
-    TColorFilter& filter = TColorFilter::GetInstance();
-    filter.SetThreshold(77);
     const TMonitorInfo monitor;
-    EXPECT_EQ(filter.Threshold(), 77) << "a new screen changed the filter of the screen in use";
+    // A new screen's filter: single colour (the dual palette) quantising at its threshold 32.
+    const TColorFilter filter = monitor.ApplyColorFilter();
+    EXPECT_EQ(filter.Threshold(), 32);
+    EXPECT_TRUE(filter.Quantise());
+    EXPECT_TRUE(filter.DualPalette());
 
     EXPECT_EQ(monitor.Width(), 1024);
     EXPECT_EQ(monitor.Height(), 128);
@@ -152,11 +154,10 @@ TEST(TMonitorInfo, AScreenShownAfterAnotherIsFilteredWithItsOwnState)
         {&fullColour, qRgb(0, 0, 0), qRgb(255, 255, 255)},
         {&dual, qRgb(255, 0, 0), qRgb(0, 0, 0)},
     };
-    TColorFilter& filter = TColorFilter::GetInstance();
     int step = 0;
     for (const Case& c : shown) {
         SCOPED_TRACE(step++);
-        c.screen->ApplyColorFilter();
+        TColorFilter filter = c.screen->ApplyColorFilter();
         EXPECT_EQ(filter.Threshold(), c.screen->Threshold());
         const TLedBitmap out = filter.FilterBitmap(image, true, false);
         EXPECT_EQ(out.pixel(0, 0), c.orange);
@@ -216,10 +217,9 @@ TEST(TMonitorInfo, EventsOfTheSetters)
                                        QStringLiteral("size"), QStringLiteral("change")}));
     events.log.clear();
 
-    TColorFilter& filter = TColorFilter::GetInstance();
     monitor.SetColorMode(2);
     EXPECT_EQ(events.log, (QStringList{QStringLiteral("colour 2"), QStringLiteral("change")}));
-    EXPECT_EQ(filter.OutputPalette(), DorvessaHelper::GetFullColors());
+    EXPECT_EQ(monitor.ApplyColorFilter().OutputPalette(), DorvessaHelper::GetFullColors());
     events.log.clear();
     monitor.SetColorMode(2);
     monitor.SetColorGrayed(0);
@@ -227,7 +227,7 @@ TEST(TMonitorInfo, EventsOfTheSetters)
     events.log.clear();
 
     monitor.SetThreshold(90);
-    EXPECT_EQ(filter.Threshold(), 90);
+    EXPECT_EQ(monitor.ApplyColorFilter().Threshold(), 90);
     EXPECT_EQ(events.log, QStringList{QStringLiteral("change")});
 
     // The stored form separates the card id with a TAB, so a name cannot hold one.
@@ -353,7 +353,6 @@ TEST_F(MonitorInfoTest, SaveAndLoadRoundTrip)
     plain.SaveTo(2);
     dm.Commit();
 
-    TColorFilter::GetInstance().SetThreshold(99);
     TMonitorInfo loaded;
     Events events;
     events.Wire(loaded);
@@ -384,8 +383,8 @@ TEST_F(MonitorInfoTest, SaveAndLoadRoundTrip)
     EXPECT_FALSE(loaded.AutoLineBlanking());
     EXPECT_EQ(loaded.GetLineBlanking(), 55);
     EXPECT_EQ(loaded.ControlCardInfo().Capacity(), INT_MAX);
-    // The loaded screen's threshold is the filter's.
-    EXPECT_EQ(TColorFilter::GetInstance().Threshold(), 45);
+    // The loaded screen's threshold is its filter's.
+    EXPECT_EQ(loaded.ApplyColorFilter().Threshold(), 45);
     loaded.SetWidth(1024);
     EXPECT_EQ(loaded.GetDotFrequency(), 1);
 

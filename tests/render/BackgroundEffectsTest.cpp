@@ -39,7 +39,7 @@ const QRgb kRed = qRgb(255, 0, 0);
 
 QRgb Background()
 {
-    return TColorFilter::GetInstance().BackgroundColor().Argb();
+    return TColorFilter::DefaultBackgroundColor().Argb();
 }
 
 } // namespace

@@ -17,7 +17,7 @@ const TLedColor kRed = TLedColor::Create(0x0000FF);
 
 quint32 BackgroundArgb()
 {
-    return TColorFilter::GetInstance().BackgroundColor().Argb();
+    return TColorFilter::DefaultBackgroundColor().Argb();
 }
 
 QSet<quint32> Colours(const QImage& image)
@@ -64,10 +64,10 @@ TEST(ClockMakerTest, PixelSizeIsPointsAt96Dpi)
 TEST(ClockMakerTest, EmptyAndBlankTexts)
 {
     const QFont font = testsupport::PinnedFont(12);
-    EXPECT_EQ(ClockMaker::RenderText(font, kRed, QString()), nullptr);
+    EXPECT_EQ(ClockMaker::RenderText(font, kRed, QString(), TColorFilter()), nullptr);
     EXPECT_EQ(ClockMaker::RenderTextInBox(QSize(16, 16), font, QString(), kRed), nullptr);
 
-    const auto blank = ClockMaker::RenderText(font, kRed, QStringLiteral("  "));
+    const auto blank = ClockMaker::RenderText(font, kRed, QStringLiteral("  "), TColorFilter());
     ASSERT_NE(blank, nullptr);
     EXPECT_GT(blank->width(), 0);
     EXPECT_EQ(Colours(*blank), QSet<quint32>{BackgroundArgb()});
@@ -81,7 +81,7 @@ TEST(ClockMakerTest, GlyphPixelsAreTheColourOrTheBackground)
         SCOPED_TRACE(cjk);
         const QFont font = testsupport::PinnedFont(12, cjk);
         const QString text = cjk ? QStringLiteral(u"星期一 12:34") : QStringLiteral("12:34 Wed.");
-        const auto frame = ClockMaker::RenderText(font, kRed, text);
+        const auto frame = ClockMaker::RenderText(font, kRed, text, TColorFilter());
         ASSERT_NE(frame, nullptr);
         EXPECT_EQ(frame->format(), QImage::Format_ARGB32);
         EXPECT_EQ(frame->size(), ClockMaker::MeasureTextWithFont(text, font));
@@ -125,7 +125,7 @@ TEST(ClockMakerTest, ZeroWidthTextGetsHalfItsHeight)
     const QString zeroWidth = QStringLiteral(u"\u200B");
     const QSize measured = ClockMaker::MeasureTextWithFont(zeroWidth, font);
     ASSERT_EQ(measured.width(), 0);
-    const auto frame = ClockMaker::RenderText(font, kRed, zeroWidth);
+    const auto frame = ClockMaker::RenderText(font, kRed, zeroWidth, TColorFilter());
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->size(), QSize((measured.height() + 1) / 2, measured.height()));
     EXPECT_EQ(frame->format(), QImage::Format_ARGB32);
@@ -142,7 +142,7 @@ TEST(ClockMakerTest, TextInBoxIsCentredInExactlyThatSize)
     EXPECT_LE(std::abs(lit.left() - (cell->width() - 1 - lit.right())), 2);
     EXPECT_LE(std::abs(lit.top() - (cell->height() - 1 - lit.bottom())), 3);
     // The same digit in a box of the text's own size matches RenderText.
-    const auto alone = ClockMaker::RenderText(font, kRed, QStringLiteral("8"));
+    const auto alone = ClockMaker::RenderText(font, kRed, QStringLiteral("8"), TColorFilter());
     const auto sameSize =
         ClockMaker::RenderTextInBox(alone->size(), font, QStringLiteral("8"), kRed);
     EXPECT_EQ(*alone, *sameSize);

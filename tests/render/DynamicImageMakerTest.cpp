@@ -18,7 +18,7 @@ QImage Numbered(int width, int height)
 
 QRgb Background()
 {
-    return TColorFilter::GetInstance().BackgroundColor().Argb();
+    return TColorFilter::DefaultBackgroundColor().Argb();
 }
 
 } // namespace

@@ -20,7 +20,7 @@ constexpr quint32 kLedGreen = 0xFF00FF00u;
 
 quint32 Background()
 {
-    return TColorFilter::GetInstance().BackgroundColor().Argb();
+    return TColorFilter::DefaultBackgroundColor().Argb();
 }
 
 // A page of the background and red in an uneven pattern, so no two positions look alike.

@@ -155,7 +155,7 @@ TEST(DynamicEffectTest, IconsLeaveOpaqueOnTheBackground)
     const TLedBitmap& icon = *effect.Icons()[0];
     EXPECT_EQ(icon.pixel(0, 0), qRgb(255, 0, 0));
     // Transparent pixels become the background colour, whatever colour they carried.
-    EXPECT_EQ(icon.pixel(1, 0), TColorFilter::GetInstance().BackgroundColor().Argb());
-    EXPECT_EQ(icon.pixel(2, 0), TColorFilter::GetInstance().BackgroundColor().Argb());
+    EXPECT_EQ(icon.pixel(1, 0), TColorFilter::DefaultBackgroundColor().Argb());
+    EXPECT_EQ(icon.pixel(2, 0), TColorFilter::DefaultBackgroundColor().Argb());
     EXPECT_EQ(effect.IconRecords()[0], ICOPARADCB::Create(3, 1));
 }

@@ -25,12 +25,11 @@ const QString kGif = QStringLiteral(DORVESSA_FIXTURES_DIR "/render/anim3.gif");
 // transparent pixel of its own.
 const QString kDisposeGif = QStringLiteral(DORVESSA_FIXTURES_DIR "/render/dispose.gif");
 
-// Colours pass the filter unchanged (full colour, grey levels) unless a test says otherwise.
-struct PassColours
+// Colours pass this filter unchanged (full colour, grey levels).
+TColorFilter PassColours()
 {
-    PassColours() { TColorFilter::GetInstance().Setup(2, 1, 28); }
-    ~PassColours() { TColorFilter::GetInstance().Setup(2, 1, 28); }
-};
+    return TColorFilter::ForScreen(2, 1, 28);
+}
 
 // A picture whose row y has the colour (10 + y, 200, x): every row and column can be told
 // apart, and no pixel is black.
@@ -64,7 +63,6 @@ constexpr QRgb Colour(int r, int g, int b)
 
 TEST(ImageMakerTest, SplitPagesCutsRegionHighSlicesFromTheTop)
 {
-    PassColours pass;
     TempFolder folder;
     const int W = 6;
     const int H = 4;
@@ -78,7 +76,7 @@ TEST(ImageMakerTest, SplitPagesCutsRegionHighSlicesFromTheTop)
         {W, H - 1, 1, H - 1}, {W + 5, H, 1, H}, // wider than the region: cut at the right
         {W - 2, H, 1, H},                       // narrower: black to the right
     };
-    const ImageMaker maker(W, H);
+    const ImageMaker maker(W, H, PassColours());
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.pictureWidth << " x " << c.pictureHeight);
         const QImage picture = Gradient(c.pictureWidth, c.pictureHeight);
@@ -102,10 +100,9 @@ TEST(ImageMakerTest, SplitPagesCutsRegionHighSlicesFromTheTop)
 
 TEST(ImageMakerTest, StillPictureHasOneFrame)
 {
-    PassColours pass;
     TempFolder folder;
     const QString path = Save(folder, QStringLiteral("still.png"), Gradient(3, 2));
-    const ImageMaker maker(3, 2);
+    const ImageMaker maker(3, 2, PassColours());
     EXPECT_EQ(maker.GetFrameCount(path), 1);
     EXPECT_EQ(maker.GetFrame(path, 0), nullptr);
     EXPECT_EQ(maker.GetFrame(path, 2), nullptr);
@@ -122,7 +119,6 @@ TEST(ImageMakerTest, AnimatedGifFramesEqualImageMagicksComposedFrames)
     const QString convert = QStandardPaths::findExecutable(QStringLiteral("convert"));
     if (convert.isEmpty())
         GTEST_SKIP() << "ImageMagick's convert is not installed";
-    PassColours pass;
     for (const QString& gif : {kGif, kDisposeGif}) {
         SCOPED_TRACE(gif.toStdString());
         TempFolder folder;
@@ -135,7 +131,7 @@ TEST(ImageMakerTest, AnimatedGifFramesEqualImageMagicksComposedFrames)
         // The region's own size, and twice it (the frames are stretched the same way).
         for (const QSize size : {QSize(8, 6), QSize(16, 12)}) {
             SCOPED_TRACE(testing::Message() << size.width() << " x " << size.height());
-            const ImageMaker maker(size.width(), size.height());
+            const ImageMaker maker(size.width(), size.height(), PassColours());
             ASSERT_EQ(maker.GetFrameCount(gif), 3);
             const auto frames = maker.GetAllFrames(gif);
             ASSERT_NE(frames, nullptr);
@@ -152,7 +148,7 @@ TEST(ImageMakerTest, AnimatedGifFramesEqualImageMagicksComposedFrames)
             EXPECT_EQ(maker.GetFrame(gif, 4), nullptr);
         }
     }
-    const ImageMaker maker(8, 6);
+    const ImageMaker maker(8, 6, PassColours());
     const auto second = maker.GetFrame(kGif, 2);
     EXPECT_EQ(Rgb(*second, 1, 1), Colour(0, 255, 0));
     EXPECT_EQ(Rgb(*second, 4, 3), Colour(255, 0, 0)); // its transparent corner
@@ -166,11 +162,10 @@ TEST(ImageMakerTest, AnimatedGifFramesEqualImageMagicksComposedFrames)
 
 TEST(ImageMakerTest, GifCutShortKeepsItsWholeFrames)
 {
-    PassColours pass;
     QFile file(kGif);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray whole = file.readAll();
-    const ImageMaker maker(8, 6);
+    const ImageMaker maker(8, 6, PassColours());
     // Every cut of the file: never a crash, never more frames than the whole file has.
     for (qsizetype cut = 0; cut < whole.size(); ++cut) {
         const QByteArray part = whole.left(cut);
@@ -188,9 +183,8 @@ TEST(ImageMakerTest, TiffPagesAndWebpPicturesAreRead)
     const QList<QByteArray> formats = QImageReader::supportedImageFormats();
     ASSERT_TRUE(formats.contains("tiff")) << "the TIFF image plugin is missing";
     ASSERT_TRUE(formats.contains("webp")) << "the WebP image plugin is missing";
-    PassColours pass;
     TempFolder folder;
-    const ImageMaker maker(4, 2);
+    const ImageMaker maker(4, 2, PassColours());
     const QString webp = folder.File(QStringLiteral("still.webp"));
     QImageWriter writer(webp, "webp");
     writer.setQuality(100); // lossless
@@ -218,11 +212,10 @@ TEST(ImageMakerTest, TiffPagesAndWebpPicturesAreRead)
 
 TEST(ImageMakerTest, LoadedPictureBytesGiveTheSameFrames)
 {
-    PassColours pass;
     QFile file(kGif);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
-    const ImageMaker maker(8, 6);
+    const ImageMaker maker(8, 6, PassColours());
     EXPECT_EQ(ImageMaker::GetImageFrameCount(bytes), 3);
     const auto frames = maker.GetAllImageFrames(bytes);
     ASSERT_NE(frames, nullptr);
@@ -240,7 +233,6 @@ TEST(ImageMakerTest, LoadedPictureBytesGiveTheSameFrames)
 
 TEST(ImageMakerTest, StretchingRepeatsOrPicksWholePixels)
 {
-    PassColours pass;
     const QImage source = Gradient(2, 3);
     struct Case
     {
@@ -248,7 +240,7 @@ TEST(ImageMakerTest, StretchingRepeatsOrPicksWholePixels)
     } cases[] = {{2, 3}, {4, 6}, {6, 9}, {8, 3}, {2, 12}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
-        const auto frame = ImageMaker(c.width, c.height).ScaleToLed(source, false);
+        const auto frame = ImageMaker(c.width, c.height, PassColours()).ScaleToLed(source, false);
         ASSERT_NE(frame, nullptr);
         ASSERT_EQ(frame->size(), QSize(c.width, c.height));
         const int sx = c.width / 2;
@@ -259,7 +251,7 @@ TEST(ImageMakerTest, StretchingRepeatsOrPicksWholePixels)
     }
     // Halving keeps one pixel of each 2 x 2 block, never a blend.
     const QImage big = Gradient(8, 8);
-    const auto half = ImageMaker(4, 4).ScaleToLed(big, false);
+    const auto half = ImageMaker(4, 4, PassColours()).ScaleToLed(big, false);
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x) {
             const QRgb pixel = Rgb(*half, x, y);
@@ -272,26 +264,24 @@ TEST(ImageMakerTest, StretchingRepeatsOrPicksWholePixels)
 
 TEST(ImageMakerTest, TransparentPixelsStayUnlit)
 {
-    PassColours pass;
     QImage source(2, 1, QImage::Format_ARGB32);
     source.setPixel(0, 0, qRgba(255, 255, 255, 0));
     source.setPixel(1, 0, qRgba(0, 255, 0, 255));
-    const auto frame = ImageMaker(2, 1).ScaleToLed(source, false);
+    const auto frame = ImageMaker(2, 1, PassColours()).ScaleToLed(source, false);
     EXPECT_EQ(Rgb(*frame, 0, 0), 0u);
     EXPECT_EQ(Rgb(*frame, 1, 0), Colour(0, 255, 0));
 }
 
 TEST(ImageMakerTest, MappingRaisesTheThresholdOnlyForItsOwnCall)
 {
-    TColorFilter& filter = TColorFilter::GetInstance();
-    PassColours pass;
-    filter.Setup(0, 0, 28); // single colour (the dual palette), quantising
+    // Single colour (the dual palette), quantising.
+    const TColorFilter filter = TColorFilter::ForScreen(0, 0, 28);
     // A dull orange-red scores between the normal threshold and 150 against red.
     QImage source(1, 1, QImage::Format_RGB32);
     source.fill(qRgb(200, 60, 0));
     ASSERT_EQ(filter.FilterBitmap(source, false, false).pixel(0, 0) & 0xFFFFFFu, 0u);
 
-    const ImageMaker maker(1, 1);
+    const ImageMaker maker(1, 1, filter);
     const auto raised = maker.ScaleToLed(source, false);
     EXPECT_EQ(Rgb(*raised, 0, 0), Colour(255, 0, 0));
     EXPECT_EQ(filter.Threshold(), 28);
@@ -306,7 +296,6 @@ TEST(ImageMakerTest, MappingRaisesTheThresholdOnlyForItsOwnCall)
 
 TEST(ImageMakerTest, UnreadablePictureIsReportedByName)
 {
-    PassColours pass;
     TempFolder folder;
     const QString path = folder.File(QStringLiteral("broken.png"));
     {
@@ -321,7 +310,7 @@ TEST(ImageMakerTest, UnreadablePictureIsReportedByName)
         file.write("nothing any reader knows");
     }
     const QString missing = folder.File(QStringLiteral("missing.bmp"));
-    const ImageMaker maker(4, 4);
+    const ImageMaker maker(4, 4, PassColours());
     EXPECT_EQ(maker.GetFrameCount(junk), 0);
     EXPECT_EQ(maker.GetFrameCount(missing), 0);
     const auto expectNamed = [&](const QString& name, auto call) {

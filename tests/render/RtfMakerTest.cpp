@@ -55,12 +55,6 @@ void WriteFile(const QString& path, const QByteArray& bytes)
     file.write(bytes);
 }
 
-// Puts the shared colour filter back to passing colours after a test.
-struct FilterReset
-{
-    ~FilterReset() { TColorFilter::GetInstance().SetColorMode(3, 1); }
-};
-
 } // namespace
 
 TEST(RtfMakerTest, SingleLineModeCutsTheStripAndMeasuresTheTail)
@@ -172,12 +166,11 @@ TEST(RtfMakerTest, UnreadableFileRaisesAndIsNotRemembered)
 
 TEST(RtfMakerTest, YellowTextInDualColourComesOutYellow)
 {
-    FilterReset reset;
-    TColorFilter& filter = TColorFilter::GetInstance();
+    TColorFilter filter;
     const QString yellow = Rtf(QStringLiteral("\\cf1\\b ") + Chinese(4), 24);
 
     filter.SetColorMode(2, 0); // dual colour, quantising
-    RtfMaker dual(false, false);
+    RtfMaker dual(false, false, filter);
     ASSERT_EQ(dual.LoadRtf(yellow, 64, 16, false), 1);
     EXPECT_TRUE(dual.Edit().RTF().contains(QStringLiteral("\\red0\\green0\\blue255")));
     const auto page = dual.GetPage(1, vaTop, true);
@@ -185,7 +178,7 @@ TEST(RtfMakerTest, YellowTextInDualColourComesOutYellow)
     EXPECT_EQ(Colours(*page), (QSet<QRgb>{qRgb(0, 0, 0), qRgb(255, 255, 0)}));
 
     filter.SetColorMode(3, 0); // full colour: the text is left as it is
-    RtfMaker full(false, false);
+    RtfMaker full(false, false, filter);
     ASSERT_EQ(full.LoadRtf(yellow, 64, 16, false), 1);
     EXPECT_TRUE(full.Edit().RTF().contains(QStringLiteral("\\red255\\green255\\blue0")));
     const auto fullPage = full.GetPage(1, vaTop, true);
@@ -207,7 +200,7 @@ TEST(SafeRtfMakerTest, WorkerIsServedWhileAModalDialogRuns)
     QThread* ui = QThread::currentThread();
 
     QThread* worker = QThread::create([&] {
-        SafeRtfMaker maker(true, true);
+        SafeRtfMaker maker(true, true, TColorFilter());
         result.pages = maker.LoadRtf(Rtf(Chinese(21)), 64, 16, true);
         const auto pages = maker.GetScrollPages(vaCenter);
         result.slices = pages->Count();
@@ -238,7 +231,7 @@ TEST(SafeRtfMakerTest, WorkerIsServedWhileAModalDialogRuns)
 
 TEST(SafeRtfMakerTest, UiThreadCallsRunAtOnceAndErrorsReachTheCaller)
 {
-    SafeRtfMaker maker(false, true);
+    SafeRtfMaker maker(false, true, TColorFilter());
     EXPECT_EQ(maker.LoadRtf(Rtf(Chinese(4)), 64, 16, false), 1);
     EXPECT_GT(maker.GetTextHeight(), 0);
     TempFolder folder;

@@ -36,7 +36,7 @@ TEST_F(SafeRtfMakerBoundsTest, AWorkerFreesItsMakerWithoutHangingWhenTheUiThread
     std::atomic<bool> uiBlocked{false};
     QSemaphore destroyed;
     std::unique_ptr<QThread> worker(QThread::create([&] {
-        auto maker = std::make_unique<SafeRtfMaker>(true, false);
+        auto maker = std::make_unique<SafeRtfMaker>(true, false, TColorFilter());
         made = true;
         while (!uiBlocked.load())
             QThread::usleep(200);
@@ -94,7 +94,7 @@ TEST_F(SafeRtfMakerBoundsTest, TheLastRequestIsReadOnTheWorker)
     std::atomic<int> seen{0};
     std::atomic<bool> done{false};
     std::unique_ptr<QThread> worker(QThread::create([&] {
-        SafeRtfMaker maker(true, true);
+        SafeRtfMaker maker(true, true, TColorFilter());
         maker.GetTailWidth();
         seen = RtfMakerMessageHandler::GetRtfMakerMessageHandler().LastRequest();
         done = true;

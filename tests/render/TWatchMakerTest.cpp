@@ -19,7 +19,7 @@ constexpr quint32 kBlue = 0xFF0000;
 
 quint32 BackgroundArgb()
 {
-    return TColorFilter::GetInstance().BackgroundColor().Argb();
+    return TColorFilter::DefaultBackgroundColor().Argb();
 }
 
 QSet<quint32> Colours(const QImage& image)

@@ -104,7 +104,7 @@ template <typename Kind> struct Exposed : Kind
 QImage Glyph(int width, int height)
 {
     QImage glyph(width, height, QImage::Format_ARGB32);
-    glyph.fill(TColorFilter::GetInstance().BackgroundColor().Argb());
+    glyph.fill(TColorFilter::DefaultBackgroundColor().Argb());
     for (int y = 0; y < height; ++y)
         glyph.setPixel(y % width, y, kRed.Argb());
     return glyph;
@@ -155,8 +155,8 @@ TEST(TextEffectsTest, EachCharacterIsOneElementWhosePicturesFallOnItsFrames)
             }
         }
         // The second character starts where the first glyph ends.
-        auto first =
-            ClockMaker::RenderText(ClockMaker::LedFont(Region({}).Font), kRed, QStringLiteral("A"));
+        auto first = ClockMaker::RenderText(ClockMaker::LedFont(Region({}).Font), kRed,
+                                            QStringLiteral("A"), TColorFilter());
         EXPECT_EQ(effect->Elements()[1].X - effect->Elements()[0].X, first->width());
         EXPECT_EQ(effect->Elements()[1].Y, effect->Elements()[0].Y);
     }
@@ -189,8 +189,8 @@ TEST(TextEffectsTest, HeartBeatShrinksASevenPixelGlyphToFourAndMovesItOneRight)
 
 TEST(TextEffectsTest, StretchedAndTurnedPicturesStayCentred)
 {
-    auto glyph =
-        ClockMaker::RenderText(ClockMaker::LedFont(Region({}).Font), kRed, QStringLiteral("A"));
+    auto glyph = ClockMaker::RenderText(ClockMaker::LedFont(Region({}).Font), kRed,
+                                        QStringLiteral("A"), TColorFilter());
     const int h = glyph->height();
     SpringEffect spring(Region(QStringLiteral("A")));
     spring.MakeBinary();
@@ -271,7 +271,7 @@ TEST(TextEffectsTest, PreviewFramesShowTheCharactersOrTheFlash)
     ASSERT_NE(frame, nullptr);
     ASSERT_EQ(radio.GlyphRects().size(), 2);
     const TLedRect second = radio.GlyphRects()[1];
-    const QRgb background = TColorFilter::GetInstance().BackgroundColor().Argb();
+    const QRgb background = TColorFilter::DefaultBackgroundColor().Argb();
     for (int y = second.Y; y <= second.Bottom(); ++y)
         for (int x = second.X; x <= second.Right(); ++x)
             ASSERT_EQ(frame->pixel(x, y), background) << x << "," << y;

@@ -142,6 +142,6 @@ void DynamicBackgroundEffectBase::AppendHidden(int slot)
 std::unique_ptr<TLedBitmap> DynamicBackgroundEffectBase::BackgroundPicture(int width, int height)
 {
     auto picture = std::make_unique<TLedBitmap>(width, height);
-    picture->fill(TColorFilter::GetInstance().BackgroundColor().Argb());
+    picture->fill(TColorFilter::DefaultBackgroundColor().Argb());
     return picture;
 }

@@ -68,7 +68,7 @@ void MakeOpaqueOnBackground(QImage& picture)
 {
     if (picture.format() != QImage::Format_ARGB32)
         picture = picture.convertToFormat(QImage::Format_ARGB32);
-    const QRgb background = TColorFilter::GetInstance().BackgroundColor().Argb();
+    const QRgb background = TColorFilter::DefaultBackgroundColor().Argb();
     const int br = qRed(background), bg = qGreen(background), bb = qBlue(background);
     for (int y = 0; y < picture.height(); ++y) {
         auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));

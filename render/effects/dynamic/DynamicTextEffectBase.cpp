@@ -31,11 +31,11 @@ DynamicTextEffectBase::DynamicTextEffectBase(const DynamicTextParams& params)
 
 std::unique_ptr<TLedBitmap> DynamicTextEffectBase::GetBitmap()
 {
-    auto text = ClockMaker::RenderText(mFont, mParams.FontColor, mParams.Text);
+    auto text = ClockMaker::RenderText(mFont, mParams.FontColor, mParams.Text, mParams.Filter);
     if (!text || mArea.Width <= 0 || mArea.Height <= 0)
         return nullptr;
     auto picture = std::make_unique<TLedBitmap>(mArea.Width, mArea.Height);
-    picture->fill(TColorFilter::GetInstance().BackgroundColor().Argb());
+    picture->fill(mParams.Filter.BackgroundColor().Argb());
     QPainter painter(picture.get());
     painter.drawImage((mArea.Width - text->width()) / 2, (mArea.Height - text->height()) / 2,
                       *text);
@@ -51,7 +51,7 @@ void DynamicTextEffectBase::LayOut(int& startX, int& startY) const
 
 std::unique_ptr<TLedBitmap> DynamicTextEffectBase::RenderChar(int index) const
 {
-    return ClockMaker::RenderText(mFont, mParams.FontColor, mCharacters.at(index));
+    return ClockMaker::RenderText(mFont, mParams.FontColor, mCharacters.at(index), mParams.Filter);
 }
 
 std::unique_ptr<TLedBitmap> DynamicTextEffectBase::GetFrameBitmap(int frame, int& frameCount)
@@ -86,7 +86,7 @@ std::unique_ptr<TLedBitmap> DynamicTextEffectBase::GetFrameBitmap(int frame, int
         picture->fill(0x0000FFFFu);
         break;
     default: {
-        picture->fill(TColorFilter::GetInstance().BackgroundColor().Argb());
+        picture->fill(mParams.Filter.BackgroundColor().Argb());
         QPainter painter(picture.get());
         for (int i = first; i < Icons().Count(); ++i) {
             const TLedRect& r = GlyphRects().at(i - first);
@@ -138,7 +138,7 @@ LOCUSPARADCB DynamicTextEffectBase::PictureLocus(int iconIndex)
 std::unique_ptr<TLedBitmap> DynamicTextEffectBase::Invisible(const QImage& glyph)
 {
     auto picture = std::make_unique<TLedBitmap>(glyph.width(), glyph.height());
-    picture->fill(TColorFilter::GetInstance().BackgroundColor().Argb());
+    picture->fill(TColorFilter::DefaultBackgroundColor().Argb());
     return picture;
 }
 

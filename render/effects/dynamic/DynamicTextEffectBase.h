@@ -4,6 +4,8 @@
 // use them.
 #pragma once
 
+#include "core/color/TColorFilter.h"
+
 #include "render/effects/dynamic/DynamicEffect.h"
 
 #include "core/types/TLedColor.h"
@@ -28,6 +30,8 @@ struct DynamicTextParams
     QFont Font;
     TLedColor FontColor = TLedColor::FromRGB(255, 0, 0);
     QString Text;
+    // The filter of the screen the text is made for.
+    TColorFilter Filter;
 };
 
 class DynamicTextEffectBase : public DynamicEffect

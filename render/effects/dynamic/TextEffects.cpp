@@ -84,7 +84,7 @@ std::unique_ptr<TLedBitmap> ExcursionPicture(const TLedBitmap& glyph, int i)
     const int w = glyph.width(), h = glyph.height();
     const double d = i >= 10 ? double(w) : i * w / 10.0;
     auto picture = std::make_unique<TLedBitmap>(w, h);
-    picture->fill(TColorFilter::GetInstance().BackgroundColor().Argb());
+    picture->fill(TColorFilter::DefaultBackgroundColor().Argb());
     if (d <= 0)
         return picture;
     const QImage source = glyph.convertToFormat(QImage::Format_ARGB32);
