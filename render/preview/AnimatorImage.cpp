@@ -84,13 +84,20 @@ void AnimatorImage::ThreadEnded(TDrawBitmapThread* thread)
                            [thread](const auto& owned) { return owned.get() == thread; });
     if (it == mThreads.end())
         return;
-    if (mThread == thread)
+    // A thread that ends while another play has already taken over is no finished play of
+    // this player: reporting it would make the owner start a second chain of plays beside the
+    // running one (a quick stop and start of a preview then restarted it for ever). Its end
+    // is reported when it was the current thread, or when the player has nothing else running.
+    const bool current = mThread == thread;
+    if (current)
         mThread = nullptr;
+    const bool report = current || !mThread;
     std::unique_ptr<TDrawBitmapThread> ended = std::move(*it);
     mThreads.erase(it);
     ended->wait();
     ended.reset(); // the effect this thread played, and only that one
-    NotifyFinished();
+    if (report)
+        NotifyFinished();
 }
 
 void AnimatorImage::NotifyFinished()

@@ -237,14 +237,47 @@ TEST_F(AnimatorImageTest, StopThenPlayEndsOnlyTheOldThreadWithItsEffect)
     ASSERT_NE(second, nullptr);
     EXPECT_NE(player.CurrentEffect(), firstEffect);
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return finished == 1; }, 5000));
-    EXPECT_EQ(player.ThreadCount(), 1);
-    EXPECT_EQ(player.Thread(), second); // the old thread's end leaves the new one alone
+    // The old thread's end leaves the new one alone and is no finished play: the new one runs.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player.ThreadCount() == 1; }, 5000));
+    EXPECT_EQ(player.Thread(), second);
+    EXPECT_EQ(finished, 0);
     const int delivered = second->FramesDelivered();
     EXPECT_TRUE(QTest::qWaitFor([&] { return second->FramesDelivered() > delivered + 2; }, 5000));
     player.Stop();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return finished == 2; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished == 1; }, 5000));
     EXPECT_EQ(player.ThreadCount(), 0);
+}
+
+// An owner that plays again whenever a play finishes (a region's preview) is not restarted by
+// the end of a thread it stopped: a quick stop and start leaves the one new play running.
+TEST_F(AnimatorImageTest, QuickStopAndStartKeepsTheNewPlayRunning)
+{
+    AnimatorImage player(0, 0);
+    const TLedBitmap page = Page(4, 2);
+    bool previewing = true;
+    int plays = 0;
+    const auto play = [&] {
+        ++plays;
+        player.Play(AnimateType::Animator06, &page);
+    };
+    player.SetOnFinished([&](AnimatorImage*) {
+        if (previewing)
+            play();
+    });
+    player.SetFrameDelay(1);
+    player.SetStayTime(600); // a minute after the page: no play ends by itself in this test
+    play();
+    player.Stop();
+    play();
+    // The stopped thread ends within a step; before, its end started a play that stopped the
+    // running one, whose end started the next, without end.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player.ThreadCount() == 1; }, 5000));
+    QTest::qWait(100);
+    EXPECT_EQ(plays, 2);
+    EXPECT_EQ(player.ThreadCount(), 1);
+    previewing = false;
+    player.Stop();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player.ThreadCount() == 0; }, 5000));
 }
 
 TEST_F(AnimatorImageTest, AFailingReceiverCostsOnlyItsFrame)
