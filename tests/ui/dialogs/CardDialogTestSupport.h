@@ -83,6 +83,15 @@ protected:
     }
 
     simcard::SimulatedCard& Card() { return mCard.Card(); }
+    // The card answers the next request of `code` only after `delayMs` (a command that is still
+    // running while a test tries to close its dialog).
+    void DelayNextRequest(int code, int delayMs)
+    {
+        simcard::Fault slow;
+        slow.kind = simcard::FaultKind::Delay;
+        slow.delayMs = delayMs;
+        Card().QueueFaultFor(code, slow);
+    }
 
     // Waits (running the events) until the condition holds.
     template <typename Condition> static bool WaitFor(Condition condition, int timeoutMs = 20000)

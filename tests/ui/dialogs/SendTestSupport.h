@@ -19,14 +19,33 @@
 #include "ui/RegisterProgramKinds.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QImage>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace sendtest {
+
+// Runs events until the condition holds or a generous time is up.
+inline bool RunUntil(const std::function<bool()>& done, int timeoutMs = 60000)
+{
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    poll.start(5);
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    if (!done())
+        loop.exec();
+    return done();
+}
 
 inline void WriteFile(const QString& name, const QByteArray& bytes)
 {

@@ -102,10 +102,7 @@ TEST_F(TDlgProtocolOnOffTest, ClosingIsRefusedWhileTheCardIsSlow)
 {
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
-        simcard::Fault slow;
-        slow.kind = simcard::FaultKind::Delay;
-        slow.delayMs = 400;
-        Card().QueueFaultFor(50, slow);
+        DelayNextRequest(50, 400);
         auto dialog = std::make_unique<TDlgProtocolOnOff>(&mScreen);
         dialog->show();
         Find<QPushButton>(*dialog, "btnOff")->click();

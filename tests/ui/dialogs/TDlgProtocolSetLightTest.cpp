@@ -79,10 +79,7 @@ TEST_F(TDlgProtocolSetLightTest, ClosingIsRefusedWhileTheCardIsSlowAndNothingIsF
 {
     for (int round = 0; round < 4; ++round) {
         SCOPED_TRACE(round);
-        simcard::Fault slow;
-        slow.kind = simcard::FaultKind::Delay;
-        slow.delayMs = 400;
-        Card().QueueFaultFor(50, slow);
+        DelayNextRequest(50, 400);
         auto dialog = std::make_unique<TDlgProtocolSetLight>(&mScreen);
         dialog->show();
         Find<QPushButton>(*dialog, "btnOK")->click();

@@ -20,22 +20,7 @@ namespace {
 using sendtest::CardOnLink;
 using sendtest::Installation;
 using sendtest::Link;
-
-// Runs events until the condition holds or a generous time is up.
-bool RunUntil(const std::function<bool()>& done, int timeoutMs = 60000)
-{
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done())
-            loop.quit();
-    });
-    poll.start(5);
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    if (!done())
-        loop.exec();
-    return done();
-}
+using sendtest::RunUntil;
 
 class TDlgSendTest : public ::testing::Test
 {

@@ -25,21 +25,7 @@
 namespace {
 
 using sendtest::Installation;
-
-bool RunUntil(const std::function<bool()>& done, int timeoutMs = 60000)
-{
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done())
-            loop.quit();
-    });
-    poll.start(5);
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    if (!done())
-        loop.exec();
-    return done();
-}
+using sendtest::RunUntil;
 
 QStringList FilesOf(const QString& folder)
 {
