@@ -3,7 +3,9 @@
 
 #include "core/language/TLanguageHandler.h"
 
+#include <QAbstractButton>
 #include <QEvent>
+#include <QLabel>
 
 TCardDialogBase::TCardDialogBase(QWidget* parent) : QDialog(parent) {}
 
@@ -30,6 +32,16 @@ QString TCardDialogBase::Tr(const QString& key, const QString& defaultText) cons
 QString TCardDialogBase::Message(const QString& key, const QString& defaultText)
 {
     return TLanguageHandler::Current().GetMessage(key, defaultText);
+}
+
+void TCardDialogBase::RetranslateSendControls(QAbstractButton* send, QAbstractButton* cancel,
+                                              QAbstractButton* saveForUsb, QLabel* usbNote) const
+{
+    send->setText(Caption(QStringLiteral("btnOK"), QStringLiteral("发送(&S)")));
+    cancel->setText(Caption(QStringLiteral("btnCancel"), QStringLiteral("取消(&C)")));
+    saveForUsb->setText(Caption(QStringLiteral("btnSave"), QStringLiteral("&u盘保存")));
+    usbNote->setText(Tr(QStringLiteral("MemoHelp.Caption"),
+                        QStringLiteral("如使用U盘调整亮度/校时/定时开关，请在导出USB时设置参数")));
 }
 
 void TCardDialogBase::SetEnabled(std::initializer_list<QWidget*> widgets, bool enabled)

@@ -8,6 +8,9 @@
 
 #include <initializer_list>
 
+class QAbstractButton;
+class QLabel;
+
 class TCardDialogBase : public QDialog
 {
     Q_OBJECT
@@ -33,6 +36,10 @@ protected:
     }
     // The text of "Messages".`key`.
     static QString Message(const QString& key, const QString& defaultText);
+    // The texts of the controls every card setting dialog has: send to the card, cancel, store
+    // for the USB export, and the note that the USB export carries these settings too.
+    void RetranslateSendControls(QAbstractButton* send, QAbstractButton* cancel,
+                                 QAbstractButton* saveForUsb, QLabel* usbNote) const;
     static void SetEnabled(std::initializer_list<QWidget*> widgets, bool enabled);
     // Cuts every connection from the dialog's controls to the dialog. A dialog calls it first
     // in its destructor: its members (the rules) go before the controls, and a control that

@@ -148,11 +148,7 @@ void TDlgProtocolOnOff::Retranslate()
     mAutoOnOff->setText(Caption(QStringLiteral("chkAutoOnOff"), QStringLiteral("定时开关")));
     mLabelOn->setText(Caption(QStringLiteral("LabelOn"), QStringLiteral("开机时间")));
     mLabelOff->setText(Caption(QStringLiteral("LabelOff"), QStringLiteral("关机时间")));
-    mOk->setText(Caption(QStringLiteral("btnOK"), QStringLiteral("发送(&S)")));
-    mCancel->setText(Caption(QStringLiteral("btnCancel"), QStringLiteral("取消(&C)")));
-    mSave->setText(Caption(QStringLiteral("btnSave"), QStringLiteral("&u盘保存")));
-    mHelp->setText(Tr(QStringLiteral("MemoHelp.Caption"),
-                           QStringLiteral("如使用U盘调整亮度/校时/定时开关，请在导出USB时设置参数")));
+    RetranslateSendControls(mOk, mCancel, mSave, mHelp);
 }
 
 TDlgProtocolOnOff::~TDlgProtocolOnOff()

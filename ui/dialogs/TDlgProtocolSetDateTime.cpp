@@ -89,12 +89,8 @@ void TDlgProtocolSetDateTime::Retranslate()
     setWindowTitle(Tr(QStringLiteral("Caption"), QStringLiteral("校时...")));
     mLabelDate->setText(Caption(QStringLiteral("LabelDate"), QStringLiteral("日期：")));
     mLabelTime->setText(Caption(QStringLiteral("LabelTime"), QStringLiteral("时间：")));
-    mOk->setText(Caption(QStringLiteral("btnOK"), QStringLiteral("发送(&S)")));
-    mCancel->setText(Caption(QStringLiteral("btnCancel"), QStringLiteral("取消(&C)")));
-    mSave->setText(Caption(QStringLiteral("btnSave"), QStringLiteral("&u盘保存")));
     mSystemTime->setText(Caption(QStringLiteral("btnGetSystemTime"), QStringLiteral("系统时间")));
-    mHelp->setText(Tr(QStringLiteral("MemoHelp.Caption"),
-                           QStringLiteral("如使用U盘调整亮度/校时/定时开关，请在导出USB时设置参数")));
+    RetranslateSendControls(mOk, mCancel, mSave, mHelp);
 }
 
 TDlgProtocolSetDateTime::~TDlgProtocolSetDateTime()

@@ -100,11 +100,7 @@ void TDlgProtocolSetLight::Retranslate()
     setWindowTitle(Tr(QStringLiteral("Caption"), QStringLiteral("亮度调节")));
     mAuto->setText(Caption(QStringLiteral("optAuto"), QStringLiteral("自动感应")));
     mManual->setText(Caption(QStringLiteral("optManual"), QStringLiteral("手动调节")));
-    mOk->setText(Caption(QStringLiteral("btnOK"), QStringLiteral("发送(&S)")));
-    mCancel->setText(Caption(QStringLiteral("btnCancel"), QStringLiteral("取消(&C)")));
-    mSave->setText(Caption(QStringLiteral("btnSave"), QStringLiteral("&u盘保存")));
-    mHelp->setText(Tr(QStringLiteral("MemoHelp.Caption"),
-                           QStringLiteral("如使用U盘调整亮度/校时/定时开关，请在导出USB时设置参数")));
+    RetranslateSendControls(mOk, mCancel, mSave, mHelp);
 }
 
 TDlgProtocolSetLight::~TDlgProtocolSetLight()
