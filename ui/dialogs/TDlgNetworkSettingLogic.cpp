@@ -9,6 +9,7 @@
 #include "core/log/TLogHandler.h"
 #include "core/settings/TMonitorInfo.h"
 #include "ui/dialogs/CardStatusCodes.h"
+#include "ui/dialogs/ScreenWorkingCopy.h"
 
 #include <QMutex>
 #include <QRegularExpression>
@@ -34,12 +35,8 @@ DirectTarget& Target()
 
 TDlgNetworkSettingLogic::TDlgNetworkSettingLogic(TMonitorInfo* monitor, QWidget* owner,
                                                  QObject* parent)
-    : QObject(parent), mMonitor(monitor), mOwner(owner), mWorking(std::make_unique<TMonitorInfo>())
+    : QObject(parent), mMonitor(monitor), mOwner(owner), mWorking(MakeWorkingCopy(monitor))
 {
-    if (monitor) {
-        mWorking->Assign(*monitor);
-        mWorking->SetCardId(monitor->CardId());
-    }
     connect(&mRunner, &TCardCommandRunner::Finished, this, &TDlgNetworkSettingLogic::OnFinished);
 }
 

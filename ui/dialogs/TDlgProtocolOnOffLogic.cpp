@@ -6,14 +6,13 @@
 #include "core/log/TLogHandler.h"
 #include "core/settings/TMonitorInfo.h"
 #include "ui/dialogs/CardStatusCodes.h"
+#include "ui/dialogs/ScreenWorkingCopy.h"
 
 #include <QDialog>
 
 TDlgProtocolOnOffLogic::TDlgProtocolOnOffLogic(TMonitorInfo* monitor, QObject* parent)
-    : TCardCommandLogic(parent), mMonitor(monitor), mWorking(std::make_unique<TMonitorInfo>())
+    : TCardCommandLogic(parent), mMonitor(monitor), mWorking(MakeWorkingCopy(monitor))
 {
-    mWorking->Assign(*monitor);
-    mWorking->SetCardId(monitor->CardId());
     mAutoOnOff = mWorking->DisplayInfo().EnableAutoOpenScreen();
 }
 

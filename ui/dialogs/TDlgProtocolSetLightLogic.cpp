@@ -3,14 +3,13 @@
 
 #include "core/settings/TMonitorInfo.h"
 #include "ui/dialogs/CardStatusCodes.h"
+#include "ui/dialogs/ScreenWorkingCopy.h"
 
 #include <QDialog>
 
 TDlgProtocolSetLightLogic::TDlgProtocolSetLightLogic(TMonitorInfo* monitor, QObject* parent)
-    : TCardCommandLogic(parent), mMonitor(monitor), mWorking(std::make_unique<TMonitorInfo>())
+    : TCardCommandLogic(parent), mMonitor(monitor), mWorking(MakeWorkingCopy(monitor))
 {
-    mWorking->Assign(*monitor);
-    mWorking->SetCardId(monitor->CardId());
 }
 
 TDlgProtocolSetLightLogic::~TDlgProtocolSetLightLogic() = default;

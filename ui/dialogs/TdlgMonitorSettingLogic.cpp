@@ -10,6 +10,7 @@
 #include "core/log/TLogHandler.h"
 #include "core/settings/TMonitorInfo.h"
 #include "ui/dialogs/CardStatusCodes.h"
+#include "ui/dialogs/ScreenWorkingCopy.h"
 
 #include <QFile>
 
@@ -55,12 +56,8 @@ TdlgMonitorSettingLogic::~TdlgMonitorSettingLogic() = default;
 
 void TdlgMonitorSettingLogic::SetMonitor(const TMonitorInfo* monitor)
 {
-    mWorking = std::make_unique<TMonitorInfo>();
+    mWorking = MakeWorkingCopy(monitor);
     mReadBackDone = false;
-    if (monitor) {
-        mWorking->Assign(*monitor);
-        mWorking->SetCardId(monitor->CardId());
-    }
     if (mModels)
         mModelNames = mModels->ModelNames();
     ReloadBoards();
