@@ -18,11 +18,7 @@
 namespace {
 
 const QString kSection = QStringLiteral("TDlgColonyAddDevice");
-
-QString Tr(const char* key, const QString& defaultValue)
-{
-    return ColonyTexts::Text(kSection, QString::fromLatin1(key), defaultValue);
-}
+const ColonyTexts::Section Tr(kSection);
 
 } // namespace
 

@@ -27,13 +27,9 @@
 namespace {
 
 const QString kSection = QStringLiteral("TDlgColonySend");
+const ColonyTexts::Section Tr(kSection);
 constexpr quint8 kGetColonyCards = 12;
 constexpr int kStatusColonyConnected = 17;
-
-QString Tr(const char* key, const QString& defaultValue)
-{
-    return ColonyTexts::Text(kSection, QString::fromLatin1(key), defaultValue);
-}
 
 const QStringList& MemoDefaults()
 {

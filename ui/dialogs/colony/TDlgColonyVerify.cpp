@@ -21,15 +21,11 @@
 namespace {
 
 const QString kSection = QStringLiteral("TDlgColonyVerify");
+const ColonyTexts::Section Tr(kSection);
 constexpr quint8 kColonyLogin = 11;
 // Status codes of the main window's status bar.
 constexpr int kStatusColonyConnecting = 19;
 constexpr int kStatusColonyConnected = 17;
-
-QString Tr(const char* key, const QString& defaultValue)
-{
-    return ColonyTexts::Text(kSection, QString::fromLatin1(key), defaultValue);
-}
 
 } // namespace
 

@@ -30,11 +30,7 @@
 namespace {
 
 const QString kSection = QStringLiteral("TDlgGprsColony");
-
-QString Tr(const char* key, const QString& defaultValue)
-{
-    return ColonyTexts::Text(kSection, QString::fromLatin1(key), defaultValue);
-}
+const ColonyTexts::Section Tr(kSection);
 
 const QStringList& MemoDefaults()
 {
