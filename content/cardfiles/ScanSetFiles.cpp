@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 void ScanSetFiles::CheckSetName(const QString& name)
 {
     if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) ||
@@ -27,8 +29,12 @@ QByteArray ScanSetFiles::ReadSetFile(const QString& fileName, qint64 minSize, bo
                             QStringLiteral("Comm.ScanFileUnreadable"),
                             QStringLiteral(u"无法读取扫描方式文件 %s。"), {fileName}),
                         file.errorString());
-    // One byte more than allowed is enough to tell a file that is too long.
-    const QByteArray bytes = file.read(exactSize ? minSize + 1 : 64 * 1024 * 1024);
+    // One byte more than allowed is enough to tell a file that is too long; a file of any
+    // length is read to its size (asking for a large buffer up front costs more than the read).
+    constexpr qint64 kMaxSetFileBytes = 64 * 1024 * 1024;
+    const qint64 whole = file.isSequential() ? kMaxSetFileBytes : file.size();
+    const qint64 want = exactSize ? minSize + 1 : std::min(whole, kMaxSetFileBytes);
+    const QByteArray bytes = file.read(std::max<qint64>(want, 0));
     if (bytes.size() < minSize || (exactSize && bytes.size() != minSize))
         throw Exception(
             exactSize

@@ -3,6 +3,7 @@
 
 #include "core/Exception.h"
 #include "core/color/TColorFilter.h"
+#include "core/config/TSystemConfigHandler.h"
 #include "model/regions/TClockRegionInfo.h"
 #include "model/regions/TRegionFlashBorder.h"
 #include "render/makers/ClockMaker.h"
@@ -118,16 +119,38 @@ std::array<MatrixPoint, 3> ClockMatrix::TimePositions(QPoint placed, const QList
     return positions;
 }
 
+const QStringList& ClockMatrix::Digits()
+{
+    static const QStringList digits = {
+        QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+        QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7"),
+        QStringLiteral("8"), QStringLiteral("9")};
+    return digits;
+}
+
 QFont ClockMatrix::GlyphFont(const QFont& regionFont)
 {
     return ClockMaker::LedFont(regionFont);
 }
 
-GlyphFrames ClockMatrix::MakeGlyphFrames(const QStringList& texts, const QFont& regionFont,
-                                         TLedColor color, TLedColor background,
-                                         const QString& regionName)
+QSize ClockMatrix::CheckGlyphCell(const QStringList& texts, const QFont& regionFont,
+                                  const QString& regionName)
 {
     const QFont font = GlyphFont(regionFont);
+    // A size the frames do not offer (from a hostile file) is refused before it is measured.
+    const int maxSize = TSystemConfigHandler::GetMaxFontSize();
+    static const int maxPixels =
+        GlyphFont(ClockMaker::MakeFont(QString(), maxSize, 0)).pixelSize();
+    if (font.pixelSize() > maxPixels)
+        throw Exception(QStringLiteral("区域 %1 的字号 %2 超出范围（最大 %3）。")
+                            .arg(regionName)
+                            .arg(regionFont.pointSize() > 0 ? regionFont.pointSize()
+                                                            : regionFont.pixelSize())
+                            .arg(maxSize),
+                        QStringLiteral("font of %1 px in region %2, at most %3 px")
+                            .arg(font.pixelSize())
+                            .arg(regionName)
+                            .arg(maxPixels));
     QSize cell;
     for (const QString& text : texts) {
         const QSize size = ClockMaker::MeasureTextWithFont(text, font);
@@ -152,6 +175,15 @@ GlyphFrames ClockMatrix::MakeGlyphFrames(const QStringList& texts, const QFont& 
                             .arg(regionName)
                             .arg(fits));
     }
+    return cell;
+}
+
+GlyphFrames ClockMatrix::MakeGlyphFrames(const QStringList& texts, const QFont& regionFont,
+                                         TLedColor color, TLedColor background,
+                                         const QString& regionName)
+{
+    const QFont font = GlyphFont(regionFont);
+    const QSize cell = CheckGlyphCell(texts, regionFont, regionName);
     GlyphFrames glyphs;
     glyphs.CellWidth = cell.width();
     glyphs.CellHeight = cell.height();
@@ -229,6 +261,10 @@ std::unique_ptr<BinaryMatrixInfo> ClockMatrix::Build(const MatrixSource& source,
     const TTimeDelt& delt = region->TimeDelt();
     result->SetTimeOffset(TimeOffsetOf(delt.Sign, delt.Hours, delt.Minutes, delt.Seconds, name));
 
+    // The glyph sets the card can take, before anything is drawn.
+    CheckGlyphCell(Digits(), region->Font(), name);
+    CheckGlyphCell(region->GetWeekNames(), region->Font(), name);
+
     // The face.
     const QRect inner = GetInnerRect(rect, border);
     QImage face(std::max(inner.width(), 1), std::max(inner.height(), 1), QImage::Format_ARGB32);
@@ -299,10 +335,7 @@ std::unique_ptr<BinaryMatrixInfo> ClockMatrix::Build(const MatrixSource& source,
 
     SetRegionFrame(*result, rect, border, colorMode, name);
 
-    static const QStringList digits = {
-        QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
-        QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7"),
-        QStringLiteral("8"), QStringLiteral("9")};
+    const QStringList& digits = Digits();
     FillGlyphs(
         result->DateGlyphs(),
         MakeGlyphFrames(digits, region->Font(), TLedColor::Create(region->DateColor()), back, name),

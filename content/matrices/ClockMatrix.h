@@ -43,6 +43,13 @@ public:
     // The glyph cell of `texts` in `font`: the measured size of the widest text (the first on
     // equal widths), each frame the text centred in the cell in `color` on `background`. A cell
     // wider or higher than 255 pixels is refused naming the region and a font size that fits.
+    // "0" .. "9".
+    static const QStringList& Digits();
+    // The glyph cell of `texts` in the region's font, measured without drawing; a font larger
+    // than the frames offer or a cell wider or higher than 255 pixels is refused naming the
+    // region. Region makers check their sets with it before they draw anything.
+    static QSize CheckGlyphCell(const QStringList& texts, const QFont& regionFont,
+                                const QString& regionName);
     static GlyphFrames MakeGlyphFrames(const QStringList& texts, const QFont& regionFont,
                                        TLedColor color, TLedColor background,
                                        const QString& regionName);

@@ -38,6 +38,12 @@ std::unique_ptr<BinaryMatrixInfo> TempretureMatrix::Build(const MatrixSource& so
     result->SetDelt(DeltField(region->Delt(), name));
     SetRegionFrame(*result, rect, border, colorMode, name);
 
+    static const QStringList texts = {
+        QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+        QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7"),
+        QStringLiteral("8"), QStringLiteral("9"), QStringLiteral("."), QStringLiteral("-")};
+    // The glyph cell the card can take, before anything is drawn.
+    ClockMatrix::CheckGlyphCell(texts, region->Font(), name);
     const QFont font = ClockMatrix::GlyphFont(region->Font());
     std::unique_ptr<QImage> sign =
         RenderPiece(font, TLedColor::Create(region->UnitColor()), region->GetUnitText());
@@ -67,10 +73,6 @@ std::unique_ptr<BinaryMatrixInfo> TempretureMatrix::Build(const MatrixSource& so
     result->Digits().SetY(qint16(std::clamp(at.y(), -32768, 32767)));
     result->SetFaceWords(std::make_unique<WordList>(ConvertFrame(face, back, colorMode)));
 
-    static const QStringList texts = {
-        QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
-        QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7"),
-        QStringLiteral("8"), QStringLiteral("9"), QStringLiteral("."), QStringLiteral("-")};
     FillDigits(result->Digits(),
                ClockMatrix::MakeGlyphFrames(texts, region->Font(),
                                             TLedColor::Create(region->NumberColor()), back, name),

@@ -90,6 +90,9 @@ std::unique_ptr<BinaryMatrixInfo> TimingMatrix::Build(const MatrixSource& source
     const TimingUnits units{shown[0], shown[1], shown[2], shown[3]};
     const TimingLine line = TimerRegionTexts::BuildTimingLine(region->GetRemaining(), units,
                                                               TimerRegionTexts::TimingLabels());
+    // The digits' cell the card can take, before any piece is drawn; the labels and the title
+    // are drawn in the same font.
+    ClockMatrix::CheckGlyphCell(ClockMatrix::Digits(), region->Font(), name);
     const QFont font = ClockMatrix::GlyphFont(region->Font());
     const TLedColor unitColor = TLedColor::Create(region->UnitColor());
     std::array<std::unique_ptr<QImage>, 8> pieces;
@@ -160,12 +163,8 @@ std::unique_ptr<BinaryMatrixInfo> TimingMatrix::Build(const MatrixSource& source
     result->Digits().SetY(qint16(std::clamp(at.y(), -32768, 32767)));
     result->SetFaceWords(std::make_unique<WordList>(ConvertFrame(face, back, colorMode)));
 
-    static const QStringList digits = {
-        QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
-        QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7"),
-        QStringLiteral("8"), QStringLiteral("9")};
     FillDigits(result->Digits(),
-               ClockMatrix::MakeGlyphFrames(digits, region->Font(),
+               ClockMatrix::MakeGlyphFrames(ClockMatrix::Digits(), region->Font(),
                                             TLedColor::Create(region->NumberColor()), back, name),
                back, colorMode, name);
     return result;

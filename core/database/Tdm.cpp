@@ -270,6 +270,41 @@ void Tdm::UpgradeSchema()
         TryExecute(QStringLiteral("ALTER TABLE HardwareSetting ADD COLUMN [GreenValue] Integer"));
         TryExecute(QStringLiteral("ALTER TABLE HardwareSetting ADD COLUMN [BlueValue] Integer"));
     }
+    // Indexes on the columns child rows are looked up by: without them every look-up reads
+    // the whole table, and opening a project grows with the square of its size. Older readers
+    // ignore them; a file that cannot be written opens without them.
+    struct Index
+    {
+        const char* name;
+        const char* table;
+        const char* column;
+    };
+    static constexpr Index kIndexes[] = {
+        {"RegionInfoProgramId", "RegionInfo", "ProgramId"},
+        {"ProgramInfoScreenId", "ProgramInfo", "ScreenId"},
+        {"ScreenParamsScreenId", "ScreenParams", "ScreenId"},
+        {"PictureRegionParamsListId", "PictureRegionParams", "PictureRegionListId"},
+    };
+    for (const Index& index : kIndexes) {
+        const QString name = QString::fromLatin1(index.name);
+        const QString table = QString::fromLatin1(index.table);
+        const QString column = QString::fromLatin1(index.column);
+        try {
+            if (!mConnection.TableExists(table) || !mConnection.ColumnExists(table, column))
+                continue;
+            DbQuery query(mConnection,
+                          QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' "
+                                         "AND name = ? COLLATE NOCASE"),
+                          {name});
+            if (query.Next())
+                continue;
+        } catch (const Exception& e) {
+            LogError(QStringLiteral("upgrade test"), e);
+            continue;
+        }
+        TryExecute(QStringLiteral("CREATE INDEX IF NOT EXISTS [%1] ON [%2]([%3])")
+                       .arg(name, table, column));
+    }
 }
 
 namespace {

@@ -9,6 +9,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cassert>
 
 namespace {
@@ -62,7 +63,14 @@ bool TGridCtrlLib::ShowGridDialog(const QString& gridFile, const QString&,
     } else if (!stored && table.isEmpty()) {
         return false;
     }
-    Forward(document.Render(), 0, 0);
+    const QImage image = document.Render();
+    if (image.isNull()) {
+        TLogHandler::Log(QStringLiteral("Grid \"%1\": its image of %2 pixels is too large")
+                             .arg(gridFile)
+                             .arg(document.ImagePixels()));
+        return false;
+    }
+    Forward(image, 0, 0);
     return true;
 }
 
@@ -81,9 +89,12 @@ QList<QStringList> TGridCtrlLib::ReadTable(const QString& fileName)
         lines.removeLast(); // the ending of the last line
     if (lines.isEmpty())
         return table;
+    // The grid keeps at most kMaxRows x kMaxColumns cells: the rest of the file is not kept.
+    if (lines.size() > GridDocument::kMaxRows)
+        lines.resize(GridDocument::kMaxRows);
     QList<Part> parts;
     SplitText(lines.first(), &parts, QStringLiteral("\t"), false);
-    const int columns = int(parts.size());
+    const int columns = std::min(int(parts.size()), GridDocument::kMaxColumns);
     for (const QString& line : lines) {
         SplitText(line, &parts, QStringLiteral("\t"), false);
         QStringList row;

@@ -143,7 +143,7 @@ void TClockRegionInfo::LoadFrom(int regionParamsId)
 {
     LoadTimerRow(regionParamsId, ClockRow(), [this](const DbQuery& q) {
         mMultiLine = q.Bool(QStringLiteral("MultiLine"));
-        mFieldSpace = q.Int(QStringLiteral("FieldSpace"));
+        mFieldSpace = std::clamp(q.Int(QStringLiteral("FieldSpace")), 0, kMaxFieldSpace);
         mDateWeekExchange = q.Bool(QStringLiteral("DateWeekExchange"));
         mShowDate = q.Bool(QStringLiteral("ShowDate"));
         mDateFormat = q.Text(QStringLiteral("DateFormat"));

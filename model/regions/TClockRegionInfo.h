@@ -8,6 +8,8 @@
 #include <QList>
 #include <QStringList>
 
+#include <algorithm>
+
 class TClockRegionInfo : public TTimerRegionInfo
 {
 public:
@@ -16,8 +18,10 @@ public:
 
     bool MultiLine() const { return mMultiLine; }
     void SetMultiLine(bool value) { Change(mMultiLine, value); }
+    // The pixels between the fields: 0 .. kMaxFieldSpace (a stored value outside is clamped).
+    static constexpr int kMaxFieldSpace = 100;
     int FieldSpace() const { return mFieldSpace; }
-    void SetFieldSpace(int value) { Change(mFieldSpace, value); }
+    void SetFieldSpace(int value) { Change(mFieldSpace, std::clamp(value, 0, kMaxFieldSpace)); }
     bool DateWeekExchange() const { return mDateWeekExchange; }
     void SetDateWeekExchange(bool value) { Change(mDateWeekExchange, value); }
     bool ShowDate() const { return mShowDate; }

@@ -16,7 +16,10 @@ const QString kFormat = QStringLiteral("dorvessa-grid");
 
 QString ColorText(const QColor& color)
 {
-    return color.isValid() ? color.name(QColor::HexRgb) : QString();
+    // "#rrggbb" for an opaque colour, "#aarrggbb" when it has alpha (kept across a save).
+    if (!color.isValid())
+        return QString();
+    return color.name(color.alpha() == 255 ? QColor::HexRgb : QColor::HexArgb);
 }
 
 QColor ColorFrom(const QJsonValue& value, const QColor& fallback)
@@ -67,12 +70,12 @@ void GridDocument::SetTexts(const QList<QStringList>& table)
 void GridDocument::SetColumnWidth(int column, int width)
 {
     if (column >= 0 && column < Columns())
-        mColumnWidths[column] = std::clamp(width, 1, 4096);
+        mColumnWidths[column] = std::clamp(width, 1, kMaxCellPixels);
 }
 
 void GridDocument::SetRowHeight(int height)
 {
-    mRowHeight = std::clamp(height, 1, 4096);
+    mRowHeight = std::clamp(height, 1, kMaxCellPixels);
 }
 
 QSize GridDocument::ImageSize() const
@@ -83,8 +86,18 @@ QSize GridDocument::ImageSize() const
     return QSize(width, 1 + Rows() * (mRowHeight + 1));
 }
 
+qint64 GridDocument::ImagePixels() const
+{
+    qint64 width = 1;
+    for (int w : mColumnWidths)
+        width += qint64(w) + 1;
+    return width * (1 + qint64(Rows()) * (qint64(mRowHeight) + 1));
+}
+
 QImage GridDocument::Render() const
 {
+    if (ImagePixels() > kMaxImagePixels)
+        return QImage();
     QImage image(ImageSize(), QImage::Format_RGB32);
     image.fill(lineColor);
     QPainter painter(&image);
@@ -186,6 +199,10 @@ bool GridDocument::FromJson(const QByteArray& bytes, QString* error)
             cell.cellColor = ColorFrom(object.value(QStringLiteral("cellColor")), QColor());
         }
     }
+    if (read.ImagePixels() > kMaxImagePixels)
+        return Fail(error, QStringLiteral("grid image of %1 pixels is larger than %2")
+                               .arg(read.ImagePixels())
+                               .arg(kMaxImagePixels));
     *this = read;
     return true;
 }
@@ -205,9 +222,12 @@ bool GridDocument::Load(const QString& fileName, QString* error)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        return Fail(error, file.errorString());
+        return Fail(error, QStringLiteral("%1: %2").arg(fileName, file.errorString()));
     // A grid file is small; anything larger is not one of ours.
     if (file.size() > 16 * 1024 * 1024)
-        return Fail(error, QStringLiteral("grid file too large"));
-    return FromJson(file.readAll(), error);
+        return Fail(error, QStringLiteral("%1: grid file too large").arg(fileName));
+    QString why;
+    if (!FromJson(file.readAll(), &why))
+        return Fail(error, QStringLiteral("%1: %2").arg(fileName, why));
+    return true;
 }

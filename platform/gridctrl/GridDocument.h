@@ -33,6 +33,9 @@ public:
     static constexpr int kMaxColumns = 100;
     static constexpr int kDefaultColumnWidth = 48;
     static constexpr int kDefaultRowHeight = 16;
+    static constexpr int kMaxCellPixels = 4096; // a column's width, the row height
+    // The drawn grid at most: 16 M pixels (64 MiB), far more than any card screen shows.
+    static constexpr qint64 kMaxImagePixels = 16LL * 1024 * 1024;
 
     GridDocument();
 
@@ -55,12 +58,16 @@ public:
     QColor cellColor = Qt::black;
     QColor lineColor = Qt::red;
 
-    // The whole grid: one pixel of line around and between the cells.
+    // The whole grid: one pixel of line around and between the cells; a null image when it
+    // would be larger than kMaxImagePixels.
     QImage Render() const;
     QSize ImageSize() const;
+    // The image's pixels, in 64 bits (the sums of the widths and heights can be large).
+    qint64 ImagePixels() const;
 
     QByteArray ToJson() const;
-    // False (with `error`) for bytes that are not a grid of our format and version.
+    // False (with `error`) for bytes that are not a grid of our format and version, or for a
+    // grid whose image would be larger than kMaxImagePixels. Load's error names the file.
     bool FromJson(const QByteArray& bytes, QString* error = nullptr);
     bool Save(const QString& fileName, QString* error = nullptr) const;
     bool Load(const QString& fileName, QString* error = nullptr);

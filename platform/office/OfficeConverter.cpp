@@ -10,6 +10,7 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStandardPaths>
 
 #include <cmath>
@@ -380,8 +381,18 @@ OfficeConversionResult OfficeConverter::Run(const QString& mode, const QString& 
     process.setWorkingDirectory(workFolder);
     process.setStandardInputFile(QProcess::nullDevice());
     process.setStandardOutputFile(QProcess::nullDevice());
+    // A private home inside the work folder: the office creates its configuration and cache
+    // folders under the home, and the user's own stay untouched.
+    const QString home = work.filePath(QStringLiteral("home"));
+    if (!QDir().mkpath(home))
+        return fail(OfficeConversionError::Failed, QStringLiteral("no home for the office run"));
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("TMPDIR"), temp);
+    environment.insert(QStringLiteral("HOME"), home);
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/.cache"));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
+    environment.insert(QStringLiteral("XDG_STATE_HOME"), home + QStringLiteral("/.local/state"));
     process.setProcessEnvironment(environment);
     // Its own process group, so the time-out reaches every process the run started.
     process.setChildProcessModifier([] { ::setsid(); });

@@ -8,11 +8,14 @@
 #include "core/language/TLanguageHandler.h"
 
 #include <QBuffer>
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
 
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -35,6 +38,9 @@ bool AnnouncesTooManyPixels(QImageReader& reader)
 
 // Larger GIF files are left to Qt's own reader.
 constexpr qint64 kMaxGifFileBytes = 256 * 1024 * 1024;
+// The pixels of all of a GIF's frames together (what decoding them costs): ten frames of the
+// largest picture. A file announcing more is refused before any frame is decoded.
+constexpr qint64 kMaxGifFramePixels = 10 * kMaxPicturePixels;
 
 struct GifFrame
 {
@@ -141,10 +147,24 @@ std::optional<GifFile> ParseGif(const QByteArray& data)
     return gif;
 }
 
-// Decodes the frame alone: the whole picture, clear where the frame paints nothing.
+void PutWord(QByteArray& bytes, qsizetype at, int value)
+{
+    bytes[at] = char(value & 0xFF);
+    bytes[at + 1] = char((value >> 8) & 0xFF);
+}
+
+// Decodes the frame alone, at its own size: a one-frame GIF whose logical screen is the
+// frame, placed at its top left, so that decoding costs the frame's pixels and not the whole
+// screen's.
 QImage DecodeGifFrame(const GifFile& gif, const GifFrame& frame)
 {
-    QByteArray single = gif.screen + frame.control + frame.image;
+    QByteArray screen = gif.screen;
+    PutWord(screen, 6, frame.rect.width());
+    PutWord(screen, 8, frame.rect.height());
+    QByteArray descriptor = frame.image;
+    PutWord(descriptor, 1, 0);
+    PutWord(descriptor, 3, 0);
+    QByteArray single = screen + frame.control + descriptor;
     single.append(char(0x3B));
     QBuffer buffer(&single);
     buffer.open(QIODevice::ReadOnly);
@@ -155,7 +175,60 @@ QImage DecodeGifFrame(const GifFile& gif, const GifFrame& frame)
     return image;
 }
 
-// The source of a picture's frames: GIFs composed here, everything else by its reader.
+// A GIF's frames composed one after the other by their disposal; the canvas shows the last
+// frame drawn (before that frame's own disposal, which comes before the next one is drawn).
+class GifComposer
+{
+public:
+    explicit GifComposer(QSize size) : mCanvas(size, QImage::Format_ARGB32_Premultiplied)
+    {
+        if (!mCanvas.isNull())
+            mCanvas.fill(Qt::transparent);
+    }
+
+    const QImage& Canvas() const { return mCanvas; }
+    // The 0-based frame the canvas shows; -1 before the first.
+    int Shown() const { return mShown; }
+
+    // Disposes of the frame shown and draws the next; false when it cannot be decoded.
+    bool DrawNext(const GifFile& gif)
+    {
+        if (mShown >= 0) {
+            const GifFrame& shown = gif.frames[std::size_t(mShown)];
+            if (shown.disposal == 2 || shown.disposal == 3) {
+                QPainter painter(&mCanvas);
+                painter.setCompositionMode(QPainter::CompositionMode_Source);
+                if (shown.disposal == 2)
+                    painter.fillRect(mArea, Qt::transparent);
+                else
+                    painter.drawImage(mArea.topLeft(), mUnder);
+            }
+        }
+        const GifFrame& frame = gif.frames[std::size_t(mShown + 1)];
+        mArea = frame.rect & mCanvas.rect();
+        mUnder = frame.disposal == 3 ? mCanvas.copy(mArea) : QImage();
+        if (!frame.rect.isEmpty()) {
+            const QImage alone = DecodeGifFrame(gif, frame);
+            if (alone.isNull())
+                return false;
+            QPainter painter(&mCanvas);
+            painter.setClipRect(mArea);
+            painter.drawImage(frame.rect.topLeft(), alone);
+        }
+        ++mShown;
+        return true;
+    }
+
+private:
+    QImage mCanvas;
+    int mShown = -1;
+    QRect mArea;  // the shown frame's part of the canvas
+    QImage mUnder; // what lay under it, for disposal 3
+};
+
+// The source of a picture's frames: GIFs composed here, everything else by its reader. It
+// keeps a GIF's composed canvas, so that asking for the frames one after the other in turn
+// decodes each frame once.
 class FrameSource
 {
 public:
@@ -180,7 +253,10 @@ public:
     // 0 when the picture cannot be read.
     int Count()
     {
-        if (const GifFile* gif = Gif())
+        const GifFile* gif = Gif();
+        if (mRefused)
+            return 0;
+        if (gif)
             return int(gif->frames.size());
         auto reader = Reader();
         reader->setDecideFormatFromContent(true);
@@ -196,7 +272,10 @@ public:
     // Hands frames first..last (0-based) to `take`; false when none could be decoded.
     template <typename Take> bool Read(int first, int last, Take take)
     {
-        if (const GifFile* gif = Gif())
+        const GifFile* gif = Gif();
+        if (mRefused)
+            return false;
+        if (gif)
             return ReadGif(*gif, first, last, take);
         auto reader = Reader();
         reader->setDecideFormatFromContent(true);
@@ -235,6 +314,19 @@ private:
                     mGif.reset();
                 if (mGif && mGif->frames.empty())
                     mGif.reset();
+                if (mGif) {
+                    qint64 pixels = 0;
+                    for (const GifFrame& frame : mGif->frames)
+                        pixels += qint64(frame.rect.width()) * frame.rect.height();
+                    if (pixels > kMaxGifFramePixels) {
+                        mRefused = true;
+                        mError = QStringLiteral("the GIF's %1 frames hold %2 pixels, more than %3")
+                                     .arg(mGif->frames.size())
+                                     .arg(pixels)
+                                     .arg(kMaxGifFramePixels);
+                        mGif.reset();
+                    }
+                }
             }
         }
         return mGif ? &*mGif : nullptr;
@@ -253,38 +345,23 @@ private:
 
     template <typename Take> bool ReadGif(const GifFile& gif, int first, int last, Take take)
     {
-        QImage canvas(gif.size, QImage::Format_ARGB32_Premultiplied);
-        if (canvas.isNull())
+        if (!mComposer || mComposer->Shown() > first)
+            mComposer.emplace(gif.size);
+        if (mComposer->Canvas().isNull())
             return false;
-        canvas.fill(Qt::transparent);
         bool any = false;
         const int end = std::min(last, int(gif.frames.size()) - 1);
-        for (int i = 0; i <= end; ++i) {
-            const GifFrame& frame = gif.frames[std::size_t(i)];
-            const QImage alone = DecodeGifFrame(gif, frame);
-            if (alone.isNull()) {
-                mError = QStringLiteral("frame %1 of the GIF cannot be decoded").arg(i + 1);
-                break;
+        for (int i = first; i <= end; ++i) {
+            while (mComposer->Shown() < i) {
+                if (!mComposer->DrawNext(gif)) {
+                    mError = QStringLiteral("frame %1 of the GIF cannot be decoded")
+                                 .arg(mComposer->Shown() + 2);
+                    mComposer.reset();
+                    return any;
+                }
             }
-            const QRect area = frame.rect & canvas.rect();
-            const QImage under = frame.disposal == 3 ? canvas.copy(area) : QImage();
-            {
-                QPainter painter(&canvas);
-                painter.setClipRect(area);
-                painter.drawImage(QPoint(0, 0), alone);
-            }
-            if (i >= first) {
-                take(canvas);
-                any = true;
-            }
-            if (frame.disposal == 2 || frame.disposal == 3) {
-                QPainter painter(&canvas);
-                painter.setCompositionMode(QPainter::CompositionMode_Source);
-                if (frame.disposal == 2)
-                    painter.fillRect(area, Qt::transparent);
-                else
-                    painter.drawImage(area.topLeft(), under);
-            }
+            take(mComposer->Canvas());
+            any = true;
         }
         return any;
     }
@@ -294,6 +371,8 @@ private:
     bool mInMemory = false;
     bool mGifParsed = false;
     std::optional<GifFile> mGif;
+    bool mRefused = false; // a GIF too large to decode: not handed to another reader either
+    std::optional<GifComposer> mComposer;
     std::unique_ptr<QBuffer> mBuffer;
     QString mError;
 };
@@ -333,8 +412,48 @@ QImage NewPage(const TColorFilter& filter, int width, int height)
 
 } // namespace
 
+// The picture paged last, with its composed canvas: paging through a GIF frame by frame
+// decodes each frame once. Copies of a maker share it.
+struct ImageMaker::Paging
+{
+    std::mutex mutex;
+    bool inMemory = false;
+    QString fileName;
+    qint64 size = -1;
+    QDateTime modified;
+    QByteArray bytes;
+    std::unique_ptr<FrameSource> source;
+
+    FrameSource& ForFile(const QString& name)
+    {
+        const QFileInfo info(name);
+        if (!source || inMemory || fileName != name || size != info.size() ||
+            modified != info.lastModified()) {
+            source = std::make_unique<FrameSource>(FrameSource::FromFile(name));
+            inMemory = false;
+            fileName = name;
+            size = info.size();
+            modified = info.lastModified();
+            bytes.clear();
+        }
+        return *source;
+    }
+
+    FrameSource& ForBytes(const QByteArray& image)
+    {
+        if (!source || !inMemory || bytes != image) {
+            source = std::make_unique<FrameSource>(FrameSource::FromBytes(image));
+            inMemory = true;
+            fileName.clear();
+            bytes = image;
+        }
+        return *source;
+    }
+};
+
 ImageMaker::ImageMaker(int width, int height, TColorFilter filter)
-    : mWidth(width), mHeight(height), mFilter(std::move(filter))
+    : mWidth(width), mHeight(height), mFilter(std::move(filter)),
+      mPaging(std::make_shared<Paging>())
 {
 }
 
@@ -362,10 +481,13 @@ std::unique_ptr<TLedBitmap> ImageMaker::GetFrame(const QString& fileName, int n)
 {
     if (n < 1)
         return nullptr;
-    FrameSource source = FrameSource::FromFile(fileName);
+    const std::lock_guard lock(mPaging->mutex);
+    FrameSource& source = mPaging->ForFile(fileName);
     const int count = source.Count();
     if (count == 0)
-        ThrowUnreadable(fileName, QStringLiteral("no image reader could decode the file"));
+        ThrowUnreadable(fileName, source.Error().isEmpty()
+                                      ? QStringLiteral("no image reader could decode the file")
+                                      : source.Error());
     if (n > count)
         return nullptr;
     std::unique_ptr<TLedBitmap> result;
@@ -379,7 +501,9 @@ std::unique_ptr<ImageMaker::FrameList> ImageMaker::GetAllFrames(const QString& f
     FrameSource source = FrameSource::FromFile(fileName);
     const int count = source.Count();
     if (count == 0)
-        ThrowUnreadable(fileName, QStringLiteral("no image reader could decode the file"));
+        ThrowUnreadable(fileName, source.Error().isEmpty()
+                                      ? QStringLiteral("no image reader could decode the file")
+                                      : source.Error());
     auto list = std::make_unique<FrameList>();
     if (!source.Read(0, count - 1,
                      [&](const QImage& frame) { list->Add(ScaleToLed(frame, false)); }))
@@ -421,7 +545,8 @@ int ImageMaker::GetImageFrameCount(const QByteArray& image)
 
 std::unique_ptr<TLedBitmap> ImageMaker::GetImageFrame(const QByteArray& image, int n) const
 {
-    FrameSource source = FrameSource::FromBytes(image);
+    const std::lock_guard lock(mPaging->mutex);
+    FrameSource& source = mPaging->ForBytes(image);
     if (n < 1 || n > source.Count())
         return nullptr;
     std::unique_ptr<TLedBitmap> result;

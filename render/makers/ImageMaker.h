@@ -54,7 +54,10 @@ public:
     std::unique_ptr<TLedBitmap> ScaleToLed(const QImage& image, bool yellowProxy) const;
 
 private:
+    struct Paging;
+
     int mWidth;
     int mHeight;
     TColorFilter mFilter;
+    std::shared_ptr<Paging> mPaging;
 };

@@ -6,6 +6,7 @@
 #include "content/matrices/TypeMatrixPickerManager.h"
 #include "core/Exception.h"
 #include "core/helpers/NowSource.h"
+#include "model/regions/TClockRegionInfo.h"
 #include "model/regions/TRegionBaseInfo.h"
 #include "model/regions/TTempretureRegionInfo.h"
 #include "model/regions/TTimingRegionInfo.h"
@@ -15,6 +16,9 @@
 #include "tests/support/PinnedFont.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
 
 using namespace MatrixTest;
 
@@ -166,4 +170,51 @@ TEST(TempretureMatrixTest, FahrenheitRegionWithItsSignAndTwelveGlyphs)
     temperature->SetMode(0);
     made = picker.Make(mtTempreture, MatrixSource(source), screen.get(), QRect(0, 0, 64, 32), 1);
     EXPECT_EQ(dynamic_cast<TempretureBinaryMatrixInfo*>(made.get())->Flags(), 0);
+}
+
+TEST(TimingMatrixTest, AFontLargerThanTheCardTakesIsRefusedBeforeAnythingIsDrawn)
+{
+    // A stored font size of 10,013 points drew every piece as a 1 GiB image before its width
+    // was checked; 300 points is within the frames' sizes but its cells exceed the card's byte.
+    NowSource::FixedScope pinned(kNow);
+    auto screen = MakeScreen(0, 1.0f);
+    screen->ApplyColorFilter();
+    RegisterMatrixKinds();
+    TypeMatrixPickerManager picker;
+    auto timing = MakeRegion<TTimingRegionInfo>(QStringLiteral("Timing huge"));
+    timing->SetDestDateTime(kNow.addDays(3));
+    auto temperature = MakeRegion<TTempretureRegionInfo>(QStringLiteral("Temperature huge"));
+    auto clock = MakeRegion<TClockRegionInfo>(QStringLiteral("Clock huge"));
+    struct Case
+    {
+        QString name;
+        MatrixType type;
+        MatrixSource source;
+        std::function<void(const QFont&)> setFont;
+        int points;
+    };
+    const auto timingFont = [&](const QFont& f) { timing->SetFont(f, 255); };
+    const auto temperatureFont = [&](const QFont& f) { temperature->SetFont(f, 255); };
+    const auto clockFont = [&](const QFont& f) { clock->SetFont(f, 255); };
+    const TTimingRegionInfo* timingSource = timing.get();
+    const TTempretureRegionInfo* temperatureSource = temperature.get();
+    const TClockRegionInfo* clockSource = clock.get();
+    const Case cases[] = {
+        {timing->Name(), mtTiming, MatrixSource(timingSource), timingFont, 10013},
+        {timing->Name(), mtTiming, MatrixSource(timingSource), timingFont, 300},
+        {temperature->Name(), mtTempreture, MatrixSource(temperatureSource), temperatureFont,
+         10013},
+        {clock->Name(), mtClock, MatrixSource(clockSource), clockFont, 10013},
+        {clock->Name(), mtClock, MatrixSource(clockSource), clockFont, 300},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString() + " " + std::to_string(c.points));
+        c.setFont(testsupport::PinnedFont(c.points));
+        try {
+            picker.Make(c.type, c.source, screen.get(), QRect(0, 0, 64, 32), 1);
+            ADD_FAILURE() << "a font the card cannot take was accepted";
+        } catch (const Exception& e) {
+            EXPECT_TRUE(e.Message().contains(c.name)) << e.what();
+        }
+    }
 }

@@ -367,6 +367,45 @@ TEST_F(TdmTest, OlderFileGetsTheMissingColumnsAndTableOnce)
     EXPECT_EQ(ScalarInt(QStringLiteral("select count(*) as n from HardwareSetting")), 1);
 }
 
+TEST_F(TdmTest, ChildRowsAreLookedUpThroughAnIndexInNewAndOlderFiles)
+{
+    // Without an index every look-up of a program's regions (a screen's programs ...) read the
+    // whole table: opening a project grew with the square of its size.
+    struct Case
+    {
+        const char* table;
+        const char* column;
+    };
+    const Case cases[] = {{"RegionInfo", "ProgramId"},
+                          {"ProgramInfo", "ScreenId"},
+                          {"ScreenParams", "ScreenId"},
+                          {"PictureRegionParams", "PictureRegionListId"}};
+    const auto plan = [&](const Case& c) {
+        DbQuery query(dm.Connection(),
+                      QStringLiteral("EXPLAIN QUERY PLAN select * from %1 where %2 = ? order by ID")
+                          .arg(QLatin1String(c.table), QLatin1String(c.column)),
+                      {1});
+        QString detail;
+        while (query.Next())
+            detail += query.Text(QStringLiteral("detail")) + QLatin1Char(';');
+        return detail;
+    };
+    OpenNewProject();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        EXPECT_TRUE(plan(c).contains(QStringLiteral("INDEX"))) << plan(c).toStdString();
+    }
+    dm.SetDatabaseFile(QString());
+
+    const QString older = FilePath(QStringLiteral("older.pvz"));
+    MakeKeyedFile(older, QStringLiteral("CREATE TABLE [ScreenInfo] ([ID] INTEGER PRIMARY KEY);"
+                                        "CREATE TABLE [RegionInfo] ([ID] INTEGER PRIMARY KEY, "
+                                        "[ProgramId] INTEGER, [Type] INTEGER);"));
+    dm.SetDatabaseFile(older);
+    ASSERT_TRUE(dm.Connected());
+    EXPECT_TRUE(plan(cases[0]).contains(QStringLiteral("INDEX"))) << plan(cases[0]).toStdString();
+}
+
 TEST_F(TdmTest, HardwareSettingColoursAreAddedOnlyWithRed)
 {
     struct Case

@@ -53,6 +53,17 @@ TEST(TGridCtrlLibTest, ReadTable)
     EXPECT_TRUE(TGridCtrlLib::ReadTable(QString()).isEmpty());
 }
 
+TEST(TGridCtrlLibTest, ReadTableKeepsNoMoreThanTheGridHolds)
+{
+    // A first line of 3,000 TABs and 3,000 line ends: 9 M cells were kept before.
+    TempFolder folder;
+    const QByteArray bytes = QByteArray(3000, '\t') + QByteArray(3000, '\n');
+    const QList<QStringList> table = TGridCtrlLib::ReadTable(WriteFile(folder, bytes));
+    ASSERT_EQ(table.size(), GridDocument::kMaxRows);
+    for (const QStringList& row : table)
+        ASSERT_EQ(row.size(), GridDocument::kMaxColumns);
+}
+
 TEST(TGridCtrlLibTest, SplitText)
 {
     using Parts = QList<TGridCtrlLib::Part>;

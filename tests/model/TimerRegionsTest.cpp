@@ -394,6 +394,22 @@ TEST_F(TimerRegionRowsTest, ClockRowAndTimeDelt)
     shifted.LoadFrom(id);
     EXPECT_EQ(shifted.TimeDelt(), (TTimeDelt{false, 1, 1, 1}));
     EXPECT_EQ(shifted.GetAdjustedNow(), kNow.addSecs(-3661));
+
+    // A stored field space beyond what a face can use (it overflowed the layout's int sums)
+    // loads clamped to 0 .. 100; the clock then still draws.
+    struct Case
+    {
+        qint64 stored;
+        int loaded;
+    };
+    for (const Case& k : {Case{2147483647, 100}, Case{1147751685, 100}, Case{-2147483648LL, 0},
+                          Case{37, 37}}) {
+        SCOPED_TRACE(k.stored);
+        dm.ExecSQL(QStringLiteral("update ClockRegionParams set FieldSpace = %1").arg(k.stored));
+        TClockRegionInfo spaced(std::make_unique<FakeRegionPreview>(), 64, 128, nullptr, nullptr);
+        spaced.LoadFrom(id);
+        EXPECT_EQ(spaced.FieldSpace(), k.loaded);
+    }
 }
 
 TEST_F(TimerRegionRowsTest, WatchRowKeepsTheSecondHandsWidth)

@@ -56,6 +56,51 @@ TEST(GridDocumentTest, RefusesFilesThatAreNotOurs)
     }
 }
 
+TEST(GridDocumentTest, ColoursWithAlphaSurviveASave)
+{
+    TempFolder folder;
+    GridDocument grid;
+    grid.Cell(0, 0).cellColor = QColor(0xff, 0, 0, 0x80);
+    grid.textColor = QColor(0, 0xff, 0, 0x40);
+    const QString file = folder.File(QStringLiteral("alpha.cgr"));
+    ASSERT_TRUE(grid.Save(file));
+    GridDocument read;
+    ASSERT_TRUE(read.Load(file));
+    EXPECT_EQ(read.Cell(0, 0).cellColor, grid.Cell(0, 0).cellColor);
+    EXPECT_EQ(read.textColor, grid.textColor);
+    EXPECT_EQ(read.Render(), grid.Render());
+}
+
+TEST(GridDocumentTest, RefusesAGridWhoseImageIsTooLarge)
+{
+    // Every column and the row height are within their own bound, but 100 columns of 4,096
+    // by 1,000 rows of 4,096 would be a 6.4 TiB image.
+    QByteArray bytes = "{\"format\":\"dorvessa-grid\",\"version\":1,\"rows\":1000,"
+                       "\"columns\":100,\"rowHeight\":4096,\"columnWidths\":[";
+    for (int c = 0; c < 100; ++c)
+        bytes += c ? ",4096" : "4096";
+    bytes += "]}";
+    TempFolder folder;
+    const QString file = folder.File(QStringLiteral("huge.cgr"));
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(bytes);
+    out.close();
+    GridDocument grid;
+    const GridDocument before = grid;
+    QString error;
+    EXPECT_FALSE(grid.Load(file, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("huge.cgr"))) << error.toStdString();
+    EXPECT_TRUE(grid == before);
+
+    // Made large in memory, it draws nothing rather than asking for the memory.
+    GridDocument wide;
+    wide.Resize(GridDocument::kMaxRows, GridDocument::kMaxColumns);
+    wide.SetRowHeight(GridDocument::kMaxCellPixels);
+    EXPECT_GT(wide.ImagePixels(), GridDocument::kMaxImagePixels);
+    EXPECT_TRUE(wide.Render().isNull());
+}
+
 TEST(GridDocumentTest, EditorEditsTextsSizeAndColours)
 {
     GridDocument grid;

@@ -5,6 +5,9 @@
 
 #include "tests/support/TempFolder.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -193,4 +196,44 @@ TEST(OfficeConverterTest, AConversionNeverReachesTheNetwork)
     EXPECT_EQ(result.error, OfficeConversionError::None) << result.detail.toStdString();
     // A connection the office made waits in the listening socket's queue.
     EXPECT_FALSE(server.waitForNewConnection(200)) << "the office asked the server for a picture";
+}
+
+TEST(OfficeConverterTest, TheOfficeRunsWithAPrivateHomeInItsWorkFolder)
+{
+    // A stand-in office: its folder's "python" answers the bridge probe, then records the
+    // home the run was given beside the document copy and fails.
+    TempFolder folder;
+    const auto write = [&](const QString& name, const QByteArray& text) {
+        QFile file(folder.File(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        file.close();
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    };
+    write(QStringLiteral("soffice"), "#!/bin/sh\nexit 1\n");
+    write(QStringLiteral("python"),
+          "#!/bin/sh\n"
+          "if [ \"$1\" = \"-c\" ]; then exit 0; fi\n"
+          "printf '%s\\n%s\\n%s\\n' \"$HOME\" \"$XDG_CONFIG_HOME\" \"$XDG_CACHE_HOME\" "
+          "> \"$(dirname \"$5\")/env.txt\"\n"
+          "exit 1\n");
+    write(QStringLiteral("a.docx"), "not a document");
+    const QString work = folder.File(QStringLiteral("work"));
+    ASSERT_TRUE(QDir().mkpath(work));
+    OfficeConverter::SetOfficeProgram(folder.File(QStringLiteral("soffice")));
+    OfficeConverter converter;
+    const OfficeConversionResult result =
+        converter.ConvertToPdf(folder.File(QStringLiteral("a.docx")), OfficeDocumentKind::Word,
+                               QSizeF(225, 112), work);
+    OfficeConverter::SetOfficeProgram(QString());
+    EXPECT_EQ(result.error, OfficeConversionError::Failed);
+    QFile env(work + QStringLiteral("/env.txt"));
+    ASSERT_TRUE(env.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(env.readAll()).split(QLatin1Char('\n'));
+    ASSERT_GE(lines.size(), 3);
+    const QString home = work + QStringLiteral("/home");
+    EXPECT_EQ(lines[0], home);
+    EXPECT_EQ(lines[1], home + QStringLiteral("/.config"));
+    EXPECT_EQ(lines[2], home + QStringLiteral("/.cache"));
+    EXPECT_TRUE(QFileInfo(home).isDir());
 }

@@ -330,3 +330,132 @@ TEST(ImageMakerTest, UnreadablePictureIsReportedByName)
     }
     EXPECT_EQ(maker.ScaleToLed(QImage(), false), nullptr);
 }
+
+namespace {
+
+// A GIF made here: a four-colour table (black, red, green, blue) and frames of one pixel of
+// colour index 1..3, each with its disposal; a frame's `size` is only announced (its data is
+// that one pixel).
+struct GifPiece
+{
+    QPoint at;
+    int colour = 1;
+    int disposal = 1;
+    QSize size = QSize(1, 1);
+};
+
+QByteArray MakeGif(QSize screen, const QList<GifPiece>& pieces)
+{
+    const auto word = [](QByteArray& bytes, int value) {
+        bytes.append(char(value & 0xFF));
+        bytes.append(char((value >> 8) & 0xFF));
+    };
+    QByteArray gif("GIF89a");
+    word(gif, screen.width());
+    word(gif, screen.height());
+    gif.append(char(0x81)).append(char(0)).append(char(0)); // a global table of 4 colours
+    gif.append(QByteArray::fromHex("000000" "ff0000" "00ff00" "0000ff"));
+    for (const GifPiece& piece : pieces) {
+        gif.append(QByteArray::fromHex("21f904"));
+        gif.append(char(piece.disposal << 2)).append(QByteArray(3, 0)).append(char(0));
+        gif.append(char(0x2C));
+        word(gif, piece.at.x());
+        word(gif, piece.at.y());
+        word(gif, piece.size.width());
+        word(gif, piece.size.height());
+        gif.append(char(0));
+        // LZW of 2-bit colours, 3-bit codes: clear (4), the colour, end (5).
+        const int codes = 4 | (piece.colour << 3) | (5 << 6);
+        gif.append(char(2)).append(char(2));
+        word(gif, codes);
+        gif.append(char(0));
+    }
+    gif.append(char(0x3B));
+    return gif;
+}
+
+} // namespace
+
+TEST(ImageMakerTest, GifFramesPagedOneByOneEqualTheWholeSequence)
+{
+    PassColours pass;
+    TempFolder folder;
+    // Kept, then cleared after it is shown, then put back to what lay under it, then kept.
+    const QByteArray bytes = MakeGif(QSize(40, 30), {{{2, 3}, 1, 1},
+                                                     {{10, 5}, 2, 2},
+                                                     {{20, 7}, 3, 3},
+                                                     {{0, 0}, 1, 1}});
+    const QString file = folder.File(QStringLiteral("pieces.gif"));
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+    }
+    const ImageMaker maker(40, 30);
+    const auto all = maker.GetAllFrames(file);
+    ASSERT_NE(all, nullptr);
+    ASSERT_EQ(all->Count(), 4);
+    struct Lit
+    {
+        int frame;
+        QPoint at;
+        QRgb colour;
+    };
+    const Lit lit[] = {
+        {1, {2, 3}, Colour(255, 0, 0)},  {1, {10, 5}, 0u},
+        {2, {2, 3}, Colour(255, 0, 0)},  {2, {10, 5}, Colour(0, 255, 0)},
+        {3, {10, 5}, 0u},                {3, {20, 7}, Colour(0, 0, 255)},
+        {4, {20, 7}, 0u},                {4, {0, 0}, Colour(255, 0, 0)},
+        {4, {2, 3}, Colour(255, 0, 0)},
+    };
+    for (const Lit& l : lit) {
+        SCOPED_TRACE(l.frame);
+        EXPECT_EQ(Rgb(*all->Items(l.frame - 1), l.at.x(), l.at.y()), l.colour);
+    }
+    // Forwards, the same one again, backwards and in memory: each the frame of the sequence.
+    for (const int n : {1, 2, 3, 4, 4, 2, 3, 1, 4}) {
+        SCOPED_TRACE(n);
+        const auto frame = maker.GetFrame(file, n);
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(*frame, *all->Items(n - 1));
+        const auto held = maker.GetImageFrame(bytes, n);
+        ASSERT_NE(held, nullptr);
+        EXPECT_EQ(*held, *all->Items(n - 1));
+    }
+    // A file written again under the same name is read again.
+    const QByteArray other = MakeGif(QSize(40, 30), {{{5, 5}, 3, 1}});
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(other + QByteArray(16, 0));
+    }
+    EXPECT_EQ(maker.GetFrameCount(file), 1);
+    EXPECT_EQ(Rgb(*maker.GetFrame(file, 1), 5, 5), Colour(0, 0, 255));
+    EXPECT_EQ(maker.GetFrame(file, 2), nullptr);
+}
+
+TEST(ImageMakerTest, GifAnnouncingMoreFramePixelsThanItCanUseIsRefused)
+{
+    // Eleven frames each announcing the largest picture (a few bytes of data each): their
+    // pixels together are refused before any frame is decoded, naming the file.
+    PassColours pass;
+    TempFolder folder;
+    QList<GifPiece> pieces;
+    for (int i = 0; i < 11; ++i)
+        pieces.append({{0, 0}, 1, 1, QSize(8000, 6000)});
+    const QString file = folder.File(QStringLiteral("announces.gif"));
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(MakeGif(QSize(8000, 6000), pieces));
+    }
+    const ImageMaker maker(16, 8);
+    EXPECT_EQ(maker.GetFrameCount(file), 0);
+    try {
+        maker.GetAllFrames(file);
+        ADD_FAILURE() << "the GIF was decoded";
+    } catch (const Exception& e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("announces.gif"))) << e.what();
+    }
+    EXPECT_THROW(maker.GetFrame(file, 1), Exception);
+}
