@@ -1,15 +1,23 @@
-// Scroll pages of a long Chinese text: 2,000 characters at 16 px laid out as one strip and cut
-// into the slices of a 128 x 16 and of a 1024 x 128 region (layout, slice count, tail width and
-// every slice drawn and colour-mapped), the work a text region does before a send.
+// Scroll pages of a long Chinese text: 200, 2,000, 20,000 and 40,000 characters at 16 px laid out
+// as one strip and cut into the slices of a 128 x 16 and of a 1024 x 128 region (layout, slice
+// count, tail width and every slice drawn and colour-mapped), the work a text region does before
+// a send; and the same text paged (wrapped into the region, one page per screenful). Counters
+// `us/char` (time per character) and `ratio` (over the one-line QTextLayout strip of the same
+// characters and size, measured in the same run). The aim: time per character flat within 1.5x
+// from 2,000 to 40,000 characters, each size within 5x of the strip.
 #include "bench/support/BenchMain.h"
 #include "core/color/TColorFilter.h"
 #include "render/richtext/RtfMaker.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QPainter>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -27,13 +35,75 @@ QString LongChineseRtf(int characters)
         .arg(body);
 }
 
+QString ChineseText(int characters)
+{
+    QString text;
+    text.reserve(characters);
+    for (int i = 0; i < characters; ++i)
+        text += QChar(char16_t(0x4E00 + (i * 37) % 6000));
+    return text;
+}
+
+// The one-line strip of the characters: laid out with QTextLayout and drawn into one image
+// without antialiasing, with no pages, slices or colour mapping.
+void DrawStrip(const QString& text, const QFont& font, int height)
+{
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(1e6);
+    layout.endLayout();
+    QImage strip(int(std::ceil(line.naturalTextWidth())), height, QImage::Format_RGB32);
+    strip.fill(Qt::black);
+    QPainter painter(&strip);
+    painter.setPen(Qt::red);
+    layout.draw(&painter, QPointF(0, (height - line.height()) / 2));
+    painter.end();
+    benchmark::DoNotOptimize(strip.constBits());
+}
+
+QFont StripFont()
+{
+    QFont font(QStringLiteral("WenQuanYi Micro Hei"));
+    font.setPixelSize(16);
+    font.setStyleStrategy(QFont::NoAntialias);
+    return font;
+}
+
+// The strip's time in ms, the median of a few runs (glyphs loaded first).
+double StripMs(int characters, int height)
+{
+    const QString text = ChineseText(characters);
+    const QFont font = StripFont();
+    DrawStrip(text, font, height);
+    std::vector<double> times;
+    for (int i = 0; i < 5; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        DrawStrip(text, font, height);
+        times.push_back(double(clock.nsecsElapsed()) / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+void SetRatioCounters(benchmark::State& state, int characters, int height, double totalNs)
+{
+    const double ms = totalNs / double(std::max<benchmark::IterationCount>(state.iterations(), 1)) / 1e6;
+    state.counters["us/char"] = ms * 1000.0 / characters;
+    const double strip = StripMs(characters, height);
+    state.counters["strip_ms"] = strip;
+    state.counters["ratio"] = ms / strip;
+}
+
 void BM_ScrollPages(benchmark::State& state)
 {
     const int width = int(state.range(0));
     const int height = int(state.range(1));
+    const int characters = int(state.range(2));
     TColorFilter filter;
     filter.SetColorMode(2, 0); // dual colour, quantising
-    const QString rtf = LongChineseRtf(2000);
+    const QString rtf = LongChineseRtf(characters);
     int slices = 0;
     // A running program has its glyphs loaded: one untimed pass loads them here too.
     {
@@ -41,16 +111,58 @@ void BM_ScrollPages(benchmark::State& state)
         warm.LoadRtf(rtf, width, height, true);
         warm.GetScrollPages(vaCenter);
     }
+    QElapsedTimer clock;
+    qint64 totalNs = 0;
     for (auto _ : state) {
+        clock.start();
         RtfMaker maker(true, true, filter);
         slices = maker.LoadRtf(rtf, width, height, true);
         const auto pages = maker.GetScrollPages(vaCenter);
         benchmark::DoNotOptimize(pages->Count());
         benchmark::DoNotOptimize(maker.TailWidth());
+        totalNs += clock.nsecsElapsed();
     }
     state.counters["slices"] = slices;
+    SetRatioCounters(state, characters, height, double(totalNs));
 }
-BENCHMARK(BM_ScrollPages)->Args({128, 16})->Args({1024, 128})->Unit(benchmark::kMillisecond);
+
+void BM_Pages(benchmark::State& state)
+{
+    const int width = int(state.range(0));
+    const int height = int(state.range(1));
+    const int characters = int(state.range(2));
+    TColorFilter filter;
+    filter.SetColorMode(2, 0);
+    const QString rtf = LongChineseRtf(characters);
+    {
+        RtfMaker warm(false, true, filter);
+        warm.LoadRtf(rtf, width, height, false);
+        warm.GetPages(vaTop);
+    }
+    int pageCount = 0;
+    QElapsedTimer clock;
+    qint64 totalNs = 0;
+    for (auto _ : state) {
+        clock.start();
+        RtfMaker maker(false, true, filter);
+        pageCount = maker.LoadRtf(rtf, width, height, false);
+        const auto pages = maker.GetPages(vaTop);
+        benchmark::DoNotOptimize(pages->Count());
+        totalNs += clock.nsecsElapsed();
+    }
+    state.counters["pages"] = pageCount;
+    SetRatioCounters(state, characters, height, double(totalNs));
+}
+
+void RegionSizesAndLengths(benchmark::internal::Benchmark* b)
+{
+    for (const auto& size : {std::pair{128, 16}, std::pair{1024, 128}})
+        for (const int characters : {200, 2000, 20000, 40000})
+            b->Args({size.first, size.second, characters});
+    b->ArgNames({"w", "h", "chars"});
+}
+BENCHMARK(BM_ScrollPages)->Apply(RegionSizesAndLengths)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Pages)->Apply(RegionSizesAndLengths)->Unit(benchmark::kMillisecond);
 
 // The floor: the same characters laid out as one line with QTextLayout and the whole strip drawn
 // into one image without antialiasing, with no pages, slices or colour mapping.

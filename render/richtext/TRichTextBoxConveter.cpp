@@ -68,6 +68,8 @@ struct TRichTextBoxConveter::Layout
         double height = 0;
         int firstChar = 0;
         int endChar = 0;
+        const QTextLayout* layout = nullptr; // its block's layout, valid until the next layout
+        int index = 0;                       // its place in that layout
     };
     enum class Mode { None, Wrapped, Strip };
 
@@ -79,6 +81,9 @@ struct TRichTextBoxConveter::Layout
     double width = -1;
     std::vector<Line> lines;
     double naturalWidth = -1; // the text as one line, measured once per content
+    // Plain paragraphs only (no tables, frames, lists or block backgrounds): then a page draws
+    // its own lines rather than the whole document under a clip.
+    bool linesOnly = false;
 
     bool IsEmpty() const { return doc->characterCount() <= 1; }
 
@@ -124,6 +129,10 @@ struct TRichTextBoxConveter::Layout
         cursor.endEditBlock();
         mode = Mode::None;
         naturalWidth = -1;
+        linesOnly = doc->rootFrame()->childFrames().isEmpty();
+        for (QTextBlock block = doc->begin(); linesOnly && block.isValid(); block = block.next())
+            linesOnly = !block.textList() && !block.blockFormat().hasProperty(
+                                                  QTextFormat::BackgroundBrush);
     }
 
     void Apply(Mode newMode, double newWidth)
@@ -162,6 +171,8 @@ struct TRichTextBoxConveter::Layout
                 info.top = std::round(position.y() + line.y() + SlotAdjustment(format, line));
                 info.firstChar = block.position() + line.textStart();
                 info.endChar = info.firstChar + line.textLength();
+                info.layout = layout;
+                info.index = i;
                 lines.push_back(info);
             }
             if (!lines.empty())
@@ -210,6 +221,33 @@ struct TRichTextBoxConveter::Layout
         for (const Line& line : lines)
             tallest = std::max(tallest, line.height);
         return tallest;
+    }
+
+    // Draws the lines the document's layout would draw under the clip `visible`, looking only
+    // at lines first - 1 .. last + 1 of `lines` (a page's own lines and their neighbours).
+    // False when the document needs its whole layout to draw (then nothing is drawn).
+    bool DrawLines(QImage& image, const QPointF& origin, const QRectF& visible, size_t first,
+                   size_t last)
+    {
+        if (!linesOnly || lines.empty())
+            return false;
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setRenderHint(QPainter::TextAntialiasing, false);
+        painter.translate(origin);
+        painter.setPen(textColor);
+        const size_t from = first > 0 ? first - 1 : 0;
+        const size_t to = std::min(last + 1, lines.size() - 1);
+        for (size_t i = from; i <= to; ++i) {
+            const QTextLine line = lines[i].layout->lineAt(lines[i].index);
+            const QPointF position = lines[i].layout->position();
+            const double y = position.y() + line.y();
+            // The document layout's own test of a line against the clip.
+            if (y > visible.bottom() || y + line.height() < visible.top())
+                continue;
+            line.draw(&painter, position);
+        }
+        return true;
     }
 
     void Draw(QImage& image, const QPointF& origin, const QRectF& visible)
@@ -311,12 +349,15 @@ int TRichTextBoxConveter::CountStripPages(TEasyOleRichEdit& edit, int width, int
     const int lineHeight = CeilPixels(mLayout->TallestLine());
     const QTextLayout* layout = mLayout->doc->begin().layout();
     const QTextLine line = layout && layout->lineCount() > 0 ? layout->lineAt(0) : QTextLine();
+    // Each slice ends where the next begins: the line is asked once per slice border.
+    int start = line.isValid() ? line.xToCursor(0) : 0;
     for (int i = 1; i <= count; ++i) {
         auto page = std::make_unique<TRtfPageInfo>();
         page->PageNumber = i;
         if (line.isValid()) {
-            page->FirstChar = line.xToCursor(double(i - 1) * width);
+            page->FirstChar = start;
             page->EndChar = line.xToCursor(double(i) * width);
+            start = page->EndChar;
         }
         page->Height = lineHeight;
         page->Width = width;
@@ -375,7 +416,19 @@ TLedBitmap TRichTextBoxConveter::RenderPage(TEasyOleRichEdit& edit, int width, i
     mLayout->Apply(Layout::Mode::Wrapped, width);
     // Only the page's own lines: the clip ends just inside the page's first and last line.
     const QRectF lines(0, page.Top + 0.25, width, std::max(0.5, page.Height - 0.5));
-    mLayout->Draw(image, QPointF(0, offset - page.Top), lines);
+    const auto& laid = mLayout->lines;
+    const auto first = std::lower_bound(
+        laid.begin(), laid.end(), page.FirstChar,
+        [](const Layout::Line& line, int position) { return line.firstChar < position; });
+    const auto end = std::lower_bound(
+        first, laid.end(), page.EndChar,
+        [](const Layout::Line& line, int position) { return line.firstChar < position; });
+    const bool drawn =
+        first != laid.end() && end != first &&
+        mLayout->DrawLines(image, QPointF(0, offset - page.Top), lines,
+                           size_t(first - laid.begin()), size_t(end - laid.begin()) - 1);
+    if (!drawn)
+        mLayout->Draw(image, QPointF(0, offset - page.Top), lines);
     image.reinterpretAsFormat(QImage::Format_ARGB32);
     return TLedBitmap(std::move(image));
 }
