@@ -378,7 +378,6 @@ QByteArray MakeGif(QSize screen, const QList<GifPiece>& pieces)
 
 TEST(ImageMakerTest, GifFramesPagedOneByOneEqualTheWholeSequence)
 {
-    PassColours pass;
     TempFolder folder;
     // Kept, then cleared after it is shown, then put back to what lay under it, then kept.
     const QByteArray bytes = MakeGif(QSize(40, 30), {{{2, 3}, 1, 1},
@@ -391,7 +390,7 @@ TEST(ImageMakerTest, GifFramesPagedOneByOneEqualTheWholeSequence)
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
         out.write(bytes);
     }
-    const ImageMaker maker(40, 30);
+    const ImageMaker maker(40, 30, PassColours());
     const auto all = maker.GetAllFrames(file);
     ASSERT_NE(all, nullptr);
     ASSERT_EQ(all->Count(), 4);
@@ -438,7 +437,6 @@ TEST(ImageMakerTest, GifAnnouncingMoreFramePixelsThanItCanUseIsRefused)
 {
     // Eleven frames each announcing the largest picture (a few bytes of data each): their
     // pixels together are refused before any frame is decoded, naming the file.
-    PassColours pass;
     TempFolder folder;
     QList<GifPiece> pieces;
     for (int i = 0; i < 11; ++i)
@@ -449,7 +447,7 @@ TEST(ImageMakerTest, GifAnnouncingMoreFramePixelsThanItCanUseIsRefused)
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
         out.write(MakeGif(QSize(8000, 6000), pieces));
     }
-    const ImageMaker maker(16, 8);
+    const ImageMaker maker(16, 8, PassColours());
     EXPECT_EQ(maker.GetFrameCount(file), 0);
     try {
         maker.GetAllFrames(file);
