@@ -76,7 +76,7 @@ void TRegionFlashBorder::SetDirection(std::uint32_t value)
 
 int TRegionFlashBorder::GetWidth() const
 {
-    return mPattern ? mPattern->height() : 0;
+    return mPatternHeight.load();
 }
 
 void TRegionFlashBorder::LoadPattern()
@@ -85,6 +85,7 @@ void TRegionFlashBorder::LoadPattern()
     // Indices beyond 0..60 (and so beyond int) name no strip.
     if (mStyleIndex <= std::uint32_t(INT_MAX))
         mPattern = ResourceHelper::GetBorderBitmap(mStyle, int(mStyleIndex));
+    mPatternHeight.store(mPattern ? mPattern->height() : 0);
 }
 
 void TRegionFlashBorder::ApplyPattern()

@@ -6,6 +6,7 @@
 #include "core/settings/ChangeHandler.h"
 #include "core/types/TLedBitmap.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -73,7 +74,11 @@ private:
     void DoBorderChanged();
 
     IRegionPreview* mPreview;
-    bool mEnabled = false;
+    // Read by the preview's draw thread (a region's content rectangle) while the UI thread
+    // edits the border: the enabled flag and the pattern's height are kept apart from the
+    // pattern itself, which only the UI thread touches.
+    std::atomic<bool> mEnabled = false;
+    std::atomic<int> mPatternHeight = 0;
     std::uint8_t mStyle = 1;
     std::uint32_t mStyleIndex = 0;
     std::unique_ptr<TLedBitmap> mPattern;

@@ -17,7 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
+#include <thread>
 
 namespace {
 
@@ -281,6 +283,29 @@ TEST_F(TimerRegionsTest, TimingCountsWithCarryAndTabs)
     timing.SetMode(1);
     EXPECT_EQ(timing.GetRemaining(), (TimingAmounts{0, 0, 0, 10}));
     EXPECT_TRUE(Colours(probe.fake->content).contains(QColor(Qt::green).rgba()));
+}
+
+// The preview's draw thread makes frames of a timer region (its content rectangle reads the
+// border's width) while the UI thread changes the border's pattern: nothing the thread reads
+// may be freed under it (the sanitizers catch a read of a replaced pattern).
+TEST_F(TimerRegionsTest, FramesMadeWhileTheBorderPatternChanges)
+{
+    Probe<TClockRegionInfo> probe;
+    TClockRegionInfo& clock = *probe.region;
+    clock.GetFlashBorder()->SetEnabled(true);
+    std::atomic<bool> stop = false;
+    std::atomic<int> frames = 0;
+    std::thread player([&] {
+        while (!stop) {
+            if (clock.GetNextFrame())
+                ++frames;
+        }
+    });
+    for (int i = 0; i < 400; ++i)
+        clock.GetFlashBorder()->SetStyleIndex(i % 40);
+    stop = true;
+    player.join();
+    EXPECT_GT(frames.load(), 0);
 }
 
 TEST_F(TimerRegionsTest, TemperatureSampleAndUnit)
