@@ -131,6 +131,17 @@ public:
     bool ActionSaveProjectExecute();
     // Asks for a file name and saves there; false when cancelled or failed.
     bool ActionSaveAsProjectExecute();
+    // New and Open (TMainFormActions.cpp, rules in TProjectActions); true when the project
+    // was replaced.
+    bool ActionNewProjectExecute();
+    bool ActionOpenProjectExecute();
+    // Send, batch send and USB export of the current screen, after the content check
+    // (TSendActions).
+    void ActionSendExecute();
+    void ActionBatchSendExecute();
+    void ActionExportToUsbExecute();
+    // Starts the configured scan-configuration tool (TScanTool).
+    void ActionConfigPelvarSetExecute();
 
     // --- Card commands on the selected screen.
     // CurrentScreen is set and not being previewed.
@@ -250,6 +261,9 @@ private:
     void CreateLayout();
     void CreateCommands();
     void CreateCardCommands();
+    void CreateProjectCommands();
+    // Frees every screen and empties the tree and the canvas.
+    void ClearProject();
     void WireScanSetMessages();
     void Retranslate();
     void FailStartup(const QString& text, bool error);

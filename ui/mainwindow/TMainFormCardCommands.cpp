@@ -87,10 +87,3 @@ void TMainForm::ToolButtonSearchCardClick()
     else if (result == TDlgSearchCard::kResultRetry)
         ActionNetworkSettingExecute();
 }
-
-void TMainForm::ActionModifyMonitorParamsExecute()
-{
-    if (!ScreenReady())
-        return;
-    // The screen-parameter dialog opens here once it is part of the program.
-}

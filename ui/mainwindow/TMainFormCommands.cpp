@@ -102,4 +102,5 @@ void TMainForm::CreateCommands()
     CreateCardCommands();
     CreateTreeCommands();
     CreatePreviewCommands();
+    CreateProjectCommands();
 }

@@ -1,0 +1,189 @@
+// The main window's project commands New and Open, the send, batch send and USB export of the
+// current screen with the content check before them, the screen parameters and the start of the
+// scan-configuration tool. Their rules are TProjectActions, TSendActions and TScanTool.
+#include "ui/mainwindow/TMainForm.h"
+
+#include "core/config/TSystemConfigHandler.h"
+#include "core/language/TLanguageHandler.h"
+#include "core/helpers/MessageBoxService.h"
+#include "model/project/TProjectHandler.h"
+#include "ui/dialogs/TDlgSend.h"
+#include "ui/dialogs/TDlgUsbForm.h"
+#include "ui/dialogs/TdlgMonitorSetting.h"
+#include "ui/frames/TFrameMonitor.h"
+#include "ui/mainwindow/TMainCommandTable.h"
+#include "ui/mainwindow/TProjectActions.h"
+#include "ui/mainwindow/TProjectTree.h"
+#include "ui/mainwindow/TScanTool.h"
+#include "ui/mainwindow/TSendActions.h"
+
+#include <QAction>
+
+namespace
+{
+const QString kSection = QStringLiteral("TMainForm");
+
+QString ConfigsFileName()
+{
+    return TSystemConfigHandler::GetConfigPath() + QStringLiteral("configs.xml");
+}
+} // namespace
+
+void TMainForm::CreateProjectCommands()
+{
+    TMainCommandTable& commands = *mCommands;
+    commands.SetHandler(QStringLiteral("ActionNewProject"), [this] { ActionNewProjectExecute(); });
+    commands.SetHandler(QStringLiteral("ActionOpenProject"), [this] { ActionOpenProjectExecute(); });
+    commands.SetHandler(QStringLiteral("ActionSend"), [this] { ActionSendExecute(); });
+    commands.SetHandler(QStringLiteral("ActionBatchSend"), [this] { ActionBatchSendExecute(); });
+    commands.SetHandler(QStringLiteral("ActionExportToUsb"), [this] { ActionExportToUsbExecute(); });
+    commands.SetHandler(QStringLiteral("ActionModifyMonitorParams"),
+                        [this] { ActionModifyMonitorParamsExecute(); });
+    commands.SetHandler(QStringLiteral("ActionConfigPelvarSet"),
+                        [this] { ActionConfigPelvarSetExecute(); });
+    // The tool's entry can be used only when a tool is configured.
+    if (QAction* action = commands.Action(QStringLiteral("ActionConfigPelvarSet")))
+        action->setEnabled(TScanTool::Load(ConfigsFileName()).Configured());
+}
+
+void TMainForm::ClearProject()
+{
+    mCurrentScreen = nullptr;
+    MonitorFrame->SetScreen(nullptr, -1, false, -1);
+    ReleaseFrames();
+    treeProgramList->clear();
+    mCopySourceNode = nullptr;
+    mScreens.Clear();
+}
+
+namespace
+{
+TProjectActions::Host MakeHost(TMainForm& form, QString& fileName,
+                               const std::function<void()>& clear,
+                               const std::function<void()>& addScreen,
+                               TSystemConfigHandler& config)
+{
+    TProjectActions::Host host;
+    host.Owner = &form;
+    host.MessageTitle = form.MessageTitle();
+    host.AskSaveChanges = [&form] { return form.AskSaveChanges(); };
+    host.ProjectFileName = [&fileName] { return fileName; };
+    host.SetProjectFileName = [&fileName](const QString& name) { fileName = name; };
+    host.OpenProjectFile = [&form](const QString& name) { return form.OpenProjectFile(name); };
+    host.ClearProject = clear;
+    host.AddFirstScreen = addScreen;
+    host.SaveProject = [&form] { return form.ActionSaveProjectExecute(); };
+    host.RecordLastProject = [&config](const QString& name) { config.SaveLastProjectFileName(name); };
+    host.UpdateCaption = [&form] { form.UpdateCaption(); };
+    host.SetModified = [&form](bool modified) { form.SetModified(modified); };
+    return host;
+}
+} // namespace
+
+bool TMainForm::ActionNewProjectExecute()
+{
+    const TProjectActions::Host host = MakeHost(
+        *this, mProjectFileName, [this] { ClearProject(); },
+        [this] { AddScreen(false, true); }, *mConfig);
+    return TProjectActions::NewProject(host, TSystemConfigHandler::GetDefaultProjectFileName());
+}
+
+bool TMainForm::ActionOpenProjectExecute()
+{
+    const TProjectActions::Host host = MakeHost(
+        *this, mProjectFileName, [this] { ClearProject(); }, [] {}, *mConfig);
+    return TProjectActions::OpenProject(host);
+}
+
+void TMainForm::ActionSendExecute()
+{
+    if (!mCurrentScreen) {
+        ShowInformation(this,
+                        TLanguageHandler::Current().GetText(kSection, QStringLiteral("Messages.AskToSelectMonitor"),
+                                                            QStringLiteral(u"请选择一个屏幕！")),
+                        mMessageTitle);
+        return;
+    }
+    if (mCurrentScreen->Previewing() || !TSendActions::CheckSendContent(*mCurrentScreen, this, mMessageTitle))
+        return;
+    ActionSaveProjectExecute();
+    TDlgSend dialog(mCurrentScreen, this);
+    dialog.SetScreen(mCurrentScreen);
+    dialog.exec();
+}
+
+void TMainForm::ActionBatchSendExecute()
+{
+    if (mCurrentScreen && mCurrentScreen->Previewing())
+        return;
+    if (mCurrentScreen) {
+        if (!TSendActions::CheckSendContent(*mCurrentScreen, this, mMessageTitle))
+            return;
+        ActionSaveProjectExecute();
+    }
+    TSendActions::BatchHost host;
+    host.ScreenCount = [this] { return treeProgramList->topLevelItemCount(); };
+    host.SelectScreen = [this](int index) -> TLedFactory* {
+        treeProgramList->setCurrentItem(treeProgramList->topLevelItem(index));
+        return mCurrentScreen;
+    };
+    host.CheckSendContent = [this](TLedFactory& screen) {
+        return TSendActions::CheckSendContent(screen, this, mMessageTitle);
+    };
+    host.SendFailed = [this](TLedFactory& screen) {
+        TDlgSend dialog(&screen, this);
+        dialog.SetScreen(&screen);
+        dialog.SetBatchMode(true);
+        dialog.exec();
+        return dialog.Failed();
+    };
+    host.AskToSelectScreen = [this] {
+        ShowInformation(this,
+                        TLanguageHandler::Current().GetText(kSection, QStringLiteral("Messages.AskToSelectMonitor"),
+                                                            QStringLiteral(u"请选择一个屏幕！")),
+                        mMessageTitle);
+    };
+    host.Warn = [this](const QString& text) { Warn(text); };
+    TSendActions::BatchSend(host);
+}
+
+void TMainForm::ActionExportToUsbExecute()
+{
+    if (!mCurrentScreen) {
+        ShowInformation(this,
+                        TLanguageHandler::Current().GetText(kSection, QStringLiteral("Messages.AskToSelectMonitor"),
+                                                            QStringLiteral(u"请选择一个屏幕！")),
+                        mMessageTitle);
+        return;
+    }
+    if (mCurrentScreen->Previewing() || !TSendActions::CheckSendContent(*mCurrentScreen, this, mMessageTitle))
+        return;
+    ActionSaveProjectExecute();
+    TDlgUsbForm dialog(mCurrentScreen, this);
+    dialog.exec();
+}
+
+void TMainForm::ActionModifyMonitorParamsExecute()
+{
+    if (!ScreenReady())
+        return;
+    TLedFactory* screen = mCurrentScreen;
+    TdlgMonitorSetting dialog(&screen->Settings(), true, this, mConfig.get(), mCardModels.get());
+    dialog.setWindowTitle(
+        TLanguageHandler::Current().GetFormCaption(&dialog, QStringLiteral(u"屏幕参数")) + QStringLiteral(" - ") +
+        TLanguageHandler::Current().GetTextFmt(kSection, QStringLiteral("Messages.MonitorName"),
+                                               QStringLiteral(u"显示屏%d"), {screen->ScreenId() + 1}));
+    const quint8 colorMode = screen->Settings().ColorMode();
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    EnableAddActions();
+    ShowScreen(screen, -1, true, -1);
+    ShowScreenInfo();
+    if (screen->Settings().ColorMode() != colorMode)
+        screen->RefreshGridEntries();
+}
+
+void TMainForm::ActionConfigPelvarSetExecute()
+{
+    TScanTool::Load(ConfigsFileName()).Start(quint64(winId()));
+}

@@ -1,0 +1,48 @@
+// The main window's New and Open commands as rules: what is asked, in which order, and what
+// changes once the answers are in. The window gives what it needs as functions, so the rules run
+// without a window.
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+class TProjectActions
+{
+public:
+    struct Host
+    {
+        QWidget* Owner = nullptr;
+        QString MessageTitle;
+        // The save prompt of a modified project; Cancel stops the command.
+        std::function<QMessageBox::StandardButton()> AskSaveChanges;
+        std::function<QString()> ProjectFileName;
+        std::function<void(const QString&)> SetProjectFileName;
+        // Reads a project file into the window; false (after its own warning) when it failed,
+        // the window's project then stays as it was.
+        std::function<bool(const QString&)> OpenProjectFile;
+        // Frees every screen, empties the tree and the canvas.
+        std::function<void()> ClearProject;
+        // Adds the new project's first screen and selects it.
+        std::function<void()> AddFirstScreen;
+        // Saves the project to the project file name; false when that failed.
+        std::function<bool()> SaveProject;
+        std::function<void(const QString&)> RecordLastProject;
+        std::function<void()> UpdateCaption;
+        std::function<void(bool)> SetModified;
+    };
+
+    // New: the save prompt, then the new project's file name (the default project file
+    // offered), a confirmation when that file exists, and only then the old project goes and
+    // the new one is made and saved. Any cancel before that changes nothing. True when a new
+    // project was made.
+    static bool NewProject(const Host& host, const QString& defaultFileName);
+    // Open: the save prompt, the open dialog; the file already open changes nothing; a file
+    // that fails to open keeps the project and file name the window had and records nothing.
+    static bool OpenProject(const Host& host);
+    // Whether an existing file may be replaced (a Yes/No question, No preselected).
+    static bool ConfirmOverwrite(const Host& host, const QString& fileName);
+};

@@ -1,0 +1,136 @@
+#include "ui/mainwindow/TSendActions.h"
+
+#include "core/helpers/MessageBoxService.h"
+#include "core/language/TLanguageHandler.h"
+#include "model/project/TLedFactory.h"
+#include "model/regions/TPictureRegionInfo.h"
+#include "model/regions/TRegionInfo.h"
+#include "model/regions/TTextRegionInfo.h"
+#include "platform/rtf/RtfReader.h"
+#include "ui/controls/RichViewIsEmpty.h"
+
+#include <QFile>
+#include <QTextDocument>
+
+namespace
+{
+const QString kSection = QStringLiteral("TMainForm");
+
+QString Text(const char* key, const char16_t* text)
+{
+    return TLanguageHandler::Current().GetText(kSection, QLatin1String(key), QString::fromUtf16(text));
+}
+
+// A rich-text entry's file shows something. A file that cannot be read counts as empty.
+bool RichTextFileHasContent(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    if (!RtfReader::IsRtf(bytes))
+        return false;
+    QTextDocument document;
+    try {
+        RtfReader::Read(bytes, &document);
+    } catch (...) {
+        return false;
+    }
+    return !RichViewIsEmpty(document);
+}
+} // namespace
+
+bool TSendActions::RegionHasContent(TRegionInfo& region)
+{
+    switch (region.RegionType()) {
+    case rtText:
+        return !static_cast<TTextRegionInfo&>(region).IsEmpty();
+    case rtPicture: {
+        const TRtfRegionList& entries = static_cast<TPictureRegionInfo&>(region).Entries();
+        // Any entry other than rich text (a picture, GIF, library picture, document or grid)
+        // is content, even when its file is missing.
+        for (const TRtfRegion* entry : entries)
+            if (entry->EntryType() != 0)
+                return true;
+        // A rich-view twin ("<file>.rvf") has no reader here: the entry's RTF file decides.
+        for (const TRtfRegion* entry : entries)
+            if (RichTextFileHasContent(entry->GetFullFileName()))
+                return true;
+        return false;
+    }
+    default:
+        return true;
+    }
+}
+
+int TSendActions::CountEmptyRegions(TLedFactory& screen, int& contentCount)
+{
+    int empty = 0;
+    contentCount = 0;
+    for (TProgramInfo* program : screen.Programs()) {
+        for (TRegionInfo* region : program->Regions()) {
+            const bool marked = region->RegionType() == rtText || region->RegionType() == rtPicture;
+            const bool content = RegionHasContent(*region);
+            if (marked)
+                region->SetEmpty(!content);
+            if (content)
+                ++contentCount;
+            else
+                ++empty;
+        }
+    }
+    return empty;
+}
+
+bool TSendActions::CheckSendContent(TLedFactory& screen, QWidget* owner, const QString& caption)
+{
+    int content = 0;
+    const int empty = CountEmptyRegions(screen, content);
+    if (content > 0 && empty == 0)
+        return true;
+    if (content > 0)
+        return AskYesNo(owner,
+                        Text("Messages.ConfHaveNulRegions", u"检测到空的字幕或图文区域，继续操作吗？"),
+                        caption) == QMessageBox::Yes;
+    if (empty == 0)
+        ShowInformation(owner, Text("Messages.HaveNoRegions", u"当前节目无区域！无法进行操作！"),
+                        caption);
+    else
+        ShowInformation(owner,
+                        Text("Messages.AllRegionsIsNull", u"当前节目所有区域都为空！无法进行操作！"),
+                        caption);
+    return false;
+}
+
+QString TSendActions::BatchFailureText(const QStringList& failed)
+{
+    QString text = Text("Messages.BatchSendErrorMessage", u"以下屏幕发送失败：") + QStringLiteral("\r\n");
+    for (const QString& name : failed)
+        text += name + QStringLiteral("\r\n");
+    return text;
+}
+
+QStringList TSendActions::BatchSend(const BatchHost& host)
+{
+    const int count = host.ScreenCount();
+    for (int i = 0; i < count; ++i) {
+        TLedFactory* screen = host.SelectScreen(i);
+        if (screen && !host.CheckSendContent(*screen))
+            return {};
+    }
+    QStringList failed;
+    for (int i = 0; i < count; ++i) {
+        TLedFactory* screen = host.SelectScreen(i);
+        if (!screen) {
+            host.AskToSelectScreen();
+            continue;
+        }
+        if (!host.CheckSendContent(*screen))
+            break;
+        if (host.SendFailed(*screen))
+            failed.append(screen->Settings().Name());
+    }
+    if (!failed.isEmpty())
+        host.Warn(BatchFailureText(failed));
+    return failed;
+}

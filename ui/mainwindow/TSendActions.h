@@ -1,0 +1,54 @@
+// What comes before a send, a batch send or a USB export of a screen: the content check that
+// marks empty text and picture regions and asks whether to go on, and the batch send's loop
+// over every screen of the tree. The window gives the loop what it needs as functions, so the
+// rules run without a window.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QWidget;
+class TLedFactory;
+class TRegionInfo;
+
+class TSendActions
+{
+public:
+    // Marks every text or picture region of every program of the screen as empty or not and
+    // returns the number marked empty; `contentCount` gets the number with content (regions of
+    // other kinds always count as content and keep their mark).
+    static int CountEmptyRegions(TLedFactory& screen, int& contentCount);
+    // Whether one region shows something (text or picture regions; true for other kinds).
+    static bool RegionHasContent(TRegionInfo& region);
+
+    // True when a send, batch send or export of the screen may go on; asks or informs through
+    // the message-box service, owned by `owner` and titled `caption`.
+    static bool CheckSendContent(TLedFactory& screen, QWidget* owner, const QString& caption);
+
+    // What the batch send needs of the window.
+    struct BatchHost
+    {
+        // The number of screens (root nodes of the tree).
+        std::function<int()> ScreenCount;
+        // Selects the screen node at `index`, which makes it the current screen; returns it
+        // (null when the selection made no screen current).
+        std::function<TLedFactory*(int index)> SelectScreen;
+        // The content check of a screen.
+        std::function<bool(TLedFactory& screen)> CheckSendContent;
+        // Sends one screen through the send dialog in batch mode; true when it failed.
+        std::function<bool(TLedFactory& screen)> SendFailed;
+        // "请选择一个屏幕！" for a node without a screen.
+        std::function<void()> AskToSelectScreen;
+        // The closing warning with every screen that failed.
+        std::function<void(const QString& text)> Warn;
+    };
+
+    // Checks every screen first (the first refusal ends the command before anything is sent),
+    // then sends them in turn. A refusal in the second pass ends the sending, and every failure
+    // collected until then is still reported. Returns the names of the screens that failed.
+    static QStringList BatchSend(const BatchHost& host);
+    // The warning's text for the failed screens.
+    static QString BatchFailureText(const QStringList& failed);
+};
