@@ -310,6 +310,12 @@ TEST_F(TMainFormActions, NewNeverReplacesAnExistingFileWithoutConfirmation)
     Screen().Settings().SetName(QStringLiteral("kept"));
     ASSERT_TRUE(mForm->ActionSaveProjectExecute());
     const QByteArray saved = ReadBytes(file);
+    // The new project's screen takes the screen-parameter dialog's defaults.
+    int screenDialogs = 0;
+    mForm->SetDialogRunner([&screenDialogs](QDialog&) {
+        ++screenDialogs;
+        return int(QDialog::Accepted);
+    });
 
     // The default is offered; the file exists, and No keeps it and the project.
     mFiles.Answer(file);
@@ -338,6 +344,7 @@ TEST_F(TMainFormActions, NewNeverReplacesAnExistingFileWithoutConfirmation)
     ASSERT_EQ(mForm->Screens().Count(), 1);
     EXPECT_NE(Screen().Settings().Name(), QStringLiteral("kept"));
     EXPECT_FALSE(mForm->Modified());
+    EXPECT_EQ(screenDialogs, 1);
 
     // Yes replaces it.
     mFiles.Answer(file);
