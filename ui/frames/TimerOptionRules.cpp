@@ -254,34 +254,6 @@ void TimingOptionRules::ShowSecondChanged(bool show)
         region->SetShowSecond(show);
 }
 
-void TimingOptionRules::NumberColorChosen(quint32 color)
-{
-    if (TTimingRegionInfo* region = Target())
-        region->SetNumberColor(color);
-}
-
-void TimingOptionRules::UnitColorChosen(quint32 color)
-{
-    if (TTimingRegionInfo* region = Target())
-        region->SetUnitColor(color);
-}
-
-void TimingOptionRules::TwoLineChanged(bool twoLine)
-{
-    if (TTimingRegionInfo* region = Target())
-        region->SetTwoLine(twoLine);
-}
-
-void TimingOptionRules::EnabledTextChanged(bool enabled)
-{
-    TTimingRegionInfo* region = Target();
-    if (!region)
-        return;
-    region->SetEnabledText(enabled);
-    if (!enabled)
-        region->SetTwoLine(false);
-}
-
 // --- Temperature
 
 void TempretureOptionRules::ModeChosen(int mode)
@@ -294,32 +266,4 @@ void TempretureOptionRules::DeltChanged(double delt)
 {
     if (TTempretureRegionInfo* region = Target())
         region->SetDelt(delt);
-}
-
-void TempretureOptionRules::NumberColorChosen(quint32 color)
-{
-    if (TTempretureRegionInfo* region = Target())
-        region->SetNumberColor(color);
-}
-
-void TempretureOptionRules::UnitColorChosen(quint32 color)
-{
-    if (TTempretureRegionInfo* region = Target())
-        region->SetUnitColor(color);
-}
-
-void TempretureOptionRules::TwoLineChanged(bool twoLine)
-{
-    if (TTempretureRegionInfo* region = Target())
-        region->SetTwoLine(twoLine);
-}
-
-void TempretureOptionRules::EnabledTextChanged(bool enabled)
-{
-    TTempretureRegionInfo* region = Target();
-    if (!region)
-        return;
-    region->SetEnabledText(enabled);
-    if (!enabled)
-        region->SetTwoLine(false);
 }

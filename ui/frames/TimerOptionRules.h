@@ -186,7 +186,42 @@ private:
     void SetPair(Pair pair, const TWidthColor& value);
 };
 
-class TimingOptionRules : public TimerFrameRules<TTimingRegionInfo>
+// The handlers timing and temperature share: the colours of numbers and units and the fixed
+// text on a line of its own. Region is TTimingRegionInfo or TTempretureRegionInfo.
+template <class Region>
+class NumberUnitRules : public TimerFrameRules<Region>
+{
+public:
+    using TimerFrameRules<Region>::Target;
+
+    void NumberColorChosen(quint32 color)
+    {
+        if (Region* region = Target())
+            region->SetNumberColor(color);
+    }
+    void UnitColorChosen(quint32 color)
+    {
+        if (Region* region = Target())
+            region->SetUnitColor(color);
+    }
+    void TwoLineChanged(bool twoLine)
+    {
+        if (Region* region = Target())
+            region->SetTwoLine(twoLine);
+    }
+    // The fixed text on or off; off also takes the text off its own line.
+    void EnabledTextChanged(bool enabled)
+    {
+        Region* region = Target();
+        if (!region)
+            return;
+        region->SetEnabledText(enabled);
+        if (!enabled)
+            region->SetTwoLine(false);
+    }
+};
+
+class TimingOptionRules : public NumberUnitRules<TTimingRegionInfo>
 {
 public:
     void ModeChosen(int mode);
@@ -196,14 +231,9 @@ public:
     void ShowHourChanged(bool show);
     void ShowMinuteChanged(bool show);
     void ShowSecondChanged(bool show);
-    void NumberColorChosen(quint32 color);
-    void UnitColorChosen(quint32 color);
-    void TwoLineChanged(bool twoLine);
-    // The fixed text on or off; off also takes the text off its own line.
-    void EnabledTextChanged(bool enabled);
 };
 
-class TempretureOptionRules : public TimerFrameRules<TTempretureRegionInfo>
+class TempretureOptionRules : public NumberUnitRules<TTempretureRegionInfo>
 {
 public:
     static constexpr double kMinDelt = -100;
@@ -212,8 +242,4 @@ public:
     // 0 Celsius, 1 Fahrenheit.
     void ModeChosen(int mode);
     void DeltChanged(double delt);
-    void NumberColorChosen(quint32 color);
-    void UnitColorChosen(quint32 color);
-    void TwoLineChanged(bool twoLine);
-    void EnabledTextChanged(bool enabled);
 };
