@@ -10,21 +10,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QRadioButton>
-#include <QVBoxLayout>
-
-namespace {
-
-template <class T>
-T* Named(T* widget, const char* name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
-} // namespace
 
 TFrameOptionClock::TFrameOptionClock(QWidget* parent)
-    : TimerOptionFrame(parent), mGroup(Named(new QGroupBox(this), "GroupBoxRegionInfo")),
+    : TimerRegionFrame(parent), mGroup(Named(new QGroupBox(this), "GroupBoxRegionInfo")),
       mOneLine(Named(new QRadioButton(mGroup), "optOneLine")),
       mMultiLine(Named(new QRadioButton(mGroup), "optMultiLine")),
       mFieldSpaceLabel(Named(new QLabel(mGroup), "LabelFieldSpace")),
@@ -81,15 +69,7 @@ TFrameOptionClock::TFrameOptionClock(QWidget* parent)
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(5, 1);
 
-    auto* right = new QVBoxLayout;
-    right->addWidget(mFont.GroupBoxFont);
-    right->addWidget(mFont.GroupBoxText);
-    right->addWidget(mDelt.GroupBoxTimeDiff);
-    right->addStretch(1);
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(mGroup, 1);
-    layout->addLayout(right, 1);
+    LayOutSides(mGroup, {mFont.GroupBoxFont, mFont.GroupBoxText, mDelt.GroupBoxTimeDiff});
 
     connect(mMultiLine, &QRadioButton::toggled, this,
             [this](bool on) { mRules.MultiLineChosen(on); });
@@ -118,10 +98,7 @@ TFrameOptionClock::TFrameOptionClock(QWidget* parent)
     WireColorList(this, mDateColor, [this](quint32 color) { mRules.DateColorChosen(color); });
     WireColorList(this, mWeekColor, [this](quint32 color) { mRules.WeekColorChosen(color); });
     WireColorList(this, mTimeColor, [this](quint32 color) { mRules.TimeColorChosen(color); });
-    connect(mFont.chkEnabledText, &QCheckBox::toggled, this, [this](bool on) {
-        ApplyEnabled();
-        mRules.EnabledTextChanged(on);
-    });
+    WireTextSwitch(this, mFont, mRules, [this](bool) { ApplyEnabled(); });
     WireFontControls(this, mFont, mRules);
     WireTimeDelt(this, mDelt, mRules);
 
@@ -155,31 +132,21 @@ void TFrameOptionClock::ApplyEnabled()
     mFont.ApplyTextEnabled();
 }
 
-void TFrameOptionClock::SetRegion(TClockRegionInfo* region)
+void TFrameOptionClock::Fill(TClockRegionInfo& region)
 {
-    mRules.SetRegion(region);
-    {
-        FrameFilling<ClockOptionRules> filling(mRules);
-        if (region) {
-            (region->MultiLine() ? mMultiLine : mOneLine)->setChecked(true);
-            mFieldSpace->SetValue(region->FieldSpace());
-            mDateWeekExchange->setChecked(region->DateWeekExchange());
-            mShowDate->setChecked(region->ShowDate());
-            mDateFormat->setCurrentIndex(
-                FormatItem(ClockOptionRules::DateFormats(), region->DateFormat()));
-            mDateColor->SetSelectedColor(region->DateColor());
-            mShowWeek->setChecked(region->ShowWeek());
-            mWeekFormat->setCurrentIndex(
-                region->WeekFormat() < mWeekFormat->count() ? region->WeekFormat() : -1);
-            mWeekColor->SetSelectedColor(region->WeekColor());
-            mShowTime->setChecked(region->ShowTime());
-            mTimeFormat->setCurrentIndex(
-                FormatItem(ClockOptionRules::TimeFormats(), region->TimeFormat()));
-            mTimeColor->SetSelectedColor(region->TimeColor());
-            mDelt.Fill(region->TimeDelt());
-            mFont.Fill(region->Font(), region->FontColor(), region->EnabledText(),
-                       region->Text());
-        }
-    }
-    ApplyEnabled();
+    (region.MultiLine() ? mMultiLine : mOneLine)->setChecked(true);
+    mFieldSpace->SetValue(region.FieldSpace());
+    mDateWeekExchange->setChecked(region.DateWeekExchange());
+    mShowDate->setChecked(region.ShowDate());
+    mDateFormat->setCurrentIndex(FormatItem(ClockOptionRules::DateFormats(), region.DateFormat()));
+    mDateColor->SetSelectedColor(region.DateColor());
+    mShowWeek->setChecked(region.ShowWeek());
+    mWeekFormat->setCurrentIndex(region.WeekFormat() < mWeekFormat->count() ? region.WeekFormat()
+                                                                            : -1);
+    mWeekColor->SetSelectedColor(region.WeekColor());
+    mShowTime->setChecked(region.ShowTime());
+    mTimeFormat->setCurrentIndex(FormatItem(ClockOptionRules::TimeFormats(), region.TimeFormat()));
+    mTimeColor->SetSelectedColor(region.TimeColor());
+    mDelt.Fill(region.TimeDelt());
+    mFont.Fill(region.Font(), region.FontColor(), region.EnabledText(), region.Text());
 }

@@ -15,23 +15,19 @@ class QLabel;
 class QRadioButton;
 class TEasySpinEdit;
 
-class TFrameOptionClock : public TimerOptionFrame
+class TFrameOptionClock : public TimerRegionFrame<ClockOptionRules>
 {
     Q_OBJECT
 
 public:
     explicit TFrameOptionClock(QWidget* parent = nullptr);
 
-    TClockRegionInfo* Region() const { return mRules.GetRegion(); }
-    // Shows the region's options (null: none shown, nothing written).
-    void SetRegion(TClockRegionInfo* region);
-    bool Active() const { return mRules.Active(); }
     void Translate() override;
 
 private:
-    void ApplyEnabled();
+    void Fill(TClockRegionInfo& region) override;
+    void ApplyEnabled() override;
 
-    ClockOptionRules mRules;
     QGroupBox* mGroup;
     QRadioButton* mOneLine;
     QRadioButton* mMultiLine;

@@ -10,22 +10,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QRadioButton>
-#include <QSignalBlocker>
-#include <QVBoxLayout>
-
-namespace {
-
-template <class T>
-T* Named(T* widget, const char* name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
-} // namespace
 
 TFrameOptionTempreture::TFrameOptionTempreture(QWidget* parent)
-    : TimerOptionFrame(parent), mGroup(Named(new QGroupBox(this), "GroupBoxRegionInfo")),
+    : TimerRegionFrame(parent), mGroup(Named(new QGroupBox(this), "GroupBoxRegionInfo")),
       mModeLabel(Named(new QLabel(mGroup), "LabelMode")),
       mCelsius(Named(new QRadioButton(mGroup), "optCelsius")),
       mFahrenheit(Named(new QRadioButton(mGroup), "optFahrenheit")),
@@ -35,7 +22,7 @@ TFrameOptionTempreture::TFrameOptionTempreture(QWidget* parent)
       mNumberColor(Named(new TEasyColorComboBox(mGroup), "cmbNumberColor")),
       mUnitColorLabel(Named(new QLabel(mGroup), "LabelUnitColor")),
       mUnitColor(Named(new TEasyColorComboBox(mGroup), "cmbUnitColor")), mFont(this, true),
-      mTwoLine(Named(new QCheckBox(mFont.GroupBoxText), "chkTwoLine"))
+      mTwoLine(AddTwoLineBox(mFont))
 {
     mCelsius->setChecked(true);
     mDelt->SetMin(TempretureOptionRules::kMinDelt);
@@ -43,11 +30,8 @@ TFrameOptionTempreture::TFrameOptionTempreture(QWidget* parent)
     mDelt->SetIncrement(0.1);
     FitSpinEdit(mDelt, 80);
     mDeltLabel->setBuddy(mDelt);
-    for (TEasyColorComboBox* list : {mNumberColor, mUnitColor, mFont.cmbFontColor}) {
-        list->ResetColors(false);
-        list->setMinimumWidth(72);
-        AddColorList(list);
-    }
+    for (TEasyColorComboBox* list : {mNumberColor, mUnitColor, mFont.cmbFontColor})
+        AddSingleColorList(list);
 
     auto* grid = new QGridLayout(mGroup);
     grid->addWidget(mModeLabel, 0, 0);
@@ -64,16 +48,8 @@ TFrameOptionTempreture::TFrameOptionTempreture(QWidget* parent)
     grid->addWidget(mUnitColor, 3, 1);
     grid->setColumnStretch(2, 1);
     grid->setRowStretch(4, 1);
-    static_cast<QGridLayout*>(mFont.GroupBoxText->layout())->addWidget(mTwoLine, 2, 0, 1, 2);
 
-    auto* right = new QVBoxLayout;
-    right->addWidget(mFont.GroupBoxFont);
-    right->addWidget(mFont.GroupBoxText);
-    right->addStretch(1);
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(mGroup, 1);
-    layout->addLayout(right, 1);
+    LayOutSides(mGroup, {mFont.GroupBoxFont, mFont.GroupBoxText});
 
     connect(mCelsius, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
@@ -87,15 +63,7 @@ TFrameOptionTempreture::TFrameOptionTempreture(QWidget* parent)
             [this] { mRules.DeltChanged(mDelt->Value()); });
     WireColorList(this, mNumberColor, [this](quint32 color) { mRules.NumberColorChosen(color); });
     WireColorList(this, mUnitColor, [this](quint32 color) { mRules.UnitColorChosen(color); });
-    connect(mTwoLine, &QCheckBox::toggled, this, [this](bool on) { mRules.TwoLineChanged(on); });
-    connect(mFont.chkEnabledText, &QCheckBox::toggled, this, [this](bool on) {
-        ApplyEnabled();
-        if (!on && mRules.Target()) {
-            const QSignalBlocker blocker(mTwoLine);
-            mTwoLine->setChecked(false);
-        }
-        mRules.EnabledTextChanged(on);
-    });
+    WireTwoLineText(this, mFont, mTwoLine, mRules, [this] { ApplyEnabled(); });
     WireFontControls(this, mFont, mRules);
 
     ApplyEnabled();
@@ -122,30 +90,22 @@ void TFrameOptionTempreture::ApplyEnabled()
     mTwoLine->setEnabled(mFont.chkEnabledText->isChecked());
 }
 
-void TFrameOptionTempreture::SetRegion(TTempretureRegionInfo* region)
+void TFrameOptionTempreture::Fill(TTempretureRegionInfo& region)
 {
-    mRules.SetRegion(region);
-    {
-        FrameFilling<TempretureOptionRules> filling(mRules);
-        if (region) {
-            mFont.Fill(region->Font(), region->FontColor(), region->EnabledText(),
-                       region->Text());
-            if (region->Mode() == 0 || region->Mode() == 1) {
-                (region->Mode() == 0 ? mCelsius : mFahrenheit)->setChecked(true);
-            } else {
-                // The degree-sign mode has no button: neither is checked.
-                for (QRadioButton* button : {mCelsius, mFahrenheit})
-                    button->setAutoExclusive(false);
-                mCelsius->setChecked(false);
-                mFahrenheit->setChecked(false);
-                for (QRadioButton* button : {mCelsius, mFahrenheit})
-                    button->setAutoExclusive(true);
-            }
-            mNumberColor->SetSelectedColor(region->NumberColor());
-            mUnitColor->SetSelectedColor(region->UnitColor());
-            mTwoLine->setChecked(region->TwoLine());
-            mDelt->SetValue(region->Delt());
-        }
+    mFont.Fill(region.Font(), region.FontColor(), region.EnabledText(), region.Text());
+    if (region.Mode() == 0 || region.Mode() == 1) {
+        (region.Mode() == 0 ? mCelsius : mFahrenheit)->setChecked(true);
+    } else {
+        // The degree-sign mode has no button: neither is checked.
+        for (QRadioButton* button : {mCelsius, mFahrenheit})
+            button->setAutoExclusive(false);
+        mCelsius->setChecked(false);
+        mFahrenheit->setChecked(false);
+        for (QRadioButton* button : {mCelsius, mFahrenheit})
+            button->setAutoExclusive(true);
     }
-    ApplyEnabled();
+    mNumberColor->SetSelectedColor(region.NumberColor());
+    mUnitColor->SetSelectedColor(region.UnitColor());
+    mTwoLine->setChecked(region.TwoLine());
+    mDelt->SetValue(region.Delt());
 }

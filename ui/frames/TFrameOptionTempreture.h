@@ -14,22 +14,19 @@ class QLabel;
 class QRadioButton;
 class TEasySpinFloatEdit;
 
-class TFrameOptionTempreture : public TimerOptionFrame
+class TFrameOptionTempreture : public TimerRegionFrame<TempretureOptionRules>
 {
     Q_OBJECT
 
 public:
     explicit TFrameOptionTempreture(QWidget* parent = nullptr);
 
-    TTempretureRegionInfo* Region() const { return mRules.GetRegion(); }
-    void SetRegion(TTempretureRegionInfo* region);
-    bool Active() const { return mRules.Active(); }
     void Translate() override;
 
 private:
-    void ApplyEnabled();
+    void Fill(TTempretureRegionInfo& region) override;
+    void ApplyEnabled() override;
 
-    TempretureOptionRules mRules;
     QGroupBox* mGroup;
     QLabel* mModeLabel;
     QRadioButton* mCelsius;

@@ -12,18 +12,9 @@
 #include <QLabel>
 #include <QLocale>
 #include <QRadioButton>
-#include <QSignalBlocker>
 #include <QTimeEdit>
-#include <QVBoxLayout>
 
 namespace {
-
-template <class T>
-T* Named(T* widget, const char* name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
 
 const char* const kUnitNames[4] = {"chkShowDay", "chkShowHour", "chkShowMinute", "chkShowSecond"};
 const char16_t* const kUnitTexts[4] = {u"天", u"时", u"分", u"秒"};
@@ -31,7 +22,7 @@ const char16_t* const kUnitTexts[4] = {u"天", u"时", u"分", u"秒"};
 } // namespace
 
 TFrameOptionTiming::TFrameOptionTiming(QWidget* parent)
-    : TimerOptionFrame(parent), mGroup(Named(new QGroupBox(this), "GroupBoxRegionInfo")),
+    : TimerRegionFrame(parent), mGroup(Named(new QGroupBox(this), "GroupBoxRegionInfo")),
       mCountDown(Named(new QRadioButton(mGroup), "optCountDown")),
       mCountUp(Named(new QRadioButton(mGroup), "optCountUp")),
       mDestLabel(Named(new QLabel(mGroup), "LabelDest")),
@@ -42,7 +33,7 @@ TFrameOptionTiming::TFrameOptionTiming(QWidget* parent)
       mNumberColor(Named(new TEasyColorComboBox(mGroup), "cmbNumberColor")),
       mUnitColorLabel(Named(new QLabel(mGroup), "LabelUnitColor")),
       mUnitColor(Named(new TEasyColorComboBox(mGroup), "cmbUnitColor")), mFont(this, true),
-      mTwoLine(Named(new QCheckBox(mFont.GroupBoxText), "chkTwoLine"))
+      mTwoLine(AddTwoLineBox(mFont))
 {
     mCountDown->setChecked(true);
     const QString longDate = QLocale().dateFormat(QLocale::LongFormat);
@@ -55,11 +46,8 @@ TFrameOptionTiming::TFrameOptionTiming(QWidget* parent)
     mDestLabel->setBuddy(mDestDate);
     for (int u = 0; u < 4; ++u)
         mUnits[u] = Named(new QCheckBox(mGroup), kUnitNames[u]);
-    for (TEasyColorComboBox* list : {mNumberColor, mUnitColor, mFont.cmbFontColor}) {
-        list->ResetColors(false);
-        list->setMinimumWidth(72);
-        AddColorList(list);
-    }
+    for (TEasyColorComboBox* list : {mNumberColor, mUnitColor, mFont.cmbFontColor})
+        AddSingleColorList(list);
 
     auto* grid = new QGridLayout(mGroup);
     auto* modes = new QHBoxLayout;
@@ -85,16 +73,8 @@ TFrameOptionTiming::TFrameOptionTiming(QWidget* parent)
     grid->addWidget(mUnitColor, 4, 1);
     grid->setColumnStretch(2, 1);
     grid->setRowStretch(5, 1);
-    static_cast<QGridLayout*>(mFont.GroupBoxText->layout())->addWidget(mTwoLine, 2, 0, 1, 2);
 
-    auto* right = new QVBoxLayout;
-    right->addWidget(mFont.GroupBoxFont);
-    right->addWidget(mFont.GroupBoxText);
-    right->addStretch(1);
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(mGroup, 1);
-    layout->addLayout(right, 1);
+    LayOutSides(mGroup, {mFont.GroupBoxFont, mFont.GroupBoxText});
 
     connect(mCountUp, &QRadioButton::toggled, this,
             [this](bool on) { mRules.ModeChosen(on ? 1 : 0); });
@@ -110,15 +90,7 @@ TFrameOptionTiming::TFrameOptionTiming(QWidget* parent)
             [this](bool on) { mRules.ShowSecondChanged(on); });
     WireColorList(this, mNumberColor, [this](quint32 color) { mRules.NumberColorChosen(color); });
     WireColorList(this, mUnitColor, [this](quint32 color) { mRules.UnitColorChosen(color); });
-    connect(mTwoLine, &QCheckBox::toggled, this, [this](bool on) { mRules.TwoLineChanged(on); });
-    connect(mFont.chkEnabledText, &QCheckBox::toggled, this, [this](bool on) {
-        ApplyEnabled();
-        if (!on && mRules.Target()) {
-            const QSignalBlocker blocker(mTwoLine);
-            mTwoLine->setChecked(false);
-        }
-        mRules.EnabledTextChanged(on);
-    });
+    WireTwoLineText(this, mFont, mTwoLine, mRules, [this] { ApplyEnabled(); });
     WireFontControls(this, mFont, mRules);
 
     ApplyEnabled();
@@ -147,25 +119,17 @@ void TFrameOptionTiming::ApplyEnabled()
     mTwoLine->setEnabled(mFont.chkEnabledText->isChecked());
 }
 
-void TFrameOptionTiming::SetRegion(TTimingRegionInfo* region)
+void TFrameOptionTiming::Fill(TTimingRegionInfo& region)
 {
-    mRules.SetRegion(region);
-    {
-        FrameFilling<TimingOptionRules> filling(mRules);
-        if (region) {
-            mFont.Fill(region->Font(), region->FontColor(), region->EnabledText(),
-                       region->Text());
-            (region->Mode() == 1 ? mCountUp : mCountDown)->setChecked(true);
-            mDestDate->setDate(region->DestDateTime().date());
-            mDestTime->setTime(region->DestDateTime().time());
-            mUnits[0]->setChecked(region->ShowDay());
-            mUnits[1]->setChecked(region->ShowHour());
-            mUnits[2]->setChecked(region->ShowMinute());
-            mUnits[3]->setChecked(region->ShowSecond());
-            mNumberColor->SetSelectedColor(region->NumberColor());
-            mUnitColor->SetSelectedColor(region->UnitColor());
-            mTwoLine->setChecked(region->TwoLine());
-        }
-    }
-    ApplyEnabled();
+    mFont.Fill(region.Font(), region.FontColor(), region.EnabledText(), region.Text());
+    (region.Mode() == 1 ? mCountUp : mCountDown)->setChecked(true);
+    mDestDate->setDate(region.DestDateTime().date());
+    mDestTime->setTime(region.DestDateTime().time());
+    mUnits[0]->setChecked(region.ShowDay());
+    mUnits[1]->setChecked(region.ShowHour());
+    mUnits[2]->setChecked(region.ShowMinute());
+    mUnits[3]->setChecked(region.ShowSecond());
+    mNumberColor->SetSelectedColor(region.NumberColor());
+    mUnitColor->SetSelectedColor(region.UnitColor());
+    mTwoLine->setChecked(region.TwoLine());
 }

@@ -17,22 +17,19 @@ class QLabel;
 class QRadioButton;
 class QTimeEdit;
 
-class TFrameOptionTiming : public TimerOptionFrame
+class TFrameOptionTiming : public TimerRegionFrame<TimingOptionRules>
 {
     Q_OBJECT
 
 public:
     explicit TFrameOptionTiming(QWidget* parent = nullptr);
 
-    TTimingRegionInfo* Region() const { return mRules.GetRegion(); }
-    void SetRegion(TTimingRegionInfo* region);
-    bool Active() const { return mRules.Active(); }
     void Translate() override;
 
 private:
-    void ApplyEnabled();
+    void Fill(TTimingRegionInfo& region) override;
+    void ApplyEnabled() override;
 
-    TimingOptionRules mRules;
     QGroupBox* mGroup;
     QRadioButton* mCountDown;
     QRadioButton* mCountUp;

@@ -10,16 +10,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace {
-
-template <class T>
-T* Named(T* widget, const char* name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
 
 struct PairNames
 {
@@ -55,7 +47,7 @@ const char* const kColumnNames[4] = {"LabelTickWidth", "LabelTickColor", "LabelL
 } // namespace
 
 TFrameOptionWatch::TFrameOptionWatch(QWidget* parent)
-    : TimerOptionFrame(parent), mGroup(Named(new QGroupBox(this), "GroupBoxRegionInfo")),
+    : TimerRegionFrame(parent), mGroup(Named(new QGroupBox(this), "GroupBoxRegionInfo")),
       mStyleLabel(Named(new QLabel(mGroup), "LabelStyle")),
       mStyle(Named(new QComboBox(mGroup), "cmbStyle")), mFont(this, false), mDelt(this)
 {
@@ -83,10 +75,8 @@ TFrameOptionWatch::TFrameOptionWatch(QWidget* parent)
         r.width->SetIncrement(1);
         FitSpinEdit(r.width, 56);
         r.color = Named(new TEasyColorComboBox(mGroup), kPairNames[p].color);
-        r.color->ResetColors(false);
-        r.color->setMinimumWidth(72);
+        AddSingleColorList(r.color);
         r.label->setBuddy(r.width);
-        AddColorList(r.color);
         grid->addWidget(r.label, row, 0);
         grid->addWidget(r.width, row, 1);
         grid->addWidget(r.color, row, 2);
@@ -113,21 +103,11 @@ TFrameOptionWatch::TFrameOptionWatch(QWidget* parent)
     moves->addStretch(1);
     static_cast<QGridLayout*>(mFont.GroupBoxText->layout())->addLayout(moves, 3, 0, 1, 2);
 
-    auto* right = new QVBoxLayout;
-    right->addWidget(mFont.GroupBoxText);
-    right->addWidget(mDelt.GroupBoxTimeDiff);
-    right->addStretch(1);
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(mGroup, 1);
-    layout->addLayout(right, 1);
+    LayOutSides(mGroup, {mFont.GroupBoxText, mDelt.GroupBoxTimeDiff});
 
     connect(mStyle, qOverload<int>(&QComboBox::currentIndexChanged), this,
             [this](int item) { mRules.StyleChosen(item); });
-    connect(mFont.chkEnabledText, &QCheckBox::toggled, this, [this](bool on) {
-        ApplyEnabled();
-        mRules.EnabledTextChanged(on);
-    });
+    WireTextSwitch(this, mFont, mRules, [this](bool) { ApplyEnabled(); });
     WireFontControls(this, mFont, mRules);
     WireTimeDelt(this, mDelt, mRules);
 
@@ -160,23 +140,14 @@ void TFrameOptionWatch::ApplyEnabled()
         button->setEnabled(mFont.chkEnabledText->isChecked());
 }
 
-void TFrameOptionWatch::SetRegion(TWatchRegionInfo* region)
+void TFrameOptionWatch::Fill(TWatchRegionInfo& region)
 {
-    mRules.SetRegion(region);
-    {
-        FrameFilling<WatchOptionRules> filling(mRules);
-        if (region) {
-            mStyle->setCurrentIndex(region->Style() < mStyle->count() ? region->Style() : -1);
-            for (int p = 0; p < WatchOptionRules::kPairCount; ++p) {
-                const TWidthColor value =
-                    WatchOptionRules::Value(*region, WatchOptionRules::Pair(p));
-                mPairs[p].width->SetValue(value.Width);
-                mPairs[p].color->SetSelectedColor(value.Color);
-            }
-            mDelt.Fill(region->TimeDelt());
-            mFont.Fill(region->Font(), region->FontColor(), region->EnabledText(),
-                       region->Text());
-        }
+    mStyle->setCurrentIndex(region.Style() < mStyle->count() ? region.Style() : -1);
+    for (int p = 0; p < WatchOptionRules::kPairCount; ++p) {
+        const TWidthColor value = WatchOptionRules::Value(region, WatchOptionRules::Pair(p));
+        mPairs[p].width->SetValue(value.Width);
+        mPairs[p].color->SetSelectedColor(value.Color);
     }
-    ApplyEnabled();
+    mDelt.Fill(region.TimeDelt());
+    mFont.Fill(region.Font(), region.FontColor(), region.EnabledText(), region.Text());
 }

@@ -16,20 +16,18 @@ class QLabel;
 class QToolButton;
 class TEasySpinEdit;
 
-class TFrameOptionWatch : public TimerOptionFrame
+class TFrameOptionWatch : public TimerRegionFrame<WatchOptionRules>
 {
     Q_OBJECT
 
 public:
     explicit TFrameOptionWatch(QWidget* parent = nullptr);
 
-    TWatchRegionInfo* Region() const { return mRules.GetRegion(); }
-    void SetRegion(TWatchRegionInfo* region);
-    bool Active() const { return mRules.Active(); }
     void Translate() override;
 
 private:
-    void ApplyEnabled();
+    void Fill(TWatchRegionInfo& region) override;
+    void ApplyEnabled() override;
 
     struct PairRow
     {
@@ -38,7 +36,6 @@ private:
         TEasyColorComboBox* color;
     };
 
-    WatchOptionRules mRules;
     QGroupBox* mGroup;
     QLabel* mStyleLabel;
     QComboBox* mStyle;

@@ -21,13 +21,6 @@ namespace {
 
 constexpr int kMinFontSize = 5;
 
-template <class T>
-T* Named(T* widget, const char* name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
 QToolButton* StyleButton(QWidget* parent, const char* name, const QString& glyph)
 {
     auto* button = Named(new QToolButton(parent), name);
@@ -166,6 +159,13 @@ void TimeDeltControls::Fill(const TTimeDelt& delt) const
     cmbDeltType->setCurrentIndex(delt.Sign ? 1 : 0);
     cmbDeltHour->setCurrentIndex(delt.Hours >= 0 && delt.Hours <= 12 ? delt.Hours : -1);
     cmbDeltMinute->setCurrentIndex(delt.Minutes >= 0 && delt.Minutes <= 59 ? delt.Minutes : -1);
+}
+
+QCheckBox* AddTwoLineBox(const FontControls& font)
+{
+    auto* box = Named(new QCheckBox(font.GroupBoxText), "chkTwoLine");
+    static_cast<QGridLayout*>(font.GroupBoxText->layout())->addWidget(box, 2, 0, 1, 2);
+    return box;
 }
 
 void FitSpinEdit(TEasySpinBase* edit, int width)

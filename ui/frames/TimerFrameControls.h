@@ -60,6 +60,17 @@ struct TimeDeltControls
     QLabel* LabelDeltMinute;
 };
 
+// The widget under its object name, which tests and the language files find it by.
+template <class T>
+T* Named(T* widget, const char* name)
+{
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
+// The "换行" box of timing and temperature ("chkTwoLine"), below the fixed text in its group.
+QCheckBox* AddTwoLineBox(const FontControls& font);
+
 // A spin edit as high as a line edit and `width` wide.
 void FitSpinEdit(TEasySpinBase* edit, int width);
 // Selects the item with that text (none when missing).

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QToolButton>
 
 // The font and fixed-text controls; the fixed-text switch is left to the frame, whose enable
@@ -31,6 +32,37 @@ void WireFontControls(QObject* context, const FontControls& font, Rules& rules)
                          [&rules, bit = bit](bool on) { rules.FontStyleToggled(bit, on); });
     QObject::connect(font.edtText, &QLineEdit::textChanged, context,
                      [&rules](const QString& text) { rules.TextChanged(text); });
+}
+
+// The fixed-text switch: `beforeWrite(on)` sets what the switch enables on the frame, then the
+// rules write the switch into the region.
+template <class Rules, class BeforeWrite>
+void WireTextSwitch(QObject* context, const FontControls& font, Rules& rules,
+                    BeforeWrite beforeWrite)
+{
+    QObject::connect(font.chkEnabledText, &QCheckBox::toggled, context,
+                     [&rules, beforeWrite](bool on) {
+                         beforeWrite(on);
+                         rules.EnabledTextChanged(on);
+                     });
+}
+
+// The "换行" box and the fixed-text switch of timing and temperature. Switching the fixed text
+// off for a region unticks the box without a write of its own (the rules clear it with the
+// fixed text); `applyEnabled` sets what the switch enables first.
+template <class Rules, class Apply>
+void WireTwoLineText(QObject* context, const FontControls& font, QCheckBox* twoLine, Rules& rules,
+                     Apply applyEnabled)
+{
+    QObject::connect(twoLine, &QCheckBox::toggled, context,
+                     [&rules](bool on) { rules.TwoLineChanged(on); });
+    WireTextSwitch(context, font, rules, [&rules, twoLine, applyEnabled](bool on) {
+        applyEnabled();
+        if (!on && rules.Target()) {
+            const QSignalBlocker blocker(twoLine);
+            twoLine->setChecked(false);
+        }
+    });
 }
 
 template <class Rules>

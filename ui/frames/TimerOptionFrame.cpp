@@ -5,6 +5,9 @@
 #include "ui/frames/FrameTexts.h"
 
 #include <QEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
 
 TimerOptionFrame::TimerOptionFrame(QWidget* parent) : QFrame(parent) {}
 
@@ -24,6 +27,25 @@ void TimerOptionFrame::SetColorGrayed(quint8 grayed)
     mColorGrayed = grayed;
     for (TEasyColorComboBox* list : mColorLists)
         list->SetColorGrayed(grayed);
+}
+
+void TimerOptionFrame::AddSingleColorList(TEasyColorComboBox* list)
+{
+    list->ResetColors(false);
+    list->setMinimumWidth(72);
+    AddColorList(list);
+}
+
+void TimerOptionFrame::LayOutSides(QGroupBox* group, std::initializer_list<QWidget*> right)
+{
+    auto* column = new QVBoxLayout;
+    for (QWidget* widget : right)
+        column->addWidget(widget);
+    column->addStretch(1);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(group, 1);
+    layout->addLayout(column, 1);
 }
 
 FrameTexts TimerOptionFrame::Texts() const

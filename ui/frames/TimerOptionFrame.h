@@ -10,9 +10,13 @@
 
 #include <QFrame>
 
+#include <initializer_list>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 class FrameTexts;
+class QGroupBox;
 class TEasyColorComboBox;
 
 class TimerOptionFrame : public QFrame
@@ -30,6 +34,12 @@ public:
 protected:
     explicit TimerOptionFrame(QWidget* parent);
     void AddColorList(TEasyColorComboBox* list) { mColorLists.push_back(list); }
+    // A colour list as a new frame has it (single colour, item 0 chosen), wide enough to show
+    // its colour, following the frame's colour mode.
+    void AddSingleColorList(TEasyColorComboBox* list);
+    // The frame's own group on the left and the shared groups stacked at the top on the right,
+    // each side half the width.
+    void LayOutSides(QGroupBox* group, std::initializer_list<QWidget*> right);
     // The texts of the frame's own section (its class name).
     FrameTexts Texts() const;
     void changeEvent(QEvent* event) override;
@@ -53,4 +63,36 @@ public:
 
 private:
     Rules& mRules;
+};
+
+// A timer option frame showing one region of its kind through its rules: selecting a region
+// fills the controls under the `Active` guard, then sets what the controls enable.
+template <class Rules>
+class TimerRegionFrame : public TimerOptionFrame
+{
+public:
+    using RegionInfo = std::remove_pointer_t<decltype(std::declval<const Rules&>().GetRegion())>;
+
+    RegionInfo* Region() const { return mRules.GetRegion(); }
+    // Shows the region's options (null: none shown, nothing written).
+    void SetRegion(RegionInfo* region)
+    {
+        mRules.SetRegion(region);
+        {
+            FrameFilling<Rules> filling(mRules);
+            if (region)
+                Fill(*region);
+        }
+        ApplyEnabled();
+    }
+    bool Active() const { return mRules.Active(); }
+
+protected:
+    explicit TimerRegionFrame(QWidget* parent) : TimerOptionFrame(parent) {}
+    // The region's values on the controls.
+    virtual void Fill(RegionInfo& region) = 0;
+    // What the switches of the frame enable.
+    virtual void ApplyEnabled() = 0;
+
+    Rules mRules;
 };
