@@ -2,8 +2,11 @@
 // so the RTF writer sees exactly the properties the tool bar set.
 #include "ui/editors/RichTextFormat.h"
 
+#include "core/config/TSystemConfigHandler.h"
+
 #include "platform/rtf/RtfFormat.h"
 #include "render/richtext/TEasyOleRichEdit.h"
+#include "ui/controls/TEasyColorComboBox.h"
 
 #include <QComboBox>
 #include <QFontDatabase>
@@ -183,6 +186,32 @@ void ShowFontSize(QComboBox& box, int points)
     const int index = box.findText(QString::number(points));
     if (index >= 0)
         box.setCurrentIndex(index);
+}
+
+QComboBox* MakeFontNameBox(QWidget* parent, int minimumContentsLength)
+{
+    auto* box = new QComboBox(parent);
+    box->setObjectName(QStringLiteral("cmbFontName"));
+    box->addItems(FontNameItems());
+    box->setMinimumContentsLength(minimumContentsLength);
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    return box;
+}
+
+QComboBox* MakeFontSizeBox(QWidget* parent)
+{
+    auto* box = new QComboBox(parent);
+    box->setObjectName(QStringLiteral("cmbFontSize"));
+    box->addItems(FontSizeItems(TSystemConfigHandler::GetMaxFontSize()));
+    return box;
+}
+
+TEasyColorComboBox* MakeFontColorBox(QWidget* parent)
+{
+    auto* box = new TEasyColorComboBox(parent);
+    box->setObjectName(QStringLiteral("cmbFontColor"));
+    box->SetColorMode(0);
+    return box;
 }
 
 } // namespace RichTextFormat

@@ -8,6 +8,8 @@
 #include <QString>
 
 class QComboBox;
+class QWidget;
+class TEasyColorComboBox;
 class TEasyOleRichEdit;
 
 namespace RichTextFormat {
@@ -54,5 +56,12 @@ QStringList FontNameItems();
 void ShowFontName(QComboBox& box, const QString& name);
 // Selects the size when the list has it.
 void ShowFontSize(QComboBox& box, int points);
+
+// The font lists of the text tool bars, under the object names the language files know them by
+// ("cmbFontName", "cmbFontSize", "cmbFontColor"); the name list is at least
+// `minimumContentsLength` characters wide.
+QComboBox* MakeFontNameBox(QWidget* parent, int minimumContentsLength);
+QComboBox* MakeFontSizeBox(QWidget* parent);
+TEasyColorComboBox* MakeFontColorBox(QWidget* parent);
 
 } // namespace RichTextFormat

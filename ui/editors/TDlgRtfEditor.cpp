@@ -2,7 +2,6 @@
 // region's width; its rules are RtfEditorSession's.
 #include "ui/editors/TDlgRtfEditor.h"
 
-#include "core/config/TSystemConfigHandler.h"
 #include "core/helpers/MessageBoxService.h"
 #include "core/language/TLanguageHandler.h"
 #include "model/regions/TPictureRegionInfo.h"
@@ -12,7 +11,7 @@
 #include "ui/controls/TEasyColorComboBox.h"
 #include "ui/controls/TEasySpinEdit.h"
 #include "ui/editors/RichTextFormat.h"
-#include "ui/editors/ToolIcons.h"
+#include "ui/editors/TRichTextToolBar.h"
 #include "ui/editors/OfficeJob.h"
 #include "ui/editors/WordRtfImport.h"
 
@@ -54,90 +53,14 @@ TDlgRtfEditor::TDlgRtfEditor(QWidget* parent)
 
 TDlgRtfEditor::~TDlgRtfEditor() = default;
 
-QToolButton* TDlgRtfEditor::MakeButton(const char* name, int icon, bool checkable)
-{
-    auto* button = new QToolButton(mToolBar);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setIcon(ToolIcons::Icon(ToolIcons::Kind(icon)));
-    button->setCheckable(checkable);
-    button->setAutoRaise(true);
-    return button;
-}
-
 void TDlgRtfEditor::BuildControls()
 {
-    using ToolIcons::Kind;
-    mToolBar = new QWidget(this);
-    mLeft = MakeButton("ToolButtonLeft", int(Kind::AlignLeft), true);
-    mCenter = MakeButton("ToolButtonCenter", int(Kind::AlignCenter), true);
-    mRight = MakeButton("ToolButtonRight", int(Kind::AlignRight), true);
-    mBold = MakeButton("ToolButtonBold", int(Kind::Bold), true);
-    mItalic = MakeButton("ToolButtonItalic", int(Kind::Italic), true);
-    mUnderline = MakeButton("ToolButtonUnderline", int(Kind::Underline), true);
-    mTop = MakeButton("ToolButtonTop", int(Kind::Top), true);
-    mVCenter = MakeButton("ToolButtonVCenter", int(Kind::VCenter), true);
-    mBottom = MakeButton("ToolButtonBottom", int(Kind::Bottom), true);
-    auto* horizontal = new QButtonGroup(this);
-    horizontal->addButton(mLeft);
-    horizontal->addButton(mCenter);
-    horizontal->addButton(mRight);
-    mLeft->setChecked(true);
-    auto* vertical = new QButtonGroup(this);
-    vertical->addButton(mTop);
-    vertical->addButton(mVCenter);
-    vertical->addButton(mBottom);
-
-    mFontName = new QComboBox(mToolBar);
-    mFontName->setObjectName(QStringLiteral("cmbFontName"));
-    mFontName->addItems(RichTextFormat::FontNameItems());
-    mFontName->setMinimumContentsLength(12);
-    mFontName->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    mFontSize = new QComboBox(mToolBar);
-    mFontSize->setObjectName(QStringLiteral("cmbFontSize"));
-    mFontSize->addItems(RichTextFormat::FontSizeItems(TSystemConfigHandler::GetMaxFontSize()));
-    mFontSize->setCurrentIndex(5);
-    mFontColor = new TEasyColorComboBox(mToolBar);
-    mFontColor->setObjectName(QStringLiteral("cmbFontColor"));
-    mFontColor->SetColorMode(0);
-    mWordSpaceLabel = new QLabel(mToolBar);
-    mWordSpaceLabel->setObjectName(QStringLiteral("LabelWordSpace"));
-    mWordSpace = new TEasySpinEdit(mToolBar);
-    mWordSpace->setObjectName(QStringLiteral("edtWordSpace"));
-    mWordSpace->SetMin(0);
-    mWordSpace->SetMax(100);
-    mWordSpace->setMaximumWidth(72);
-    mLineSpaceLabel = new QLabel(mToolBar);
-    mLineSpaceLabel->setObjectName(QStringLiteral("LabelLineSpace"));
-    mLineSpace = new TEasySpinEdit(mToolBar);
-    mLineSpace->setObjectName(QStringLiteral("edtLineSpace"));
-    mLineSpace->SetMin(0);
-    mLineSpace->SetMax(65535);
-    mLineSpace->setMaximumWidth(88);
-
-    auto* rows = new QVBoxLayout(mToolBar);
-    rows->setContentsMargins(0, 0, 0, 0);
-    auto* first = new QHBoxLayout;
-    for (QToolButton* b : {mLeft, mCenter, mRight})
-        first->addWidget(b);
-    first->addSpacing(8);
-    for (QToolButton* b : {mBold, mItalic, mUnderline})
-        first->addWidget(b);
-    first->addSpacing(8);
-    for (QToolButton* b : {mTop, mVCenter, mBottom})
-        first->addWidget(b);
-    first->addSpacing(8);
-    first->addWidget(mWordSpaceLabel);
-    first->addWidget(mWordSpace);
-    first->addWidget(mLineSpaceLabel);
-    first->addWidget(mLineSpace);
-    first->addStretch(1);
-    auto* second = new QHBoxLayout;
-    second->addWidget(mFontName, 3);
-    second->addWidget(mFontSize, 1);
-    second->addWidget(mFontColor, 2);
-    second->addStretch(1);
-    rows->addLayout(first);
-    rows->addLayout(second);
+    TRichTextToolBar::Options options;
+    options.verticalAlignment = true;
+    options.fontNameLength = 12;
+    options.fontRowStretch = true;
+    mToolBar = new TRichTextToolBar(this, options);
+    mToolBar->fontSize->setCurrentIndex(5);
 
     // The text panel: LED background, red text, lines wrapped at the region's width.
     mPanelText = new QWidget(this);
@@ -161,8 +84,8 @@ void TDlgRtfEditor::BuildControls()
     const TLanguageHandler& language = TLanguageHandler::Current();
     RichTextFormat::SetDefaultFont(*mEdit, language.GetDefaultFontName(),
                                    language.GetDefaultFontSize());
-    RichTextFormat::ShowFontName(*mFontName, language.GetDefaultFontName());
-    mTop->setChecked(true);
+    RichTextFormat::ShowFontName(*mToolBar->fontName, language.GetDefaultFontName());
+    mToolBar->top->setChecked(true);
     auto* panelLayout = new QVBoxLayout(mPanelText);
     panelLayout->setContentsMargins(0, 0, 0, 0);
     panelLayout->addWidget(mEdit);
@@ -193,47 +116,45 @@ void TDlgRtfEditor::BuildControls()
             mEdit->setFocus();
         };
     };
-    connect(mFontName, &QComboBox::currentTextChanged, this, guarded([this] {
-                RichTextFormat::SetFontName(*mEdit, mFontName->currentText());
+    connect(mToolBar->fontName, &QComboBox::currentTextChanged, this, guarded([this] {
+                RichTextFormat::SetFontName(*mEdit, mToolBar->fontName->currentText());
             }));
-    connect(mFontSize, &QComboBox::currentTextChanged, this, guarded([this] {
-                RichTextFormat::SetFontSize(*mEdit, mFontSize->currentText().toInt());
+    connect(mToolBar->fontSize, &QComboBox::currentTextChanged, this, guarded([this] {
+                RichTextFormat::SetFontSize(*mEdit, mToolBar->fontSize->currentText().toInt());
             }));
-    connect(mFontColor, &TEasyColorComboBox::OnChange, this, guarded([this] {
-                const quint32 color = mFontColor->SelectedColor();
+    connect(mToolBar->fontColor, &TEasyColorComboBox::OnChange, this, guarded([this] {
+                const quint32 color = mToolBar->fontColor->SelectedColor();
                 if (color != TEasyColorComboBox::clNone)
                     RichTextFormat::SetColor(*mEdit, color);
             }));
-    connect(mFontColor, &QComboBox::currentIndexChanged, this, guarded([this] {
-                const quint32 color = mFontColor->SelectedColor();
+    connect(mToolBar->fontColor, &QComboBox::currentIndexChanged, this, guarded([this] {
+                const quint32 color = mToolBar->fontColor->SelectedColor();
                 if (color != TEasyColorComboBox::clNone)
                     RichTextFormat::SetColor(*mEdit, color);
             }));
-    connect(mBold, &QToolButton::toggled, this,
-            guarded([this] { RichTextFormat::SetBold(*mEdit, mBold->isChecked()); }));
-    connect(mItalic, &QToolButton::toggled, this,
-            guarded([this] { RichTextFormat::SetItalic(*mEdit, mItalic->isChecked()); }));
-    connect(mUnderline, &QToolButton::toggled, this,
-            guarded([this] { RichTextFormat::SetUnderline(*mEdit, mUnderline->isChecked()); }));
-    connect(mLeft, &QToolButton::clicked, this, guarded([this] {
-                RichTextFormat::SetAlignment(*mEdit, RichTextFormat::kLeft);
+    connect(mToolBar->bold, &QToolButton::toggled, this,
+            guarded([this] { RichTextFormat::SetBold(*mEdit, mToolBar->bold->isChecked()); }));
+    connect(mToolBar->italic, &QToolButton::toggled, this,
+            guarded([this] { RichTextFormat::SetItalic(*mEdit, mToolBar->italic->isChecked()); }));
+    connect(mToolBar->underline, &QToolButton::toggled, this, guarded([this] {
+                RichTextFormat::SetUnderline(*mEdit, mToolBar->underline->isChecked());
             }));
-    connect(mCenter, &QToolButton::clicked, this, guarded([this] {
-                RichTextFormat::SetAlignment(*mEdit, RichTextFormat::kCenter);
-            }));
-    connect(mRight, &QToolButton::clicked, this, guarded([this] {
-                RichTextFormat::SetAlignment(*mEdit, RichTextFormat::kRight);
-            }));
-    connect(mTop, &QToolButton::clicked, this,
+    connect(mToolBar->left, &QToolButton::clicked, this,
+            guarded([this] { RichTextFormat::SetAlignment(*mEdit, RichTextFormat::kLeft); }));
+    connect(mToolBar->center, &QToolButton::clicked, this,
+            guarded([this] { RichTextFormat::SetAlignment(*mEdit, RichTextFormat::kCenter); }));
+    connect(mToolBar->right, &QToolButton::clicked, this,
+            guarded([this] { RichTextFormat::SetAlignment(*mEdit, RichTextFormat::kRight); }));
+    connect(mToolBar->top, &QToolButton::clicked, this,
             guarded([this] { mSession.SetVertAlignment(vaTop); }));
-    connect(mVCenter, &QToolButton::clicked, this,
+    connect(mToolBar->vCenter, &QToolButton::clicked, this,
             guarded([this] { mSession.SetVertAlignment(vaCenter); }));
-    connect(mBottom, &QToolButton::clicked, this,
+    connect(mToolBar->bottom, &QToolButton::clicked, this,
             guarded([this] { mSession.SetVertAlignment(vaBottom); }));
-    connect(mWordSpace, &TEasySpinEdit::OnChange, this,
-            guarded([this] { mEdit->SetWordSpace(mWordSpace->Value()); }));
-    connect(mLineSpace, &TEasySpinEdit::OnChange, this,
-            guarded([this] { mEdit->SetLineSpace(mLineSpace->Value()); }));
+    connect(mToolBar->wordSpace, &TEasySpinEdit::OnChange, this,
+            guarded([this] { mEdit->SetWordSpace(mToolBar->wordSpace->Value()); }));
+    connect(mToolBar->lineSpace, &TEasySpinEdit::OnChange, this,
+            guarded([this] { mEdit->SetLineSpace(mToolBar->lineSpace->Value()); }));
 
     connect(mEdit, &QTextEdit::textChanged, this, &TDlgRtfEditor::TextChanged);
     connect(mEdit, &QTextEdit::cursorPositionChanged, this, &TDlgRtfEditor::RefreshToolBar);
@@ -243,20 +164,7 @@ void TDlgRtfEditor::BuildControls()
 void TDlgRtfEditor::Retranslate()
 {
     setWindowTitle(Text("Caption", "编辑器"));
-    mLeft->setToolTip(Text("ToolButtonLeft.Hint", "左对齐"));
-    mCenter->setToolTip(Text("ToolButtonCenter.Hint", "居中"));
-    mRight->setToolTip(Text("ToolButtonRight.Hint", "右对齐"));
-    mBold->setToolTip(Text("ToolButtonBold.Hint", "粗体"));
-    mItalic->setToolTip(Text("ToolButtonItalic.Hint", "斜体"));
-    mUnderline->setToolTip(Text("ToolButtonUnderline.Hint", "下划线"));
-    mTop->setToolTip(Text("ToolButtonTop.Hint", "顶端对齐"));
-    mVCenter->setToolTip(Text("ToolButtonVCenter.Hint", "垂直居中"));
-    mBottom->setToolTip(Text("ToolButtonBottom.Hint", "底端对齐"));
-    mFontName->setToolTip(Text("cmbFontName.Hint", "字体"));
-    mFontSize->setToolTip(Text("cmbFontSize.Hint", "字号"));
-    mFontColor->setToolTip(Text("cmbFontColor.Hint", "颜色"));
-    mWordSpaceLabel->setText(Text("LabelWordSpace.Caption", "字间距："));
-    mLineSpaceLabel->setText(Text("LabelLineSpace.Caption", "行间距："));
+    mToolBar->Retranslate(kSection);
     mCopy->setText(Text("mnuEditorCopy.Caption", "复制"));
     mPaste->setText(Text("mnuEditorPaste.Caption", "粘贴"));
     mSelectAll->setText(Text("mnuEditorSelectAll.Caption", "全选"));
@@ -272,10 +180,11 @@ void TDlgRtfEditor::changeEvent(QEvent* event)
 void TDlgRtfEditor::SetRegion(TPictureRegionInfo* region)
 {
     mSession.SetRegion(region);
-    const QSignalBlocker blockTop(mTop), blockCentre(mVCenter), blockBottom(mBottom);
-    mTop->setChecked(mEdit->VertAlignment() == vaTop);
-    mVCenter->setChecked(mEdit->VertAlignment() == vaCenter);
-    mBottom->setChecked(mEdit->VertAlignment() == vaBottom);
+    const QSignalBlocker blockTop(mToolBar->top), blockCentre(mToolBar->vCenter),
+        blockBottom(mToolBar->bottom);
+    mToolBar->top->setChecked(mEdit->VertAlignment() == vaTop);
+    mToolBar->vCenter->setChecked(mEdit->VertAlignment() == vaCenter);
+    mToolBar->bottom->setChecked(mEdit->VertAlignment() == vaBottom);
     UpdateRightMargin();
 }
 
@@ -285,8 +194,8 @@ void TDlgRtfEditor::SetNewMode(bool isNew)
     mSession.SetNewMode(isNew);
     mSuppress = false;
     if (isNew) {
-        const QSignalBlocker blocker(mVCenter);
-        mVCenter->setChecked(true);
+        const QSignalBlocker blocker(mToolBar->vCenter);
+        mToolBar->vCenter->setChecked(true);
     }
 }
 
@@ -317,24 +226,24 @@ bool TDlgRtfEditor::Save()
 
 quint8 TDlgRtfEditor::ColorMode() const
 {
-    return mFontColor->ColorMode();
+    return mToolBar->fontColor->ColorMode();
 }
 
 void TDlgRtfEditor::SetColorMode(quint8 mode)
 {
-    if (mode != mFontColor->ColorMode())
-        mFontColor->SetColorMode(mode);
+    if (mode != mToolBar->fontColor->ColorMode())
+        mToolBar->fontColor->SetColorMode(mode);
 }
 
 quint8 TDlgRtfEditor::ColorGrayed() const
 {
-    return mFontColor->ColorGrayed();
+    return mToolBar->fontColor->ColorGrayed();
 }
 
 void TDlgRtfEditor::SetColorGrayed(quint8 grayed)
 {
-    if (grayed != mFontColor->ColorGrayed())
-        mFontColor->SetColorGrayed(grayed);
+    if (grayed != mToolBar->fontColor->ColorGrayed())
+        mToolBar->fontColor->SetColorGrayed(grayed);
 }
 
 void TDlgRtfEditor::SetOfficeConverter(std::shared_ptr<OfficeConverter> converter)
@@ -361,20 +270,20 @@ void TDlgRtfEditor::RefreshToolBar()
 {
     const RichTextFormat::SelectionState state = RichTextFormat::ReadSelection(*mEdit);
     mSuppress = true;
-    mBold->setChecked(state.bold);
-    mItalic->setChecked(state.italic);
-    mUnderline->setChecked(state.underline);
-    mLeft->setChecked(state.alignment == RichTextFormat::kLeft);
-    mCenter->setChecked(state.alignment == RichTextFormat::kCenter);
-    mRight->setChecked(state.alignment == RichTextFormat::kRight);
-    mTop->setChecked(mEdit->VertAlignment() == vaTop);
-    mVCenter->setChecked(mEdit->VertAlignment() == vaCenter);
-    mBottom->setChecked(mEdit->VertAlignment() == vaBottom);
-    RichTextFormat::ShowFontName(*mFontName, state.fontName);
-    RichTextFormat::ShowFontSize(*mFontSize, state.fontSize);
-    mFontColor->SetSelectedColor(state.color);
-    mWordSpace->SetValue(mEdit->WordSpace());
-    mLineSpace->SetValue(mEdit->LineSpace());
+    mToolBar->bold->setChecked(state.bold);
+    mToolBar->italic->setChecked(state.italic);
+    mToolBar->underline->setChecked(state.underline);
+    mToolBar->left->setChecked(state.alignment == RichTextFormat::kLeft);
+    mToolBar->center->setChecked(state.alignment == RichTextFormat::kCenter);
+    mToolBar->right->setChecked(state.alignment == RichTextFormat::kRight);
+    mToolBar->top->setChecked(mEdit->VertAlignment() == vaTop);
+    mToolBar->vCenter->setChecked(mEdit->VertAlignment() == vaCenter);
+    mToolBar->bottom->setChecked(mEdit->VertAlignment() == vaBottom);
+    RichTextFormat::ShowFontName(*mToolBar->fontName, state.fontName);
+    RichTextFormat::ShowFontSize(*mToolBar->fontSize, state.fontSize);
+    mToolBar->fontColor->SetSelectedColor(state.color);
+    mToolBar->wordSpace->SetValue(mEdit->WordSpace());
+    mToolBar->lineSpace->SetValue(mEdit->LineSpace());
     mSuppress = false;
 }
 

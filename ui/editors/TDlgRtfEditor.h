@@ -16,15 +16,11 @@
 #include <memory>
 
 class OfficeConverter;
-class QComboBox;
-class QLabel;
 class QMenu;
-class QToolButton;
 class QWidget;
-class TEasyColorComboBox;
 class TEasyOleRichEdit;
-class TEasySpinEdit;
 class TPictureRegionInfo;
+class TRichTextToolBar;
 
 class TDlgRtfEditor : public QDialog
 {
@@ -83,29 +79,12 @@ private:
     void RefreshToolBar();
     void TextChanged();
     void ShowEditorMenu(const QPoint& position);
-    QToolButton* MakeButton(const char* name, int icon, bool checkable);
     void SetBusy(bool busy);
 
     TEasyOleRichEdit* mEdit = nullptr;
     RtfEditorSession mSession;
     QWidget* mPanelText = nullptr;
-    QWidget* mToolBar = nullptr;
-    QToolButton* mLeft = nullptr;
-    QToolButton* mCenter = nullptr;
-    QToolButton* mRight = nullptr;
-    QToolButton* mBold = nullptr;
-    QToolButton* mItalic = nullptr;
-    QToolButton* mUnderline = nullptr;
-    QToolButton* mTop = nullptr;
-    QToolButton* mVCenter = nullptr;
-    QToolButton* mBottom = nullptr;
-    QComboBox* mFontName = nullptr;
-    QComboBox* mFontSize = nullptr;
-    TEasyColorComboBox* mFontColor = nullptr;
-    QLabel* mWordSpaceLabel = nullptr;
-    TEasySpinEdit* mWordSpace = nullptr;
-    QLabel* mLineSpaceLabel = nullptr;
-    TEasySpinEdit* mLineSpace = nullptr;
+    TRichTextToolBar* mToolBar = nullptr;
     QMenu* mEditorMenu = nullptr;
     QAction* mCopy = nullptr;
     QAction* mPaste = nullptr;

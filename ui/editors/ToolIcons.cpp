@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPolygon>
+#include <QToolButton>
 
 namespace ToolIcons {
 
@@ -131,6 +132,16 @@ QIcon Icon(Kind kind)
     }
     p.end();
     return QIcon(pixmap);
+}
+
+QToolButton* Button(QWidget* parent, const char* name, Kind kind, bool checkable)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setIcon(Icon(kind));
+    button->setCheckable(checkable);
+    button->setAutoRaise(true);
+    return button;
 }
 
 } // namespace ToolIcons

@@ -4,6 +4,9 @@
 
 #include <QIcon>
 
+class QToolButton;
+class QWidget;
+
 namespace ToolIcons {
 
 enum class Kind
@@ -28,5 +31,9 @@ enum class Kind
 };
 
 QIcon Icon(Kind kind);
+
+// A flat tool-bar button showing `kind`'s picture; `name` is its object name, by which the
+// language files reach it.
+QToolButton* Button(QWidget* parent, const char* name, Kind kind, bool checkable);
 
 } // namespace ToolIcons

@@ -1,7 +1,6 @@
 // The flash-text region's frame.
 #include "ui/frames/TFrameOptionFlashText.h"
 
-#include "core/config/TSystemConfigHandler.h"
 #include "core/language/TLanguageHandler.h"
 #include "model/regions/TFlashTextRegionInfo.h"
 #include "ui/controls/TEasyColorComboBox.h"
@@ -26,37 +25,20 @@ QString Text(const char* key, const char* defaultText)
                                                QString::fromUtf8(defaultText));
 }
 
-QToolButton* MakeButton(QWidget* parent, const char* name, ToolIcons::Kind icon)
-{
-    auto* button = new QToolButton(parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setIcon(ToolIcons::Icon(icon));
-    button->setCheckable(true);
-    button->setAutoRaise(true);
-    return button;
-}
-
 } // namespace
 
 TFrameOptionFlashText::TFrameOptionFlashText(QWidget* parent) : QWidget(parent)
 {
+    using ToolIcons::Kind;
     setObjectName(QStringLiteral("FrameOptionFlashText"));
     mGroup = new QGroupBox(this);
     mGroup->setObjectName(QStringLiteral("GroupBoxFlashText"));
-    mFontName = new QComboBox(mGroup);
-    mFontName->setObjectName(QStringLiteral("cmbFontName"));
-    mFontName->addItems(RichTextFormat::FontNameItems());
-    mFontName->setMinimumContentsLength(10);
-    mFontName->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    mFontSize = new QComboBox(mGroup);
-    mFontSize->setObjectName(QStringLiteral("cmbFontSize"));
-    mFontSize->addItems(RichTextFormat::FontSizeItems(TSystemConfigHandler::GetMaxFontSize()));
-    mFontColor = new TEasyColorComboBox(mGroup);
-    mFontColor->setObjectName(QStringLiteral("cmbFontColor"));
-    mFontColor->SetColorMode(0);
-    mBold = MakeButton(mGroup, "ToolButtonBold", ToolIcons::Kind::Bold);
-    mItalic = MakeButton(mGroup, "ToolButtonItalic", ToolIcons::Kind::Italic);
-    mUnderline = MakeButton(mGroup, "ToolButtonUnderline", ToolIcons::Kind::Underline);
+    mFontName = RichTextFormat::MakeFontNameBox(mGroup, 10);
+    mFontSize = RichTextFormat::MakeFontSizeBox(mGroup);
+    mFontColor = RichTextFormat::MakeFontColorBox(mGroup);
+    mBold = ToolIcons::Button(mGroup, "ToolButtonBold", Kind::Bold, true);
+    mItalic = ToolIcons::Button(mGroup, "ToolButtonItalic", Kind::Italic, true);
+    mUnderline = ToolIcons::Button(mGroup, "ToolButtonUnderline", Kind::Underline, true);
     mText = new QLineEdit(mGroup);
     mText->setObjectName(QStringLiteral("edtFlashText"));
     mText->setMaxLength(kMaxTextLength);

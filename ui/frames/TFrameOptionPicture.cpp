@@ -74,10 +74,7 @@ void TFrameOptionPicture::BuildControls()
     auto* bar = new QHBoxLayout;
     bar->setSpacing(2);
     const auto button = [this, bar](const char* name, Kind icon) {
-        auto* b = new QToolButton(mGroup);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setIcon(ToolIcons::Icon(icon));
-        b->setAutoRaise(true);
+        QToolButton* b = ToolIcons::Button(mGroup, name, icon, false);
         bar->addWidget(b);
         return b;
     };

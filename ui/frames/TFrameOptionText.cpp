@@ -2,14 +2,13 @@
 // the region at once.
 #include "ui/frames/TFrameOptionText.h"
 
-#include "core/config/TSystemConfigHandler.h"
 #include "core/language/TLanguageHandler.h"
 #include "model/regions/TTextRegionInfo.h"
 #include "render/richtext/TEasyOleRichEdit.h"
 #include "ui/controls/TEasyColorComboBox.h"
 #include "ui/controls/TEasySpinEdit.h"
 #include "ui/editors/RichTextFormat.h"
-#include "ui/editors/ToolIcons.h"
+#include "ui/editors/TRichTextToolBar.h"
 #include "ui/frames/TextPasteRule.h"
 
 #include <QButtonGroup>
@@ -34,16 +33,6 @@ QString Text(const char* key, const char* defaultText)
                                                QString::fromUtf8(defaultText));
 }
 
-QToolButton* MakeButton(QWidget* parent, const char* name, ToolIcons::Kind icon)
-{
-    auto* button = new QToolButton(parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setIcon(ToolIcons::Icon(icon));
-    button->setCheckable(true);
-    button->setAutoRaise(true);
-    return button;
-}
-
 } // namespace
 
 TFrameOptionText::TFrameOptionText(QWidget* parent) : QWidget(parent)
@@ -57,59 +46,10 @@ TFrameOptionText::~TFrameOptionText() = default;
 
 void TFrameOptionText::BuildControls()
 {
-    using ToolIcons::Kind;
     mGroup = new QGroupBox(this);
     mGroup->setObjectName(QStringLiteral("GroupBoxRegionInfo"));
-    mToolBar = new QWidget(mGroup);
-    mLeft = MakeButton(mToolBar, "ToolButtonLeft", Kind::AlignLeft);
-    mCenter = MakeButton(mToolBar, "ToolButtonCenter", Kind::AlignCenter);
-    mRight = MakeButton(mToolBar, "ToolButtonRight", Kind::AlignRight);
-    mBold = MakeButton(mToolBar, "ToolButtonBold", Kind::Bold);
-    mItalic = MakeButton(mToolBar, "ToolButtonItalic", Kind::Italic);
-    mUnderline = MakeButton(mToolBar, "ToolButtonUnderline", Kind::Underline);
-    auto* alignments = new QButtonGroup(this);
-    for (QToolButton* b : {mLeft, mCenter, mRight})
-        alignments->addButton(b);
-    mLeft->setChecked(true);
-
-    mFontName = new QComboBox(mToolBar);
-    mFontName->setObjectName(QStringLiteral("cmbFontName"));
-    mFontName->addItems(RichTextFormat::FontNameItems());
-    mFontName->setMinimumContentsLength(10);
-    mFontName->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    mFontSize = new QComboBox(mToolBar);
-    mFontSize->setObjectName(QStringLiteral("cmbFontSize"));
-    mFontSize->addItems(RichTextFormat::FontSizeItems(TSystemConfigHandler::GetMaxFontSize()));
-    mFontColor = new TEasyColorComboBox(mToolBar);
-    mFontColor->setObjectName(QStringLiteral("cmbFontColor"));
-    mFontColor->SetColorMode(0);
-    mFontColor->setCurrentIndex(0);
-    mWordSpaceLabel = new QLabel(mToolBar);
-    mWordSpaceLabel->setObjectName(QStringLiteral("LabelWordSpace"));
-    mWordSpace = new TEasySpinEdit(mToolBar);
-    mWordSpace->setObjectName(QStringLiteral("edtWordSpace"));
-    mWordSpace->SetMin(0);
-    mWordSpace->SetMax(100);
-    mWordSpace->setMaximumWidth(72);
-
-    auto* rows = new QVBoxLayout(mToolBar);
-    rows->setContentsMargins(0, 0, 0, 0);
-    auto* first = new QHBoxLayout;
-    for (QToolButton* b : {mLeft, mCenter, mRight})
-        first->addWidget(b);
-    first->addSpacing(8);
-    for (QToolButton* b : {mBold, mItalic, mUnderline})
-        first->addWidget(b);
-    first->addSpacing(8);
-    first->addWidget(mWordSpaceLabel);
-    first->addWidget(mWordSpace);
-    first->addStretch(1);
-    auto* second = new QHBoxLayout;
-    second->addWidget(mFontName, 3);
-    second->addWidget(mFontSize, 1);
-    second->addWidget(mFontColor, 2);
-    rows->addLayout(first);
-    rows->addLayout(second);
+    mToolBar = new TRichTextToolBar(mGroup, TRichTextToolBar::Options());
+    mToolBar->fontColor->setCurrentIndex(0);
 
     mEdit = new TEasyOleRichEdit(mGroup);
     mEdit->setObjectName(QStringLiteral("edtRegionText"));
@@ -121,8 +61,8 @@ void TFrameOptionText::BuildControls()
     const TLanguageHandler& language = TLanguageHandler::Current();
     RichTextFormat::SetDefaultFont(*mEdit, language.GetDefaultFontName(),
                                    language.GetDefaultFontSize());
-    RichTextFormat::ShowFontName(*mFontName, language.GetDefaultFontName());
-    RichTextFormat::ShowFontSize(*mFontSize, language.GetDefaultFontSize());
+    RichTextFormat::ShowFontName(*mToolBar->fontName, language.GetDefaultFontName());
+    RichTextFormat::ShowFontSize(*mToolBar->fontSize, language.GetDefaultFontSize());
     mEdit->SetVertAlignment(vaCenter);
     mEdit->installEventFilter(this);
 
@@ -159,38 +99,35 @@ void TFrameOptionText::BuildControls()
             Changed();
         };
     };
-    connect(mFontName, &QComboBox::currentTextChanged, this, guarded([this] {
-                RichTextFormat::SetFontName(*mEdit, mFontName->currentText());
+    connect(mToolBar->fontName, &QComboBox::currentTextChanged, this, guarded([this] {
+                RichTextFormat::SetFontName(*mEdit, mToolBar->fontName->currentText());
             }));
-    connect(mFontSize, &QComboBox::currentTextChanged, this, guarded([this] {
-                RichTextFormat::SetFontSize(*mEdit, mFontSize->currentText().toInt());
+    connect(mToolBar->fontSize, &QComboBox::currentTextChanged, this, guarded([this] {
+                RichTextFormat::SetFontSize(*mEdit, mToolBar->fontSize->currentText().toInt());
             }));
     const auto colour = guarded([this] {
-        const quint32 color = mFontColor->SelectedColor();
+        const quint32 color = mToolBar->fontColor->SelectedColor();
         if (color == TEasyColorComboBox::clNone)
             return;
         RichTextFormat::SetColor(*mEdit, color);
     });
-    connect(mFontColor, &TEasyColorComboBox::OnChange, this, colour);
-    connect(mFontColor, &QComboBox::activated, this, colour);
-    connect(mBold, &QToolButton::toggled, this, guarded([this] {
-                RichTextFormat::SetBold(*mEdit, mBold->isChecked());
+    connect(mToolBar->fontColor, &TEasyColorComboBox::OnChange, this, colour);
+    connect(mToolBar->fontColor, &QComboBox::activated, this, colour);
+    connect(mToolBar->bold, &QToolButton::toggled, this,
+            guarded([this] { RichTextFormat::SetBold(*mEdit, mToolBar->bold->isChecked()); }));
+    connect(mToolBar->italic, &QToolButton::toggled, this,
+            guarded([this] { RichTextFormat::SetItalic(*mEdit, mToolBar->italic->isChecked()); }));
+    connect(mToolBar->underline, &QToolButton::toggled, this, guarded([this] {
+                RichTextFormat::SetUnderline(*mEdit, mToolBar->underline->isChecked());
             }));
-    connect(mItalic, &QToolButton::toggled, this, guarded([this] {
-                RichTextFormat::SetItalic(*mEdit, mItalic->isChecked());
-            }));
-    connect(mUnderline, &QToolButton::toggled, this, guarded([this] {
-                RichTextFormat::SetUnderline(*mEdit, mUnderline->isChecked());
-            }));
-    connect(mLeft, &QToolButton::clicked, this,
+    connect(mToolBar->left, &QToolButton::clicked, this,
             guarded([this] { SetAlignment(RichTextFormat::kLeft); }));
-    connect(mCenter, &QToolButton::clicked, this,
+    connect(mToolBar->center, &QToolButton::clicked, this,
             guarded([this] { SetAlignment(RichTextFormat::kCenter); }));
-    connect(mRight, &QToolButton::clicked, this,
+    connect(mToolBar->right, &QToolButton::clicked, this,
             guarded([this] { SetAlignment(RichTextFormat::kRight); }));
-    connect(mWordSpace, &TEasySpinEdit::OnChange, this, guarded([this] {
-                mEdit->SetWordSpace(mWordSpace->Value());
-            }));
+    connect(mToolBar->wordSpace, &TEasySpinEdit::OnChange, this,
+            guarded([this] { mEdit->SetWordSpace(mToolBar->wordSpace->Value()); }));
     connect(mEdit, &QTextEdit::textChanged, this, &TFrameOptionText::Changed);
     connect(mEdit, &QTextEdit::cursorPositionChanged, this, [this] {
         if (!mActive)
@@ -205,16 +142,7 @@ void TFrameOptionText::BuildControls()
 void TFrameOptionText::Retranslate()
 {
     mGroup->setTitle(Text("GroupBoxRegionInfo.Caption", "字幕编辑"));
-    mLeft->setToolTip(Text("ToolButtonLeft.Hint", "左对齐"));
-    mCenter->setToolTip(Text("ToolButtonCenter.Hint", "居中"));
-    mRight->setToolTip(Text("ToolButtonRight.Hint", "右对齐"));
-    mBold->setToolTip(Text("ToolButtonBold.Hint", "粗体"));
-    mItalic->setToolTip(Text("ToolButtonItalic.Hint", "斜体"));
-    mUnderline->setToolTip(Text("ToolButtonUnderline.Hint", "下划线"));
-    mFontName->setToolTip(Text("cmbFontName.Hint", "字体"));
-    mFontSize->setToolTip(Text("cmbFontSize.Hint", "字号"));
-    mFontColor->setToolTip(Text("cmbFontColor.Hint", "颜色"));
-    mWordSpaceLabel->setText(Text("LabelWordSpace.Caption", "字间距："));
+    mToolBar->Retranslate(kSection);
     mCopy->setText(Text("mnuEditorCopy.Caption", "复制"));
     mPaste->setText(Text("mnuEditorPaste.Caption", "粘贴"));
     mSelectAll->setText(Text("mnuEditorSelectAll.Caption", "全选"));
@@ -236,33 +164,33 @@ void TFrameOptionText::SetRegionInfo(TTextRegionInfo* region)
         mEdit->SetRTF(region->Rtf());
     const int alignment =
         region ? int(region->RtfInfo()->HorzAlignment()) : int(RichTextFormat::kLeft);
-    mLeft->setChecked(alignment == RichTextFormat::kLeft);
-    mCenter->setChecked(alignment == RichTextFormat::kCenter);
-    mRight->setChecked(alignment == RichTextFormat::kRight);
+    mToolBar->left->setChecked(alignment == RichTextFormat::kLeft);
+    mToolBar->center->setChecked(alignment == RichTextFormat::kCenter);
+    mToolBar->right->setChecked(alignment == RichTextFormat::kRight);
     mActive = false;
     RefreshToolBar();
 }
 
 quint8 TFrameOptionText::ColorMode() const
 {
-    return mFontColor->ColorMode();
+    return mToolBar->fontColor->ColorMode();
 }
 
 void TFrameOptionText::SetColorMode(quint8 mode)
 {
-    if (mode != mFontColor->ColorMode())
-        mFontColor->SetColorMode(mode);
+    if (mode != mToolBar->fontColor->ColorMode())
+        mToolBar->fontColor->SetColorMode(mode);
 }
 
 quint8 TFrameOptionText::ColorGrayed() const
 {
-    return mFontColor->ColorGrayed();
+    return mToolBar->fontColor->ColorGrayed();
 }
 
 void TFrameOptionText::SetColorGrayed(quint8 grayed)
 {
-    if (grayed != mFontColor->ColorGrayed())
-        mFontColor->SetColorGrayed(grayed);
+    if (grayed != mToolBar->fontColor->ColorGrayed())
+        mToolBar->fontColor->SetColorGrayed(grayed);
 }
 
 void TFrameOptionText::RefreshToolBar()
@@ -270,13 +198,13 @@ void TFrameOptionText::RefreshToolBar()
     const RichTextFormat::SelectionState state = RichTextFormat::ReadSelection(*mEdit);
     const bool wasActive = mActive;
     mActive = true;
-    mBold->setChecked(state.bold);
-    mItalic->setChecked(state.italic);
-    mUnderline->setChecked(state.underline);
-    RichTextFormat::ShowFontName(*mFontName, state.fontName);
-    RichTextFormat::ShowFontSize(*mFontSize, state.fontSize);
-    mFontColor->SetSelectedColor(state.color);
-    mWordSpace->SetValue(mEdit->WordSpace());
+    mToolBar->bold->setChecked(state.bold);
+    mToolBar->italic->setChecked(state.italic);
+    mToolBar->underline->setChecked(state.underline);
+    RichTextFormat::ShowFontName(*mToolBar->fontName, state.fontName);
+    RichTextFormat::ShowFontSize(*mToolBar->fontSize, state.fontSize);
+    mToolBar->fontColor->SetSelectedColor(state.color);
+    mToolBar->wordSpace->SetValue(mEdit->WordSpace());
     mActive = wasActive;
 }
 

@@ -12,14 +12,10 @@
 
 #include <QWidget>
 
-class QComboBox;
 class QGroupBox;
-class QLabel;
 class QMenu;
-class QToolButton;
-class TEasyColorComboBox;
 class TEasyOleRichEdit;
-class TEasySpinEdit;
+class TRichTextToolBar;
 class TTextRegionInfo;
 
 class TFrameOptionText : public QWidget
@@ -65,18 +61,7 @@ private:
     TTextRegionInfo* mRegion = nullptr;
     bool mActive = false;
     QGroupBox* mGroup = nullptr;
-    QWidget* mToolBar = nullptr;
-    QToolButton* mLeft = nullptr;
-    QToolButton* mCenter = nullptr;
-    QToolButton* mRight = nullptr;
-    QToolButton* mBold = nullptr;
-    QToolButton* mItalic = nullptr;
-    QToolButton* mUnderline = nullptr;
-    QComboBox* mFontName = nullptr;
-    QComboBox* mFontSize = nullptr;
-    TEasyColorComboBox* mFontColor = nullptr;
-    QLabel* mWordSpaceLabel = nullptr;
-    TEasySpinEdit* mWordSpace = nullptr;
+    TRichTextToolBar* mToolBar = nullptr;
     TEasyOleRichEdit* mEdit = nullptr;
     QMenu* mEditorMenu = nullptr;
     QAction* mCopy = nullptr;
