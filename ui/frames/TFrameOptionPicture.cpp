@@ -197,6 +197,14 @@ void TFrameOptionPicture::Warn(const QString& text)
     ShowWarning(this, text, Caption());
 }
 
+QString TFrameOptionPicture::AskEntryFile(const QString& caption, const QString& filter)
+{
+    const QString file = GetOpenFileName(this, caption, mLastFolder, filter);
+    if (!file.isEmpty())
+        mLastFolder = QFileInfo(file).absolutePath();
+    return file;
+}
+
 void TFrameOptionPicture::SetRtfEditor(TDlgRtfEditor* editor)
 {
     if (mRtfEditor)
@@ -319,11 +327,9 @@ void TFrameOptionPicture::AddRtf()
     if (!mRegion)
         return;
     const QString file =
-        GetOpenFileName(this, Text("mnuAddRtf.Caption", "添加超文本"), mLastFolder,
-                        PictureEntryRules::RtfFilter());
+        AskEntryFile(Text("mnuAddRtf.Caption", "添加超文本"), PictureEntryRules::RtfFilter());
     if (file.isEmpty())
         return;
-    mLastFolder = QFileInfo(file).absolutePath();
     if (mRegion->AddRtfRegion(rtfRtf, file, false, false))
         AddedEntry();
 }
@@ -333,11 +339,9 @@ void TFrameOptionPicture::AddPicture()
     if (!mRegion)
         return;
     const QString file =
-        GetOpenFileName(this, Text("mnuAddPicture.Caption", "添加图片"), mLastFolder,
-                        PictureEntryRules::PictureFilter());
+        AskEntryFile(Text("mnuAddPicture.Caption", "添加图片"), PictureEntryRules::PictureFilter());
     if (file.isEmpty())
         return;
-    mLastFolder = QFileInfo(file).absolutePath();
     if (mRegion->AddRtfRegion(PictureEntryRules::PictureEntryType(file), file, false, false))
         AddedEntry();
 }
@@ -346,11 +350,10 @@ void TFrameOptionPicture::AddWord()
 {
     if (!mRegion || !mRtfEditor)
         return;
-    const QString file = GetOpenFileName(this, Text("mnuAddWord.Caption", "添加Word"),
-                                         mLastFolder, PictureEntryRules::WordFilter());
+    const QString file =
+        AskEntryFile(Text("mnuAddWord.Caption", "添加Word"), PictureEntryRules::WordFilter());
     if (file.isEmpty())
         return;
-    mLastFolder = QFileInfo(file).absolutePath();
     mRtfEditor->SetRegion(mRegion);
     mRtfEditor->SetNewMode(true);
     mRtfEditor->SetImportFile(file);
@@ -362,11 +365,10 @@ void TFrameOptionPicture::AddExcel()
 {
     if (!mRegion)
         return;
-    const QString file = GetOpenFileName(this, Text("mnuAddExcel.Caption", "添加Excel"),
-                                         mLastFolder, PictureEntryRules::ExcelFilter());
+    const QString file =
+        AskEntryFile(Text("mnuAddExcel.Caption", "添加Excel"), PictureEntryRules::ExcelFilter());
     if (file.isEmpty())
         return;
-    mLastFolder = QFileInfo(file).absolutePath();
     // The workbook's text lives only until the grid is made from it.
     QTemporaryFile text(TSystemConfigHandler::GetTempPath() + QStringLiteral("excel-XXXXXX.txt"));
     if (!text.open()) {

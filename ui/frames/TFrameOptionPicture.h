@@ -105,6 +105,8 @@ private:
     void PictureSaved(TRtfRegion* entry, const QString& savedFile);
     QString Caption() const;
     void Warn(const QString& text);
+    // The file the user picks for a new entry, or empty; the folder is offered again next time.
+    QString AskEntryFile(const QString& caption, const QString& filter);
 
     TPictureRegionInfo* mRegion = nullptr;
     TDlgRtfEditor* mRtfEditor = nullptr;
