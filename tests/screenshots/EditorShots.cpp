@@ -3,7 +3,7 @@
 
 #include "model/regions/TPictureRegionInfo.h"
 #include "render/richtext/TEasyOleRichEdit.h"
-#include "tests/model/FakeRegionPreview.h"
+#include "tests/screenshots/ScreenshotRegions.h"
 #include "ui/editors/RichTextFormat.h"
 #include "ui/editors/TDlgRtfEditor.h"
 #include "ui/editors/TFormPicEdit.h"
@@ -14,16 +14,6 @@
 #include <QTextCursor>
 
 namespace {
-
-std::unique_ptr<TPictureRegionInfo> PictureRegion(int width, int height)
-{
-    TRegionBaseInfo source(nullptr);
-    source.SetWidth(width);
-    source.SetHeight(height);
-    auto preview = std::make_unique<FakeRegionPreview>();
-    preview->content = QImage(width, height, QImage::Format_ARGB32);
-    return std::make_unique<TPictureRegionInfo>(std::move(preview), 4096, 4096, nullptr, &source);
-}
 
 // Two lines of Chinese and one of Latin text in the LED colours.
 void FillSampleText(TEasyOleRichEdit& edit)
@@ -72,7 +62,7 @@ QString SamplePicture(const QString& folder)
 
 DORVESSA_SCREENSHOT("editors/TDlgRtfEditor")
 {
-    auto* region = context.Keep(PictureRegion(240, 64));
+    auto* region = context.Keep(MakeScreenshotRegion<TPictureRegionInfo>(240, 64));
     auto* editor = new TDlgRtfEditor;
     editor->SetColorMode(1);
     editor->SetRegion(region);

@@ -3,7 +3,7 @@
 
 #include "model/regions/TPictureRegionInfo.h"
 #include "model/regions/TRtfRegion.h"
-#include "tests/model/FakeRegionPreview.h"
+#include "tests/screenshots/ScreenshotRegions.h"
 #include "ui/frames/TFrameOptionPicture.h"
 
 #include <QDir>
@@ -12,13 +12,7 @@
 
 DORVESSA_SCREENSHOT("frames/TFrameOptionPicture")
 {
-    TRegionBaseInfo source(nullptr);
-    source.SetWidth(128);
-    source.SetHeight(64);
-    auto preview = std::make_unique<FakeRegionPreview>();
-    preview->content = QImage(128, 64, QImage::Format_ARGB32);
-    auto* region = context.Keep(
-        std::make_unique<TPictureRegionInfo>(std::move(preview), 4096, 4096, nullptr, &source));
+    auto* region = context.Keep(MakeScreenshotRegion<TPictureRegionInfo>(128, 64));
     const QDir folder(context.Folder());
     const QString rtf = folder.filePath(QString::fromUtf8("欢迎词.rtf"));
     QFile file(rtf);

@@ -4,30 +4,15 @@
 #include "model/regions/TFlashTextRegionInfo.h"
 #include "model/regions/TTextRegionInfo.h"
 #include "render/richtext/TEasyOleRichEdit.h"
-#include "tests/model/FakeRegionPreview.h"
+#include "tests/screenshots/ScreenshotRegions.h"
 #include "ui/frames/TFrameOptionFlashText.h"
 #include "ui/frames/TFrameOptionText.h"
 
 #include <QTextCursor>
 
-namespace {
-
-template <class Region>
-std::unique_ptr<Region> MakeRegion(int width, int height)
-{
-    TRegionBaseInfo source(nullptr);
-    source.SetWidth(width);
-    source.SetHeight(height);
-    auto preview = std::make_unique<FakeRegionPreview>();
-    preview->content = QImage(width, height, QImage::Format_ARGB32);
-    return std::make_unique<Region>(std::move(preview), 4096, 4096, nullptr, &source);
-}
-
-} // namespace
-
 DORVESSA_SCREENSHOT("frames/TFrameOptionText")
 {
-    auto* region = context.Keep(MakeRegion<TTextRegionInfo>(192, 32));
+    auto* region = context.Keep(MakeScreenshotRegion<TTextRegionInfo>(192, 32));
     auto* frame = new TFrameOptionText;
     frame->SetColorMode(1);
     frame->SetRegionInfo(region);
@@ -51,7 +36,7 @@ DORVESSA_SCREENSHOT("frames/TFrameOptionText")
 
 DORVESSA_SCREENSHOT("frames/TFrameOptionFlashText")
 {
-    auto* region = context.Keep(MakeRegion<TFlashTextRegionInfo>(160, 32));
+    auto* region = context.Keep(MakeScreenshotRegion<TFlashTextRegionInfo>(160, 32));
     QFont font(QString::fromUtf8("黑体"));
     font.setPointSize(18);
     font.setBold(true);
