@@ -29,7 +29,7 @@ foreach(line IN LISTS lines)
             "add_test(\"\${dorvessa_suite_prefix}${suite}\" [==[${TEST_EXECUTABLE}]==] "
             "[==[--gtest_filter=${suite}.*]==])\n"
             "set_tests_properties(\"\${dorvessa_suite_prefix}${suite}\" PROPERTIES LABELS \"${labels}\" "
-            "ENVIRONMENT \"\${dorvessa_suite_environment}\")\n")
+            "ENVIRONMENT \"\${dorvessa_suite_environment}\" TIMEOUT 600)\n")
     endif()
 endforeach()
 file(WRITE ${TESTS_FILE} "${content}")
