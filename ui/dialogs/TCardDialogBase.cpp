@@ -40,8 +40,8 @@ void TCardDialogBase::RetranslateSendControls(QAbstractButton* send, QAbstractBu
     send->setText(Caption(QStringLiteral("btnOK"), QStringLiteral("发送(&S)")));
     cancel->setText(Caption(QStringLiteral("btnCancel"), QStringLiteral("取消(&C)")));
     saveForUsb->setText(Caption(QStringLiteral("btnSave"), QStringLiteral("&u盘保存")));
-    usbNote->setText(Tr(QStringLiteral("MemoHelp.Caption"),
-                        QStringLiteral("如使用U盘调整亮度/校时/定时开关，请在导出USB时设置参数")));
+    usbNote->setText(Caption(QStringLiteral("MemoHelp"),
+                             QStringLiteral("如使用U盘调整亮度/校时/定时开关，请在导出USB时设置参数")));
 }
 
 void TCardDialogBase::SetEnabled(std::initializer_list<QWidget*> widgets, bool enabled)
