@@ -279,6 +279,8 @@ private:
     QTreeWidgetItem* TargetScreenNode();
     QTreeWidgetItem* TargetProgramNode();
     // The canvas and the option frames let go of what a deletion takes away.
+    // Moves the selected program or region one place up or down, in the tree and the model.
+    void MoveSelectedNode(bool up);
     void ReleaseForDelete(int level, TLedFactory* screen);
     void SelectFirstOf(QTreeWidgetItem* screenNode);
 

@@ -332,28 +332,15 @@ void TMainForm::PopupMenuTreeProgramListPopup()
 
 void TMainForm::mnuTreeProgramListMoveUpClick()
 {
-    QTreeWidgetItem* node = treeProgramList->currentItem();
-    if (!node) {
-        Warn(Text("Messages.AskToSelectOneTreeNode", u"请选择一个节点！"));
-        return;
-    }
-    const int level = TProjectTree::GetNodeLevel(node);
-    if (level < 2)
-        return;
-    const int from = TProjectTree::NodeData(node) - 1;
-    TLedFactory* screen = ScreenOfNode(node);
-    TProgramInfo* program = level == 3 ? ProgramOfNode(node->parent()) : nullptr;
-    if (!treeProgramList->MoveNode(node, true))
-        return;
-    if (level == 2)
-        screen->Programs().Exchange(from, from - 1);
-    else
-        program->Regions().Exchange(from, from - 1);
-    ProjectModified();
-    treeProgramListChange(node);
+    MoveSelectedNode(true);
 }
 
 void TMainForm::mnuTreeProgramListMoveDownClick()
+{
+    MoveSelectedNode(false);
+}
+
+void TMainForm::MoveSelectedNode(bool up)
 {
     QTreeWidgetItem* node = treeProgramList->currentItem();
     if (!node) {
@@ -364,14 +351,15 @@ void TMainForm::mnuTreeProgramListMoveDownClick()
     if (level < 2)
         return;
     const int from = TProjectTree::NodeData(node) - 1;
+    const int to = up ? from - 1 : from + 1;
     TLedFactory* screen = ScreenOfNode(node);
     TProgramInfo* program = level == 3 ? ProgramOfNode(node->parent()) : nullptr;
-    if (!treeProgramList->MoveNode(node, false))
+    if (!treeProgramList->MoveNode(node, up))
         return;
     if (level == 2)
-        screen->Programs().Exchange(from, from + 1);
+        screen->Programs().Exchange(from, to);
     else
-        program->Regions().Exchange(from, from + 1);
+        program->Regions().Exchange(from, to);
     ProjectModified();
     treeProgramListChange(node);
 }
