@@ -13,15 +13,11 @@
 // ui_gap_ms, the longest gap between two ticks of a 1 ms timer on the UI thread during the
 // send (aim: below 50 ms).
 #include "bench/support/BenchMain.h"
+#include "bench/support/HallScreen.h"
 #include "comm/transports/RegisterTransports.h"
 #include "core/config/TSystemConfigHandler.h"
 #include "core/settings/TCommunicationParameter.h"
-#include "model/project/RegionFactory.h"
 #include "model/project/TLedFactory.h"
-#include "model/regions/TClockRegionInfo.h"
-#include "model/regions/TFlashTextRegionInfo.h"
-#include "model/regions/TPictureRegionInfo.h"
-#include "model/regions/TTextRegionInfo.h"
 #include "render/effects/dynamic/EffectsManager.h"
 #include "tests/support/card/SimulatedUdpCard.h"
 #include "ui/RegisterProgramKinds.h"
@@ -32,7 +28,6 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
-#include <QImage>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -45,13 +40,10 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <random>
 #include <thread>
 
 namespace {
 
-constexpr int kRegionWidth = 256;
-constexpr int kRegionHeight = 128;
 // The card's status reply "0" is a 25-byte frame; the card query's reply is longer.
 constexpr int kReplyBytes = 25;
 
@@ -80,45 +72,10 @@ void MakeInstallation()
     handler.LoadScanSets();
 }
 
-QString PicturePath()
-{
-    const QString path = Folder().filePath(QStringLiteral("picture.png"));
-    if (!QFile::exists(path)) {
-        QImage image(kRegionWidth, kRegionHeight, QImage::Format_ARGB32);
-        std::mt19937 random(1);
-        for (int y = 0; y < image.height(); ++y) {
-            auto* row = reinterpret_cast<quint32*>(image.scanLine(y));
-            for (int x = 0; x < image.width(); ++x)
-                row[x] = 0xFF000000u | (random() & 0xFFFFFFu);
-        }
-        image.save(path);
-    }
-    return path;
-}
-
-TRegionInfo* AddRegion(TProgramInfo& program, int type, int slot)
-{
-    std::unique_ptr<TRegionInfo> made =
-        RegionFactory::Create(type, nullptr, kRegionHeight, 4 * kRegionWidth);
-    TRegionInfo* region = made.get();
-    program.Regions().Add(std::move(made));
-    region->BaseInfo()->SetName(QStringLiteral("R%1").arg(slot));
-    region->BaseInfo()->SetX(slot * kRegionWidth);
-    region->BaseInfo()->SetY(0);
-    region->BaseInfo()->SetWidth(kRegionWidth);
-    region->BaseInfo()->SetHeight(kRegionHeight);
-    return region;
-}
-
 std::unique_ptr<TLedFactory> MakeScreen(quint16 port)
 {
     auto screen = std::make_unique<TLedFactory>();
     TMonitorInfo& settings = screen->Settings();
-    settings.SetName(QStringLiteral("Hall"));
-    settings.SetWidth(4 * kRegionWidth);
-    settings.SetHeight(kRegionHeight);
-    settings.SetColorMode(2);
-    settings.SetColorGrayed(2);
     settings.SetScanSetIndex(0);
     TCommunicationParameter& link = settings.CommunicationParameter();
     link.SetProtocolType(TCommunicationParameter::kNetWork);
@@ -126,22 +83,7 @@ std::unique_ptr<TLedFactory> MakeScreen(quint16 port)
     link.NetWork().SetPort(port);
     link.SetFrameLength(1024);
     link.SetDelay(2);
-    for (int p = 0; p < 4; ++p) {
-        auto program = std::make_unique<TProgramInfo>(nullptr, kRegionHeight, 4 * kRegionWidth);
-        program->SetName(QStringLiteral("P%1").arg(p));
-        program->SetSize(4 * kRegionWidth, kRegionHeight);
-        TProgramInfo& added = *program;
-        screen->Programs().Add(std::move(program));
-        static_cast<TTextRegionInfo*>(AddRegion(added, rtText, 0))
-            ->SetRtf(QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 DejaVu Sans;}}\\f0\\fs48 "
-                                    "Dorvessa LED Studio: programs, regions and cards}"));
-        static_cast<TPictureRegionInfo*>(AddRegion(added, rtPicture, 1))
-            ->AddRtfRegion(rtfPicture, PicturePath(), false, false);
-        AddRegion(added, rtClock, 2);
-        static_cast<TFlashTextRegionInfo*>(AddRegion(added, rtFlashText, 3))
-            ->SetText(QStringLiteral("Dorvessa"));
-    }
-    screen->ColorModeChanged(settings.ColorMode());
+    bench::FillHallScreen(*screen, Folder().path());
     screen->SetOnModified([](const void*) {});
     return screen;
 }
