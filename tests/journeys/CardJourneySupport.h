@@ -1,0 +1,167 @@
+// What the card journeys share: a user who answers every modal dialog the window opens (also
+// one opened from inside another, and one that opens at the address of the one before), closes
+// a dialog that stays up too long so a journey fails instead of hanging, and the texts the
+// window's status bar showed, in order.
+#pragma once
+
+#include "core/config/TSystemConfigHandler.h"
+#include "model/regions/TTextRegionInfo.h"
+#include "tests/journeys/JourneySupport.h"
+
+#include <QAbstractButton>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QHash>
+#include <QLabel>
+#include <QPointer>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+// Readable lists of texts in failure messages.
+inline void PrintTo(const QStringList& texts, std::ostream* os)
+{
+    *os << '[';
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        *os << (i ? ", \"" : "\"") << texts[i].toStdString() << '"';
+    *os << ']';
+}
+
+namespace journey {
+
+// Answers the modal dialogs opened while it lives. Each dialog is handed to `handle` once it is
+// the active modal window, again every few milliseconds until it returns true; the handler may
+// wait (WaitFor) and may open further dialogs, which are answered meanwhile. A dialog is new
+// when it is shown, so dialogs made one after another at the same address are each seen. One
+// still up after `limitMs` fails the journey and is closed, so a journey never hangs.
+class DialogUser : public QObject
+{
+public:
+    using Handler = std::function<bool(QDialog*)>;
+
+    explicit DialogUser(Handler handle, int limitMs = 30000)
+        : mHandle(std::move(handle)), mLimitMs(limitMs)
+    {
+        qApp->installEventFilter(this);
+        QTimer::singleShot(10, this, [this] { Tick(); });
+    }
+    ~DialogUser() override { qApp->removeEventFilter(this); }
+
+    // The class names of the dialogs shown, in order.
+    const QStringList& Seen() const { return mSeen; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* dialog = qobject_cast<QDialog*>(watched);
+        if (dialog && dialog->isWindow() && dialog->isModal()) {
+            if (event->type() == QEvent::Show) {
+                mSeen.append(QString::fromLatin1(dialog->metaObject()->className()));
+                State& state = mStates[dialog];
+                state = State();
+                state.shown.start();
+            } else if (event->type() == QEvent::Hide) {
+                mStates.remove(dialog);
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    struct State
+    {
+        QElapsedTimer shown;
+        bool done = false;
+        bool inHandler = false;
+    };
+
+    void Tick()
+    {
+        // The next look is planned first, so a handler waiting in an inner loop (or a dialog it
+        // opened) does not stop the looking.
+        QTimer::singleShot(10, this, [this] { Tick(); });
+        QPointer<QDialog> dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible() || !mStates.contains(dialog.data()))
+            return;
+        State& state = mStates[dialog.data()];
+        if (state.shown.elapsed() > mLimitMs) {
+            ADD_FAILURE() << dialog->metaObject()->className() << " stayed open longer than "
+                          << mLimitMs << " ms";
+            mStates.remove(dialog.data());
+            // Past the dialog's own refusal to close: the journey has failed anyway.
+            dialog->QDialog::done(QDialog::Rejected);
+            return;
+        }
+        if (state.done || state.inHandler)
+            return;
+        state.inHandler = true;
+        const bool done = mHandle(dialog.data());
+        if (dialog && mStates.contains(dialog.data())) {
+            State& after = mStates[dialog.data()];
+            after.inHandler = false;
+            after.done = done;
+        }
+    }
+
+    Handler mHandle;
+    int mLimitMs;
+    QStringList mSeen;
+    QHash<QDialog*, State> mStates;
+};
+
+// The texts the window's status bar showed, one for every status code posted to it (an empty
+// text for the code that clears it).
+class StatusTexts : public QObject
+{
+public:
+    explicit StatusTexts(TMainForm& form) : mForm(form) { form.installEventFilter(this); }
+    ~StatusTexts() override { mForm.removeEventFilter(this); }
+
+    const QStringList& Texts() const { return mTexts; }
+    void Clear() { mTexts.clear(); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != &mForm || event->type() != TStatusEvent::EventType())
+            return false;
+        // Delivered here, so the text is read right after the window showed it.
+        static_cast<QObject&>(mForm).event(event);
+        mTexts.append(mForm.StatusPanel()->text());
+        return true;
+    }
+
+private:
+    TMainForm& mForm;
+    QStringList mTexts;
+};
+
+// The control of that object name inside a dialog (null when missing).
+template <typename T> T* Control(const QObject* parent, const char* name)
+{
+    return parent->findChild<T*>(QString::fromLatin1(name));
+}
+
+// Clicks a dialog's button as the mouse does. False when the button is missing or disabled.
+inline bool Click(const QObject* parent, const char* name)
+{
+    auto* button = Control<QAbstractButton>(parent, name);
+    if (!button || !button->isEnabled() || !button->isVisible())
+        return false;
+    QTest::mouseClick(button, Qt::LeftButton);
+    return true;
+}
+
+// A screen with one program and one text region that shows something, made as the window
+// makes them.
+inline void FillWithText(TMainForm& form, TLedFactory& screen)
+{
+    TProgramInfo* program = AddProgram(form, screen, QStringLiteral("P1"));
+    auto* text = static_cast<TTextRegionInfo*>(
+        AddRegion(form, *program, rtText, QStringLiteral("T1"), 0, 0, 64, 16));
+    text->SetRtf(QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 DejaVu Sans;}}\\f0\\fs24 Hello}"));
+}
+
+} // namespace journey

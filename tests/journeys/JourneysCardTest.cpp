@@ -1,0 +1,208 @@
+// The card and its links tried as a user would: the link settings and the card search, the card
+// commands, the batch send with one screen failing, and the GPRS colony through the relay. The
+// real main window, keys and menu entries, the simulated card on 127.0.0.1 (over UDP and over a
+// pseudo-terminal pair) and the fake relay. Each journey is a few steps with one verdict.
+#include "tests/journeys/CardJourneySupport.h"
+
+#include "tests/ui/dialogs/SendTestSupport.h"
+#include "ui/dialogs/TDlgSend.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTimeEdit>
+
+using namespace journey;
+
+namespace {
+
+const QString kConnecting = QStringLiteral(u"正在连接控制卡，请稍候...");
+const QString kSucceeded = QStringLiteral(u"连接控制卡成功。");
+
+// The card answers the query with the screen's own model, a version and a serial number.
+void AnswerAsTheScreensCard(simcard::SimulatedCard& card, TLedFactory& screen)
+{
+    card.SetCardInfoText("P" + screen.Settings().ControlCardInfo().Model().toLatin1() +
+                         ",V3.1,D1048576,S000000000000042,c1,g0,");
+}
+
+class CardJourney : public Journey
+{
+protected:
+    void SetUp() override
+    {
+        Journey::SetUp();
+        mForm->Tree()->setCurrentItem(mForm->Tree()->topLevelItem(0));
+    }
+};
+
+} // namespace
+
+// 11. The card commands F5 to F8 on a screen linked to the card over UDP: the clock, the
+// brightness, the model query, screen on, screen off and the on/off timer. Each shows its status
+// texts in the window and the card received exactly that command.
+TEST_F(CardJourney, CardCommandsReachTheCardAndShowTheirStatus)
+{
+    sendtest::CardOnLink card(sendtest::Link::Udp, Screen().Settings());
+    ASSERT_TRUE(card.Ready());
+    AnswerAsTheScreensCard(card.Card(), Screen());
+    const QString model = Screen().Settings().ControlCardInfo().Model();
+    QStringList shown; // what the model query's dialog showed
+
+    struct Case
+    {
+        const char* name;
+        Qt::Key key;
+        std::function<bool(QDialog*)> answer;
+        QStringList requests;
+        QStringList statuses;
+    };
+    const QString timerMask = QStringLiteral("1-0-0-0-1-1-1-1-1-1-1-1-1-1-");
+    const Case cases[] = {
+        {"clock",
+         Qt::Key_F5,
+         [](QDialog* dialog) {
+             Control<QDateEdit>(dialog, "dtDate")->setDate(QDate(2024, 2, 29));
+             Control<QTimeEdit>(dialog, "dtTime")->setTime(QTime(13, 14, 15));
+             return Click(dialog, "btnOK");
+         },
+         {QStringLiteral("50 D2024-2-29-4,T13:14:15,"), QStringLiteral("52 SAVE_DISPLAY_PARA")},
+         {kConnecting, kSucceeded}},
+        {"brightness",
+         Qt::Key_F6,
+         [](QDialog* dialog) {
+             Control<QRadioButton>(dialog, "optManual")->setChecked(true);
+             Control<QSlider>(dialog, "tbLightValue")->setValue(9);
+             return Click(dialog, "btnOK");
+         },
+         {QStringLiteral("50 l0,L9,"), QStringLiteral("52 SAVE_DISPLAY_PARA")},
+         {kConnecting, kSucceeded, QString()}},
+        {"model",
+         Qt::Key_F7,
+         [&shown](QDialog* dialog) {
+             // The query starts by itself; OK is enabled again once it is over.
+             auto* ok = Control<QPushButton>(dialog, "btnOK");
+             if (!WaitFor([ok] { return ok->isEnabled(); }, 20000))
+                 return false;
+             for (const char* label :
+                  {"LabelCardModelNote", "LabelCardVersionNote", "LabelCardGuidNote"})
+                 shown.append(Control<QLabel>(dialog, label)->text());
+             return Click(dialog, "btnOK");
+         },
+         {QStringLiteral("54 P,V,D,d,w,b,T,I,i,S,W,H,c,g,")},
+         {kConnecting, kSucceeded, QString()}},
+        {"on, off and the timer",
+         Qt::Key_F8,
+         [](QDialog* dialog) {
+             auto* on = Control<QPushButton>(dialog, "btnOn");
+             const auto ready = [on] { return on->isEnabled(); };
+             if (!Click(dialog, "btnOn") || !WaitFor(ready, 20000))
+                 return false;
+             if (!Click(dialog, "btnOff") || !WaitFor(ready, 20000))
+                 return false;
+             Control<QCheckBox>(dialog, "chkAutoOnOff")->setChecked(true);
+             Control<QTimeEdit>(dialog, "tmOn")->setTime(QTime(7, 30, 0));
+             Control<QTimeEdit>(dialog, "tmOff")->setTime(QTime(22, 15, 0));
+             return Click(dialog, "btnOK");
+         },
+         {QStringLiteral("50 S1"), QStringLiteral("50 S0"), QStringLiteral("50 N") + timerMask,
+          QStringLiteral("52 SAVE_DISPLAY_PARA")},
+         {kConnecting, kSucceeded, QStringLiteral(u"开屏成功！"), kConnecting, kSucceeded,
+          QStringLiteral(u"关屏成功！"), kConnecting, kSucceeded,
+          QStringLiteral(u"设置定时开关屏成功。"), QString()}},
+    };
+    StatusTexts status(*mForm);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        card.Card().ClearRecords();
+        status.Clear();
+        {
+            DialogUser user(c.answer);
+            Press(c.key);
+            ASSERT_EQ(user.Seen().size(), 1);
+        }
+        // The statuses posted as the dialog closed arrive a moment later.
+        WaitFor([&] { return status.Texts().size() >= c.statuses.size(); }, 5000);
+        EXPECT_EQ(status.Texts(), c.statuses);
+        QStringList requests = card.Card().RequestSequence();
+        // The timer's times carry the date part the screen's timer had; only the mask is fixed.
+        for (QString& request : requests)
+            if (request.startsWith(QStringLiteral("50 N"))) {
+                EXPECT_TRUE(request.contains(QStringLiteral("-07-30-00,F") + timerMask))
+                    << request.toStdString();
+                EXPECT_TRUE(request.endsWith(QStringLiteral("-22-15-00,")))
+                    << request.toStdString();
+                request.truncate(4 + timerMask.size());
+            }
+        EXPECT_EQ(requests, c.requests);
+    }
+    EXPECT_EQ(shown,
+              (QStringList{model, QStringLiteral("3.1"), QStringLiteral("000000000000042")}));
+    EXPECT_TRUE(card.Card().Problems().isEmpty())
+        << card.Card().Problems().join(u'|').toStdString();
+}
+
+// 13. Batch send over three screens whose second card stays silent: three send dialogs, each
+// closing by itself, then one warning naming exactly the second screen; the first and third
+// cards hold their content.
+TEST_F(CardJourney, BatchSendNamesTheOneScreenThatFailed)
+{
+    for (int added = 0; added < 2; ++added) {
+        DialogUser user([](QDialog* dialog) { return Click(dialog, "btnOK"); });
+        Choose("ActionAddMonitor");
+        ASSERT_EQ(user.Seen(), QStringList{QStringLiteral("TdlgMonitorSetting")});
+    }
+    ASSERT_EQ(mForm->Screens().Count(), 3);
+    std::vector<std::unique_ptr<sendtest::CardOnLink>> cards;
+    for (int i = 0; i < 3; ++i) {
+        FillWithText(*mForm, Screen(i));
+        cards.push_back(
+            std::make_unique<sendtest::CardOnLink>(sendtest::Link::Udp, Screen(i).Settings()));
+        ASSERT_TRUE(cards.back()->Ready());
+        AnswerAsTheScreensCard(cards.back()->Card(), Screen(i));
+    }
+    cards[1]->Card().SetSilent(true);
+    mForm->Tree()->setCurrentItem(mForm->Tree()->topLevelItem(0));
+    mBoxes.Clear();
+
+    QStringList outcomes;
+    {
+        DialogUser user([&outcomes](QDialog* dialog) {
+            auto* send = qobject_cast<TDlgSend*>(dialog);
+            if (!send)
+                return false;
+            // Batch mode: the dialog closes by itself, also after a failure.
+            if (!WaitFor([send] { return send->Outcome() != nullptr; }, 20000))
+                return false;
+            outcomes.append(send->Screen()->Settings().Name() + (send->Outcome()->Success
+                                                                     ? QStringLiteral(" sent")
+                                                                     : QStringLiteral(" failed")));
+            return true;
+        });
+        Choose("ActionBatchSend");
+        EXPECT_EQ(user.Seen(), QStringList(3, QStringLiteral("TDlgSend")));
+    }
+    const QString first = Screen(0).Settings().Name();
+    const QString second = Screen(1).Settings().Name();
+    const QString third = Screen(2).Settings().Name();
+    EXPECT_EQ(outcomes,
+              (QStringList{first + QStringLiteral(" sent"), second + QStringLiteral(" failed"),
+                           third + QStringLiteral(" sent")}));
+    ASSERT_EQ(mBoxes.Shown().size(), 1);
+    EXPECT_EQ(mBoxes.Last().icon, MessageBoxService::Icon::Warning);
+    EXPECT_EQ(mBoxes.Last().text, QStringLiteral(u"以下屏幕发送失败：") + QStringLiteral("\r\n") +
+                                      second + QStringLiteral("\r\n"));
+    // A send that reached its end saved the content and switched the screen on again.
+    for (int i : {0, 1, 2}) {
+        SCOPED_TRACE(i);
+        const QStringList requests = cards[i]->Card().RequestSequence();
+        EXPECT_EQ(requests.contains(QStringLiteral("21 SAVE_CONTENT")), i != 1)
+            << requests.join(u'|').toStdString();
+        if (i != 1) {
+            ASSERT_FALSE(requests.isEmpty());
+            EXPECT_EQ(requests.last(), QStringLiteral("50 S1"));
+        }
+    }
+}
