@@ -141,10 +141,17 @@ int ProcessorBase::DataReceived(const QByteArray& bytes)
     const int rejectedBefore = mParser.RejectedCount();
     ReplyFrame frame;
     const FrameParser::Outcome outcome = mParser.Feed(bytes, frame);
-    if (mParser.RejectedCount() != rejectedBefore)
+    const bool rejected = mParser.RejectedCount() != rejectedBefore;
+    if (rejected)
         TLogHandler::Log(QStringLiteral("Reply frame dropped: ") + mParser.LastRejection());
-    if (outcome != FrameParser::Outcome::Accepted)
+    if (outcome != FrameParser::Outcome::Accepted) {
+        // The card answered, but not with a reply that can be used: waiting on would only
+        // wait out the time, so the wait ends and the frame goes again. The state stays
+        // UnauthorizedAccessReplyPacket; a good reply fed after this one still counts.
+        if (rejected)
+            mReplyEvent.Set();
         return 1;
+    }
     mResult.SetReplyCode(frame.code);
     mResult.SetReplyData(frame.body);
     mResult.SetState(ResultCodeType::Success);

@@ -39,8 +39,10 @@ public:
     int Timeout() const { return mTimeoutMs.load(); }
 
     // Received bytes from the kind's receive path, on any thread. 0 when a reply frame has been
-    // accepted (the reply event is then signalled), 1 to wait for more bytes. Frames that fail
-    // a check are dropped and logged; the wait goes on.
+    // accepted (the reply event is then signalled), 1 to take more bytes. A frame that fails a
+    // check is dropped and logged and ends the wait for this send (the event is signalled with
+    // the state left at UnauthorizedAccessReplyPacket), so the frame is sent again at once;
+    // bytes that follow it are still parsed, and a good reply among them is accepted.
     int DataReceived(const QByteArray& bytes);
 
     // Sends begun in the exchange in progress (or the last one), and the send during which

@@ -200,6 +200,8 @@ TEST_F(GprsProcessorTest, CardFaultsTravelThroughTheRelay)
         int timeoutMs;
         ResultCodeType state;
         int requests;
+        // A reply the card sends right behind a bad one may come before or after the resend.
+        int moreRequestsAllowed = 0;
     };
     const Case cases[] = {
         {"dropped, answered to the resend", {fault(FaultKind::Drop)}, 150, ResultCodeType::Success, 2},
@@ -211,7 +213,7 @@ TEST_F(GprsProcessorTest, CardFaultsTravelThroughTheRelay)
           fault(FaultKind::Delay, false, 2000)},
          80, ResultCodeType::UnauthorizedAccessReplyPacket, 3},
         {"bad checksum, then the good reply", {fault(FaultKind::BadChecksum, true)}, 1000,
-         ResultCodeType::Success, 1},
+         ResultCodeType::Success, 1, 1},
         {"bad checksum alone, resent", {fault(FaultKind::BadChecksum)}, 150,
          ResultCodeType::Success, 2},
         {"split over two messages", {fault(FaultKind::Split, false, 20)}, 1000,
@@ -231,7 +233,8 @@ TEST_F(GprsProcessorTest, CardFaultsTravelThroughTheRelay)
         if (c.state == ResultCodeType::Success) {
             EXPECT_EQ(result->ReplyData(), "0");
         }
-        EXPECT_EQ(card.RequestCount(), c.requests);
+        EXPECT_GE(card.RequestCount(), c.requests);
+        EXPECT_LE(card.RequestCount(), c.requests + c.moreRequestsAllowed);
         EXPECT_TRUE(card.Problems().isEmpty());
         // The relay lets go of the card before it goes: no session is left to route to it.
         mRelay.AddTerminal(kId, State::Offline);

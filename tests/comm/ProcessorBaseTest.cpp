@@ -2,6 +2,7 @@
 // the receive path can be driven exactly.
 #include "comm/transports/ProcessorBase.h"
 #include "core/Exception.h"
+#include "tests/support/card/RequestTiming.h"
 
 #include <gtest/gtest.h>
 
@@ -78,7 +79,7 @@ TEST(ProcessorBaseTest, OutcomesOfTheReceivePath)
          },
          ResultCodeType::Success, 3},
         {"silence", [](ScriptedProcessor&, int) {}, ResultCodeType::UnauthorizedAccessReplyPacket, 3},
-        {"rejected frame keeps waiting, then the good one",
+        {"rejected frame, then the good one in the same delivery",
          [](ScriptedProcessor& p, int) {
              p.Answer("QBB00010000505000010QBEE9");
              p.Answer(kReply);
@@ -113,6 +114,41 @@ TEST(ProcessorBaseTest, OutcomesOfTheReceivePath)
             EXPECT_EQ(result->ReplyCode(), 5050);
             EXPECT_EQ(result->ReplyData(), "0");
         }
+    }
+}
+
+TEST(ProcessorBaseTest, ARejectedFrameEndsTheWaitAndTheFrameGoesAgain)
+{
+    // The wait is far longer than the test may take; the watchdog ends an exchange that sits
+    // it out, which then fails on its sends.
+    constexpr int kLongWaitMs = 60000;
+    const QByteArray badChecksum("QBB00000001505000010QBEE8");
+    struct Case
+    {
+        const char* name;
+        int goodAtSend; // 0: every reply is rejected
+        ResultCodeType state;
+        int sends;
+    };
+    const Case cases[] = {
+        {"answered properly to the resend", 2, ResultCodeType::Success, 2},
+        {"answered properly to the last send", 3, ResultCodeType::Success, 3},
+        {"every reply rejected", 0, ResultCodeType::UnauthorizedAccessReplyPacket, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedProcessor processor(
+            [&](ScriptedProcessor& p, int send) {
+                EXPECT_EQ(p.DataReceived(send == c.goodAtSend ? kReply : badChecksum),
+                          send == c.goodAtSend ? 0 : 1);
+            },
+            kLongWaitMs);
+        simcard::ExchangeWatchdog watchdog([&] { processor.Cancel(); }, 15000);
+        const auto result = processor.ExecuteBytes(kScreenOn);
+        EXPECT_FALSE(watchdog.Fired()) << "the exchange waited out its time";
+        EXPECT_EQ(result->State(), c.state);
+        EXPECT_EQ(processor.Sends(), c.sends);
+        EXPECT_EQ(processor.ReplyGeneration(), c.goodAtSend);
     }
 }
 

@@ -104,14 +104,45 @@ TEST_F(SerialPortProcessorTest, ReplySplitIntoTwoWritesApartIsAccepted)
     EXPECT_EQ(mCard.Card().RequestCount(), 1);
 }
 
-TEST_F(SerialPortProcessorTest, ACorruptReplyIsSentAgain)
+TEST_F(SerialPortProcessorTest, ACorruptReplyIsSentAgainAtOnce)
 {
-    mCard.Card().QueueFault(simcard::FaultKind::BadChecksum);
-    SerialPortProcessor processor(&mLink, 300);
-    ASSERT_TRUE(processor.Open());
-    const auto result = processor.ExecuteBytes(kScreenOn);
-    EXPECT_EQ(result->State(), ResultCodeType::Success);
-    EXPECT_EQ(mCard.Card().RequestCount(), 2);
+    // Waits far longer than the test may take: only resends that do not sit them out pass, and
+    // the watchdog ends an exchange that would.
+    constexpr int kLongWaitMs = 60000;
+    struct Case
+    {
+        const char* name;
+        bool everyReply;
+        ResultCodeType state;
+    };
+    const Case cases[] = {
+        {"one corrupt reply, then a good one", false, ResultCodeType::Success},
+        {"a card that corrupts every reply", true, ResultCodeType::UnauthorizedAccessReplyPacket},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mCard.Card().ClearRecords();
+        if (c.everyReply)
+            mCard.Card().SetEveryReplyFault(simcard::FaultKind::BadChecksum);
+        else
+            mCard.Card().QueueFault(simcard::FaultKind::BadChecksum);
+        SerialPortProcessor processor(&mLink, kLongWaitMs);
+        ASSERT_TRUE(processor.Open());
+        std::unique_ptr<TProtocolResult> result;
+        {
+            simcard::ExchangeWatchdog watchdog([&] { processor.Cancel(); }, 15000);
+            result = processor.ExecuteBytes(kScreenOn);
+            EXPECT_FALSE(watchdog.Fired()) << "the exchange waited out its time";
+        }
+        mCard.Card().SetEveryReplyFault(simcard::FaultKind::None);
+        EXPECT_EQ(result->State(), c.state);
+        const int sends = c.everyReply ? ProcessorBase::kSendAttempts : 2;
+        EXPECT_TRUE(mCard.Card().WaitForRequests(sends, 5000));
+        const QList<simcard::ReceivedRequest> requests = mCard.Card().Requests();
+        ASSERT_EQ(requests.size(), sends);
+        for (int i = 1; i < requests.size(); ++i)
+            simcard::ExpectResentWithoutWaiting(requests[i - 1], requests[i], kLongWaitMs);
+    }
 }
 
 TEST_F(SerialPortProcessorTest, SilentCardIsAskedThreeTimes)

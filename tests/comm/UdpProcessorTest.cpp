@@ -171,24 +171,68 @@ TEST_F(UdpProcessorTest, CancelFromAnotherThreadEndsTheWait)
     EXPECT_EQ(mCard.Card().RequestCount(), 1);
 }
 
-TEST_F(UdpProcessorTest, BadDatagramThenGoodOneIsTakenWithoutAResend)
+const FaultKind kGarbles[] = {FaultKind::BadChecksum, FaultKind::WrongAddressPair,
+                              FaultKind::InvalidCode, FaultKind::BadLengthDigits,
+                              FaultKind::BadEndMarker};
+
+// A wait far longer than any test may take: only an exchange that does not sit it out passes,
+// and the watchdog ends one that would.
+constexpr int kLongWaitMs = 60000;
+constexpr int kWatchdogMs = 15000;
+
+TEST_F(UdpProcessorTest, AGarbledReplyIsSentAgainAtOnce)
 {
-    const FaultKind kinds[] = {FaultKind::BadChecksum, FaultKind::WrongAddressPair,
-                               FaultKind::InvalidCode, FaultKind::BadLengthDigits,
-                               FaultKind::BadEndMarker};
-    for (FaultKind kind : kinds) {
+    for (FaultKind kind : kGarbles) {
+        SCOPED_TRACE(int(kind));
+        mCard.Card().ClearRecords();
+        mCard.Card().QueueFault(kind); // the resend is answered properly
+        UdpProcessor processor(mLink.get(), kLongWaitMs);
+        ASSERT_TRUE(processor.Open());
+        simcard::ExchangeWatchdog watchdog([&] { processor.Cancel(); }, kWatchdogMs);
+        const auto result = processor.ExecuteBytes(kScreenOn);
+        EXPECT_FALSE(watchdog.Fired()) << "the exchange waited out its time";
+        EXPECT_EQ(result->State(), ResultCodeType::Success);
+        EXPECT_EQ(result->ReplyCode(), 5050);
+        const QList<simcard::ReceivedRequest> requests = mCard.Card().Requests();
+        ASSERT_EQ(requests.size(), 2);
+        EXPECT_EQ(requests[1].frame.raw, kScreenOn);
+        simcard::ExpectResentWithoutWaiting(requests[0], requests[1], kLongWaitMs);
+    }
+}
+
+TEST_F(UdpProcessorTest, ACardThatGarblesEveryReplyGetsThreeSendsWithoutTheWaits)
+{
+    mCard.Card().SetEveryReplyFault(FaultKind::BadChecksum);
+    UdpProcessor processor(mLink.get(), kLongWaitMs);
+    ASSERT_TRUE(processor.Open());
+    simcard::ExchangeWatchdog watchdog([&] { processor.Cancel(); }, kWatchdogMs);
+    const auto result = processor.ExecuteBytes(kScreenOn);
+    EXPECT_FALSE(watchdog.Fired()) << "the exchange waited out its time";
+    EXPECT_EQ(result->State(), ResultCodeType::UnauthorizedAccessReplyPacket);
+    EXPECT_EQ(processor.SendGeneration(), ProcessorBase::kSendAttempts);
+    const QList<simcard::ReceivedRequest> requests = mCard.Card().Requests();
+    ASSERT_EQ(requests.size(), ProcessorBase::kSendAttempts) << "no fourth send";
+    for (int i = 1; i < requests.size(); ++i)
+        simcard::ExpectResentWithoutWaiting(requests[i - 1], requests[i], kLongWaitMs);
+}
+
+TEST_F(UdpProcessorTest, BadDatagramThenGoodOneEndsAsASuccess)
+{
+    for (FaultKind kind : kGarbles) {
         SCOPED_TRACE(int(kind));
         mCard.Card().ClearRecords();
         Fault fault;
         fault.kind = kind;
         fault.thenGood = true;
         mCard.Card().QueueFault(fault);
-        // A long wait: taking the good datagram must not need the resend.
+        // The bad datagram ends the wait; the good one right behind it is taken before the
+        // resend leaves, or else answers it.
         const auto result = Exchange(LinkTiming::TimeoutMs(100));
         ASSERT_TRUE(result);
         EXPECT_EQ(result->State(), ResultCodeType::Success);
         EXPECT_EQ(result->ReplyCode(), 5050);
-        EXPECT_EQ(mCard.Card().RequestCount(), 1);
+        EXPECT_GE(mCard.Card().RequestCount(), 1);
+        EXPECT_LE(mCard.Card().RequestCount(), 2);
     }
 }
 

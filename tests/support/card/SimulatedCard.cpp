@@ -109,6 +109,12 @@ void SimulatedCard::QueueFault(FaultKind kind)
     QueueFault(fault);
 }
 
+void SimulatedCard::SetEveryReplyFault(FaultKind kind)
+{
+    QMutexLocker lock(&mLock);
+    mEveryReplyFault = kind;
+}
+
 void SimulatedCard::ClearFaults()
 {
     QMutexLocker lock(&mLock);
@@ -426,6 +432,7 @@ QList<ReplyChunk> SimulatedCard::Shape(const QByteArray& reply, int replyCode,
                                        const QByteArray& body, int peer)
 {
     Fault fault;
+    fault.kind = mEveryReplyFault;
     if (!mFaults.empty()) {
         fault = mFaults.front();
         mFaults.pop_front();

@@ -99,6 +99,9 @@ public:
     void SetOnUnanswered(std::function<void()> handler);
     void QueueFault(const Fault& fault);
     void QueueFault(FaultKind kind);
+    // A fault for every reply that has no queued fault of its own (a card that garbles all it
+    // sends); FaultKind::None, the default, answers those properly.
+    void SetEveryReplyFault(FaultKind kind);
     // Forgets faults not used up yet.
     void ClearFaults();
     // A fault used up by the next request of that code only; it goes before the general queue.
@@ -151,6 +154,7 @@ private:
     QByteArray mColonyPassword;
     QByteArray mColonyCardList;
     bool mSilent = false;
+    FaultKind mEveryReplyFault = FaultKind::None;
     std::function<void()> mOnUnanswered;
     // Faults and bodies aimed at one code, and how many requests of each code were answered.
     void ApplyCodeRules(int code, QByteArray& body);
