@@ -5,9 +5,18 @@
 #include "tests/journeys/CardJourneySupport.h"
 
 #include "tests/ui/dialogs/SendTestSupport.h"
+#include "core/language/TLanguageHandler.h"
+#include "tests/support/serial/PtyPair.h"
+#include "tests/support/serial/SimulatedSerialCard.h"
+#include "ui/controls/TEasySpinEdit.h"
+#include "ui/dialogs/SerialPortNames.h"
+#include "ui/dialogs/TDlgNetworkSetting.h"
+#include "ui/dialogs/TDlgSearchCard.h"
 #include "ui/dialogs/TDlgSend.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QDateEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -205,4 +214,148 @@ TEST_F(CardJourney, BatchSendNamesTheOneScreenThatFailed)
             EXPECT_EQ(requests.last(), QStringLiteral("50 S1"));
         }
     }
+}
+
+namespace {
+
+// The serial ports the window lists are the test's own pseudo-terminals, and the direct
+// network's broadcast goes to a card on 127.0.0.1, for the fixture's life.
+class LinkJourney : public CardJourney
+{
+protected:
+    void SetUp() override
+    {
+        SetSerialPortSource([this](QStringList& names) {
+            names = mPorts;
+            return true;
+        });
+        CardJourney::SetUp();
+    }
+    void TearDown() override
+    {
+        CardJourney::TearDown();
+        TDlgNetworkSettingLogic::ResetDirectNetworkTarget();
+        SetSerialPortSource({});
+    }
+
+    QStringList mPorts;
+};
+
+} // namespace
+
+// 9. The link settings (F4) tested and saved over the network, the direct network and a serial
+// line, each to the simulated card; then the card search finds the card on the second of two
+// serial ports, stores that port, and "设置屏体参数" goes on to the screen parameters.
+TEST_F(LinkJourney, LinkTestsSucceedAndTheSearchFindsTheCard)
+{
+    simcard::SimulatedUdpCard udp;
+    ASSERT_TRUE(udp.Start());
+    AnswerAsTheScreensCard(udp.Card(), Screen());
+    TDlgNetworkSettingLogic::SetDirectNetworkTarget(QStringLiteral("127.0.0.1"), udp.Port());
+    PtyPair line;
+    ASSERT_TRUE(line.IsValid()) << line.ErrorText().toStdString();
+    simcard::SimulatedSerialCard serial;
+    ASSERT_TRUE(serial.Start(line.PortB()));
+    AnswerAsTheScreensCard(serial.Card(), Screen());
+    mPorts = {line.PortA()};
+    const QString model = Screen().Settings().ControlCardInfo().Model();
+
+    struct Case
+    {
+        const char* name;
+        const char* option;
+        std::function<void(QDialog*)> fill;
+        quint8 type;
+        QString port;
+        simcard::SimulatedCard* card;
+    };
+    const QString udpPort = QString::number(udp.Port());
+    const Case cases[] = {
+        {"network", "optNet",
+         [&udp](QDialog* dialog) {
+             Control<QLineEdit>(dialog, "edtNetIp")->setText(QStringLiteral("127.0.0.1"));
+             Control<TEasySpinEdit>(dialog, "edtNetPort")->SetValue(udp.Port());
+         },
+         TCommunicationParameter::kNetWork, udpPort, &udp.Card()},
+        {"direct network", "optDirectNet", [](QDialog*) {}, TCommunicationParameter::kDirectNetWork,
+         udpPort, &udp.Card()},
+        {"serial", "optSerialPort",
+         [&line](QDialog* dialog) {
+             auto* ports = Control<QComboBox>(dialog, "cmbSerialPortComs");
+             ports->setCurrentIndex(ports->findText(line.PortA()));
+         },
+         TCommunicationParameter::kSerialPort, line.PortA(), &serial.Card()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.card->ClearRecords();
+        QStringList result;
+        {
+            DialogUser user([&](QDialog* dialog) {
+                auto* wizard = qobject_cast<TDlgNetworkSetting*>(dialog);
+                if (!wizard)
+                    return false;
+                Control<QRadioButton>(dialog, c.option)->setChecked(true);
+                Click(dialog, "btnChooseTypeNextStep");
+                c.fill(dialog);
+                if (!Click(dialog, "btnTest") ||
+                    !WaitFor([wizard] { return !wizard->Logic().IsTesting(); }, 20000))
+                    return false;
+                for (const char* label : {"LabelTestResult", "LabelTestResult_Type",
+                                          "LabelTestResult_Port", "LabelTestResult_Card"})
+                    result.append(Control<QLabel>(dialog, label)->text());
+                return Click(dialog, "btnSave");
+            });
+            Press(Qt::Key_F4);
+            EXPECT_EQ(user.Seen(), QStringList{QStringLiteral("TDlgNetworkSetting")});
+        }
+        EXPECT_EQ(result, (QStringList{QStringLiteral(u"通讯测试成功！"),
+                                       TLanguageHandler::Current().GetProtocolTypeName(c.type),
+                                       c.port, model}));
+        EXPECT_EQ(c.card->RequestSequence(),
+                  QStringList{QStringLiteral("54 P,V,D,d,w,b,T,I,i,S,W,H,c,g,")});
+        const TCommunicationParameter& link = Screen().Settings().CommunicationParameter();
+        EXPECT_EQ(link.ProtocolType(), c.type);
+        if (c.type == TCommunicationParameter::kSerialPort)
+            EXPECT_EQ(link.SerialPort().PortName(), c.port);
+        else
+            EXPECT_EQ(QString::number(link.NetWork().Port()), c.port);
+    }
+
+    // The search: the first port has nothing on it, the card answers on the second.
+    PtyPair empty;
+    ASSERT_TRUE(empty.IsValid()) << empty.ErrorText().toStdString();
+    mPorts = {empty.PortA(), line.PortA()};
+    Screen().Settings().CommunicationParameter().SetProtocolType(TCommunicationParameter::kNetWork);
+    QStringList found;
+    {
+        DialogUser user([&](QDialog* dialog) {
+            if (auto* search = qobject_cast<TDlgSearchCard*>(dialog)) {
+                // The search starts a moment after the dialog is up; the query on the empty
+                // port is cancelled once the card answered.
+                if (!WaitFor(
+                        [search] {
+                            return search->CurrentPage() == TDlgSearchCardLogic::kSuccessPage &&
+                                   search->Logic().Closable();
+                        },
+                        20000))
+                    return false;
+                for (const char* label : {"txtType", "txtPort", "txtCardType"})
+                    found.append(Control<QLabel>(dialog, label)->text());
+                return Click(dialog, "btnSetMonitor");
+            }
+            // The screen parameters: looked at and left with Esc.
+            QTest::keyClick(dialog, Qt::Key_Escape);
+            return true;
+        });
+        Choose("ActionSearchCard");
+        EXPECT_EQ(user.Seen(), (QStringList{QStringLiteral("TDlgSearchCard"),
+                                            QStringLiteral("TdlgMonitorSetting")}));
+    }
+    EXPECT_EQ(found, (QStringList{TLanguageHandler::Current().GetProtocolTypeName(
+                                      TCommunicationParameter::kSerialPort),
+                                  line.PortA(), model}));
+    const TCommunicationParameter& link = Screen().Settings().CommunicationParameter();
+    EXPECT_EQ(link.ProtocolType(), TCommunicationParameter::kSerialPort);
+    EXPECT_EQ(link.SerialPort().PortName(), line.PortA());
 }
