@@ -3,12 +3,19 @@
 // buttons on the real main window. Each journey is a few steps with one verdict at its end.
 #include "tests/journeys/TreeJourneySupport.h"
 
+#include "content/cardfiles/SCFBinaryFile.h"
+#include "core/config/TSystemConfigHandler.h"
 #include "model/project/TProjectHandler.h"
 #include "model/regions/TTextRegionInfo.h"
+#include "tests/ui/dialogs/SendTestSupport.h"
+#include "ui/controls/TEasySpinEdit.h"
+#include "ui/dialogs/TdlgMonitorSetting.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPushButton>
 
 using namespace treejourney;
 
@@ -172,4 +179,112 @@ TEST_F(Journey, ThePreviewLocksTheWindowUntilItStops)
     EXPECT_EQ(text->GetX(), 0);
     Press(Qt::Key_2, Qt::ControlModifier);
     EXPECT_EQ(Screen().Programs()[0]->Regions().Count(), 2);
+}
+
+// 10. Screen parameters (F3): the card's own parameters read back into the dialog from the
+// card on 127.0.0.1, a new scan set made from the dialog and chosen, and OK: the screen takes
+// the card's size and colour and the new set, which the installation keeps.
+TEST_F(Journey, ScreenParametersReadTheCardBackAndTakeANewScanSet)
+{
+    TProjectTree& tree = *mForm->Tree();
+    ClickNode(tree, Node(tree, 0));
+    sendtest::CardOnLink card(sendtest::Link::Udp, Screen().Settings());
+    ASSERT_TRUE(card.Ready());
+    const QByteArray model = Screen().Settings().ControlCardInfo().Model().toLatin1();
+    card.Card().SetCardInfoText("P" + model + ",V3.1,D1048576,S000000000000042,c2,g0,");
+    // What the card was set up with: 320 x 48, dual colour, the built-in scan set, and its
+    // link where it is reached now.
+    TMonitorInfo onCard;
+    onCard.Assign(Screen().Settings());
+    onCard.SetWidth(320);
+    onCard.SetHeight(48);
+    onCard.SetColorMode(1);
+    onCard.SetScanSetIndex(0);
+    card.Card().SetConfigurationFile(SCFBinaryFile(&onCard, false).MakeBytes());
+    const int setsBefore = int(TSystemConfigHandler::Instance()->ScanSets().size());
+    Press(Qt::Key_S, Qt::ControlModifier);
+    ASSERT_FALSE(mForm->Modified());
+
+    struct Seen
+    {
+        int width = 0, height = 0, color = -1;
+        QString board;
+        QString readStatus;
+    } seen;
+    int step = 0;
+    ModalUser user([&](QDialog* dialog) {
+        auto button = [dialog](const char* name) {
+            return dialog->findChild<QPushButton*>(QLatin1String(name));
+        };
+        if (auto* screen = qobject_cast<TdlgMonitorSetting*>(dialog)) {
+            if (step == 0) {
+                QTest::mouseClick(button("btnReadParams"), Qt::LeftButton);
+                step = 1;
+                return false;
+            }
+            if (step == 1) {
+                if (screen->Logic().IsReading() || !button("btnOK")->isEnabled())
+                    return false;
+                seen.width = dialog->findChild<TEasySpinEdit*>(QStringLiteral("edtMonitorWidth"))->Value();
+                seen.height = dialog->findChild<TEasySpinEdit*>(QStringLiteral("edtMonitorHeight"))->Value();
+                seen.color = dialog->findChild<QComboBox*>(QStringLiteral("cmbMonitorColorMode"))->currentIndex();
+                seen.readStatus = mForm->StatusPanel()->text();
+                // The scan-set dialog runs modally: clicked once this handler has returned.
+                QTimer::singleShot(0, button("btnAddScanSetInfo"), [add = button("btnAddScanSetInfo")] {
+                    QTest::mouseClick(add, Qt::LeftButton);
+                });
+                step = 2;
+                return true;
+            }
+            seen.board = dialog->findChild<QComboBox*>(QStringLiteral("cmbBoardType"))->currentText();
+            QTest::mouseClick(button("btnOK"), Qt::LeftButton);
+            return true;
+        }
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("edtScanSetName"));
+        name->setFocus();
+        QTest::keyClicks(name, QStringLiteral("Hall P10"));
+        dialog->findChild<QComboBox*>(QStringLiteral("cmbScanType"))->setCurrentIndex(3);
+        dialog->findChild<QComboBox*>(QStringLiteral("cmbScanLines"))->setCurrentIndex(2);
+        dialog->findChild<QComboBox*>(QStringLiteral("cmbWrap"))->setCurrentIndex(2);
+        QTest::mouseClick(button("btnOK"), Qt::LeftButton);
+        step = 3;
+        return true;
+    });
+    Press(Qt::Key_F3);
+
+    EXPECT_EQ(user.Seen(), (QStringList{QStringLiteral("TdlgMonitorSetting"), QStringLiteral("TDlgScanSet"),
+                                        QStringLiteral("TdlgMonitorSetting")}));
+    // The card's values showed in the dialog once read back.
+    EXPECT_EQ(seen.width, 320);
+    EXPECT_EQ(seen.height, 48);
+    EXPECT_EQ(seen.color, 1);
+    EXPECT_EQ(seen.readStatus, QStringLiteral(u"参数回读成功。"));
+    EXPECT_GE(card.Card().RequestCount(), 2);
+    // The new set was chosen and reached the screen with the card's values.
+    const QList<TScanSetInfo>& sets = TSystemConfigHandler::Instance()->ScanSets();
+    ASSERT_EQ(int(sets.size()), setsBefore + 1);
+    const int added = TSystemConfigHandler::Instance()->PelvarFirstIndex() >= 0
+                          ? TSystemConfigHandler::Instance()->PelvarFirstIndex() - 1
+                          : int(sets.size()) - 1;
+    EXPECT_EQ(sets[added].Name, QStringLiteral("Hall P10"));
+    EXPECT_EQ(sets[added].ScanType, 8);
+    EXPECT_EQ(sets[added].RowCount, 4);
+    EXPECT_EQ(sets[added].WindingDigit, 16);
+    EXPECT_EQ(seen.board, TSystemConfigHandler::Instance()->GetScanSetDisplayName(sets[added]));
+    const TMonitorInfo& settings = Screen().Settings();
+    EXPECT_EQ(settings.Width(), 320);
+    EXPECT_EQ(settings.Height(), 48);
+    EXPECT_EQ(settings.ColorMode(), 1);
+    EXPECT_EQ(settings.ScanSetIndex(), added);
+    EXPECT_EQ(settings.ScanSet().Name, QStringLiteral("Hall P10"));
+    EXPECT_EQ(settings.ControlCardInfo().Id(), QStringLiteral("000000000000042"));
+    // The window follows: the canvas and the screen's panel show the new size, and the
+    // project is to be saved.
+    EXPECT_EQ(mForm->Monitor()->PanelProgramMonitor()->size(), QSize(320, 48) * mForm->Monitor()->Zoom());
+    EXPECT_EQ(mForm->MonitorParamsPanel()->findChild<QLabel*>(QStringLiteral("txtMonitorWidth"))->text(),
+              QStringLiteral("320"));
+    EXPECT_TRUE(mForm->Modified());
+    EXPECT_TRUE(ReadBytes(TSystemConfigHandler::GetConfigPath() + QStringLiteral("configs.xml"))
+                    .contains("Hall P10"));
+    EXPECT_TRUE(mBoxes.Shown().isEmpty()) << BoxTexts(mBoxes).join(u'|').toStdString();
 }
