@@ -1,5 +1,6 @@
-// The UDP transport under the name of the direct link type: the same transport, which
-// broadcasts because the direct link's address is the broadcast address.
+// The UDP transport of the direct link type: it broadcasts, because the direct link's address
+// is the broadcast address, and the card answers from its own address, which the link does not
+// know; so replies are taken from any sender and told apart by the frame check alone.
 #pragma once
 
 #include "comm/transports/UdpProcessor.h"
@@ -8,4 +9,7 @@ class DirectUdpProcessor : public UdpProcessor
 {
 public:
     using UdpProcessor::UdpProcessor;
+
+protected:
+    bool TakesRepliesFromAnySender() const override { return true; }
 };

@@ -143,6 +143,8 @@ void TDealUdpDataThread::ReadPending()
 
 bool TDealUdpDataThread::FromPeer(const Endpoint& sender)
 {
+    if (mAnySender)
+        return true;
     if (!mPeerKnown) {
         // A broadcast: the card that answers first is the one the exchange talks to.
         mPeer = sender;

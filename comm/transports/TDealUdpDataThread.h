@@ -36,9 +36,15 @@ public:
     // Makes the socket and binds it to a free local port; false with the reason.
     bool StartAndBind(QString& error);
 
+    // Takes replies from whichever address and port they come from, leaving the frame check
+    // alone to tell a reply: for a link whose card answers from an address of its own that
+    // the frame was not sent to. Set before the first send.
+    void SetAnySender(bool anySender) { mAnySender = anySender; }
+
     // Sends one datagram and from then on takes replies only from `to`:`port`, or, for a
-    // broadcast, from the first sender that answers. Datagrams that came before the first send
-    // are dropped. False with the socket's error text when the datagram did not leave.
+    // broadcast, from the first sender that answers (any sender with SetAnySender). Datagrams
+    // that came before the first send are dropped. False with the socket's error text when
+    // the datagram did not leave.
     bool SendDatagram(const QByteArray& datagram, const QHostAddress& to, quint16 port,
                       bool broadcast, QString& error);
 
@@ -76,6 +82,7 @@ private:
     mutable quint16 mLocalPort = 0;
     bool mBroadcastEnabled = false;
 
+    bool mAnySender = false;
     bool mArmed = false; // the first datagram has left
     bool mPeerKnown = false;
     bool mReplyTaken = false;

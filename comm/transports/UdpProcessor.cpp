@@ -58,6 +58,7 @@ bool UdpProcessor::Open()
             TLogHandler::Log(QStringLiteral("UDP receive failed: ") + error);
             ReportReceiveFailure(ResultCodeType::SocketError, error);
         });
+    receiver->SetAnySender(TakesRepliesFromAnySender());
     QString error;
     if (!receiver->StartAndBind(error)) {
         TLogHandler::Log(QStringLiteral("UDP socket not opened: ") + error);

@@ -1,7 +1,7 @@
 // Carries frames to a card over UDP: to the card's address and port, or, when the link's
 // address is the broadcast address, as a broadcast (card search, direct link). Replies are taken
 // only from the address and port the frame went to; for a broadcast, from the card that
-// answered first.
+// answered first. The direct link (DirectUdpProcessor) takes them from any sender.
 #pragma once
 
 #include "comm/transports/ProcessorBase.h"
@@ -41,6 +41,11 @@ public:
     static void ResetBroadcastRoute();
 
 protected:
+    // Whether a reply from an address and port other than the ones the frame went to is
+    // taken (the frame check still decides). Asked when the link opens; false here: a reply
+    // must come from the card the link names.
+    virtual bool TakesRepliesFromAnySender() const { return false; }
+
     void Send(const QByteArray& frame) override;
     // Receives on this thread while it waits: the socket itself wakes the wait.
     bool WaitForReply(int timeoutMs) override;

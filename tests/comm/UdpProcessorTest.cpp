@@ -316,6 +316,62 @@ TEST_F(UdpProcessorTest, BroadcastReachesTheCardAndItsUnicastReplyIsTaken)
     EXPECT_TRUE(ProcessorClassName(9).isEmpty());
 }
 
+TEST_F(UdpProcessorTest, TheDirectLinkTakesTheReplyFromTheCardsOwnAddress)
+{
+    // A card reached at 127.0.0.2 that answers from 127.0.0.3, as a card answers a broadcast
+    // from its own address. The direct link takes that reply; the network link names its card
+    // and keeps refusing replies from anywhere else.
+    simcard::SimulatedUdpCard card;
+    card.SetAddresses(QHostAddress(QStringLiteral("127.0.0.2")),
+                      QHostAddress(QStringLiteral("127.0.0.3")));
+    QString error;
+    ASSERT_TRUE(card.Start(false, &error)) << error.toStdString();
+    card.Card().SetEveryReplyFault(FaultKind::FromOtherAddress);
+    UdpProcessor::SetBroadcastRoute(card.Address(), card.Port());
+    TNetWorkParameterInfo broadcast;
+    broadcast.SetBroadcast();
+    TNetWorkParameterInfo directed(QStringLiteral("127.0.0.2"), card.Port());
+    RegisterTransports();
+    struct Case
+    {
+        const char* name;
+        const char* className;
+        TNetWorkParameterInfo* link;
+        ResultCodeType state;
+        int requests;
+    };
+    const Case cases[] = {
+        {"direct link, broadcast", "DirectUdpProcessor", &broadcast, ResultCodeType::Success, 1},
+        {"direct link, card address", "DirectUdpProcessor", &directed, ResultCodeType::Success, 1},
+        {"network link, card address", "UdpProcessor", &directed,
+         ResultCodeType::UnauthorizedAccessReplyPacket, ProcessorBase::kSendAttempts},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        card.Card().ClearRecords();
+        std::unique_ptr<ProcessorBase> processor = ProcessorRegistry::Instance().Create(
+            QString::fromLatin1(c.className), c.link, LinkTiming::TimeoutMs(20));
+        ASSERT_TRUE(processor->Open());
+        const auto result = processor->ExecuteBytes(kScreenOn);
+        EXPECT_EQ(result->State(), c.state);
+        if (c.state == ResultCodeType::Success) {
+            EXPECT_EQ(result->ReplyCode(), 5050);
+        }
+        EXPECT_EQ(card.Card().RequestCount(), c.requests);
+    }
+    // Still matched by frame: a foreign datagram that is no reply ends nothing as a success.
+    card.Card().SetEveryReplyFault(FaultKind::None);
+    card.Card().ClearRecords();
+    Fault forged;
+    forged.kind = FaultKind::BadChecksum;
+    for (int i = 0; i < ProcessorBase::kSendAttempts; ++i)
+        card.Card().QueueFault(forged);
+    DirectUdpProcessor direct(&broadcast, LinkTiming::TimeoutMs(20));
+    ASSERT_TRUE(direct.Open());
+    EXPECT_EQ(direct.ExecuteBytes(kScreenOn)->State(), ResultCodeType::UnauthorizedAccessReplyPacket);
+    EXPECT_TRUE(card.Card().Problems().isEmpty());
+}
+
 TEST_F(UdpProcessorTest, DatagramThatCannotLeaveIsASocketErrorWithItsReason)
 {
     struct Case

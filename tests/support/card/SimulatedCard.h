@@ -34,7 +34,8 @@ enum class FaultKind {
     BadEndMarker,     // "QBX" in place of "QBE"
     StrayBytes,       // `stray` bytes in front of the reply, in the same chunk
     LateForPrevious,  // held back, then sent to this request's sender when the next one arrives
-    FromOtherAddress, // sent from another address of the loopback network (127.0.0.2)
+    FromOtherAddress, // sent from another loopback address (127.0.0.2 unless the front end
+                      // is given another)
     FromOtherPort,    // sent from another socket of the card's own address
 };
 

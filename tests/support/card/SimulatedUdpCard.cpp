@@ -14,10 +14,11 @@ class UdpCardWorker : public QObject
 public:
     explicit UdpCardWorker(SimulatedCard& card) : mCard(card) {}
 
-    bool Bind(bool listenBroadcast, QString& error)
+    bool Bind(bool listenBroadcast, const QHostAddress& listen, const QHostAddress& other,
+              QString& error)
     {
         mMain = new QUdpSocket(this);
-        if (!mMain->bind(QHostAddress(QHostAddress::LocalHost), 0)) {
+        if (!mMain->bind(listen, 0)) {
             error = mMain->errorString();
             return false;
         }
@@ -32,9 +33,12 @@ public:
             connect(mBroadcast, &QUdpSocket::readyRead, this, [this] { ReadFrom(mBroadcast); });
         }
         mOtherPort = new QUdpSocket(this);
-        mOtherPort->bind(QHostAddress(QHostAddress::LocalHost), 0);
+        mOtherPort->bind(listen, 0);
         mOtherAddress = new QUdpSocket(this);
-        mOtherAddress->bind(QHostAddress(QStringLiteral("127.0.0.2")), 0);
+        if (!mOtherAddress->bind(other, 0)) {
+            error = mOtherAddress->errorString();
+            return false;
+        }
         return true;
     }
 
@@ -100,7 +104,7 @@ bool SimulatedUdpCard::Start(bool listenBroadcast, QString* error)
     QMetaObject::invokeMethod(
         mWorker,
         [&] {
-            bound = mWorker->Bind(listenBroadcast, reason);
+            bound = mWorker->Bind(listenBroadcast, mListen, mOther, reason);
             mPort = bound ? mWorker->Port() : 0;
         },
         Qt::BlockingQueuedConnection);
@@ -110,6 +114,12 @@ bool SimulatedUdpCard::Start(bool listenBroadcast, QString* error)
         Stop();
     }
     return bound;
+}
+
+void SimulatedUdpCard::SetAddresses(const QHostAddress& listen, const QHostAddress& other)
+{
+    mListen = listen;
+    mOther = other;
 }
 
 void SimulatedUdpCard::Stop()

@@ -1,7 +1,8 @@
 // The simulated control card reachable over UDP on the loopback network. It runs on a thread
 // of its own, so it answers while the test's thread waits inside an exchange. It listens on
 // 127.0.0.1 only (plus, when asked, the loopback broadcast address 127.255.255.255 on the same
-// port, so a broadcast search can be tested without touching a real network).
+// port, so a broadcast search can be tested without touching a real network). Another loopback
+// address can be chosen for it, and for the foreign address it answers from when told to.
 #pragma once
 
 #include "tests/support/card/SimulatedCard.h"
@@ -29,10 +30,13 @@ public:
     // Binds the sockets and starts answering. `listenBroadcast` adds 127.255.255.255 on the
     // card's port. False (with the reason) when a socket cannot be bound.
     bool Start(bool listenBroadcast = false, QString* error = nullptr);
+    // The address the card listens on (127.0.0.1) and the one a FromOtherAddress reply leaves
+    // from (127.0.0.2); both on the loopback network. Take effect at the next Start.
+    void SetAddresses(const QHostAddress& listen, const QHostAddress& other);
     void Stop();
 
     SimulatedCard& Card() { return mCard; }
-    QHostAddress Address() const { return QHostAddress(QHostAddress::LocalHost); }
+    QHostAddress Address() const { return mListen; }
     quint16 Port() const { return mPort; }
     static QHostAddress BroadcastAddress() { return QHostAddress(QStringLiteral("127.255.255.255")); }
 
@@ -41,6 +45,8 @@ private:
     std::unique_ptr<QThread> mThread;
     UdpCardWorker* mWorker = nullptr; // lives on mThread
     quint16 mPort = 0;
+    QHostAddress mListen{QHostAddress::LocalHost};
+    QHostAddress mOther{QStringLiteral("127.0.0.2")};
 };
 
 } // namespace simcard
