@@ -282,6 +282,12 @@ void TMainForm::OnRegionOptionChangeExecute(QObject* sender)
             case TRegionOptionRules::kWidth:
             case TRegionOptionRules::kHeight: {
                 auto* edit = static_cast<TEasySpinEdit*>(sender);
+                // A size below the field's smallest is a number still being typed ("2" on the
+                // way to "256"): the region keeps its size until the number is whole, or until
+                // leaving the field brings it up to the smallest. Applied, it would come back
+                // as the control's own smallest size and spoil the digits typed next.
+                if (edit->Value() < edit->Min())
+                    break;
                 const int stored = TRegionOptionRules::ApplyGeometry(*region, tag, edit->Value());
                 PanelEventsOff off(mPanelEventsEnabled);
                 edit->SetValue(stored);

@@ -1,0 +1,130 @@
+// What the content journeys share: the user's hands on the window's controls (typing into a
+// field, picking a list item from its drop-down, clicking a button or a tree node) and the eyes
+// on the screen canvas (the pixels a region shows there).
+#pragma once
+
+#include "tests/journeys/JourneySupport.h"
+
+#include "ui/controls/TEasySpinEdit.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QImage>
+#include <QLineEdit>
+#include <QTreeWidget>
+
+namespace journey {
+
+// The child of `parent` with that object name; the journey fails when there is none.
+template <typename Widget>
+Widget* Find(const QObject* parent, const char* name)
+{
+    Widget* found = parent->findChild<Widget*>(QLatin1String(name));
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+}
+
+// A left click in the middle of a button, box or radio button.
+inline void Click(QWidget* widget)
+{
+    ASSERT_NE(widget, nullptr);
+    ASSERT_TRUE(widget->isEnabled()) << widget->objectName().toStdString();
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
+}
+
+// Opens the drop-down of a list and picks the item with that text, as the mouse would: the
+// list's own "activated" follows.
+inline void Pick(QComboBox* list, const QString& text)
+{
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(list->isEnabled()) << list->objectName().toStdString();
+    const int index = list->findText(text);
+    ASSERT_GE(index, 0) << list->objectName().toStdString() << ": " << text.toStdString();
+    list->showPopup();
+    QAbstractItemView* view = list->view();
+    ASSERT_TRUE(WaitFor([view] { return view->isVisible(); }, 10000));
+    view->setCurrentIndex(list->model()->index(index, list->modelColumn()));
+    QTest::keyClick(view, Qt::Key_Return);
+    ASSERT_TRUE(WaitFor([view] { return !view->isVisible(); }, 10000));
+    EXPECT_EQ(list->currentIndex(), index) << list->objectName().toStdString();
+}
+
+// Replaces the text of a line edit by typing.
+inline void TypeInto(QLineEdit* edit, const QString& text)
+{
+    ASSERT_NE(edit, nullptr);
+    edit->setFocus(Qt::MouseFocusReason);
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+}
+
+// Types a number into a spin edit over what it shows.
+inline void TypeNumber(TEasySpinEdit* spin, int value)
+{
+    ASSERT_NE(spin, nullptr);
+    TypeInto(spin->Edit(), QString::number(value));
+    EXPECT_EQ(spin->Value(), value) << spin->objectName().toStdString();
+}
+
+// Clicks a node of a tree, as the user selects it.
+inline void ClickNode(QTreeWidget* tree, QTreeWidgetItem* node)
+{
+    ASSERT_NE(node, nullptr);
+    tree->scrollToItem(node);
+    const QRect place = tree->visualItemRect(node);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, place.center());
+    EXPECT_EQ(tree->currentItem(), node) << node->text(0).toStdString();
+}
+
+// The screen canvas as the user sees it.
+inline QImage Canvas(TMainForm& form)
+{
+    return form.Monitor()->PanelProgramMonitor()->grab().toImage().convertToFormat(
+        QImage::Format_RGB32);
+}
+
+// The canvas pixels of a rectangle in screen pixels (LED pixels times the zoom).
+inline QRect OnCanvas(TMainForm& form, const QRect& ledRect)
+{
+    const int zoom = form.Monitor()->Zoom();
+    return QRect(ledRect.x() * zoom, ledRect.y() * zoom, ledRect.width() * zoom,
+                 ledRect.height() * zoom);
+}
+
+// The pixels of `area` that pass `test`, and where they lie.
+struct PixelCount
+{
+    int count = 0;
+    QRect bounds;
+};
+
+template <typename Test>
+PixelCount CountPixels(const QImage& image, const QRect& area, Test test)
+{
+    PixelCount counted;
+    const QRect inside = area.intersected(image.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            if (!test(row[x]))
+                continue;
+            ++counted.count;
+            counted.bounds |= QRect(x, y, 1, 1);
+        }
+    }
+    return counted;
+}
+
+// A LED shining red: strong red, little green and blue.
+inline bool IsRed(QRgb pixel)
+{
+    return qRed(pixel) > 160 && qGreen(pixel) < 90 && qBlue(pixel) < 90;
+}
+
+inline bool IsLit(QRgb pixel)
+{
+    return qRed(pixel) + qGreen(pixel) + qBlue(pixel) > 96;
+}
+
+} // namespace journey
