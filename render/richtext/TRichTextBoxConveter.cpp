@@ -7,7 +7,9 @@
 #include "platform/rtf/RtfFormat.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QGlyphRun>
 #include <QPainter>
+#include <QRawFont>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -25,6 +27,9 @@ namespace {
 constexpr double kEpsilon = 1e-6;
 // Width in pixels of one drawn piece of a scrolling strip (whole slices; at least one slice).
 constexpr int kTileWidth = 16384;
+// Glyphs in one drawn piece of the strip's line: a tile draws the pieces that reach into it, so
+// a piece short against a tile keeps the glyphs drawn outside the tile few.
+constexpr qsizetype kPieceGlyphs = 64;
 
 int CeilPixels(double value)
 {
@@ -49,6 +54,56 @@ QFont PixelFont(QFont font)
         font.setPixelSize(std::max(1, int(std::lround(font.pointSizeF() * RtfFormat::kLayoutDpi / 72.0))));
     font.setStyleStrategy(QFont::NoAntialias);
     return font;
+}
+
+// Whether text of this format draws as its bare glyphs in the format's colour: no lines under,
+// over or through it, no background, outline or raised or lowered text, and a plain colour.
+bool DrawsAsBareGlyphs(const QTextCharFormat& format)
+{
+    if (format.fontUnderline() || format.underlineStyle() != QTextCharFormat::NoUnderline
+        || format.fontOverline() || format.fontStrikeOut())
+        return false;
+    if (format.background().style() != Qt::NoBrush || format.isImageFormat()
+        || format.objectType() != QTextFormat::NoObject)
+        return false;
+    if (format.hasProperty(QTextFormat::TextOutline) && format.textOutline().style() != Qt::NoPen)
+        return false;
+    if (format.verticalAlignment() != QTextCharFormat::AlignNormal
+        || format.fontCapitalization() == QFont::SmallCaps)
+        return false;
+    const Qt::BrushStyle style = format.foreground().style();
+    return style == Qt::NoBrush || style == Qt::SolidPattern;
+}
+
+// Whether the text reads left to right only: no right-to-left letters, numbers or embeddings,
+// so that its glyphs stand in the order of its characters. Line and paragraph separators and
+// embedded objects do not count as plain text either.
+bool IsPlainLeftToRight(const QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t code = text.at(i).unicode();
+        if (QChar::isHighSurrogate(code) && i + 1 < text.size()
+            && text.at(i + 1).isLowSurrogate()) {
+            code = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
+            ++i;
+        }
+        if (code == QChar::LineSeparator || code == QChar::ParagraphSeparator
+            || code == QChar::ObjectReplacementCharacter)
+            return false;
+        switch (QChar::direction(code)) {
+        case QChar::DirR:
+        case QChar::DirAL:
+        case QChar::DirAN:
+        case QChar::DirRLE:
+        case QChar::DirRLO:
+        case QChar::DirRLI:
+        case QChar::DirFSI:
+            return false;
+        default:
+            break;
+        }
+    }
+    return true;
 }
 
 [[noreturn]] void ThrowBadAlignment()
@@ -84,6 +139,34 @@ struct TRichTextBoxConveter::Layout
     // Plain paragraphs only (no tables, frames, lists or block backgrounds): then a page draws
     // its own lines rather than the whole document under a clip.
     bool linesOnly = false;
+
+    // The strip's lines as short pieces of glyphs in drawing order, each with its colour and the
+    // span its glyphs can reach, so that a tile draws only the pieces that reach into it; and
+    // the cursor stops of the first line (where its glyphs start), from which the slice borders
+    // are read in one pass. Made once per strip layout.
+    struct StripPiece
+    {
+        QColor color;
+        QGlyphRun run; // positions in its block's layout
+        double left = 0;
+        double right = 0; // document pixels
+    };
+    struct StripLine
+    {
+        size_t line = 0; // in `lines`
+        size_t firstPiece = 0;
+        size_t endPiece = 0;
+    };
+    struct CursorStop
+    {
+        double x = 0; // in the line's layout
+        int position = 0;
+    };
+    bool stripReady = false;
+    bool stripByGlyphs = false; // the pieces draw the strip as the document's layout would
+    std::vector<StripPiece> pieces;
+    std::vector<StripLine> stripLines;
+    std::vector<CursorStop> stops; // empty when the first line does not read left to right
 
     bool IsEmpty() const { return doc->characterCount() <= 1; }
 
@@ -158,6 +241,10 @@ struct TRichTextBoxConveter::Layout
     void CollectLines()
     {
         lines.clear();
+        stripReady = false;
+        pieces.clear();
+        stripLines.clear();
+        stops.clear();
         const double documentHeight = doc->documentLayout()->documentSize().height();
         for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
             const QTextLayout* layout = block.layout();
@@ -246,6 +333,238 @@ struct TRichTextBoxConveter::Layout
             if (y > visible.bottom() || y + line.height() < visible.top())
                 continue;
             line.draw(&painter, position);
+        }
+        return true;
+    }
+
+    // Cuts the laid-out strip into glyph pieces and cursor stops (see StripPiece). The pieces
+    // are made only where bare glyphs draw the text exactly: plain paragraphs of plain
+    // left-to-right text whose formats draw nothing but glyphs in a plain colour.
+    void PrepareStrip()
+    {
+        if (stripReady)
+            return;
+        stripReady = true;
+        const QTextOption::Flags shown = QTextOption::ShowTabsAndSpaces
+                                         | QTextOption::ShowLineAndParagraphSeparators
+                                         | QTextOption::SuppressColors;
+        stripByGlyphs = linesOnly && !lines.empty() && !(doc->defaultTextOption().flags() & shown);
+        // Runs of one colour within a block, in characters of the block.
+        struct Range
+        {
+            int from;
+            int length;
+            QColor color;
+        };
+        struct BlockRanges
+        {
+            QTextBlock block;
+            bool plain;
+            std::vector<Range> ranges;
+        };
+        std::vector<BlockRanges> blocks;
+        for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+            if (!block.layout())
+                continue;
+            BlockRanges entry{block,
+                              block.textDirection() != Qt::RightToLeft
+                                  && IsPlainLeftToRight(block.text()),
+                              {}};
+            if (!entry.plain)
+                stripByGlyphs = false;
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QTextFragment fragment = it.fragment();
+                const QTextCharFormat format = fragment.charFormat();
+                if (!DrawsAsBareGlyphs(format))
+                    stripByGlyphs = false;
+                const QColor color = format.foreground().style() == Qt::NoBrush
+                                         ? textColor
+                                         : format.foreground().color();
+                const int from = fragment.position() - block.position();
+                Range* last = entry.ranges.empty() ? nullptr : &entry.ranges.back();
+                if (last && last->color == color && last->from + last->length == from)
+                    last->length += fragment.length();
+                else
+                    entry.ranges.push_back({from, fragment.length(), color});
+            }
+            blocks.push_back(std::move(entry));
+        }
+        size_t lineAt = 0;
+        for (const BlockRanges& entry : blocks) {
+            const QTextLayout* layout = entry.block.layout();
+            const QString text = entry.block.text();
+            const double left = layout->position().x();
+            for (int i = 0; i < layout->lineCount(); ++i, ++lineAt) {
+                const QTextLine line = layout->lineAt(i);
+                const bool withStops = lineAt == 0 && entry.plain;
+                double textEnd = std::nan("");
+                if (withStops)
+                    stops.push_back({line.x(), line.textStart()});
+                if (!stripByGlyphs && !withStops)
+                    continue;
+                StripLine strip{lineAt, pieces.size(), pieces.size()};
+                const int lineEnd = line.textStart() + line.textLength();
+                for (const Range& range : entry.ranges) {
+                    if (range.from >= lineEnd || range.from + range.length <= line.textStart())
+                        continue;
+                    const QList<QGlyphRun> runs = line.glyphRuns(range.from, range.length);
+                    if (stripByGlyphs)
+                        AddPieces(runs, range.color, left);
+                    if (withStops)
+                        AddStops(line, runs, text, range.from, range.length, *layout, textEnd);
+                }
+                strip.endPiece = pieces.size();
+                stripLines.push_back(strip);
+                if (withStops)
+                    stops.push_back({line.x() + line.naturalTextWidth(), lineEnd});
+            }
+        }
+        if (!stripByGlyphs) {
+            pieces.clear();
+            stripLines.clear();
+        }
+    }
+
+    void AddPieces(const QList<QGlyphRun>& runs, const QColor& color, double left)
+    {
+        for (const QGlyphRun& run : runs) {
+            const QList<quint32> glyphs = run.glyphIndexes();
+            const QList<QPointF> positions = run.positions();
+            const QRawFont font = run.rawFont();
+            // A glyph may reach beyond its advance (italic, bold, wide marks): the piece's span
+            // is kept generous, so that it is drawn into every tile it may touch.
+            const double reach = 2 * font.maxCharWidth() + font.ascent() + font.descent() + 2;
+            const qsizetype count = std::min(glyphs.size(), positions.size());
+            for (qsizetype at = 0; at < count; at += kPieceGlyphs) {
+                const qsizetype n = std::min(kPieceGlyphs, count - at);
+                StripPiece piece;
+                piece.color = color;
+                piece.run.setRawFont(font);
+                piece.run.setFlags(run.flags());
+                piece.run.setGlyphIndexes(glyphs.mid(at, n));
+                piece.run.setPositions(positions.mid(at, n));
+                double low = positions[at].x();
+                double high = low;
+                for (qsizetype k = at; k < at + n; ++k) {
+                    low = std::min(low, positions[k].x());
+                    high = std::max(high, positions[k].x());
+                }
+                piece.left = left + low - reach;
+                piece.right = left + high + reach;
+                pieces.push_back(std::move(piece));
+            }
+        }
+    }
+
+    // The stops of characters from .. from + length of a left-to-right line, whose glyphs are
+    // `runs`. Between tabs (which have no glyph), with one glyph per character, each character
+    // that a cursor may stand before gets a stop where its glyph starts; otherwise the piece of
+    // text gets one stop where its first glyph starts. A tab starts where the text before it
+    // ends (`textEnd`, carried from piece to piece; not known after a tab).
+    void AddStops(const QTextLine& line, const QList<QGlyphRun>& runs, const QString& text,
+                  int from, int length, const QTextLayout& layout, double& textEnd)
+    {
+        const int end = std::min(from + length, int(text.size()));
+        int piece = from;
+        while (piece < end) {
+            int pieceEnd = piece;
+            while (pieceEnd < end && text.at(pieceEnd) != QLatin1Char('\t'))
+                ++pieceEnd;
+            if (pieceEnd > piece) {
+                AddPieceStops(pieceEnd - piece == length
+                                  ? runs
+                                  : line.glyphRuns(piece, pieceEnd - piece),
+                              piece, pieceEnd - piece, layout, textEnd);
+            }
+            if (pieceEnd < end) { // a tab
+                if (!std::isnan(textEnd))
+                    stops.push_back({textEnd, pieceEnd});
+                textEnd = std::nan("");
+            }
+            piece = pieceEnd + 1;
+        }
+    }
+
+    void AddPieceStops(const QList<QGlyphRun>& runs, int from, int length,
+                       const QTextLayout& layout, double& textEnd)
+    {
+        // Runs of one font are merged, so glyphs come in the order of the text only once they
+        // are sorted by where they stand.
+        std::vector<double> starts;
+        for (const QGlyphRun& run : runs) {
+            for (const QPointF& position : run.positions())
+                starts.push_back(position.x());
+            const double right = run.boundingRect().right();
+            textEnd = std::isnan(textEnd) ? right : std::max(textEnd, right);
+        }
+        if (starts.empty())
+            return;
+        std::stable_sort(starts.begin(), starts.end());
+        if (starts.size() != size_t(length)) {
+            stops.push_back({starts.front(), from});
+            return;
+        }
+        for (int i = 0; i < length; ++i) {
+            if (layout.isValidCursorPosition(from + i))
+                stops.push_back({starts[size_t(i)], from + i});
+        }
+    }
+
+    // The cursor positions nearest to x = 0, width, 2 width ... count widths on the strip's
+    // first line, as a click there would place the cursor.
+    std::vector<int> StripBorders(int count, int width)
+    {
+        std::vector<int> borders(size_t(count) + 1, 0);
+        if (lines.empty())
+            return borders;
+        PrepareStrip();
+        if (stops.empty()) {
+            // Right-to-left text: its glyphs do not follow its characters, the line is asked.
+            const QTextLine line = lines.front().layout->lineAt(lines.front().index);
+            for (int i = 0; i <= count; ++i)
+                borders[size_t(i)] = line.xToCursor(double(i) * width);
+            return borders;
+        }
+        size_t at = 0;
+        for (int i = 0; i <= count; ++i) {
+            const double x = double(i) * width;
+            while (at + 1 < stops.size() && (stops[at].x + stops[at + 1].x) / 2 < x)
+                ++at;
+            borders[size_t(i)] = stops[at].position;
+        }
+        return borders;
+    }
+
+    // Draws the strip's glyph pieces that reach into `visible`, on the lines the document's
+    // layout would draw there. False when the strip needs the document's own drawing (then
+    // nothing is drawn).
+    bool DrawStrip(QImage& image, const QPointF& origin, const QRectF& visible)
+    {
+        PrepareStrip();
+        if (!stripByGlyphs)
+            return false;
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setRenderHint(QPainter::TextAntialiasing, false);
+        painter.translate(origin);
+        QColor pen;
+        for (const StripLine& strip : stripLines) {
+            const Line& info = lines[strip.line];
+            const QTextLine line = info.layout->lineAt(info.index);
+            const QPointF position = info.layout->position();
+            const double y = position.y() + line.y();
+            if (y > visible.bottom() || y + line.height() < visible.top())
+                continue;
+            for (size_t i = strip.firstPiece; i < strip.endPiece; ++i) {
+                const StripPiece& piece = pieces[i];
+                if (piece.right < visible.left() || piece.left > visible.right())
+                    continue;
+                if (piece.color != pen || i == strip.firstPiece) {
+                    pen = piece.color;
+                    painter.setPen(pen);
+                }
+                painter.drawGlyphRun(position, piece.run);
+            }
         }
         return true;
     }
@@ -347,24 +666,20 @@ int TRichTextBoxConveter::CountStripPages(TEasyOleRichEdit& edit, int width, int
         return count;
     mLayout->Apply(Layout::Mode::Strip, double(count) * width);
     const int lineHeight = CeilPixels(mLayout->TallestLine());
-    const QTextLayout* layout = mLayout->doc->begin().layout();
-    const QTextLine line = layout && layout->lineCount() > 0 ? layout->lineAt(0) : QTextLine();
-    // Each slice ends where the next begins: the line is asked once per slice border.
-    int start = line.isValid() ? line.xToCursor(0) : 0;
+    // Each slice ends where the next begins.
+    const std::vector<int> borders = mLayout->StripBorders(count, width);
     for (int i = 1; i <= count; ++i) {
         auto page = std::make_unique<TRtfPageInfo>();
         page->PageNumber = i;
-        if (line.isValid()) {
-            page->FirstChar = start;
-            page->EndChar = line.xToCursor(double(i) * width);
-            start = page->EndChar;
-        }
+        page->FirstChar = borders[size_t(i) - 1];
+        page->EndChar = borders[size_t(i)];
         page->Height = lineHeight;
         page->Width = width;
         page->SingleLine = true;
         mPages.Add(std::move(page));
     }
     mStripPages = key;
+    mStripLineHeight = lineHeight;
     return count;
 }
 
@@ -389,8 +704,13 @@ int TRichTextBoxConveter::LastPageHeight(TEasyOleRichEdit& edit, int width, int 
 
 int TRichTextBoxConveter::VerticalOffset(const TRtfPageInfo& page, int bitmapHeight) const
 {
-    const int used = page.SingleLine ? MaxPageHeight() : page.Height;
-    switch (page.VertAlignment) {
+    return VerticalOffset(page.VertAlignment, page.SingleLine ? MaxPageHeight() : page.Height,
+                          bitmapHeight);
+}
+
+int TRichTextBoxConveter::VerticalOffset(int alignment, int used, int bitmapHeight)
+{
+    switch (alignment) {
     case vaTop: return 0;
     case vaCenter: return (bitmapHeight - used) / 2; // a taller text moves up
     case vaBottom: return bitmapHeight - used;
@@ -443,8 +763,11 @@ TLedBitmap TRichTextBoxConveter::RenderStripSlice(TEasyOleRichEdit& edit, int wi
         return TLedBitmap();
     TRtfPageInfo& page = *mPages[sliceNumber - 1];
     page.VertAlignment = std::uint8_t(vertAlignment);
-    // A single-line page is placed by the tallest line of the strip.
-    const int offset = VerticalOffset(page, height);
+    // A single-line page is placed by the tallest line of the strip; the slices of a counted
+    // strip all take its line height.
+    const StripKey key{edit.document(), edit.ContentSerial(), width, height};
+    const int used = key == mStripPages ? mStripLineHeight : MaxPageHeight();
+    const int offset = VerticalOffset(vertAlignment, used, height);
 
     mLayout->Prepare(edit);
     mLayout->Apply(Layout::Mode::Strip, double(count) * width);
@@ -470,8 +793,10 @@ TLedBitmap TRichTextBoxConveter::RenderStripSlice(TEasyOleRichEdit& edit, int wi
         mTile.image = QImage(mTile.slices * width, height, QImage::Format_RGB32);
         mTile.image.fill(back);
         const double left = double(sliceNumber - 1) * width;
-        mLayout->Draw(mTile.image, QPointF(-left, offset),
-                      QRectF(left, -offset, mTile.image.width(), height));
+        const QPointF origin(-left, offset);
+        const QRectF visible(left, -offset, mTile.image.width(), height);
+        if (!mLayout->DrawStrip(mTile.image, origin, visible))
+            mLayout->Draw(mTile.image, origin, visible);
     }
     QImage image = mTile.image.copy((sliceNumber - mTile.firstSlice) * width, 0, width, height);
     image.reinterpretAsFormat(QImage::Format_ARGB32);

@@ -73,9 +73,10 @@ private:
     struct Layout;
 
     int VerticalOffset(const TRtfPageInfo& page, int bitmapHeight) const;
+    static int VerticalOffset(int alignment, int used, int bitmapHeight);
 
-    // The strip is drawn once in tiles of whole slices, and every slice is cut from its tile:
-    // drawing the long line once per slice would cost the whole line each time.
+    // The strip is drawn once in tiles of whole slices, and every slice is cut from its tile; a
+    // tile draws only the glyphs that reach into it, where the text allows (see the layout).
     struct StripTile
     {
         const void* document = nullptr;
@@ -103,6 +104,7 @@ private:
 
     TAutoFreeList<TRtfPageInfo> mPages;
     StripKey mStripPages;
+    int mStripLineHeight = 0; // the Height of every page of that strip
     StripTile mTile;
     bool mProbing = false;
     QRgb mBackColor = qRgba(0, 0, 0, 255);

@@ -241,6 +241,96 @@ TEST_F(TRichTextBoxConveterTest, SlicesJoinIntoTheWholeStrip)
     EXPECT_TRUE(converter.RenderStripSlice(edit, width, vaTop, 0, 20).isNull());
 }
 
+// A long strip of mixed text, cut in slices that fall on both sides of the strip's drawing tiles,
+// joins into the very pixels of the same text drawn as one whole line (a page as wide as the
+// strip), whether its glyphs are drawn one by one or the text needs its layout's own drawing.
+TEST_F(TRichTextBoxConveterTest, LongMixedStripJoinsIntoTheWholeLine)
+{
+    const QString cjk = testsupport::PinnedCjkFamily();
+    const QString latin = testsupport::PinnedLatinFamily();
+    struct Case
+    {
+        const char* name;
+        QString piece; // repeated into `size` characters of RTF, a strip over 50,000 px long
+        int size;
+        bool leftToRight;
+    };
+    const Case cases[] = {
+        {"fonts, colours, bold, italic, spacing, a tab",
+         QStringLiteral("\\f0\\cf1 \\u27426?\\u-28722?\\u20809? \\f1\\cf2\\b Bold W\\b0  "
+                        "\\i ital\\i0\\tab\\cf3\\fs32 Big\\fs24  \\f0\\expndtw30 "
+                        "\\u20020?sp\\expndtw0\\cf0  plain "),
+         60000, true},
+        {"underlined and struck-out text",
+         QStringLiteral("\\f0\\cf1 \\u27426?\\u-28722? \\ul under\\ulnone  \\cf2\\strike "
+                        "gone\\strike0  "),
+         60000, true},
+        {"right-to-left text among left-to-right text",
+         QStringLiteral("\\f1\\cf2 \\u1513?\\u1500?\\u1493?\\u1501? \\cf1 abc 123 "),
+         60000, false},
+        {"glyphs wider than a slice", QStringLiteral("\\f0\\fs192\\cf1 \\u27426?\\cf2 W"), 6000,
+         true},
+    };
+    const int width = 100; // 163 slices to a tile of 16,300 px: tile borders cut glyphs
+    const int height = 24;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString body;
+        while (body.size() < c.size)
+            body += c.piece;
+        body += QStringLiteral("\\f0\\cf1 \\u27426?");
+        edit.SetRTF(QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil %1;}{\\f1\\fswiss %2;}}"
+                                   "{\\colortbl ;\\red255\\green0\\blue0;\\red0\\green255"
+                                   "\\blue0;\\red255\\green255\\blue0;}\\pard\\qc\\f0\\fs24 %3}")
+                        .arg(cjk, latin, body));
+        TRichTextBoxConveter strip;
+        const int slices = strip.CountStripPages(edit, width, height);
+        ASSERT_GT(slices * width, 3 * 16384) << "the strip spans several tiles";
+        QImage joined(slices * width, height, QImage::Format_RGB32);
+        {
+            QPainter painter(&joined);
+            for (int i = 1; i <= slices; ++i) {
+                const QImage slice = strip.RenderStripSlice(edit, width, vaCenter, i, height);
+                ASSERT_EQ(slice.size(), QSize(width, height));
+                painter.drawImage((i - 1) * width, 0, slice);
+            }
+        }
+        // The strip has no blanks at its end, so one line of a page as wide as the strip is
+        // laid out and placed as the strip is, and drawn by the line itself.
+        TRichTextBoxConveter page;
+        ASSERT_EQ(page.Paginate(edit, slices * width, false, height), 1);
+        const QImage whole = page.RenderPage(edit, slices * width, vaCenter, 1, height);
+        ASSERT_EQ(whole.size(), joined.size());
+        EXPECT_FALSE(LitRows(whole).isEmpty());
+        const QImage expected = whole.convertToFormat(QImage::Format_RGB32);
+        int firstDifference = -1;
+        for (int x = 0; x < joined.width() && firstDifference < 0; ++x) {
+            for (int y = 0; y < height; ++y) {
+                if (joined.pixel(x, y) != expected.pixel(x, y)) {
+                    firstDifference = x;
+                    break;
+                }
+            }
+        }
+        EXPECT_EQ(firstDifference, -1) << "first column that differs (slice "
+                                       << firstDifference / width + 1 << ")";
+        // The slices hand on their characters without a gap, from the first to the last.
+        const int characters = edit.document()->characterCount() - 1;
+        int next = strip.Pages()[0]->FirstChar;
+        for (const TRtfPageInfo* info : strip.Pages()) {
+            EXPECT_EQ(info->FirstChar, next);
+            next = info->EndChar;
+            if (c.leftToRight) {
+                EXPECT_GE(info->EndChar, info->FirstChar);
+            }
+        }
+        if (c.leftToRight) {
+            EXPECT_EQ(strip.Pages()[0]->FirstChar, 0);
+            EXPECT_EQ(next, characters);
+        }
+    }
+}
+
 TEST_F(TRichTextBoxConveterTest, PixelsAreOnOrOff)
 {
     edit.SetRTF(RtfOf(Chinese(10) + QStringLiteral(" ABCxyz 123"), 21));
