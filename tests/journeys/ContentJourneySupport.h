@@ -12,23 +12,37 @@
 #include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QScrollArea>
 #include <QTreeWidget>
 
 namespace journey {
 
 // The child of `parent` with that object name; the journey fails when there is none.
-template <typename Widget>
-Widget* Find(const QObject* parent, const char* name)
+template <typename Widget> Widget* Find(const QObject* parent, const char* name)
 {
     Widget* found = parent->findChild<Widget*>(QLatin1String(name));
     EXPECT_NE(found, nullptr) << name;
     return found;
 }
 
+// Scrolls every scroll box around the widget until it shows, as the user scrolls to a control
+// before using it: clicks land on what the window shows at the place.
+inline void BringIntoView(QWidget* widget)
+{
+    QWidget* inner = widget;
+    for (QWidget* outer = widget->parentWidget(); outer; outer = outer->parentWidget()) {
+        if (auto* box = qobject_cast<QScrollArea*>(outer))
+            box->ensureWidgetVisible(inner, 0, 0);
+        inner = outer;
+    }
+}
+
 // A left click in the middle of a button, box or radio button.
 inline void Click(QWidget* widget)
 {
     ASSERT_NE(widget, nullptr);
+    BringIntoView(widget);
     ASSERT_TRUE(widget->isEnabled()) << widget->objectName().toStdString();
     QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
 }
@@ -39,6 +53,7 @@ inline void Pick(QComboBox* list, const QString& text)
 {
     ASSERT_NE(list, nullptr);
     ASSERT_TRUE(list->isEnabled()) << list->objectName().toStdString();
+    BringIntoView(list);
     const int index = list->findText(text);
     ASSERT_GE(index, 0) << list->objectName().toStdString() << ": " << text.toStdString();
     list->showPopup();
@@ -54,6 +69,7 @@ inline void Pick(QComboBox* list, const QString& text)
 inline void TypeInto(QLineEdit* edit, const QString& text)
 {
     ASSERT_NE(edit, nullptr);
+    BringIntoView(edit);
     edit->setFocus(Qt::MouseFocusReason);
     edit->selectAll();
     QTest::keyClicks(edit, text);
@@ -65,6 +81,22 @@ inline void TypeNumber(TEasySpinEdit* spin, int value)
     ASSERT_NE(spin, nullptr);
     TypeInto(spin->Edit(), QString::number(value));
     EXPECT_EQ(spin->Value(), value) << spin->objectName().toStdString();
+}
+
+// Clicks (or double-clicks) a line of a list.
+inline void ClickLine(QListWidget* list, int row, bool twice = false)
+{
+    ASSERT_NE(list, nullptr);
+    ASSERT_LT(row, list->count());
+    BringIntoView(list);
+    list->scrollToItem(list->item(row));
+    const QPoint at = list->visualItemRect(list->item(row)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    // The test library's double click is the second press alone.
+    if (twice) {
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseRelease(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    }
 }
 
 // Clicks a node of a tree, as the user selects it.
@@ -99,8 +131,7 @@ struct PixelCount
     QRect bounds;
 };
 
-template <typename Test>
-PixelCount CountPixels(const QImage& image, const QRect& area, Test test)
+template <typename Test> PixelCount CountPixels(const QImage& image, const QRect& area, Test test)
 {
     PixelCount counted;
     const QRect inside = area.intersected(image.rect());

@@ -4,13 +4,18 @@
 // Each journey is a few steps with one verdict, read from the model and the canvas.
 #include "tests/journeys/ContentJourneySupport.h"
 
+#include "model/regions/TPictureRegionInfo.h"
 #include "model/regions/TRegionDisplayInfo.h"
+#include "model/regions/TRtfRegion.h"
 #include "model/regions/TTextRegionInfo.h"
 #include "render/richtext/TEasyOleRichEdit.h"
 #include "ui/editors/RichTextFormat.h"
 #include "ui/mainwindow/TRegionPanel.h"
 
 #include <QCheckBox>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
 #include <QToolButton>
 
 using namespace journey;
@@ -98,4 +103,99 @@ TEST_F(Journey, TextRegionTypedInItsFrameShowsOnTheCanvas)
     // Centred: the text stands about as far from either side of the region.
     EXPECT_LT(std::abs(red.bounds.center().x() - place.center().x()), place.width() / 8)
         << red.bounds.center().x() << " vs " << place.center().x();
+}
+
+// 4. A picture region with three entries: a rich text written in the editor that opens with
+// the new region, a PNG turned in the picture editor (the user's own file stays as it was; the
+// region takes the turned copy) and a picture of the stock library.
+TEST_F(Journey, PictureRegionTakesTextAPictureAndALibraryPicture)
+{
+    Press(Qt::Key_0, Qt::ControlModifier);
+    {
+        ModalUser user([](QDialog* dialog) {
+            auto* editor = dialog->findChild<TEasyOleRichEdit*>(QStringLiteral("edtRegionText"));
+            if (!editor)
+                return false;
+            QTest::mouseClick(editor->viewport(), Qt::LeftButton);
+            QTest::keyClicks(editor, QStringLiteral("PIC"));
+            dialog->close();
+            return true;
+        });
+        Press(Qt::Key_3, Qt::ControlModifier);
+        EXPECT_EQ(user.Seen(), QStringList{QStringLiteral("TDlgRtfEditor")});
+    }
+    auto* region = dynamic_cast<TPictureRegionInfo*>(RegionAt(ProgramAt(Screen(), 0), 0));
+    ASSERT_NE(region, nullptr);
+    TFrameOptionPicture* frame = mForm->PictureFrame();
+    ASSERT_TRUE(frame->isVisible());
+    ASSERT_EQ(region->Entries().Count(), 1);
+
+    // The user's picture: white on the left, black on the right.
+    QImage photo(40, 20, QImage::Format_RGB32);
+    photo.fill(Qt::black);
+    for (int y = 0; y < photo.height(); ++y)
+        for (int x = 0; x < photo.width() / 2; ++x)
+            photo.setPixel(x, y, qRgb(255, 255, 255));
+    const QString photoFile = mInstallation.Folder().Path() + QStringLiteral("/photo.png");
+    ASSERT_TRUE(photo.save(photoFile));
+    const QByteArray photoBytes = ReadBytes(photoFile);
+    mFiles.Answer(photoFile);
+    Click(Find<QToolButton>(frame, "ToolButtonAddPicture"));
+    ASSERT_EQ(region->Entries().Count(), 2);
+
+    QListWidget* list = Find<QListWidget>(frame, "ListBoxFiles");
+    {
+        ModalUser user([](QDialog* dialog) {
+            auto* turns = dialog->findChild<QComboBox*>(QStringLiteral("cbbReverse"));
+            if (!turns)
+                return false;
+            Pick(turns, QStringLiteral(u"右旋90度"));
+            Click(dialog->findChild<QPushButton*>(QStringLiteral("btnSave")));
+            dialog->close();
+            return true;
+        });
+        mForm->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(mForm.get()));
+        ClickLine(list, 1, true);
+        EXPECT_EQ(user.Seen(), QStringList{QStringLiteral("TFormPicEdit")});
+    }
+
+    QMenu* library = Find<QMenu>(frame, "mnuAddSystem");
+    ASSERT_NE(library, nullptr);
+    {
+        ModalUser user([](QDialog* dialog) {
+            auto* pictures = dialog->findChild<QListWidget*>(QStringLiteral("ListViewResources"));
+            if (!pictures || pictures->count() == 0)
+                return false;
+            ClickLine(pictures, 0);
+            Click(dialog->findChild<QPushButton*>(QStringLiteral("btnOK")));
+            return true;
+        });
+        library->actions().first()->trigger();
+        EXPECT_EQ(user.Seen(), QStringList{QStringLiteral("TDlgSystemResources")});
+    }
+
+    ASSERT_EQ(region->Entries().Count(), 3);
+    EXPECT_EQ(list->count(), 3);
+    const TRtfRegion& text = *region->Entries()[0];
+    EXPECT_EQ(text.GetRtfType(), rtfRtf);
+    EXPECT_TRUE(ProjectPaths::IsInsideProject(text.GetFullFileName()))
+        << text.GetFullFileName().toStdString();
+    EXPECT_TRUE(ReadBytes(text.GetFullFileName()).contains("PIC"));
+
+    const TRtfRegion& picture = *region->Entries()[1];
+    EXPECT_EQ(picture.GetRtfType(), rtfPicture);
+    EXPECT_EQ(ReadBytes(photoFile), photoBytes);
+    EXPECT_NE(picture.GetFullFileName(), photoFile);
+    EXPECT_TRUE(ProjectPaths::IsInsideProject(picture.GetFullFileName()));
+    // Turned a quarter to the right, the white half lies on top, red on a single-colour screen.
+    const QImage turned(picture.GetFullFileName());
+    ASSERT_FALSE(turned.isNull());
+    EXPECT_TRUE(IsRed(turned.pixel(turned.width() / 4, turned.height() / 4)));
+    EXPECT_FALSE(IsRed(turned.pixel(turned.width() / 4, turned.height() * 3 / 4)));
+
+    const TRtfRegion& stock = *region->Entries()[2];
+    EXPECT_EQ(stock.GetRtfType(), rtfSystem);
+    EXPECT_TRUE(stock.FileName().endsWith(QStringLiteral("_0_0")))
+        << stock.FileName().toStdString();
 }
