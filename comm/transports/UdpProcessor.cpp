@@ -1,13 +1,17 @@
 // The UDP transport.
 #include "comm/transports/UdpProcessor.h"
 
+#include "comm/transports/HostLookup.h"
+#include "comm/transports/LinkTiming.h"
 #include "comm/transports/TDealUdpDataThread.h"
 #include "core/Exception.h"
 #include "core/log/TLogHandler.h"
 #include "core/settings/TNetWorkParameterInfo.h"
 
-#include <QHostInfo>
+#include <QCoreApplication>
 #include <QMutex>
+
+#include <exception>
 
 namespace {
 
@@ -39,6 +43,8 @@ UdpProcessor::UdpProcessor(ProtocolParameterInfo* parameterInfo, int timeoutMs)
         mBroadcast = true;
         mBroadcastTarget = mIp;
         mBroadcastPort = quint16(mPort);
+    } else {
+        mAddress.setAddress(mIp);
     }
 }
 
@@ -64,8 +70,56 @@ bool UdpProcessor::Open()
         TLogHandler::Log(QStringLiteral("UDP socket not opened: ") + error);
         return false;
     }
+    if (!mBroadcast && !mIp.isEmpty() && mAddress.isNull()) {
+        // A host name: looked up once for the link, not at every send.
+        try {
+            mLookup = HostLookup::Start(mIp);
+            mLookupStartedMs = LinkTiming::NowMs();
+        } catch (const std::exception& e) {
+            TLogHandler::Log(QStringLiteral("Host name lookup for %1 not started: %2")
+                                 .arg(mIp, QString::fromLocal8Bit(e.what())));
+            return false;
+        }
+    }
     mReceiver = std::move(receiver);
     return true;
+}
+
+bool UdpProcessor::AwaitHost(QString& error)
+{
+    if (!mLookup) {
+        error = mLookupError;
+        return mLookupError.isEmpty();
+    }
+    // The exchange's thread keeps its events flowing meanwhile, as in the reply wait.
+    constexpr int kSliceMs = 1;
+    // One more millisecond, as in the reply wait: the clock counts whole ones.
+    const qint64 deadline = mLookupStartedMs + Timeout() + 1;
+    while (!mLookup->IsDone() && !Cancelled()) {
+        const qint64 left = deadline - LinkTiming::NowMs();
+        if (left <= 0)
+            break;
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        mLookup->WaitFor(int(qMin<qint64>(left, kSliceMs)));
+    }
+    if (!mLookup->IsDone()) {
+        if (Cancelled())
+            return false; // nothing is sent; the lookup may still answer the next send
+        mLookupError = QStringLiteral("The address of host \"%1\" was not found within %2 ms")
+                           .arg(mIp)
+                           .arg(Timeout());
+    } else {
+        QString reason;
+        if (mLookup->Answer(mAddress, reason))
+            mLookupError.clear();
+        else
+            mLookupError =
+                QStringLiteral("The address of host \"%1\" was not found: %2").arg(mIp, reason);
+    }
+    mLookup.reset();
+    error = mLookupError;
+    return mLookupError.isEmpty();
 }
 
 quint16 UdpProcessor::LocalPort() const
@@ -88,14 +142,16 @@ void UdpProcessor::Send(const QByteArray& frame)
     // it and nothing is sent again.
     if (mReceiver)
         mReceiver->ReadPending();
+    // Before the send begins, so the wait for the address is not taken from the reply's.
+    QString error;
+    const bool hostKnown = AwaitHost(error);
     ProcessorBase::Send(frame);
     if (!MayTransmit())
         return;
 
     QHostAddress address;
     quint16 port = 0;
-    QString error;
-    bool sent = ResolveTarget(address, port, error);
+    bool sent = hostKnown && ResolveTarget(address, port, error);
     if (sent && !mReceiver)
         error = QStringLiteral("UDP socket is not open"), sent = false;
     if (sent)
@@ -134,19 +190,10 @@ bool UdpProcessor::ResolveTarget(QHostAddress& address, quint16& port, QString& 
         error = QStringLiteral("No card address is set");
         return false;
     }
-    if (address.setAddress(mIp))
-        return true;
-    // A host name (the colony server may be given by name).
-    const QHostInfo info = QHostInfo::fromName(mIp);
-    for (const QHostAddress& candidate : info.addresses()) {
-        if (candidate.protocol() == QAbstractSocket::IPv4Protocol) {
-            address = candidate;
-            return true;
-        }
-    }
-    error = info.error() != QHostInfo::NoError ? info.errorString()
-                                              : QStringLiteral("Host %1 has no IPv4 address").arg(mIp);
-    return false;
+    address = mAddress;
+    if (address.isNull())
+        error = QStringLiteral("The address of host \"%1\" is not known").arg(mIp);
+    return !address.isNull();
 }
 
 void UdpProcessor::SetBroadcastRoute(const QHostAddress& address, quint16 port)

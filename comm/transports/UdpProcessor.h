@@ -11,6 +11,7 @@
 
 #include <memory>
 
+class HostLookup;
 class TDealUdpDataThread;
 
 class UdpProcessor : public ProcessorBase
@@ -22,7 +23,9 @@ public:
     ~UdpProcessor() override;
 
     // Binds the socket to a free local port; false when that fails. The socket belongs to the
-    // calling thread, which must also run the exchange and close it.
+    // calling thread, which must also run the exchange and close it. A card named by host name
+    // is looked up from here on, once for the link: the first send waits for the address up to
+    // the time-out of one reply, and a cancel ends that wait.
     bool Open() override;
     void Close() override;
 
@@ -52,6 +55,9 @@ protected:
 
 private:
     bool ResolveTarget(QHostAddress& address, quint16& port, QString& error) const;
+    // Waits for the host name lookup begun by Open, once; false with the reason when it fails
+    // or takes longer than the time-out. True at once for an address or a broadcast.
+    bool AwaitHost(QString& error);
 
     QString mIp;
     int mPort = 0;
@@ -59,4 +65,9 @@ private:
     QString mBroadcastTarget;
     quint16 mBroadcastPort = 0;
     std::unique_ptr<TDealUdpDataThread> mReceiver;
+    // The card's address: the link's own text when it is one, else the looked-up address.
+    QHostAddress mAddress;
+    std::shared_ptr<HostLookup> mLookup; // in progress or not yet collected
+    qint64 mLookupStartedMs = 0;
+    QString mLookupError;
 };

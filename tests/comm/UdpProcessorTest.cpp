@@ -1,7 +1,10 @@
 // Exchanges over real UDP sockets on the loopback network with the simulated card: answers,
 // resends, silence, cancelling, corrupt and foreign datagrams, broadcasts and send failures.
 #include "comm/frames/ControlCardProtocol.h"
+#include "comm/protocol/ProtocolManager.h"
+#include "comm/protocol/TCancelToken.h"
 #include "comm/transports/DirectUdpProcessor.h"
+#include "comm/transports/HostLookup.h"
 #include "comm/transports/LinkTiming.h"
 #include "comm/transports/RegisterTransports.h"
 #include "comm/transports/UdpProcessor.h"
@@ -20,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -370,6 +375,152 @@ TEST_F(UdpProcessorTest, TheDirectLinkTakesTheReplyFromTheCardsOwnAddress)
     ASSERT_TRUE(direct.Open());
     EXPECT_EQ(direct.ExecuteBytes(kScreenOn)->State(), ResultCodeType::UnauthorizedAccessReplyPacket);
     EXPECT_TRUE(card.Card().Problems().isEmpty());
+}
+
+// Stands in for the system's resolver: counts the names asked for, answers through the system's
+// resolver, or holds each lookup until released (a name server that does not answer).
+class TestResolver
+{
+public:
+    explicit TestResolver(bool hold)
+    {
+        auto state = mState;
+        HostLookup::SetResolver([state, hold](const QString& name, QHostAddress& address,
+                                              QString& error) {
+            std::unique_lock lock(state->lock);
+            state->names << name;
+            state->changed.notify_all();
+            if (hold) {
+                state->changed.wait(lock, [&] { return state->released; });
+                ++state->returned;
+                state->changed.notify_all();
+                error = QStringLiteral("held");
+                return false;
+            }
+            lock.unlock();
+            const bool found = HostLookup::SystemResolve(name, address, error);
+            lock.lock();
+            ++state->returned;
+            state->changed.notify_all();
+            return found;
+        });
+    }
+
+    // Lets held lookups go and waits until each has returned, so none outlives the test.
+    ~TestResolver()
+    {
+        HostLookup::SetResolver(nullptr);
+        std::unique_lock lock(mState->lock);
+        mState->released = true;
+        mState->changed.notify_all();
+        mState->changed.wait_for(lock, std::chrono::seconds(10), [&] {
+            return mState->returned == mState->names.size();
+        });
+    }
+
+    QStringList Names() const
+    {
+        std::lock_guard lock(mState->lock);
+        return mState->names;
+    }
+
+    // Waits until `count` lookups have begun in all.
+    bool WaitForLookups(qsizetype count, int timeoutMs) const
+    {
+        std::unique_lock lock(mState->lock);
+        return mState->changed.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                                        [&] { return mState->names.size() >= count; });
+    }
+
+private:
+    struct State
+    {
+        std::mutex lock;
+        std::condition_variable changed;
+        QStringList names;
+        bool released = false;
+        qsizetype returned = 0;
+    };
+    std::shared_ptr<State> mState = std::make_shared<State>();
+};
+
+TEST_F(UdpProcessorTest, AHostNameIsLookedUpOnceWhenTheLinkOpens)
+{
+    TestResolver resolver(false);
+    TNetWorkParameterInfo byName(QStringLiteral("localhost"), mCard.Port());
+    // Two replies dropped: three sends over the one looked-up address.
+    mCard.Card().QueueFault(FaultKind::Drop);
+    mCard.Card().QueueFault(FaultKind::Drop);
+    UdpProcessor processor(&byName, LinkTiming::TimeoutMs(20));
+    ASSERT_TRUE(processor.Open());
+    const auto result = processor.ExecuteBytes(kScreenOn);
+    EXPECT_EQ(result->State(), ResultCodeType::Success) << result->ErrorText().toStdString();
+    EXPECT_EQ(mCard.Card().RequestCount(), 3);
+    EXPECT_EQ(resolver.Names(), QStringList{QStringLiteral("localhost")});
+}
+
+TEST_F(UdpProcessorTest, AHostNameThatDoesNotResolveIsAClearErrorAtOnce)
+{
+    // The system's resolver: a name of the reserved domain never reaches a name server.
+    for (const char* name : {"card.invalid", "Screen-7.INVALID."}) {
+        SCOPED_TRACE(name);
+        TNetWorkParameterInfo byName(QString::fromLatin1(name), mCard.Port());
+        UdpProcessor processor(&byName, kLongWaitMs);
+        ASSERT_TRUE(processor.Open());
+        simcard::ExchangeWatchdog watchdog([&] { processor.Cancel(); }, kWatchdogMs);
+        const auto result = processor.ExecuteBytes(kScreenOn);
+        EXPECT_FALSE(watchdog.Fired());
+        EXPECT_EQ(result->State(), ResultCodeType::SocketError);
+        EXPECT_TRUE(result->ErrorText().contains(QString::fromLatin1(name)))
+            << result->ErrorText().toStdString();
+    }
+    EXPECT_EQ(mCard.Card().RequestCount(), 0);
+}
+
+TEST_F(UdpProcessorTest, ALookupThatNeverAnswersEndsWithTheTimeOutOrACancel)
+{
+    TestResolver resolver(true);
+    TNetWorkParameterInfo byName(QStringLiteral("card.example"), mCard.Port());
+
+    // No answer within the wait for one reply (200 ms here): a socket error naming the host.
+    {
+        constexpr int kTimeoutMs = 200;
+        QElapsedTimer clock;
+        clock.start();
+        UdpProcessor processor(&byName, kTimeoutMs);
+        ASSERT_TRUE(processor.Open());
+        simcard::ExchangeWatchdog watchdog([&] { processor.Cancel(); }, kWatchdogMs);
+        const auto result = processor.ExecuteBytes(kScreenOn);
+        EXPECT_GE(clock.elapsed(), kTimeoutMs);
+        EXPECT_FALSE(watchdog.Fired());
+        EXPECT_EQ(result->State(), ResultCodeType::SocketError);
+        EXPECT_TRUE(result->ErrorText().contains(QStringLiteral("card.example")))
+            << result->ErrorText().toStdString();
+    }
+
+    // A long wait, cancelled through the command's token while the lookup hangs.
+    ProtocolManager manager;
+    RegisterTransports();
+    const auto token = TCancelTokenPtr::create();
+    token->Attach(&manager);
+    std::thread canceller([&] {
+        if (resolver.WaitForLookups(2, 10000))
+            token->Cancel();
+    });
+    ControlCardProtocol query(54);
+    query.MakeQueryBody();
+    const std::unique_ptr<IBuffer> frame = query.Build();
+    QElapsedTimer clock;
+    clock.start();
+    // A Delay of 6000 seconds is a minute here.
+    const auto result =
+        manager.SendBuffer(TCommunicationParameter::kNetWork, &byName, *frame, 6000);
+    canceller.join();
+    token->Detach();
+    EXPECT_LT(clock.elapsed(), kWatchdogMs);
+    EXPECT_EQ(result->State(), ResultCodeType::CancelSending);
+    EXPECT_EQ(resolver.Names().size(), 2);
+    EXPECT_EQ(mCard.Card().RequestCount(), 0);
 }
 
 TEST_F(UdpProcessorTest, DatagramThatCannotLeaveIsASocketErrorWithItsReason)
