@@ -5,7 +5,13 @@
 #include "tests/journeys/CardJourneySupport.h"
 
 #include "tests/ui/dialogs/SendTestSupport.h"
+#include "comm/colony/TColonyManager.h"
+#include "core/colony/GprsColonySettingsInfo.h"
+#include "core/colony/TGprsColonyCardGroupsInfo.h"
+#include "core/helpers/DorvessaHelper.h"
 #include "core/language/TLanguageHandler.h"
+#include "model/regions/TPictureRegionInfo.h"
+#include "tests/support/relay/FakeGprsRelay.h"
 #include "tests/support/serial/PtyPair.h"
 #include "tests/support/serial/SimulatedSerialCard.h"
 #include "ui/controls/TEasySpinEdit.h"
@@ -13,15 +19,23 @@
 #include "ui/dialogs/TDlgNetworkSetting.h"
 #include "ui/dialogs/TDlgSearchCard.h"
 #include "ui/dialogs/TDlgSend.h"
+#include "ui/dialogs/colony/TDlgColonyAddDevice.h"
+#include "ui/dialogs/colony/TDlgGprsColony.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
+#include <QInputDialog>
+#include <QSpinBox>
+#include <QTreeView>
 #include <QLineEdit>
 #include <QDateEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
 #include <QTimeEdit>
+
+#include <array>
 
 using namespace journey;
 
@@ -358,4 +372,233 @@ TEST_F(LinkJourney, LinkTestsSucceedAndTheSearchFindsTheCard)
     const TCommunicationParameter& link = Screen().Settings().CommunicationParameter();
     EXPECT_EQ(link.ProtocolType(), TCommunicationParameter::kSerialPort);
     EXPECT_EQ(link.SerialPort().PortName(), line.PortA());
+}
+
+namespace {
+
+// The installation's GPRS colony settings are the program's own; the journey gives them back.
+class ColonyJourney : public CardJourney
+{
+protected:
+    void SetUp() override
+    {
+        mSavedGprs = DorvessaHelper::GetGprsColonySettings();
+        CardJourney::SetUp();
+    }
+    void TearDown() override
+    {
+        CardJourney::TearDown();
+        DorvessaHelper::GetGprsColonySettings() = mSavedGprs;
+    }
+
+    // Fills the screen with one picture region as large as the screen (a clone master).
+    void FillWithPicture(TLedFactory& screen)
+    {
+        const QString picture = mInstallation.Folder().File(QStringLiteral("east.png"));
+        QImage image(32, 16, QImage::Format_ARGB32);
+        image.fill(Qt::black);
+        for (int i = 0; i < 16; ++i)
+            image.setPixel(i * 2, i, 0xFFFF0000u);
+        ASSERT_TRUE(image.save(picture));
+        TProgramInfo* program = AddProgram(*mForm, screen, QStringLiteral("P1"));
+        auto* region = static_cast<TPictureRegionInfo*>(
+            AddRegion(*mForm, *program, rtPicture, QStringLiteral("R1"), 0, 0,
+                      screen.Settings().Width(), screen.Settings().Height()));
+        region->AddRtfRegion(rtfPicture, picture, false, false);
+    }
+
+    GprsColonySettingsInfo mSavedGprs;
+};
+
+} // namespace
+
+// 17. The GPRS colony through the relay on 127.0.0.1: the relay's address set in the server
+// settings; in the colony dialog a group, a terminal for each of two screens of different
+// sizes, both ticked; the status query finds both online, the regular send takes each screen to
+// its own terminal, and the clone send takes the first screen to both, fitted to each size.
+TEST_F(ColonyJourney, GroupTerminalsStatusAndBothGroupSendsThroughTheRelay)
+{
+    {
+        DialogUser user([](QDialog* dialog) {
+            Control<TEasySpinEdit>(dialog, "edtMonitorWidth")->SetValue(128);
+            return Click(dialog, "btnOK");
+        });
+        Choose("ActionAddMonitor");
+        ASSERT_EQ(user.Seen(), QStringList{QStringLiteral("TdlgMonitorSetting")});
+    }
+    ASSERT_EQ(mForm->Screens().Count(), 2);
+    ASSERT_EQ(Screen(1).Settings().Width(), 128);
+    ASSERT_NE(Screen(0).Settings().Width(), 128);
+    FillWithPicture(Screen(0));
+    FillWithText(*mForm, Screen(1));
+    const QString east = Screen(0).Settings().Name();
+    const QString west = Screen(1).Settings().Name();
+
+    FakeGprsRelay relay;
+    std::array<simcard::SimulatedCard, 2> terminals;
+    const QStringList ids{QStringLiteral("1001"), QStringLiteral("1002")};
+    for (int i = 0; i < 2; ++i) {
+        const TMonitorInfo& settings = Screen(i).Settings();
+        terminals[i].SetGprsStatusText(QStringLiteral("P%1,W%2,H%3,B-1,t0,A0,D1048576,")
+                                           .arg(settings.ControlCardInfo().Model())
+                                           .arg(settings.Width())
+                                           .arg(settings.Height())
+                                           .toLatin1());
+        relay.AttachCard(ids[i], terminals[i]);
+    }
+
+    // The relay's address, in the server settings.
+    {
+        DialogUser user([&relay](QDialog* dialog) {
+            Control<QLineEdit>(dialog, "edtGprsServerIp")->setText(QStringLiteral("127.0.0.1"));
+            Control<QSpinBox>(dialog, "edtGprsServerPort")->setValue(relay.Port());
+            return Click(dialog, "btnOK");
+        });
+        Choose("ActionGprsColonySetting");
+        ASSERT_EQ(user.Seen(), QStringList{QStringLiteral("TDlgGprsColonySetting")});
+    }
+
+    // What each run showed in the terminals' operation column, and what each terminal got.
+    struct Run
+    {
+        QHash<QString, QStringList> operations; // by terminal id
+        QStringList online;                     // the online column after the run
+        std::array<QStringList, 2> requests;
+        std::array<QHash<QString, QByteArray>, 2> files;
+    };
+    QHash<QString, Run> runs;
+    QStringList newTerminals = ids;
+    {
+        DialogUser user([&](QDialog* dialog) {
+            if (auto* input = qobject_cast<QInputDialog*>(dialog)) {
+                input->setTextValue(QStringLiteral(u"东区"));
+                input->accept();
+                return true;
+            }
+            if (qobject_cast<TDlgColonyAddDevice*>(dialog)) {
+                const QString id = newTerminals.takeFirst();
+                Control<QLineEdit>(dialog, "edtDeviceId")->setText(id);
+                auto* screens = Control<QComboBox>(dialog, "cmbScreenName");
+                screens->setCurrentIndex(screens->findText(id == ids[0] ? east : west));
+                auto* groups = Control<QComboBox>(dialog, "cmbGroupName");
+                groups->setCurrentIndex(groups->findText(QStringLiteral(u"东区")));
+                return Click(dialog, "btnOK");
+            }
+            auto* colony = qobject_cast<TDlgGprsColony*>(dialog);
+            if (!colony)
+                return false;
+            QAbstractItemModel* rows = colony->CardList()->model();
+            const auto text = [rows](int row, int column) {
+                return rows->index(row, column).data().toString();
+            };
+            Run* current = nullptr;
+            QObject::connect(rows, &QAbstractItemModel::dataChanged, dialog,
+                             [&](const QModelIndex& from, const QModelIndex& to) {
+                                 const int column = TColonyManager::kOperation;
+                                 if (!current || from.column() > column || to.column() < column)
+                                     return;
+                                 for (int row = from.row(); row <= to.row(); ++row)
+                                     if (!text(row, column).isEmpty())
+                                         current->operations[text(row, TColonyManager::kId)].append(
+                                             text(row, column));
+                             });
+            const auto run = [&](const char* option) {
+                for (simcard::SimulatedCard& terminal : terminals)
+                    terminal.ClearRecords();
+                current = &runs[QLatin1String(option)];
+                Control<QRadioButton>(dialog, option)->setChecked(true);
+                // The run ends before the click returns.
+                const bool ran = Click(dialog, "btnSendProtocol");
+                for (int row = 0; row < rows->rowCount(); ++row)
+                    current->online.append(text(row, TColonyManager::kOnlineState));
+                for (int i = 0; i < 2; ++i) {
+                    current->requests[i] = terminals[i].RequestSequence();
+                    for (const QString& request : std::as_const(current->requests[i])) {
+                        const qsizetype at = request.indexOf(u'@');
+                        if (request.contains(u':') && at > 0) {
+                            const QString name = request.mid(request.indexOf(u':') + 1,
+                                                             at - request.indexOf(u':') - 1);
+                            current->files[i][name] = terminals[i].ReceivedFile(name);
+                        }
+                    }
+                }
+                current = nullptr;
+                return ran && !colony->Controller().IsBusy();
+            };
+            // A group, and a terminal for each screen in it, both ticked.
+            if (!Click(dialog, "btnAddGroup") || !Click(dialog, "btnAddDevice") ||
+                !Click(dialog, "btnAddDevice") || !Click(dialog, "chkSelectAll"))
+                return false;
+            if (!run("optQueryStatus") || !run("optRegularSend"))
+                return false;
+            auto* master = Control<QComboBox>(dialog, "cmbCloneScreens");
+            master->setCurrentIndex(master->findText(east));
+            if (!run("optCloneSend"))
+                return false;
+            dialog->reject();
+            return true;
+        });
+        Choose("ActionGprsColonySend");
+        EXPECT_EQ(user.Seen(),
+                  (QStringList{QStringLiteral("TDlgGprsColony"), QStringLiteral("QInputDialog"),
+                               QStringLiteral("TDlgColonyAddDevice"),
+                               QStringLiteral("TDlgColonyAddDevice")}));
+    }
+    EXPECT_TRUE(mBoxes.Shown().isEmpty());
+
+    // Closing kept the group and its two terminals, each reached through the relay.
+    TSystemConfigHandler config;
+    TGprsColonyCardGroupsInfo saved;
+    saved.Load(config);
+    int group = -1;
+    for (const TColonyCardGroupInfo& info : saved.Groups())
+        if (info.Name == QStringLiteral(u"东区"))
+            group = info.Id;
+    EXPECT_GT(group, 0);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const TColonyCardInfo* card = saved.FindCardById(ids[i]);
+        ASSERT_NE(card, nullptr);
+        EXPECT_EQ(card->Name, Screen(i).Settings().Name());
+        EXPECT_EQ(card->GroupId, group);
+        EXPECT_EQ(card->GprsParameter().Ip(), QStringLiteral("127.0.0.1"));
+        EXPECT_EQ(card->GprsParameter().Port(), relay.Port());
+    }
+
+    const QString online = QStringLiteral(u"在线");
+    const QStringList sent{QStringLiteral(u"发送中"), QStringLiteral(u"成功")};
+    EXPECT_EQ(runs[QStringLiteral("optQueryStatus")].online, (QStringList{online, online}));
+    for (const char* name : {"optRegularSend", "optCloneSend"}) {
+        SCOPED_TRACE(name);
+        const Run& run = runs[QLatin1String(name)];
+        EXPECT_EQ(run.operations.value(ids[0]), sent);
+        EXPECT_EQ(run.operations.value(ids[1]), sent);
+        for (int i = 0; i < 2; ++i) {
+            SCOPED_TRACE(i);
+            // The configuration first, then the content, and the screen on again at the end.
+            ASSERT_FALSE(run.requests[i].isEmpty());
+            EXPECT_EQ(run.requests[i].first(), QStringLiteral("0:ALL.SCF@0"));
+            EXPECT_EQ(run.requests[i].last(), QStringLiteral("50 S1"));
+            EXPECT_TRUE(terminals[i].Problems().isEmpty());
+        }
+    }
+    const Run& regular = runs[QStringLiteral("optRegularSend")];
+    const Run& clone = runs[QStringLiteral("optCloneSend")];
+    // Each screen went to its own terminal: two different contents.
+    EXPECT_NE(regular.files[0], regular.files[1]);
+    // The clone to the master's own terminal is the master as it is ...
+    EXPECT_EQ(clone.files[0], regular.files[0]);
+    // ... and the other terminal got the master's content, fitted to its own screen: the
+    // configuration file's width and height (body offsets 16 and 18, low byte first).
+    const auto size = [](const QByteArray& scf) {
+        return scf.size() < 30
+                   ? QSize()
+                   : QSize(CardFileStructure::U16(scf, 26), CardFileStructure::U16(scf, 28));
+    };
+    EXPECT_EQ(size(clone.files[0].value(QStringLiteral("ALL.SCF"))),
+              QSize(Screen(0).Settings().Width(), Screen(0).Settings().Height()));
+    EXPECT_EQ(size(clone.files[1].value(QStringLiteral("ALL.SCF"))),
+              QSize(Screen(1).Settings().Width(), Screen(1).Settings().Height()));
+    EXPECT_EQ(clone.files[1].keys().size(), clone.files[0].keys().size());
+    EXPECT_NE(clone.files[1], regular.files[1]);
 }
