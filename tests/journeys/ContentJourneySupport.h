@@ -9,11 +9,15 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QListWidget>
 #include <QScrollArea>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTreeWidget>
 
 namespace journey {
@@ -38,13 +42,28 @@ inline void BringIntoView(QWidget* widget)
     }
 }
 
-// A left click in the middle of a button, box or radio button.
+// A left click on a button, or on the mark of a check box or radio button (a box laid out
+// wider than its text takes clicks on its mark and text only).
 inline void Click(QWidget* widget)
 {
     ASSERT_NE(widget, nullptr);
     BringIntoView(widget);
     ASSERT_TRUE(widget->isEnabled()) << widget->objectName().toStdString();
-    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
+    QPoint at = widget->rect().center();
+    if (auto* box = qobject_cast<QCheckBox*>(widget)) {
+        QStyleOptionButton option;
+        option.initFrom(box);
+        option.text = box->text();
+        at = box->style()->subElementRect(QStyle::SE_CheckBoxClickRect, &option, box).center();
+    } else if (auto* radio = qobject_cast<QRadioButton*>(widget)) {
+        QStyleOptionButton option;
+        option.initFrom(radio);
+        option.text = radio->text();
+        at = radio->style()
+                 ->subElementRect(QStyle::SE_RadioButtonClickRect, &option, radio)
+                 .center();
+    }
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, at);
 }
 
 // Opens the drop-down of a list and picks the item with that text, as the mouse would: the

@@ -4,18 +4,24 @@
 // Each journey is a few steps with one verdict, read from the model and the canvas.
 #include "tests/journeys/ContentJourneySupport.h"
 
+#include "model/regions/TClockRegionInfo.h"
+#include "model/regions/TFlashTextRegionInfo.h"
 #include "model/regions/TPictureRegionInfo.h"
 #include "model/regions/TRegionDisplayInfo.h"
 #include "model/regions/TRtfRegion.h"
 #include "model/regions/TTextRegionInfo.h"
+#include "model/regions/TTimingRegionInfo.h"
+#include "model/regions/TWatchRegionInfo.h"
 #include "render/richtext/TEasyOleRichEdit.h"
 #include "ui/editors/RichTextFormat.h"
 #include "ui/mainwindow/TRegionPanel.h"
 
 #include <QCheckBox>
+#include <QDateEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QToolButton>
 
 using namespace journey;
@@ -70,6 +76,10 @@ TEST_F(Journey, TextRegionTypedInItsFrameShowsOnTheCanvas)
     TypeNumber(panel.edtRegionY, 16);
     Pick(panel.cmbDisplayMode, QStringLiteral(u"从右到左移入"));
     ASSERT_TRUE(panel.chkContinuousLeft->isVisible());
+    // A new text region moves without a gap already; the user switches it off and on again.
+    ASSERT_TRUE(panel.chkContinuousLeft->isChecked());
+    Click(panel.chkContinuousLeft);
+    EXPECT_EQ(region->DisplayInfo()->GetEffectCode(), 3);
     Click(panel.chkContinuousLeft);
     Pick(panel.cmbSpeed, QStringLiteral("5"));
     TypeNumber(panel.edtDisplayDelay, 3);
@@ -198,4 +208,100 @@ TEST_F(Journey, PictureRegionTakesTextAPictureAndALibraryPicture)
     EXPECT_EQ(stock.GetRtfType(), rtfSystem);
     EXPECT_TRUE(stock.FileName().endsWith(QStringLiteral("_0_0")))
         << stock.FileName().toStdString();
+}
+
+// 5. A clock on two lines, a watch with a fixed text, a count-down to a later day and a flash
+// text, each set in its frame; then regions added up to the card model's limits: the kind's
+// limit and the program's each refuse the next region with their warning and add nothing.
+TEST_F(Journey, TimeRegionsAndFlashTextUpToTheCardModelsLimits)
+{
+    Press(Qt::Key_0, Qt::ControlModifier);
+    TProgramInfo* program = ProgramAt(Screen(), 0);
+    ASSERT_NE(program, nullptr);
+    const auto last = [&] { return RegionAt(program, program->Regions().Count() - 1); };
+
+    Press(Qt::Key_5, Qt::ControlModifier);
+    auto* clock = dynamic_cast<TClockRegionInfo*>(last());
+    ASSERT_NE(clock, nullptr);
+    ASSERT_TRUE(mForm->ClockFrame()->isVisible());
+    Click(Find<QRadioButton>(mForm->ClockFrame(), "optMultiLine"));
+
+    Press(Qt::Key_6, Qt::ControlModifier);
+    auto* watch = dynamic_cast<TWatchRegionInfo*>(last());
+    ASSERT_NE(watch, nullptr);
+    ASSERT_TRUE(mForm->WatchFrame()->isVisible());
+    Click(Find<QCheckBox>(mForm->WatchFrame(), "chkEnabledText"));
+    TypeInto(Find<QLineEdit>(mForm->WatchFrame(), "edtText"), QStringLiteral("CITY"));
+
+    Press(Qt::Key_7, Qt::ControlModifier);
+    auto* timing = dynamic_cast<TTimingRegionInfo*>(last());
+    ASSERT_NE(timing, nullptr);
+    ASSERT_TRUE(mForm->TimingFrame()->isVisible());
+    Click(Find<QRadioButton>(mForm->TimingFrame(), "optCountUp"));
+    Click(Find<QRadioButton>(mForm->TimingFrame(), "optCountDown"));
+    auto* target = Find<QDateEdit>(mForm->TimingFrame(), "DestDate");
+    ASSERT_NE(target, nullptr);
+    const QDate before = target->date();
+    target->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(target, Qt::Key_Up);
+    QTest::keyClick(target, Qt::Key_Up);
+    ASSERT_GT(target->date(), before);
+
+    Press(Qt::Key_4, Qt::ControlModifier);
+    auto* flash = dynamic_cast<TFlashTextRegionInfo*>(last());
+    ASSERT_NE(flash, nullptr);
+    ASSERT_TRUE(mForm->FlashTextFrame()->isVisible());
+    TypeInto(Find<QLineEdit>(mForm->FlashTextFrame(), "edtFlashText"), QStringLiteral("FLASH"));
+    Pick(mForm->RegionPanel()->cmbDisplayStyle, QStringLiteral(u"弹簧"));
+
+    EXPECT_TRUE(clock->MultiLine());
+    EXPECT_TRUE(watch->EnabledText());
+    EXPECT_EQ(watch->Text(), QStringLiteral("CITY"));
+    EXPECT_EQ(timing->Mode(), 0);
+    EXPECT_EQ(timing->DestDateTime().date(), target->date());
+    EXPECT_EQ(flash->Text(), QStringLiteral("FLASH"));
+    EXPECT_EQ(flash->DisplayInfo()->Style(), 5);
+
+    // The shipped card model of the screen sets the limits.
+    const TCardModelInfo model = Screen().CardModel();
+    const auto count = [&](int type) {
+        int n = 0;
+        for (TRegionInfo* region : program->Regions())
+            n += region->RegionType() == type ? 1 : 0;
+        return n;
+    };
+    const struct
+    {
+        Qt::Key key;
+        int type;
+        int max;
+    } kinds[] = {{Qt::Key_5, rtClock, model.MaxClock},
+                 {Qt::Key_6, rtWatch, model.MaxWatch},
+                 {Qt::Key_7, rtTiming, model.MaxTiming},
+                 {Qt::Key_4, rtFlashText, model.MaxFlashText}};
+    int kindsMax = 0;
+    for (const auto& kind : kinds)
+        kindsMax += kind.max;
+    ASSERT_LT(kindsMax, int(model.MaxRegions));
+    ASSERT_LE(int(model.MaxRegions) - kindsMax, int(model.MaxText));
+    ASSERT_TRUE(mBoxes.Shown().isEmpty());
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.type);
+        while (count(kind.type) < kind.max)
+            Press(kind.key, Qt::ControlModifier);
+    }
+    const int full = program->Regions().Count();
+    Press(Qt::Key_5, Qt::ControlModifier);
+    EXPECT_EQ(program->Regions().Count(), full);
+    ASSERT_EQ(mBoxes.Shown().size(), 1);
+    EXPECT_EQ(mBoxes.Last().text, QStringLiteral(u"该区域最大支持%1个！").arg(model.MaxClock));
+
+    while (program->Regions().Count() < int(model.MaxRegions))
+        Press(Qt::Key_2, Qt::ControlModifier);
+    Press(Qt::Key_2, Qt::ControlModifier);
+    EXPECT_EQ(program->Regions().Count(), int(model.MaxRegions));
+    EXPECT_EQ(program->TreeNode()->childCount(), int(model.MaxRegions));
+    ASSERT_EQ(mBoxes.Shown().size(), 2);
+    EXPECT_EQ(mBoxes.Last().text, QStringLiteral(u"最大支持%1个区域！").arg(model.MaxRegions));
+    EXPECT_EQ(mBoxes.Last().icon, MessageBoxService::Icon::Warning);
 }
