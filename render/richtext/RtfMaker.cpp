@@ -136,8 +136,7 @@ std::unique_ptr<TLedBitmap> RtfMaker::GetScrollPage(int n, int vertAlignment, bo
 {
     if (n > mPageCount || n < 1)
         return nullptr;
-    return MapColours(mConverter.RenderStripSlice(*mEdit, mWidth, vertAlignment, n, mHeight),
-                      quantise);
+    return MapColours(mConverter.StripSlice(*mEdit, mWidth, vertAlignment, n, mHeight), quantise);
 }
 
 std::unique_ptr<TAutoFreeList<TLedBitmap>> RtfMaker::GetPages(int vertAlignment)

@@ -756,11 +756,19 @@ TLedBitmap TRichTextBoxConveter::RenderPage(TEasyOleRichEdit& edit, int width, i
 TLedBitmap TRichTextBoxConveter::RenderStripSlice(TEasyOleRichEdit& edit, int width,
                                                   int vertAlignment, int sliceNumber, int height)
 {
+    const QImage slice = StripSlice(edit, width, vertAlignment, sliceNumber, height);
+    return slice.isNull() ? TLedBitmap()
+                          : TLedBitmap(slice.convertToFormat(QImage::Format_ARGB32));
+}
+
+QImage TRichTextBoxConveter::StripSlice(TEasyOleRichEdit& edit, int width, int vertAlignment,
+                                        int sliceNumber, int height)
+{
     if (vertAlignment < vaTop || vertAlignment > vaBottom)
         ThrowBadAlignment();
     const int count = mPages.Count();
     if (count == 0 || sliceNumber < 1 || sliceNumber > count || width <= 0 || height <= 0)
-        return TLedBitmap();
+        return QImage();
     TRtfPageInfo& page = *mPages[sliceNumber - 1];
     page.VertAlignment = std::uint8_t(vertAlignment);
     // A single-line page is placed by the tallest line of the strip; the slices of a counted
@@ -790,15 +798,23 @@ TLedBitmap TRichTextBoxConveter::RenderStripSlice(TEasyOleRichEdit& edit, int wi
         mTile.backColor = back;
         mTile.firstSlice = sliceNumber;
         mTile.slices = std::min(perTile, count - sliceNumber + 1);
-        mTile.image = QImage(mTile.slices * width, height, QImage::Format_RGB32);
-        mTile.image.fill(back);
+        // 24-bit, the format the colour filter works in: a slice goes to it without conversion.
+        // The last tile's pixels are drawn over when no slice handed out still shows them.
+        const QSize size(mTile.slices * width, height);
+        if (mTile.image.size() != size || !mTile.image.isDetached())
+            mTile.image = QImage(size, QImage::Format_RGB888);
+        mTile.image.fill(QColor::fromRgb(back));
         const double left = double(sliceNumber - 1) * width;
         const QPointF origin(-left, offset);
         const QRectF visible(left, -offset, mTile.image.width(), height);
         if (!mLayout->DrawStrip(mTile.image, origin, visible))
             mLayout->Draw(mTile.image, origin, visible);
     }
-    QImage image = mTile.image.copy((sliceNumber - mTile.firstSlice) * width, 0, width, height);
-    image.reinterpretAsFormat(QImage::Format_ARGB32);
-    return TLedBitmap(std::move(image));
+    // A read-only view into the tile that holds a share of the tile until it is gone, so the
+    // tile's next redraw (into a new image) never changes a slice handed out.
+    const QImage& tile = mTile.image;
+    const uchar* bits = tile.constBits() + qsizetype(sliceNumber - mTile.firstSlice) * width * 3;
+    return QImage(
+        bits, width, height, tile.bytesPerLine(), tile.format(),
+        [](void* share) { delete static_cast<QImage*>(share); }, new QImage(tile));
 }

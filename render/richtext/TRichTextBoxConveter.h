@@ -62,6 +62,11 @@ public:
     // Slice n (1-based) of the strip; only the slice is drawn.
     TLedBitmap RenderStripSlice(TEasyOleRichEdit& edit, int width, int vertAlignment,
                                 int sliceNumber, int height);
+    // The same slice as a read-only 24-bit image that shares the drawn strip instead of copying
+    // its pixels, for a caller that makes a frame of its own of it; a null image when there is
+    // no such slice.
+    QImage StripSlice(TEasyOleRichEdit& edit, int width, int vertAlignment, int sliceNumber,
+                      int height);
 
     // The largest Height in Pages, 0 when empty.
     int MaxPageHeight() const;

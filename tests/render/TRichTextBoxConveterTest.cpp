@@ -331,6 +331,29 @@ TEST_F(TRichTextBoxConveterTest, LongMixedStripJoinsIntoTheWholeLine)
     }
 }
 
+// A slice handed out shares the drawn strip: drawing the next part of the strip leaves it as it
+// was, and painting on it changes neither the strip nor the slices cut later.
+TEST_F(TRichTextBoxConveterTest, SliceHandedOutKeepsItsPixels)
+{
+    edit.SetRTF(RtfOf(Chinese(3000)));
+    const int width = 128;
+    const int slices = converter.CountStripPages(edit, width, 16);
+    ASSERT_GT(slices * width, 2 * 16384);
+    QImage first = converter.StripSlice(edit, width, vaCenter, 1, 16);
+    const QImage drawn = first.copy();
+    ASSERT_FALSE(LitRows(drawn.convertToFormat(QImage::Format_RGB32)).isEmpty());
+    EXPECT_EQ(converter.RenderStripSlice(edit, width, vaCenter, 1, 16).convertToFormat(
+                  QImage::Format_RGB888),
+              drawn);
+    // The first slice of the next tile, as wide as the first one.
+    const QImage next = converter.StripSlice(edit, width, vaCenter, 16384 / width + 1, 16);
+    ASSERT_FALSE(next.isNull());
+    EXPECT_EQ(first, drawn) << "a new part of the strip was drawn over a slice handed out";
+    first.fill(Qt::white);
+    EXPECT_EQ(converter.StripSlice(edit, width, vaCenter, 1, 16), drawn);
+    EXPECT_TRUE(converter.StripSlice(edit, width, vaCenter, slices + 1, 16).isNull());
+}
+
 TEST_F(TRichTextBoxConveterTest, PixelsAreOnOrOff)
 {
     edit.SetRTF(RtfOf(Chinese(10) + QStringLiteral(" ABCxyz 123"), 21));
