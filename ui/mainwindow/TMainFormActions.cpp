@@ -12,6 +12,7 @@
 #include "ui/dialogs/TdlgMonitorSetting.h"
 #include "ui/frames/TFrameMonitor.h"
 #include "ui/mainwindow/TMainCommandTable.h"
+#include "ui/mainwindow/TMainFormRules.h"
 #include "ui/mainwindow/TProjectActions.h"
 #include "ui/mainwindow/TProjectTree.h"
 #include "ui/mainwindow/TScanTool.h"
@@ -177,6 +178,8 @@ void TMainForm::ActionModifyMonitorParamsExecute()
     if (dialog.exec() != QDialog::Accepted)
         return;
     EnableAddActions();
+    // A smaller screen keeps its regions on it.
+    TMainFormRules::FitRegionsToScreen(*screen);
     ShowScreen(screen, -1, true, -1);
     ShowScreenInfo();
     if (screen->Settings().ColorMode() != colorMode)

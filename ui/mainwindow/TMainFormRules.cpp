@@ -3,6 +3,8 @@
 #include "core/language/SafeFormat.h"
 #include "core/language/TLanguageHandler.h"
 #include "core/settings/TGprsParameterInfo.h"
+#include "model/regions/TRegionBaseInfo.h"
+#include "model/regions/TRegionInfo.h"
 
 #include <QVariantList>
 
@@ -169,6 +171,47 @@ void TMainFormRules::ScanSetDeleted(TLedFactoryList& screens, int index)
             settings.SetScanSetIndex(0);
         else if (settings.ScanSetIndex() > index)
             settings.SetScanSetIndex(settings.ScanSetIndex() - 1);
+    }
+}
+
+namespace
+{
+// One axis of a region into [low, high]: the clipping setters move a region flush with the
+// far edge, which for one larger than the room lies before the near edge; so the place goes
+// to the near edge first, then the size is cut to the room, then the place is the old one
+// as far as it fits.
+void FitAxis(TRegionBaseInfo& base, bool horizontal, qint64 low, qint64 high)
+{
+    const qint64 position = horizontal ? base.X() : base.Y();
+    const qint64 extent = horizontal ? base.Width() : base.Height();
+    if (position >= low && position + extent - 1 <= high)
+        return;
+    const qint64 fitExtent = std::max<qint64>(1, std::min(extent, high - low + 1));
+    const qint64 fitPosition = std::clamp(position, low, std::max(low, high - fitExtent + 1));
+    if (horizontal) {
+        base.SetX(int(low));
+        base.SetWidth(int(fitExtent));
+        base.SetX(int(fitPosition));
+    } else {
+        base.SetY(int(low));
+        base.SetHeight(int(fitExtent));
+        base.SetY(int(fitPosition));
+    }
+}
+} // namespace
+
+void TMainFormRules::FitRegionsToScreen(TLedFactory& screen)
+{
+    const int width = screen.Settings().Width();
+    const int height = screen.Settings().Height();
+    for (TProgramInfo* program : screen.Programs()) {
+        program->SetSize(width, height);
+        for (TRegionInfo* region : program->Regions()) {
+            const TRegionBounds bounds = region->Bounds();
+            FitAxis(*region->BaseInfo(), true, bounds.Left, bounds.Right);
+            FitAxis(*region->BaseInfo(), false, bounds.Top, bounds.Bottom);
+            region->UpdateBounds();
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 // The main window's rules that need no widget: the card model's limits on adding programs and
 // regions, the caption, the save prompt on closing, the speed lists, the default screen, the
-// lookups of screens by name and the renumbering of screens when the scan-set list changes.
+// lookups of screens by name, the regions kept on a screen made smaller and the renumbering
+// of screens when the scan-set list changes.
 #pragma once
 
 #include "model/project/TLedFactory.h"
@@ -65,6 +66,12 @@ public:
     // when none was found). The list does not own the screens.
     static QList<TLedFactory*> GetScreensByNames(const TLedFactoryList& screens,
                                                  const QStringList& names);
+
+    // --- A screen whose size changed: every program takes the new size, and every region
+    //     that no longer fits its program's content area is moved in and cut to it, so none
+    //     lies off the screen (the card files would carry such a place as a huge position).
+    //     Regions that fit keep their place and size.
+    static void FitRegionsToScreen(TLedFactory& screen);
 
     // --- Scan sets. A set of configs.xml left the list at `index`: screens on it go to set 0,
     //     screens past it move down by one.
