@@ -5,13 +5,19 @@
 
 #include "content/cardfiles/SCFBinaryFile.h"
 #include "core/config/TSystemConfigHandler.h"
+#include "core/helpers/NowSource.h"
 #include "model/project/TProjectHandler.h"
 #include "model/regions/TTextRegionInfo.h"
+#include "tests/content/CardFileStructure.h"
 #include "tests/ui/dialogs/SendTestSupport.h"
 #include "ui/controls/TEasySpinEdit.h"
+#include "ui/dialogs/TDlgUsbForm.h"
 #include "ui/dialogs/TdlgMonitorSetting.h"
+#include "ui/dialogs/UsbExportJob.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -42,8 +48,9 @@ TEST_F(Journey, TheTreeCopiesMovesDeletesClonesAndRenames)
     Press(Qt::Key_0, Qt::ControlModifier);
     Press(Qt::Key_2, Qt::ControlModifier);
     Press(Qt::Key_2, Qt::ControlModifier);
-    ASSERT_EQ(TreeNames(tree), (QStringList{QStringLiteral(u"显示屏1"), QStringLiteral(u"  节目"),
-                                            QStringLiteral(u"    字幕1"), QStringLiteral(u"    字幕2")}));
+    ASSERT_EQ(TreeNames(tree),
+              (QStringList{QStringLiteral(u"显示屏1"), QStringLiteral(u"  节目"),
+                           QStringLiteral(u"    字幕1"), QStringLiteral(u"    字幕2")}));
 
     // Copy the first text, paste it into the program, move the copy up once.
     ASSERT_TRUE(ChooseFromTreeMenu(*mForm, Node(tree, 0, 0, 0), "mnuTreeProgramListCopy"));
@@ -87,10 +94,11 @@ TEST_F(Journey, TheTreeCopiesMovesDeletesClonesAndRenames)
     EXPECT_EQ(beforeDelete.mid(5), expected);
     EXPECT_EQ(ModelNames(*mForm), expected);
     EXPECT_EQ(TreeNames(tree), expected);
-    EXPECT_EQ(BoxTexts(mBoxes),
-              (QStringList{QStringLiteral(u"确认要删除吗？"), QStringLiteral(u"屏幕名称不允许重复!"),
-                           QStringLiteral(u"确认要删除吗？"),
-                           QStringLiteral(u"不能删除，工程必须至少存在一个屏幕！")}));
+    EXPECT_EQ(
+        BoxTexts(mBoxes),
+        (QStringList{QStringLiteral(u"确认要删除吗？"), QStringLiteral(u"屏幕名称不允许重复!"),
+                     QStringLiteral(u"确认要删除吗？"),
+                     QStringLiteral(u"不能删除，工程必须至少存在一个屏幕！")}));
     Press(Qt::Key_S, Qt::ControlModifier);
     TLedFactoryList saved;
     GetProjectHandler().OpenProject(saved, mForm->ProjectFileName());
@@ -157,22 +165,27 @@ TEST_F(Journey, ThePreviewLocksTheWindowUntilItStops)
     QTest::keyClick(&tree, Qt::Key_Delete);
     ClickToolButton(canvas, "ToolButtonZoomIn");
     const int previewZoom = mForm->Monitor()->Zoom();
-    const QString previewCaption = mForm->Commands().Action(QStringLiteral("ActionPreview"))->text();
+    const QString previewCaption =
+        mForm->Commands().Action(QStringLiteral("ActionPreview"))->text();
     Press(Qt::Key_F9);
 
     EXPECT_EQ(pushed, QRect(width - pushed.width(), height - pushed.height(), pushed.width(),
                             pushed.height()));
     EXPECT_EQ(page, QStringLiteral(u"第2页 / 共%1页").arg(text->PageCount()));
-    EXPECT_EQ(unlocked, (QStringList{QStringLiteral("ActionPreview"), QStringLiteral("ToolButtonZoomInit"),
-                                     QStringLiteral("ToolButtonZoomOut"), QStringLiteral("ToolButtonZoomIn")}));
+    EXPECT_EQ(
+        unlocked,
+        (QStringList{QStringLiteral("ActionPreview"), QStringLiteral("ToolButtonZoomInit"),
+                     QStringLiteral("ToolButtonZoomOut"), QStringLiteral("ToolButtonZoomIn")}));
     EXPECT_EQ(previewZoom, 2);
     EXPECT_EQ(previewCaption, QStringLiteral(u"停止"));
-    EXPECT_EQ(ModelNames(*mForm), (QStringList{QStringLiteral(u"显示屏1"), QStringLiteral(u"  节目"),
-                                               QStringLiteral(u"    字幕1")}));
+    EXPECT_EQ(ModelNames(*mForm),
+              (QStringList{QStringLiteral(u"显示屏1"), QStringLiteral(u"  节目"),
+                           QStringLiteral(u"    字幕1")}));
     EXPECT_TRUE(mBoxes.Shown().isEmpty());
     // Stopped: everything is back, and the add commands work again.
     EXPECT_FALSE(Screen().Previewing());
-    EXPECT_EQ(mForm->Commands().Action(QStringLiteral("ActionPreview"))->text(), QStringLiteral(u"预览"));
+    EXPECT_EQ(mForm->Commands().Action(QStringLiteral("ActionPreview"))->text(),
+              QStringLiteral(u"预览"));
     EXPECT_TRUE(tree.isEnabled());
     EXPECT_TRUE(mForm->menuBar()->isEnabled());
     ClickToolButton(canvas, "ToolButtonRegionLeft");
@@ -183,10 +196,17 @@ TEST_F(Journey, ThePreviewLocksTheWindowUntilItStops)
 
 // 10. Screen parameters (F3): the card's own parameters read back into the dialog from the
 // card on 127.0.0.1, a new scan set made from the dialog and chosen, and OK: the screen takes
-// the card's size and colour and the new set, which the installation keeps.
+// the card's size and colour and the new set, which the installation keeps. The card's screen
+// is smaller: a region at the right edge of the old one stays on the new one.
 TEST_F(Journey, ScreenParametersReadTheCardBackAndTakeANewScanSet)
 {
     TProjectTree& tree = *mForm->Tree();
+    ClickNode(tree, Node(tree, 0));
+    Press(Qt::Key_0, Qt::ControlModifier);
+    Press(Qt::Key_2, Qt::ControlModifier);
+    TRegionInfo* region = Screen().Programs()[0]->Regions()[0];
+    ClickToolButton(*mForm->ClientToolBar(), "ToolButtonRegionRight");
+    ASSERT_EQ(region->GetRect(), QRect(Screen().Settings().Width() - 128, 0, 128, 128));
     ClickNode(tree, Node(tree, 0));
     sendtest::CardOnLink card(sendtest::Link::Udp, Screen().Settings());
     ASSERT_TRUE(card.Ready());
@@ -225,18 +245,23 @@ TEST_F(Journey, ScreenParametersReadTheCardBackAndTakeANewScanSet)
             if (step == 1) {
                 if (screen->Logic().IsReading() || !button("btnOK")->isEnabled())
                     return false;
-                seen.width = dialog->findChild<TEasySpinEdit*>(QStringLiteral("edtMonitorWidth"))->Value();
-                seen.height = dialog->findChild<TEasySpinEdit*>(QStringLiteral("edtMonitorHeight"))->Value();
-                seen.color = dialog->findChild<QComboBox*>(QStringLiteral("cmbMonitorColorMode"))->currentIndex();
+                seen.width =
+                    dialog->findChild<TEasySpinEdit*>(QStringLiteral("edtMonitorWidth"))->Value();
+                seen.height =
+                    dialog->findChild<TEasySpinEdit*>(QStringLiteral("edtMonitorHeight"))->Value();
+                seen.color = dialog->findChild<QComboBox*>(QStringLiteral("cmbMonitorColorMode"))
+                                 ->currentIndex();
                 seen.readStatus = mForm->StatusPanel()->text();
                 // The scan-set dialog runs modally: clicked once this handler has returned.
-                QTimer::singleShot(0, button("btnAddScanSetInfo"), [add = button("btnAddScanSetInfo")] {
-                    QTest::mouseClick(add, Qt::LeftButton);
-                });
+                QTimer::singleShot(0, button("btnAddScanSetInfo"),
+                                   [add = button("btnAddScanSetInfo")] {
+                                       QTest::mouseClick(add, Qt::LeftButton);
+                                   });
                 step = 2;
                 return true;
             }
-            seen.board = dialog->findChild<QComboBox*>(QStringLiteral("cmbBoardType"))->currentText();
+            seen.board =
+                dialog->findChild<QComboBox*>(QStringLiteral("cmbBoardType"))->currentText();
             QTest::mouseClick(button("btnOK"), Qt::LeftButton);
             return true;
         }
@@ -252,8 +277,9 @@ TEST_F(Journey, ScreenParametersReadTheCardBackAndTakeANewScanSet)
     });
     Press(Qt::Key_F3);
 
-    EXPECT_EQ(user.Seen(), (QStringList{QStringLiteral("TdlgMonitorSetting"), QStringLiteral("TDlgScanSet"),
-                                        QStringLiteral("TdlgMonitorSetting")}));
+    EXPECT_EQ(user.Seen(),
+              (QStringList{QStringLiteral("TdlgMonitorSetting"), QStringLiteral("TDlgScanSet"),
+                           QStringLiteral("TdlgMonitorSetting")}));
     // The card's values showed in the dialog once read back.
     EXPECT_EQ(seen.width, 320);
     EXPECT_EQ(seen.height, 48);
@@ -280,11 +306,132 @@ TEST_F(Journey, ScreenParametersReadTheCardBackAndTakeANewScanSet)
     EXPECT_EQ(settings.ControlCardInfo().Id(), QStringLiteral("000000000000042"));
     // The window follows: the canvas and the screen's panel show the new size, and the
     // project is to be saved.
-    EXPECT_EQ(mForm->Monitor()->PanelProgramMonitor()->size(), QSize(320, 48) * mForm->Monitor()->Zoom());
-    EXPECT_EQ(mForm->MonitorParamsPanel()->findChild<QLabel*>(QStringLiteral("txtMonitorWidth"))->text(),
-              QStringLiteral("320"));
+    EXPECT_EQ(mForm->Monitor()->PanelProgramMonitor()->size(),
+              QSize(320, 48) * mForm->Monitor()->Zoom());
+    EXPECT_EQ(
+        mForm->MonitorParamsPanel()->findChild<QLabel*>(QStringLiteral("txtMonitorWidth"))->text(),
+        QStringLiteral("320"));
     EXPECT_TRUE(mForm->Modified());
+    // The region moved in from the old right edge and was cut to the new height; pushed
+    // against the right and bottom edges it stays on the screen.
+    EXPECT_EQ(region->GetRect(), QRect(320 - 128, 0, 128, 48));
+    ClickNode(tree, region->TreeNode());
+    ClickToolButton(*mForm->ClientToolBar(), "ToolButtonRegionRight");
+    ClickToolButton(*mForm->ClientToolBar(), "ToolButtonRegionBottom");
+    EXPECT_EQ(region->GetRect(), QRect(320 - 128, 0, 128, 48));
     EXPECT_TRUE(ReadBytes(TSystemConfigHandler::GetConfigPath() + QStringLiteral("configs.xml"))
                     .contains("Hall P10"));
     EXPECT_TRUE(mBoxes.Shown().isEmpty()) << BoxTexts(mBoxes).join(u'|').toStdString();
+}
+
+// 14. USB export (F11): an NTFS drive is refused with its warning and gets nothing; the FAT
+// stick gets the eight card files (the screen uses the scan tool's set, so its extension goes
+// too), with the brightness the user chose, and they read back from the FAT image as built.
+TEST_F(Journey, UsbExportWritesTheEightFilesToAFatStickAndRefusesNtfs)
+{
+    // The scan tool's set with its extension, there before the program starts.
+    Stop();
+    ASSERT_TRUE(QDir().mkpath(TSystemConfigHandler::GetPelvarPath()));
+    const QString tool = TSystemConfigHandler::GetPelvarPath() + QStringLiteral("Tool0");
+    WriteBytes(tool + QStringLiteral(".SCF"),
+               CardFileStructure::ReadHexFixture(QStringLiteral("scf_external_set_file.hex")));
+    QByteArray extension = CardFileStructure::ReadHexFixture(QStringLiteral("sef_set_file.hex"));
+    extension.append(QByteArray(560 - extension.size(), '\x5A'));
+    WriteBytes(tool + QStringLiteral(".SEF"), extension);
+    Start();
+    const NowSource::FixedScope now(QDateTime(QDate(2026, 12, 16), QTime(9, 41, 7)));
+
+    TProjectTree& tree = *mForm->Tree();
+    ClickNode(tree, Node(tree, 0));
+    Press(Qt::Key_0, Qt::ControlModifier);
+    Press(Qt::Key_2, Qt::ControlModifier);
+    static_cast<TTextRegionInfo*>(Screen().Programs()[0]->Regions()[0])
+        ->SetRtf(QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 DejaVu Sans;}}\\f0\\fs24 Hello}"));
+    // The unit board: the scan tool's set, chosen in the screen parameters.
+    const int toolSet = TSystemConfigHandler::Instance()->PelvarFirstIndex();
+    ASSERT_GE(toolSet, 0);
+    {
+        ModalUser user([toolSet](QDialog* dialog) {
+            dialog->findChild<QComboBox*>(QStringLiteral("cmbBoardType"))->setCurrentIndex(toolSet);
+            QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("btnOK")),
+                              Qt::LeftButton);
+            return true;
+        });
+        Press(Qt::Key_F3);
+    }
+    ASSERT_EQ(Screen().Settings().ScanSetIndex(), toolSet);
+
+    FatStick stick(mInstallation.Folder().File(QStringLiteral("usb")));
+    RemovableDrive ntfs;
+    ntfs.RootPath = mInstallation.Folder().File(QStringLiteral("ntfs"));
+    ntfs.Label = QStringLiteral("BACKUP");
+    ntfs.FileSystem = QStringLiteral("ntfs");
+    ntfs.FreeBytes = qint64(1) << 30;
+    ASSERT_TRUE(QDir().mkpath(ntfs.RootPath));
+    ListedDriveProvider drives;
+    drives.SetDrives({ntfs, stick.Drive()});
+    const struct Plugged
+    {
+        RemovableDriveProvider* previous;
+        ~Plugged() { RemovableDriveProvider::Install(previous); }
+    } plugged{RemovableDriveProvider::Install(&drives)};
+
+    int step = 0;
+    TDlgUsbForm::StatusKind ntfsStatus = TDlgUsbForm::StatusKind::None;
+    TDlgUsbForm::StatusKind status = TDlgUsbForm::StatusKind::None;
+    QString prompt;
+    ModalUser user([&](QDialog* dialog) {
+        auto* usb = qobject_cast<TDlgUsbForm*>(dialog);
+        if (!usb)
+            return false;
+        auto* list = dialog->findChild<QComboBox*>(QStringLiteral("cmbUsbDrivers"));
+        auto* exportButton = dialog->findChild<QPushButton*>(QStringLiteral("btnExport"));
+        if (step == 0) {
+            list->setCurrentIndex(0);
+            QTest::mouseClick(exportButton, Qt::LeftButton);
+            ntfsStatus = usb->Status();
+            // The brightness at 7, then the FAT stick.
+            ClickCheckBox(*dialog->findChild<QCheckBox*>(QStringLiteral("chkLight")));
+            dialog->findChild<TEasySpinEdit*>(QStringLiteral("edtLight"))->SetValue(7);
+            list->setCurrentIndex(1);
+            QTest::mouseClick(exportButton, Qt::LeftButton);
+            step = 1;
+            return false;
+        }
+        if (!usb->Closable())
+            return false;
+        status = usb->Status();
+        prompt = usb->PromptText();
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("btnCancel")),
+                          Qt::LeftButton);
+        return true;
+    });
+    Press(Qt::Key_F11);
+    ASSERT_TRUE(stick.Unplug());
+
+    EXPECT_EQ(user.Seen(), QStringList{QStringLiteral("TDlgUsbForm")});
+    EXPECT_EQ(BoxTexts(mBoxes), QStringList{QStringLiteral(u"只能使用FAT或FAT32格式化的U盘！")});
+    EXPECT_EQ(ntfsStatus, TDlgUsbForm::StatusKind::None);
+    EXPECT_TRUE(QDir(ntfs.RootPath).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_EQ(status, TDlgUsbForm::StatusKind::Success);
+    EXPECT_EQ(prompt, QStringLiteral(u"文件已成功导入到U盘。"));
+    // What reached the stick holds for the screen too.
+    EXPECT_EQ(Screen().Settings().BrightnessStatus(), 2);
+    EXPECT_EQ(Screen().Settings().DisplayInfo().BrightValue(), 7);
+
+    QStringList eight = UsbExportJob::FileNames();
+    eight.sort(Qt::CaseInsensitive);
+    ASSERT_EQ(stick.Names(), eight) << (stick.RealFat() ? "FAT image" : "folder");
+    UsbExportJob expected(UsbExportJob::Prepare(
+        Screen(), UsbExportJob::InitialOptions(Screen().Settings()), stick.Drive().RootPath));
+    UsbExportJob::Result built;
+    const QList<UsbExportJob::UsbFile> files = expected.Build(built);
+    ASSERT_EQ(files.size(), 8);
+    for (const UsbExportJob::UsbFile& file : files) {
+        SCOPED_TRACE(file.Name.toStdString());
+        EXPECT_FALSE(file.Bytes.isEmpty());
+        EXPECT_EQ(stick.Read(file.Name), file.Bytes);
+    }
+    // Both pixel-word orders of the content.
+    EXPECT_NE(stick.Read(QStringLiteral("ALL.rcf")), stick.Read(QStringLiteral("ALL.rcx")));
 }

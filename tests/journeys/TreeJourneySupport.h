@@ -7,6 +7,7 @@
 
 #include "model/project/TProgramInfo.h"
 #include "model/regions/TRegionInfo.h"
+#include "platform/drives/RemovableDriveProvider.h"
 
 #include <QCheckBox>
 #include <QContextMenuEvent>
@@ -14,6 +15,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QToolBar>
@@ -95,10 +98,12 @@ inline void RenameNode(TProjectTree& tree, QTreeWidgetItem* node, const QString&
     ClickNode(tree, node);
     QTest::keyClick(&tree, Qt::Key_F2);
     QLineEdit* editor = nullptr;
-    ASSERT_TRUE(WaitFor([&] {
-        editor = tree.viewport()->findChild<QLineEdit*>();
-        return editor && editor->isVisible();
-    }, 30000));
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            editor = tree.viewport()->findChild<QLineEdit*>();
+            return editor && editor->isVisible();
+        },
+        30000));
     const QPointer<QLineEdit> open = editor;
     editor->selectAll();
     TypeText(editor, text);
@@ -126,7 +131,8 @@ inline void ClickCheckBox(QCheckBox& box)
 {
     QStyleOptionButton option;
     option.initFrom(&box);
-    const QRect indicator = box.style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, &box);
+    const QRect indicator =
+        box.style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, &box);
     QTest::mouseClick(&box, Qt::LeftButton, Qt::NoModifier, indicator.center());
 }
 
@@ -165,6 +171,99 @@ inline QStringList TreeNames(const TProjectTree& tree)
     }
     return names;
 }
+
+// A USB stick formatted FAT: an image made with mkfs.vfat and mounted in user space with
+// fusefat, read back with mtools once unmounted, as a card's reader would. Where FUSE is not
+// available the stick is a plain folder that the drive list reports as FAT.
+class FatStick
+{
+public:
+    explicit FatStick(const QString& folder)
+        : mImage(folder + QStringLiteral("/stick.img")), mRoot(folder + QStringLiteral("/stick"))
+    {
+        QDir().mkpath(mRoot);
+        const QString mkfs = QStandardPaths::findExecutable(
+            QStringLiteral("mkfs.vfat"), {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
+        const QString fusefat = QStandardPaths::findExecutable(QStringLiteral("fusefat"));
+        mFusermount = QStandardPaths::findExecutable(QStringLiteral("fusermount"));
+        if (!QFile::exists(QStringLiteral("/dev/fuse")) || mkfs.isEmpty() || fusefat.isEmpty() ||
+            mFusermount.isEmpty() ||
+            QStandardPaths::findExecutable(QStringLiteral("mtype")).isEmpty())
+            return;
+        mMounted = Run(mkfs, {QStringLiteral("-C"), mImage, QStringLiteral("4096")}) &&
+                   Run(fusefat, {QStringLiteral("-o"), QStringLiteral("rw+"), mImage, mRoot});
+    }
+    ~FatStick() { Unplug(); }
+
+    // The drive as the system lists a FAT stick.
+    RemovableDrive Drive() const
+    {
+        RemovableDrive drive;
+        drive.RootPath = mRoot;
+        drive.Label = QStringLiteral("STICK");
+        drive.FileSystem = QStringLiteral("vfat");
+        drive.FreeBytes = 4 << 20;
+        return drive;
+    }
+    bool RealFat() const { return mMounted || mUnmounted; }
+    // Unmounts the image (every write has reached it then).
+    bool Unplug()
+    {
+        if (!mMounted)
+            return true;
+        mMounted = false;
+        mUnmounted = Run(mFusermount, {QStringLiteral("-u"), mRoot});
+        return mUnmounted;
+    }
+    // The names in the stick's root, sorted.
+    QStringList Names() const
+    {
+        QStringList names;
+        if (!mUnmounted) {
+            names = QDir(mRoot).entryList(QDir::Files | QDir::Hidden);
+        } else {
+            QByteArray listing;
+            Run(QStringLiteral("mdir"),
+                {QStringLiteral("-b"), QStringLiteral("-i"), mImage, QStringLiteral("::")},
+                &listing);
+            for (const QByteArray& line : listing.split('\n'))
+                if (!line.trimmed().isEmpty())
+                    names << QString::fromUtf8(line.trimmed()).section(QLatin1Char('/'), -1);
+        }
+        names.sort(Qt::CaseInsensitive);
+        return names;
+    }
+    QByteArray Read(const QString& name) const
+    {
+        if (!mUnmounted)
+            return ReadBytes(mRoot + QLatin1Char('/') + name);
+        QByteArray bytes;
+        Run(QStringLiteral("mtype"), {QStringLiteral("-i"), mImage, QStringLiteral("::") + name},
+            &bytes);
+        return bytes;
+    }
+
+private:
+    static bool Run(const QString& program, const QStringList& arguments, QByteArray* out = nullptr)
+    {
+        QProcess process;
+        process.start(program, arguments);
+        if (!process.waitForFinished(60000)) {
+            process.kill();
+            process.waitForFinished();
+            return false;
+        }
+        if (out)
+            *out = process.readAllStandardOutput();
+        return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    }
+
+    QString mImage;
+    QString mRoot;
+    QString mFusermount;
+    bool mMounted = false;
+    bool mUnmounted = false;
+};
 
 // The texts of the message boxes shown so far.
 inline QStringList BoxTexts(const FakeMessageBoxService& boxes)
