@@ -251,7 +251,6 @@ TEST_F(Journey, ScreenParametersReadTheCardBackAndTakeANewScanSet)
                     dialog->findChild<TEasySpinEdit*>(QStringLiteral("edtMonitorHeight"))->Value();
                 seen.color = dialog->findChild<QComboBox*>(QStringLiteral("cmbMonitorColorMode"))
                                  ->currentIndex();
-                seen.readStatus = mForm->StatusPanel()->text();
                 // The scan-set dialog runs modally: clicked once this handler has returned.
                 QTimer::singleShot(0, button("btnAddScanSetInfo"),
                                    [add = button("btnAddScanSetInfo")] {
@@ -260,6 +259,8 @@ TEST_F(Journey, ScreenParametersReadTheCardBackAndTakeANewScanSet)
                 step = 2;
                 return true;
             }
+            // The status the read-back posted to the window has arrived by now.
+            seen.readStatus = mForm->StatusPanel()->text();
             seen.board =
                 dialog->findChild<QComboBox*>(QStringLiteral("cmbBoardType"))->currentText();
             QTest::mouseClick(button("btnOK"), Qt::LeftButton);
