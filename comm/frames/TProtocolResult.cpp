@@ -6,3 +6,11 @@ void TProtocolResult::SetStatusReply(int cardStatus)
     mCardStatus = cardStatus;
     mState = cardStatus == 0 ? ResultCodeType::Success : ResultCodeType::Fail;
 }
+
+void TProtocolResult::SetStep(TransferStep step, const QString& file, int packet, int packetCount)
+{
+    mStep = step;
+    mStepFile = file;
+    mStepPacket = packet;
+    mStepPacketCount = packetCount;
+}

@@ -12,6 +12,16 @@
 #include <memory>
 #include <vector>
 
+// The part of a file transfer or content download an exchange belonged to.
+enum class TransferStep : quint8 {
+    None,         // a single command, not part of a transfer
+    ScreenOff,    // "S0" before the content is cleared
+    ClearContent, // "CLEAR_CONTENT"
+    FilePacket,   // a packet of a file (StepFile, StepPacket of StepPacketCount)
+    SaveContent,  // "SAVE_CONTENT"
+    ScreenOn,     // "S1" after the content was saved
+};
+
 class TProtocolResult
 {
 public:
@@ -43,6 +53,16 @@ public:
     int CardStatus() const { return mCardStatus; }
     void SetStatusReply(int cardStatus);
 
+    // Where a transfer stood when this exchange ended it (or, for a whole transfer that
+    // succeeded, its last exchange): the step, and for a file packet the file's name and the
+    // packet's number (from 1) of the file's packet count.
+    TransferStep Step() const { return mStep; }
+    const QString& StepFile() const { return mStepFile; }
+    int StepPacket() const { return mStepPacket; }
+    int StepPacketCount() const { return mStepPacketCount; }
+    void SetStep(TransferStep step, const QString& file = QString(), int packet = 0,
+                 int packetCount = 0);
+
     // Context of the exchange, not owned: the screen for a command over a screen's link; the
     // link type (as a number) and the link settings for the link test and the GPRS status
     // query; empty for the colony server.
@@ -62,5 +82,9 @@ private:
     QByteArray mReplyData;
     QString mErrorText;
     int mCardStatus = 0;
+    TransferStep mStep = TransferStep::None;
+    QString mStepFile;
+    int mStepPacket = 0;
+    int mStepPacketCount = 0;
     std::vector<std::any> mObjects;
 };

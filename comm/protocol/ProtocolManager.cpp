@@ -314,15 +314,17 @@ ProtocolManager::FramePackets ProtocolManager::MakeFilePackets(const QByteArray&
 
 std::unique_ptr<TProtocolResult>
 ProtocolManager::SendFrames(TMonitorInfo* screen, const ColonyClientInfo* client,
-                            const FramePackets& frames,
+                            const FramePackets& frames, const QString& name,
                             const std::function<void(int)>& acknowledged)
 {
     // A serial line stays open from one packet to the next.
     const SerialLineHold keepLine;
+    const int count = int(frames.size());
     std::unique_ptr<TProtocolResult> result;
     for (std::size_t k = 0; k < frames.size(); ++k) {
         result = screen ? SendAndCheck(*screen, false, true, *frames[k])
                         : SendToColonyServer(*client, *frames[k]);
+        result->SetStep(TransferStep::FilePacket, name, int(k) + 1, count);
         if (!result->IsSuccess())
             return result;
         if (acknowledged)
@@ -337,7 +339,7 @@ std::unique_ptr<TProtocolResult> ProtocolManager::SendFile(TMonitorInfo& screen,
 {
     const FramePackets frames = MakeFilePackets(
         bytes, name, false, size, screen.CommunicationParameter().FrameLength(), fileType);
-    return SendFrames(&screen, nullptr, frames, {});
+    return SendFrames(&screen, nullptr, frames, name, {});
 }
 
 std::unique_ptr<TProtocolResult> ProtocolManager::SendBinaryFile(TMonitorInfo& screen,
@@ -381,9 +383,11 @@ ProtocolManager::SendContentFiles(TMonitorInfo& screen, quint16 fileType, const 
     const SerialLineHold keepLine;
     screen.DisplayInfo().SetOpenScreen(false);
     std::unique_ptr<TProtocolResult> result = SetScreenSwitch(screen);
+    result->SetStep(TransferStep::ScreenOff);
     if (!result->IsSuccess())
         return result;
     result = ClearContent(screen);
+    result->SetStep(TransferStep::ClearContent);
     if (!result->IsSuccess())
         return result;
 
@@ -395,7 +399,7 @@ ProtocolManager::SendContentFiles(TMonitorInfo& screen, quint16 fileType, const 
             MakeFilePackets(files.at(i), names.at(i), false, size, frameLength, fileType);
         const int count = int(frames.size());
         qint64 sent = 0;
-        result = SendFrames(&screen, nullptr, frames, [&](int k) {
+        result = SendFrames(&screen, nullptr, frames, names.at(i), [&](int k) {
             sent += frames[std::size_t(k)]->Position();
             DoProgress(k + 1, count, int(size - sent));
         });
@@ -411,11 +415,17 @@ ProtocolManager::SendContentFiles(TMonitorInfo& screen, quint16 fileType, const 
         throw;
     }
     mExtraSeconds = 0;
+    result->SetStep(TransferStep::SaveContent);
     if (!result->IsSuccess())
         return result;
 
     screen.DisplayInfo().SetOpenScreen(true);
-    return SetScreenSwitch(screen);
+    result = SetScreenSwitch(screen);
+    result->SetStep(TransferStep::ScreenOn);
+    // The card did not confirm the screen going on: as far as anyone knows it is still off.
+    if (!result->IsSuccess())
+        screen.DisplayInfo().SetOpenScreen(false);
+    return result;
 }
 
 std::unique_ptr<TProtocolResult> ProtocolManager::PostColonyData(const ColonyClientInfo& client,
@@ -434,5 +444,5 @@ std::unique_ptr<TProtocolResult> ProtocolManager::PostColonyFile(const ColonyCli
 {
     const FramePackets frames = MakeFilePackets(bytes, name, true, int(bytes.size()),
                                                 ProtocolHelper::GetColonyFrameLength(), fileType);
-    return SendFrames(nullptr, &client, frames, {});
+    return SendFrames(nullptr, &client, frames, name, {});
 }

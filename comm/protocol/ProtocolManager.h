@@ -101,7 +101,7 @@ public:
                                                              const QStringList& names);
     // The content download: screen off, "CLEAR_CONTENT", every file's packets, "SAVE_CONTENT"
     // with its extra seconds, screen on. The first step that fails ends it, and the screen
-    // stays off.
+    // stays off. Every result names its step (and file and packet).
     virtual std::unique_ptr<TProtocolResult>
     SendContentFiles(TMonitorInfo& screen, quint16 fileType, const QList<int>& sizes,
                      const QList<QByteArray>& files, const QStringList& names);
@@ -153,7 +153,7 @@ public:
 private:
     std::unique_ptr<TProtocolResult> SendFrames(TMonitorInfo* screen,
                                                 const ColonyClientInfo* client,
-                                                const FramePackets& frames,
+                                                const FramePackets& frames, const QString& name,
                                                 const std::function<void(int)>& acknowledged);
     std::unique_ptr<TProtocolResult> SendDisplay(TMonitorInfo& screen, quint16 code,
                                                  void (DisplayProtocol::*makeBody)(),

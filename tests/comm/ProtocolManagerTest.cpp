@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <thread>
 
 namespace {
@@ -833,6 +834,116 @@ TEST_F(ProtocolManagerUdpTest, ACancelRacingADownloadNeverEndsInASuccessAfterIt)
     mScreen.CommunicationParameter().NetWork().SetPort(mCard.Port());
     // The cancels before the download and after its first requests always stop it.
     EXPECT_GT(cancels, 0);
+}
+
+} // namespace
+
+namespace {
+
+// Whichever step of a download fails, silent or refused, the result names it: the step, the
+// file and packet for a file packet, the card's status where it sent one. No step's failure
+// carries an error text of its own, so the step is all the caller can tell the user.
+TEST_F(ProtocolManagerUdpTest, AFailedDownloadNamesTheStepAndFileItStoppedAt)
+{
+    FileSet set;
+    set.Add(QStringLiteral("ALL.ccf"), 1000, 1); // three packets
+    set.Add(QStringLiteral("P0.ACF"), 500, 2);   // two packets
+    Fault drop;
+    drop.kind = FaultKind::Drop;
+    const auto silence = [drop](simcard::SimulatedCard& card, int code) {
+        for (int i = 0; i < 3; ++i) // every send of the frame
+            card.QueueFaultFor(code, drop);
+    };
+    // Silence for a request of `code` once `after` requests of `afterCode` were answered.
+    const auto silenceAfter = [silence](simcard::SimulatedCard& card, int afterCode, int after,
+                                        int code) {
+        auto answered = std::make_shared<int>(0);
+        card.SetOnAnswered([&card, silence, answered, afterCode, after, code](
+                               const simcard::CardFrame& request) {
+            if (request.code == afterCode && ++*answered == after)
+                silence(card, code);
+        });
+    };
+    using Arrange = std::function<void(simcard::SimulatedCard&)>;
+    struct Case
+    {
+        const char* what;
+        Arrange arrange;
+        ResultCodeType state;
+        int cardStatus;
+        TransferStep step;
+        const char* file;
+        int packet;
+        int packetCount;
+    };
+    const ResultCodeType silent = ResultCodeType::UnauthorizedAccessReplyPacket;
+    const ResultCodeType refused = ResultCodeType::Fail;
+    const Case cases[] = {
+        {"silent at the screen-off", [&](auto& c) { silence(c, 50); }, silent, 0,
+         TransferStep::ScreenOff, "", 0, 0},
+        {"busy at the screen-off", [](auto& c) { c.SetReplyBodyAt(50, 1, "2"); }, refused, 2,
+         TransferStep::ScreenOff, "", 0, 0},
+        {"silent at the clearing", [&](auto& c) { silence(c, 20); }, silent, 0,
+         TransferStep::ClearContent, "", 0, 0},
+        {"refused clearing", [](auto& c) { c.SetStatus(20, 1); }, refused, 1,
+         TransferStep::ClearContent, "", 0, 0},
+        {"silent at the first packet", [&](auto& c) { silence(c, 4); }, silent, 0,
+         TransferStep::FilePacket, "ALL.ccf", 1, 3},
+        {"silent at the second file's first packet", [&](auto& c) { silenceAfter(c, 4, 3, 4); },
+         silent, 0, TransferStep::FilePacket, "P0.ACF", 1, 2},
+        {"the second file's last packet refused", [](auto& c) { c.SetReplyBodyAt(4, 5, "1"); },
+         refused, 1, TransferStep::FilePacket, "P0.ACF", 2, 2},
+        {"silent at the save", [&](auto& c) { silence(c, 21); }, silent, 0,
+         TransferStep::SaveContent, "", 0, 0},
+        {"refused save", [](auto& c) { c.SetStatus(21, 3); }, refused, 3,
+         TransferStep::SaveContent, "", 0, 0},
+        {"silent at the screen-on", [&](auto& c) { silenceAfter(c, 21, 1, 50); }, silent, 0,
+         TransferStep::ScreenOn, "", 0, 0},
+        {"refused screen-on", [](auto& c) { c.SetReplyBodyAt(50, 2, "1"); }, refused, 1,
+         TransferStep::ScreenOn, "", 0, 0},
+        {"no failure", [](auto&) {}, ResultCodeType::Success, 0, TransferStep::ScreenOn, "", 0,
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        simcard::SimulatedUdpCard card;
+        ASSERT_TRUE(card.Start());
+        // A request left unanswered ends its wait at once.
+        card.Card().SetOnUnanswered([] { LinkTiming::AdvanceClockMs(3600 * 1000); });
+        mScreen.CommunicationParameter().NetWork().SetPort(card.Port());
+        mScreen.DisplayInfo().SetOpenScreen(true);
+        c.arrange(card.Card());
+
+        ProtocolManager manager;
+        const auto result = manager.SendContentFiles(mScreen, 4, set.sizes, set.files, set.names);
+        card.Card().SetOnAnswered({});
+        ASSERT_NE(result, nullptr);
+        EXPECT_EQ(result->State(), c.state) << ResultCodeTypeName(result->State()).toStdString();
+        EXPECT_EQ(result->CardStatus(), c.cardStatus);
+        EXPECT_EQ(result->Step(), c.step);
+        EXPECT_EQ(result->StepFile(), QString::fromLatin1(c.file));
+        EXPECT_EQ(result->StepPacket(), c.packet);
+        EXPECT_EQ(result->StepPacketCount(), c.packetCount);
+        EXPECT_TRUE(result->ErrorText().isEmpty());
+        // The clone a dialog gets says the same.
+        EXPECT_EQ(result->Clone()->StepFile(), result->StepFile());
+    }
+    LinkTiming::ResetClock();
+    mScreen.CommunicationParameter().NetWork().SetPort(mCard.Port());
+}
+
+// A single file names its packet too (the screen configuration before a download).
+TEST_F(ProtocolManagerUdpTest, AFailedFileNamesItsPacket)
+{
+    Card().SetReplyBodyAt(0, 2, "1");
+    ProtocolManager manager;
+    const QByteArray file = Pattern(1000);
+    const auto result = manager.SendFile(mScreen, 0, file, 1000, QStringLiteral("ALL.SCF"));
+    EXPECT_EQ(result->State(), ResultCodeType::Fail);
+    EXPECT_EQ(result->Step(), TransferStep::FilePacket);
+    EXPECT_EQ(result->StepFile(), QStringLiteral("ALL.SCF"));
+    EXPECT_EQ(result->StepPacket(), 2);
+    EXPECT_EQ(result->StepPacketCount(), 3);
 }
 
 } // namespace

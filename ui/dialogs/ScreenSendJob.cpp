@@ -1,6 +1,7 @@
 // The send of a screen's content to its card, step by step.
 #include "ui/dialogs/ScreenSendJob.h"
 
+#include "comm/frames/ResultCodeType.h"
 #include "content/cardfiles/RCFBinaryFile.h"
 #include "content/cardfiles/SCFBinaryFile.h"
 #include "content/cardfiles/SEFBinaryFile.h"
@@ -31,24 +32,6 @@ QString Reason(QString text)
     while (text.endsWith(QChar(0x3002)) || text.endsWith(QLatin1Char('.')))
         text.chop(1);
     return text;
-}
-
-// What a download that stopped without a reason had reached: the last acknowledged packet
-// `packet` of `count` of file `file` (none: -1).
-QString DownloadStopText(const QStringList& names, int file, int packet, int count)
-{
-    const TLanguageHandler& language = TLanguageHandler::Current();
-    if (file < 0)
-        return language.GetMessage(QStringLiteral("Comm.DownloadStoppedBeforeFiles"),
-                                   QStringLiteral("关屏、清除内容或发送第一个文件时控制卡没有回应"));
-    if (packet >= count && file + 1 >= names.size())
-        return language.GetMessage(QStringLiteral("Comm.DownloadStoppedAfterFiles"),
-                                   QStringLiteral("保存内容或开屏时控制卡没有回应"));
-    const bool next = packet >= count;
-    const QString name = names.value(next ? file + 1 : file);
-    return language.GetMessageFmt(QStringLiteral("Comm.DownloadStoppedInFile"),
-                                  QStringLiteral("文件 %s 的第 %d 个包没有送达"),
-                                  {name, next ? 1 : packet + 1});
 }
 
 void CopyCardInfo(const TControlCardInfo& from, TControlCardInfo& to)
@@ -125,6 +108,52 @@ QByteArray ScreenSendJob::ScanExtensionBytes(const Input& input, TMonitorInfo& s
     if (!input.HasScanExtension)
         return QByteArray();
     return SEFBinaryFile(&settings, input.ScanSetSefName).MakeBytes();
+}
+
+QString ScreenSendJob::StepText(const TProtocolResult& result)
+{
+    const TLanguageHandler& language = TLanguageHandler::Current();
+    switch (result.Step()) {
+    case TransferStep::ScreenOff:
+        return language.GetMessage(QStringLiteral("Comm.StepScreenOff"), QStringLiteral("关闭屏幕"));
+    case TransferStep::ClearContent:
+        return language.GetMessage(QStringLiteral("Comm.StepClearContent"),
+                                   QStringLiteral("清除内容"));
+    case TransferStep::FilePacket:
+        return language.GetMessageFmt(QStringLiteral("Comm.StepFilePacket"),
+                                      QStringLiteral("发送文件 %s 的第 %d 个包（共 %d 个）"),
+                                      {result.StepFile(), result.StepPacket(),
+                                       result.StepPacketCount()});
+    case TransferStep::SaveContent:
+        return language.GetMessage(QStringLiteral("Comm.StepSaveContent"),
+                                   QStringLiteral("保存内容"));
+    case TransferStep::ScreenOn:
+        return language.GetMessage(QStringLiteral("Comm.StepScreenOn"), QStringLiteral("打开屏幕"));
+    case TransferStep::None:
+        break;
+    }
+    return QString();
+}
+
+QString ScreenSendJob::FailureReason(const TProtocolResult& result)
+{
+    if (!result.ErrorText().trimmed().isEmpty())
+        return Reason(result.ErrorText());
+    const TLanguageHandler& language = TLanguageHandler::Current();
+    const QString stateText = Reason(language.GetMessage(
+        ResultCodeTypeLanguageKey(result.State()), QStringLiteral("未知错误")));
+    const QString step = StepText(result);
+    if (step.isEmpty())
+        return stateText;
+    if (result.CardStatus() != 0)
+        return language.GetMessageFmt(QStringLiteral("Comm.StepCardStatus"),
+                                      QStringLiteral("%s时控制卡回复了状态 %d"),
+                                      {step, result.CardStatus()});
+    if (result.State() == ResultCodeType::UnauthorizedAccessReplyPacket)
+        return language.GetMessageFmt(QStringLiteral("Comm.StepNoReply"),
+                                      QStringLiteral("%s时控制卡没有回复"), {step});
+    return language.GetMessageFmt(QStringLiteral("Comm.StepFailed"), QStringLiteral("%s时%s"),
+                                  {step, stateText});
 }
 
 double ScreenSendJob::ReadVersion(const QString& version)
@@ -214,7 +243,7 @@ ScreenSendJob::Outcome ScreenSendJob::Run()
         result = mManager->SendFile(settings, kMonitorFileType, configurationBytes,
                                     int(configurationBytes.size()), QStringLiteral("ALL.SCF"));
         if (!result->IsSuccess()) {
-            Failed(outcome, sendFailKey, sendFailText, {Reason(result->ErrorText())});
+            Failed(outcome, sendFailKey, sendFailText, {FailureReason(*result)});
             return outcome;
         }
         if (mInput.HasScanExtension) {
@@ -223,7 +252,7 @@ ScreenSendJob::Outcome ScreenSendJob::Run()
             result = mManager->SendFile(settings, kMonitorExFileType, extensionBytes,
                                         int(extensionBytes.size()), QStringLiteral("ALL.SEF"));
             if (!result->IsSuccess()) {
-                Failed(outcome, sendFailKey, sendFailText, {Reason(result->ErrorText())});
+                Failed(outcome, sendFailKey, sendFailText, {FailureReason(*result)});
                 return outcome;
             }
         }
@@ -232,28 +261,14 @@ ScreenSendJob::Outcome ScreenSendJob::Run()
         QList<int> sizes;
         for (const QByteArray& member : container->Members())
             sizes << int(member.size());
-        // Where the download got to, for a failure whose result names no reason.
-        int lastFile = -1;
-        int lastPacket = 0;
-        int lastCount = 0;
-        mManager->OnProgress = [&, forward = OnProgress](int packet, int count, int bytesLeft) {
-            if (lastFile < 0 || packet <= lastPacket)
-                ++lastFile;
-            lastPacket = packet;
-            lastCount = count;
-            if (forward)
-                forward(packet, count, bytesLeft);
-        };
+        mManager->OnProgress = OnProgress;
         outcome.ContentStarted = true;
         result = mManager->SendContentFiles(settings, kContentFileType, sizes, container->Members(),
                                             container->Names());
         mManager->OnProgress = nullptr;
         if (!result->IsSuccess()) {
             outcome.ScreenLeftOff = !settings.DisplayInfo().OpenScreen();
-            QString reason = Reason(result->ErrorText());
-            if (reason.isEmpty())
-                reason = Reason(DownloadStopText(container->Names(), lastFile, lastPacket, lastCount));
-            Failed(outcome, sendFailKey, sendFailText, {reason});
+            Failed(outcome, sendFailKey, sendFailText, {FailureReason(*result)});
         } else {
             Status(QStringLiteral("Comm.SendDataFileSuccess"), QStringLiteral("发送成功。"));
             outcome.Success = true;

@@ -113,6 +113,13 @@ public:
     static QByteArray ConfigurationBytes(const Input& input, TMonitorInfo& settings);
     static QByteArray ScanExtensionBytes(const Input& input, TMonitorInfo& settings);
 
+    // What the user reads after "发送失败，错误原因：" for a failed file or download: the
+    // result's error text, or else the step it stopped at (the file and packet for a file
+    // packet) and what went wrong there: no reply, the card's status, or the state's text.
+    static QString FailureReason(const TProtocolResult& result);
+    // The step of a transfer the result names, as words ("清除内容"); empty for none.
+    static QString StepText(const TProtocolResult& result);
+
     // The version text the card reported read as a number; raises for a text that is none.
     static double ReadVersion(const QString& version);
 

@@ -242,6 +242,7 @@ QList<ReplyChunk> SimulatedCard::Receive(const QByteArray& bytes, int peer)
     QMutexLocker lock(&mLock);
     QList<ReplyChunk> out;
     int unanswered = 0;
+    QList<CardFrame> answered;
     mReader.Append(bytes);
     CardFrame frame;
     for (;;) {
@@ -270,13 +271,26 @@ QList<ReplyChunk> SimulatedCard::Receive(const QByteArray& bytes, int peer)
         const QList<ReplyChunk> answer = Shape(reply, replyCode, body, peer);
         if (answer.isEmpty())
             ++unanswered;
+        else
+            answered << frame;
         out << answer;
     }
     const std::function<void()> onUnanswered = mOnUnanswered;
+    const std::function<void(const CardFrame&)> onAnswered = mOnAnswered;
     lock.unlock();
     for (int i = 0; i < unanswered && onUnanswered; ++i)
         onUnanswered();
+    for (const CardFrame& request : answered) {
+        if (onAnswered)
+            onAnswered(request);
+    }
     return out;
+}
+
+void SimulatedCard::SetOnAnswered(std::function<void(const CardFrame& request)> handler)
+{
+    QMutexLocker lock(&mLock);
+    mOnAnswered = std::move(handler);
 }
 
 void SimulatedCard::SetOnUnanswered(std::function<void()> handler)

@@ -98,6 +98,10 @@ public:
     // recorded. A test moves the link clock there, so the wait for the answer ends at once
     // instead of after its real time.
     void SetOnUnanswered(std::function<void()> handler);
+    // Called for every request the card answers, on the front end's thread, after the card
+    // acted on it and before its reply leaves: what the other side does there happens while
+    // the answer is on its way.
+    void SetOnAnswered(std::function<void(const CardFrame& request)> handler);
     void QueueFault(const Fault& fault);
     void QueueFault(FaultKind kind);
     // A fault for every reply that has no queued fault of its own (a card that garbles all it
@@ -157,6 +161,7 @@ private:
     bool mSilent = false;
     FaultKind mEveryReplyFault = FaultKind::None;
     std::function<void()> mOnUnanswered;
+    std::function<void(const CardFrame&)> mOnAnswered;
     // Faults and bodies aimed at one code, and how many requests of each code were answered.
     void ApplyCodeRules(int code, QByteArray& body);
     QHash<int, std::deque<Fault>> mCodeFaults;

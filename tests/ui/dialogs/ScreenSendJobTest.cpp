@@ -7,6 +7,7 @@
 #include "content/cardfiles/SCFBinaryFile.h"
 #include "content/cardfiles/SEFBinaryFile.h"
 #include "core/helpers/ModelThread.h"
+#include "tests/support/ShippedLanguage.h"
 #include "tests/ui/dialogs/SendTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -214,11 +215,12 @@ TEST_F(ScreenSendJobTest, ADownloadThatFailsAfterTheScreenWentOffSaysWhereAndTha
         Stop stop;
         const char* reason;
     };
+    // The reason is the step the engine's result names, not a guess from the progress.
     const Case cases[] = {
-        {Stop::Clearing, "关屏、清除内容或发送第一个文件时控制卡没有回应"},
+        {Stop::Clearing, "清除内容时控制卡没有回复"},
         // The catalogue is one packet; the program file's first packet gets no answer.
-        {Stop::AfterFirstPacket, "文件 s_p0.pcf 的第 1 个包没有送达"},
-        {Stop::Saving, "保存内容或开屏时控制卡没有回应"},
+        {Stop::AfterFirstPacket, "发送文件 s_p0.pcf 的第 1 个包（共 1 个）时控制卡没有回复"},
+        {Stop::Saving, "保存内容时控制卡没有回复"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.stop));
@@ -254,6 +256,53 @@ TEST_F(ScreenSendJobTest, ADownloadThatFailsAfterTheScreenWentOffSaysWhereAndTha
         ScreenSendJob::ApplyOutcome(*mScreen, outcome);
         EXPECT_FALSE(mScreen->Settings().DisplayInfo().OpenScreen());
         EXPECT_EQ(mScreen->Programs().GetItem(0)->Regions().GetItem(0)->FileName(), name);
+    }
+}
+
+// The words after "发送失败，错误原因：" come from the result: its error text when it has one,
+// else its step with what went wrong there, in both shipped languages.
+TEST(ScreenSendJobReasonTest, TheReasonNamesTheStepAndWhatTheCardDid)
+{
+    const auto make = [](ResultCodeType state, int cardStatus, TransferStep step,
+                         const QString& file = {}, int packet = 0, int count = 0) {
+        TProtocolResult result(state);
+        if (cardStatus != 0)
+            result.SetStatusReply(cardStatus);
+        result.SetStep(step, file, packet, count);
+        return result;
+    };
+    struct Case
+    {
+        const char* what;
+        TProtocolResult result;
+        const char* chinese;
+        const char* english;
+    };
+    TProtocolResult withText = make(ResultCodeType::OpenPortFail, 0, TransferStep::ClearContent);
+    withText.SetErrorText(QStringLiteral("串口 COM3 不存在。"));
+    const Case cases[] = {
+        {"a silent packet",
+         make(ResultCodeType::UnauthorizedAccessReplyPacket, 0, TransferStep::FilePacket,
+              QStringLiteral("s_p0.pcf"), 2, 5),
+         "发送文件 s_p0.pcf 的第 2 个包（共 5 个）时控制卡没有回复",
+         "the card did not reply while sending file s_p0.pcf, packet 2 of 5"},
+        {"a refused save", make(ResultCodeType::Fail, 3, TransferStep::SaveContent),
+         "保存内容时控制卡回复了状态 3", "while saving the content, the card answered with status 3"},
+        {"a port that would not open at the screen-off",
+         make(ResultCodeType::OpenPortFail, 0, TransferStep::ScreenOff), "关闭屏幕时无法打开通讯端口",
+         "while switching the screen off: The port could not be opened"},
+        {"a result of no transfer", make(ResultCodeType::SocketError, 0, TransferStep::None),
+         "网络连接错误", "Network error"},
+        {"an error text of its own", withText, "串口 COM3 不存在", "串口 COM3 不存在"},
+    };
+    for (const int language : {2052, 1033}) {
+        ShippedLanguage shipped(language);
+        ASSERT_TRUE(shipped.IsActive());
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (language == 1033 ? " en" : " zh"));
+            EXPECT_EQ(ScreenSendJob::FailureReason(c.result).toStdString(),
+                      language == 1033 ? c.english : c.chinese);
+        }
     }
 }
 

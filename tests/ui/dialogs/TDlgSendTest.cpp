@@ -114,6 +114,29 @@ TEST_F(TDlgSendTest, AFailureStaysOpenAndTheDialogRefusesToCloseWhileItSends)
     EXPECT_FALSE(dialog.isVisible());
 }
 
+// A card that refuses a step of the download: the memo says which step and what the card
+// answered, then that its screen was left off.
+TEST_F(TDlgSendTest, AFailedDownloadShowsTheStepTheCardRefused)
+{
+    CardOnLink card(Link::Udp, mScreen->Settings());
+    ASSERT_TRUE(card.Ready());
+    card.Card().SetStatus(20, 1);
+    TDlgSend dialog(mScreen.get());
+    bool finished = false;
+    QObject::connect(&dialog, &TDlgSend::SendFinished, [&](bool) { finished = true; });
+    dialog.show();
+    dialog.StartSend();
+    ASSERT_TRUE(RunUntil([&] { return finished; }));
+    EXPECT_TRUE(dialog.Failed());
+    const QStringList lines = dialog.MemoLines();
+    ASSERT_GE(lines.size(), 4);
+    EXPECT_EQ(lines[lines.size() - 3],
+              QStringLiteral("发送失败，错误原因：清除内容时控制卡回复了状态 1。"));
+    EXPECT_EQ(lines.last(),
+              QStringLiteral("控制卡的屏幕已关闭，其内容不完整，请检查连接后重新发送。"));
+    dialog.reject();
+}
+
 TEST_F(TDlgSendTest, InBatchModeAFailureClosesTheDialogWithFailed)
 {
     CardOnLink card(Link::Udp, mScreen->Settings());
