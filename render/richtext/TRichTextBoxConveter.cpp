@@ -416,7 +416,7 @@ struct TRichTextBoxConveter::Layout
                 strip.endPiece = pieces.size();
                 stripLines.push_back(strip);
                 if (withStops)
-                    stops.push_back({line.x() + line.naturalTextWidth(), lineEnd});
+                    AddStop(line.x() + line.naturalTextWidth(), lineEnd);
             }
         }
         if (!stripByGlyphs) {
@@ -474,18 +474,18 @@ struct TRichTextBoxConveter::Layout
                 AddPieceStops(pieceEnd - piece == length
                                   ? runs
                                   : line.glyphRuns(piece, pieceEnd - piece),
-                              piece, pieceEnd - piece, layout, textEnd);
+                              text, piece, pieceEnd - piece, layout, textEnd);
             }
             if (pieceEnd < end) { // a tab
                 if (!std::isnan(textEnd))
-                    stops.push_back({textEnd, pieceEnd});
+                    AddStop(textEnd, pieceEnd);
                 textEnd = std::nan("");
             }
             piece = pieceEnd + 1;
         }
     }
 
-    void AddPieceStops(const QList<QGlyphRun>& runs, int from, int length,
+    void AddPieceStops(const QList<QGlyphRun>& runs, const QString& text, int from, int length,
                        const QTextLayout& layout, double& textEnd)
     {
         // Runs of one font are merged, so glyphs come in the order of the text only once they
@@ -500,14 +500,30 @@ struct TRichTextBoxConveter::Layout
         if (starts.empty())
             return;
         std::stable_sort(starts.begin(), starts.end());
-        if (starts.size() != size_t(length)) {
-            stops.push_back({starts.front(), from});
+        const auto secondHalf = [&](int i) {
+            return i > from && text.at(i).isLowSurrogate() && text.at(i - 1).isHighSurrogate();
+        };
+        size_t characters = 0;
+        for (int i = from; i < from + length; ++i)
+            characters += !secondHalf(i);
+        if (starts.size() != characters) {
+            AddStop(starts.front(), from);
             return;
         }
-        for (int i = 0; i < length; ++i) {
-            if (layout.isValidCursorPosition(from + i))
-                stops.push_back({starts[size_t(i)], from + i});
+        size_t glyph = 0;
+        for (int i = from; i < from + length; ++i) {
+            if (secondHalf(i))
+                continue;
+            if (layout.isValidCursorPosition(i))
+                AddStop(starts[glyph], i);
+            ++glyph;
         }
+    }
+
+    void AddStop(double x, int position)
+    {
+        if (stops.empty() || stops.back().position != position)
+            stops.push_back({x, position});
     }
 
     // The cursor positions nearest to x = 0, width, 2 width ... count widths on the strip's
@@ -518,19 +534,30 @@ struct TRichTextBoxConveter::Layout
         if (lines.empty())
             return borders;
         PrepareStrip();
-        if (stops.empty()) {
-            // Right-to-left text: its glyphs do not follow its characters, the line is asked.
-            const QTextLine line = lines.front().layout->lineAt(lines.front().index);
-            for (int i = 0; i <= count; ++i)
-                borders[size_t(i)] = line.xToCursor(double(i) * width);
-            return borders;
-        }
-        size_t at = 0;
+        const QTextLayout& layout = *lines.front().layout;
+        const QTextLine line = layout.lineAt(lines.front().index);
+        // Between two stops with no cursor position between them the nearer one is taken; where
+        // the glyphs leave positions between two stops unplaced (ligatures, composed marks, a
+        // tab after a tab) or do not follow the text at all (right to left), the line is asked.
+        size_t at = 0; // the last stop at or left of x
         for (int i = 0; i <= count; ++i) {
             const double x = double(i) * width;
-            while (at + 1 < stops.size() && (stops[at].x + stops[at + 1].x) / 2 < x)
+            while (at + 1 < stops.size() && stops[at + 1].x <= x)
                 ++at;
-            borders[size_t(i)] = stops[at].position;
+            if (stops.empty()) {
+                borders[size_t(i)] = line.xToCursor(x);
+            } else if (at + 1 >= stops.size() || x < stops[at].x) {
+                borders[size_t(i)] = stops[at].position; // before or after the glyphs
+            } else {
+                const CursorStop& left = stops[at];
+                const CursorStop& right = stops[at + 1];
+                if (layout.nextCursorPosition(left.position) == right.position
+                    && right.x >= left.x)
+                    borders[size_t(i)] = x <= (left.x + right.x) / 2 ? left.position
+                                                                     : right.position;
+                else
+                    borders[size_t(i)] = line.xToCursor(x);
+            }
         }
         return borders;
     }

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QSet>
 #include <QTextDocument>
+#include <QTextLayout>
 
 #include <gtest/gtest.h>
 
@@ -331,6 +332,45 @@ TEST_F(TRichTextBoxConveterTest, LongMixedStripJoinsIntoTheWholeLine)
     }
 }
 
+// Each slice starts and ends where a click at its border would put the cursor on the same line:
+// characters that each make a glyph, tabs, tabs after tabs, composed marks, ligatures and
+// characters beyond 16 bits.
+TEST_F(TRichTextBoxConveterTest, SliceBordersFallWhereTheCursorWould)
+{
+    const QString cases[] = {
+        QStringLiteral("Plain text, 123 WWW iii."),
+        QStringLiteral("\\u27426?\\u-28722?\\u20809?AB \\u20020?"),
+        QStringLiteral("a\\tb\\tab\\tab\\tc\\tab "),
+        QStringLiteral("e\\u769?e\\u769? fi fl ffi office \\u-10179?\\u-8704? x"),
+    };
+    const int width = 7;
+    for (const QString& body : cases) {
+        SCOPED_TRACE(body.toStdString());
+        edit.SetRTF(QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0\\fswiss %1;}}\\pard\\f0\\fs24 %2}")
+                        .arg(testsupport::PinnedLatinFamily(), body));
+        const int slices = converter.CountStripPages(edit, width, 32);
+        ASSERT_GT(slices, 5);
+        // The same characters in the same font as one line of its own.
+        QFont font(testsupport::PinnedLatinFamily());
+        font.setPixelSize(16);
+        font.setStyleStrategy(QFont::NoAntialias);
+        QTextLayout layout(edit.document()->toPlainText(), font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        option.setFlags(QTextOption::IncludeTrailingSpaces);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        line.setLineWidth(slices * width);
+        layout.endLayout();
+        for (const TRtfPageInfo* page : converter.Pages()) {
+            SCOPED_TRACE(page->PageNumber);
+            EXPECT_EQ(page->FirstChar, line.xToCursor((page->PageNumber - 1) * width));
+            EXPECT_EQ(page->EndChar, line.xToCursor(page->PageNumber * width));
+        }
+    }
+}
+
 // A slice handed out shares the drawn strip: drawing the next part of the strip leaves it as it
 // was, and painting on it changes neither the strip nor the slices cut later.
 TEST_F(TRichTextBoxConveterTest, SliceHandedOutKeepsItsPixels)
@@ -445,3 +485,4 @@ TEST(TRichTextBoxConveterUnits, TwipsAndPixels)
     EXPECT_EQ(TRichTextBoxConveter::TwipsToPixels(250, 96), 16); // truncated
     EXPECT_EQ(TRichTextBoxConveter::PixelsToTwips(1, 120), 12);
 }
+
