@@ -95,14 +95,26 @@ std::unique_ptr<TProtocolResult> ProtocolManager::SendBuffer(std::uint8_t linkTy
                                                                 : ResultCodeType::OpenPortFail);
     }
 
+    bool runsOut = false;
+    if (mFinalStep) {
+        // Every step before this one was acknowledged and the card has the new content: once
+        // the request is sent the card acts on it, and only its answer tells whether it did,
+        // so a cancel from here on lets the wait end by itself. A cancel that came before
+        // still keeps the request from going out (the transport was cancelled as it was made).
+        QMutexLocker lock(&mCurrentLock);
+        runsOut = !mCancelled.load();
+        mCurrentRunsOut = runsOut;
+    }
     std::unique_ptr<TProtocolResult> result = processor->Execute(frame);
     {
         QMutexLocker lock(&mCurrentLock);
         mCurrent = nullptr;
+        mCurrentRunsOut = false;
     }
     processor.reset();
-    // An exchange the user cancelled says so, whatever the wait left behind.
-    if (mCancelled.load() && !result->IsSuccess())
+    // An exchange the user cancelled says so, whatever the wait left behind; the last step
+    // reports what the card did.
+    if (mCancelled.load() && !result->IsSuccess() && !runsOut)
         result->SetState(ResultCodeType::CancelSending);
     return result;
 }
@@ -139,7 +151,7 @@ void ProtocolManager::CancelCurrent()
 {
     QMutexLocker lock(&mCurrentLock);
     mCancelled.store(true);
-    if (mCurrent) {
+    if (mCurrent && !mCurrentRunsOut) {
         mCurrent->Cancel();
         mCurrent = nullptr;
     }
@@ -420,7 +432,14 @@ ProtocolManager::SendContentFiles(TMonitorInfo& screen, quint16 fileType, const 
         return result;
 
     screen.DisplayInfo().SetOpenScreen(true);
-    result = SetScreenSwitch(screen);
+    mFinalStep = true;
+    try {
+        result = SetScreenSwitch(screen);
+    } catch (...) {
+        mFinalStep = false;
+        throw;
+    }
+    mFinalStep = false;
     result->SetStep(TransferStep::ScreenOn);
     // The card did not confirm the screen going on: as far as anyone knows it is still off.
     if (!result->IsSuccess())

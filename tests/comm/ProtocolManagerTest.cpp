@@ -840,6 +840,70 @@ TEST_F(ProtocolManagerUdpTest, ACancelRacingADownloadNeverEndsInASuccessAfterIt)
 
 namespace {
 
+// A cancel raised by the card itself as it answers a step, its answer held back a moment, so
+// the cancel lands while that answer is on its way: on the last step (the screen going on, after the content was saved) the card
+// shows the new content and the download reports the success the card's answer tells; on any
+// earlier step the download stops there, cancelled, and the screen stays off.
+TEST_F(ProtocolManagerUdpTest, ACancelAsTheCardAnswersReportsWhatTheCardDid)
+{
+    FileSet set;
+    set.Add(QStringLiteral("A.ACF"), 100, 1);
+    const QStringList whole = ExpectedSequence(set, 512);
+    struct Case
+    {
+        const char* what;
+        int code;
+        QByteArray body; // of the request whose answer raises the cancel
+        ResultCodeType state;
+        // The step cancelled: the one answered, or the next when its answer came in first.
+        TransferStep step;
+        TransferStep orNext;
+        int seen; // requests of the download the card saw
+    };
+    const Case cases[] = {
+        {"the screen going on", 50, "S1", ResultCodeType::Success, TransferStep::ScreenOn,
+         TransferStep::ScreenOn, 5},
+        {"the save", 21, "SAVE_CONTENT", ResultCodeType::CancelSending, TransferStep::SaveContent,
+         TransferStep::ScreenOn, 4},
+        {"the clearing", 20, "CLEAR_CONTENT", ResultCodeType::CancelSending,
+         TransferStep::ClearContent, TransferStep::FilePacket, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        simcard::SimulatedUdpCard card;
+        ASSERT_TRUE(card.Start());
+        mScreen.CommunicationParameter().NetWork().SetPort(card.Port());
+        mScreen.DisplayInfo().SetOpenScreen(true);
+        // A wait of a second, an answer 200 ms late: the wait outlasts it on a busy machine.
+        mScreen.CommunicationParameter().SetDelay(20);
+        Fault late;
+        late.kind = FaultKind::Delay;
+        late.delayMs = 200;
+        if (c.code != 50)
+            card.Card().QueueFaultFor(c.code, late);
+        ProtocolManager manager;
+        card.Card().SetOnAnswered([&](const simcard::CardFrame& request) {
+            if (c.code == 50 && request.code == 21) // "S1" follows the save
+                card.Card().QueueFaultFor(50, late);
+            if (request.code == c.code && request.body == c.body)
+                manager.CancelCurrent();
+        });
+        const auto result = manager.SendContentFiles(mScreen, 4, set.sizes, set.files, set.names);
+        card.Card().SetOnAnswered({});
+        ASSERT_NE(result, nullptr);
+        EXPECT_EQ(result->State(), c.state) << ResultCodeTypeName(result->State()).toStdString();
+        EXPECT_TRUE(result->Step() == c.step || result->Step() == c.orNext)
+            << int(result->Step());
+        EXPECT_TRUE(manager.IsCancelled());
+        EXPECT_EQ(card.Card().RequestSequence().join(u' ').toStdString(),
+                  whole.mid(0, c.seen).join(u' ').toStdString());
+        EXPECT_EQ(mScreen.DisplayInfo().OpenScreen(), c.state == ResultCodeType::Success);
+        // The cancel stays for what the manager would do next.
+        EXPECT_EQ(manager.ClearContent(mScreen)->State(), ResultCodeType::CancelSending);
+    }
+    mScreen.CommunicationParameter().NetWork().SetPort(mCard.Port());
+}
+
 // Whichever step of a download fails, silent or refused, the result names it: the step, the
 // file and packet for a file packet, the card's status where it sent one. No step's failure
 // carries an error text of its own, so the step is all the caller can tell the user.
