@@ -37,6 +37,9 @@ QTreeWidgetItem* Node(TProjectTree& tree, int screen, int program = -1, int regi
     return node;
 }
 
+// Long enough for a loaded machine; a dialog still up then fails its journey.
+constexpr int kDialogLimitMs = 60000;
+
 } // namespace
 
 // 7. The tree: copy and paste, move, delete, clone, rename. A second screen cannot take the
@@ -232,55 +235,55 @@ TEST_F(Journey, ScreenParametersReadTheCardBackAndTakeANewScanSet)
         QString readStatus;
     } seen;
     int step = 0;
-    ModalUser user([&](QDialog* dialog) {
-        auto button = [dialog](const char* name) {
-            return dialog->findChild<QPushButton*>(QLatin1String(name));
-        };
-        if (auto* screen = qobject_cast<TdlgMonitorSetting*>(dialog)) {
-            if (step == 0) {
-                QTest::mouseClick(button("btnReadParams"), Qt::LeftButton);
-                step = 1;
+    DialogUser user(
+        [&](QDialog* dialog) {
+            auto button = [dialog](const char* name) {
+                return dialog->findChild<QPushButton*>(QLatin1String(name));
+            };
+            if (auto* screen = qobject_cast<TdlgMonitorSetting*>(dialog)) {
+                if (step == 0) {
+                    QTest::mouseClick(button("btnReadParams"), Qt::LeftButton);
+                    step = 1;
+                } else if (step == 1) {
+                    if (screen->Logic().IsReading() || !button("btnOK")->isEnabled())
+                        return false;
+                    seen.width =
+                        dialog->findChild<TEasySpinEdit*>(QStringLiteral("edtMonitorWidth"))
+                            ->Value();
+                    seen.height =
+                        dialog->findChild<TEasySpinEdit*>(QStringLiteral("edtMonitorHeight"))
+                            ->Value();
+                    seen.color =
+                        dialog->findChild<QComboBox*>(QStringLiteral("cmbMonitorColorMode"))
+                            ->currentIndex();
+                    // The scan-set dialog opens here and is answered before the click returns.
+                    step = 2;
+                    QTest::mouseClick(button("btnAddScanSetInfo"), Qt::LeftButton);
+                } else if (step == 3) {
+                    // The status the read-back posted to the window has arrived by now.
+                    seen.readStatus = mForm->StatusPanel()->text();
+                    seen.board = dialog->findChild<QComboBox*>(QStringLiteral("cmbBoardType"))
+                                     ->currentText();
+                    QTest::mouseClick(button("btnOK"), Qt::LeftButton);
+                    return true;
+                }
                 return false;
             }
-            if (step == 1) {
-                if (screen->Logic().IsReading() || !button("btnOK")->isEnabled())
-                    return false;
-                seen.width =
-                    dialog->findChild<TEasySpinEdit*>(QStringLiteral("edtMonitorWidth"))->Value();
-                seen.height =
-                    dialog->findChild<TEasySpinEdit*>(QStringLiteral("edtMonitorHeight"))->Value();
-                seen.color = dialog->findChild<QComboBox*>(QStringLiteral("cmbMonitorColorMode"))
-                                 ->currentIndex();
-                // The scan-set dialog runs modally: clicked once this handler has returned.
-                QTimer::singleShot(0, button("btnAddScanSetInfo"),
-                                   [add = button("btnAddScanSetInfo")] {
-                                       QTest::mouseClick(add, Qt::LeftButton);
-                                   });
-                step = 2;
-                return true;
-            }
-            // The status the read-back posted to the window has arrived by now.
-            seen.readStatus = mForm->StatusPanel()->text();
-            seen.board =
-                dialog->findChild<QComboBox*>(QStringLiteral("cmbBoardType"))->currentText();
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("edtScanSetName"));
+            name->setFocus();
+            QTest::keyClicks(name, QStringLiteral("Hall P10"));
+            dialog->findChild<QComboBox*>(QStringLiteral("cmbScanType"))->setCurrentIndex(3);
+            dialog->findChild<QComboBox*>(QStringLiteral("cmbScanLines"))->setCurrentIndex(2);
+            dialog->findChild<QComboBox*>(QStringLiteral("cmbWrap"))->setCurrentIndex(2);
             QTest::mouseClick(button("btnOK"), Qt::LeftButton);
+            step = 3;
             return true;
-        }
-        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("edtScanSetName"));
-        name->setFocus();
-        QTest::keyClicks(name, QStringLiteral("Hall P10"));
-        dialog->findChild<QComboBox*>(QStringLiteral("cmbScanType"))->setCurrentIndex(3);
-        dialog->findChild<QComboBox*>(QStringLiteral("cmbScanLines"))->setCurrentIndex(2);
-        dialog->findChild<QComboBox*>(QStringLiteral("cmbWrap"))->setCurrentIndex(2);
-        QTest::mouseClick(button("btnOK"), Qt::LeftButton);
-        step = 3;
-        return true;
-    });
+        },
+        kDialogLimitMs);
     Press(Qt::Key_F3);
 
     EXPECT_EQ(user.Seen(),
-              (QStringList{QStringLiteral("TdlgMonitorSetting"), QStringLiteral("TDlgScanSet"),
-                           QStringLiteral("TdlgMonitorSetting")}));
+              (QStringList{QStringLiteral("TdlgMonitorSetting"), QStringLiteral("TDlgScanSet")}));
     // The card's values showed in the dialog once read back.
     EXPECT_EQ(seen.width, 320);
     EXPECT_EQ(seen.height, 48);
@@ -381,32 +384,34 @@ TEST_F(Journey, UsbExportWritesTheEightFilesToAFatStickAndRefusesNtfs)
     TDlgUsbForm::StatusKind ntfsStatus = TDlgUsbForm::StatusKind::None;
     TDlgUsbForm::StatusKind status = TDlgUsbForm::StatusKind::None;
     QString prompt;
-    ModalUser user([&](QDialog* dialog) {
-        auto* usb = qobject_cast<TDlgUsbForm*>(dialog);
-        if (!usb)
-            return false;
-        auto* list = dialog->findChild<QComboBox*>(QStringLiteral("cmbUsbDrivers"));
-        auto* exportButton = dialog->findChild<QPushButton*>(QStringLiteral("btnExport"));
-        if (step == 0) {
-            list->setCurrentIndex(0);
-            QTest::mouseClick(exportButton, Qt::LeftButton);
-            ntfsStatus = usb->Status();
-            // The brightness at 7, then the FAT stick.
-            ClickCheckBox(*dialog->findChild<QCheckBox*>(QStringLiteral("chkLight")));
-            dialog->findChild<TEasySpinEdit*>(QStringLiteral("edtLight"))->SetValue(7);
-            list->setCurrentIndex(1);
-            QTest::mouseClick(exportButton, Qt::LeftButton);
-            step = 1;
-            return false;
-        }
-        if (!usb->Closable())
-            return false;
-        status = usb->Status();
-        prompt = usb->PromptText();
-        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("btnCancel")),
-                          Qt::LeftButton);
-        return true;
-    });
+    DialogUser user(
+        [&](QDialog* dialog) {
+            auto* usb = qobject_cast<TDlgUsbForm*>(dialog);
+            if (!usb)
+                return false;
+            auto* list = dialog->findChild<QComboBox*>(QStringLiteral("cmbUsbDrivers"));
+            auto* exportButton = dialog->findChild<QPushButton*>(QStringLiteral("btnExport"));
+            if (step == 0) {
+                list->setCurrentIndex(0);
+                QTest::mouseClick(exportButton, Qt::LeftButton);
+                ntfsStatus = usb->Status();
+                // The brightness at 7, then the FAT stick.
+                ClickCheckBox(*dialog->findChild<QCheckBox*>(QStringLiteral("chkLight")));
+                dialog->findChild<TEasySpinEdit*>(QStringLiteral("edtLight"))->SetValue(7);
+                list->setCurrentIndex(1);
+                QTest::mouseClick(exportButton, Qt::LeftButton);
+                step = 1;
+                return false;
+            }
+            if (!usb->Closable())
+                return false;
+            status = usb->Status();
+            prompt = usb->PromptText();
+            QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("btnCancel")),
+                              Qt::LeftButton);
+            return true;
+        },
+        kDialogLimitMs);
     Press(Qt::Key_F11);
     ASSERT_TRUE(stick.Unplug());
 

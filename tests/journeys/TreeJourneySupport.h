@@ -3,6 +3,7 @@
 // buttons, and the project read back as names from the model and from the tree.
 #pragma once
 
+#include "tests/journeys/CardJourneySupport.h"
 #include "tests/journeys/JourneySupport.h"
 
 #include "model/project/TProgramInfo.h"
