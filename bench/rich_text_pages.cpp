@@ -1,7 +1,9 @@
 // Scroll pages of a long Chinese text: 200, 2,000, 20,000 and 40,000 characters at 16 px laid out
 // as one strip and cut into the slices of a 128 x 16 and of a 1024 x 128 region (layout, slice
 // count, tail width and every slice drawn and colour-mapped), the work a text region does before
-// a send; and the same text paged (wrapped into the region, one page per screenful). Counters
+// a send; the strip of as many characters of a text edited by hand (runs of five characters in
+// changing colours, Chinese and bold Latin in two fonts); and the same Chinese text paged
+// (wrapped into the region, one page per screenful). Counters
 // `us/char` (time per character) and `ratio` (over the one-line QTextLayout strip of the same
 // characters and size, measured in the same run). The aim: time per character flat within 1.5x
 // from 2,000 to 40,000 characters, each size within 5x of the strip.
@@ -32,6 +34,30 @@ QString LongChineseRtf(int characters)
     return QStringLiteral("{\\rtf1\\ansi\\ansicpg936{\\fonttbl{\\f0\\fnil\\fcharset134 WenQuanYi "
                           "Micro Hei;}}{\\colortbl ;\\red255\\green0\\blue0;}\\pard\\f0\\fs24\\cf1 "
                           "%1}")
+        .arg(body);
+}
+
+// The same count of characters in runs of five that change colour, and every other run
+// Latin, bold, in a second font: the strip of a text edited by hand.
+QString MixedRtf(int characters)
+{
+    QString body;
+    body.reserve(characters * 10);
+    for (int i = 0; i < characters; ++i) {
+        if (i % 5 == 0) {
+            const int run = i / 5;
+            body += run % 2 ? QStringLiteral("\\f1\\b\\cf%1 ").arg(1 + run % 3)
+                            : QStringLiteral("\\f0\\b0\\cf%1 ").arg(1 + run % 3);
+        }
+        if ((i / 5) % 2)
+            body += QChar(u'a' + (i * 7) % 26);
+        else
+            body += QStringLiteral("\\u%1?").arg(0x4E00 + (i * 37) % 6000);
+    }
+    return QStringLiteral("{\\rtf1\\ansi\\ansicpg936{\\fonttbl{\\f0\\fnil\\fcharset134 WenQuanYi "
+                          "Micro Hei;}{\\f1\\fswiss DejaVu Sans;}}{\\colortbl ;\\red255\\green0"
+                          "\\blue0;\\red0\\green255\\blue0;\\red255\\green255\\blue0;}\\pard"
+                          "\\f0\\fs24 %1}")
         .arg(body);
 }
 
@@ -126,6 +152,36 @@ void BM_ScrollPages(benchmark::State& state)
     SetRatioCounters(state, characters, height, double(totalNs));
 }
 
+// The strip of the mixed text; the ratio is over the one-line strip of as many Chinese
+// characters.
+void BM_ScrollPagesMixed(benchmark::State& state)
+{
+    const int width = int(state.range(0));
+    const int height = int(state.range(1));
+    const int characters = int(state.range(2));
+    TColorFilter filter;
+    filter.SetColorMode(2, 0);
+    const QString rtf = MixedRtf(characters);
+    {
+        RtfMaker warm(true, true, filter);
+        warm.LoadRtf(rtf, width, height, true);
+        warm.GetScrollPages(vaCenter);
+    }
+    int slices = 0;
+    QElapsedTimer clock;
+    qint64 totalNs = 0;
+    for (auto _ : state) {
+        clock.start();
+        RtfMaker maker(true, true, filter);
+        slices = maker.LoadRtf(rtf, width, height, true);
+        const auto pages = maker.GetScrollPages(vaCenter);
+        benchmark::DoNotOptimize(pages->Count());
+        totalNs += clock.nsecsElapsed();
+    }
+    state.counters["slices"] = slices;
+    SetRatioCounters(state, characters, height, double(totalNs));
+}
+
 void BM_Pages(benchmark::State& state)
 {
     const int width = int(state.range(0));
@@ -162,6 +218,7 @@ void RegionSizesAndLengths(benchmark::internal::Benchmark* b)
     b->ArgNames({"w", "h", "chars"});
 }
 BENCHMARK(BM_ScrollPages)->Apply(RegionSizesAndLengths)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScrollPagesMixed)->Apply(RegionSizesAndLengths)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Pages)->Apply(RegionSizesAndLengths)->Unit(benchmark::kMillisecond);
 
 // The floor: the same characters laid out as one line with QTextLayout and the whole strip drawn

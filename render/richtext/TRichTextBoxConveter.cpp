@@ -162,6 +162,13 @@ struct TRichTextBoxConveter::Layout
         double x = 0; // in the line's layout
         int position = 0;
     };
+    // A run of one colour within a block, in characters of the block.
+    struct Range
+    {
+        int from;
+        int length;
+        QColor color;
+    };
     bool stripReady = false;
     bool stripByGlyphs = false; // the pieces draw the strip as the document's layout would
     std::vector<StripPiece> pieces;
@@ -349,13 +356,6 @@ struct TRichTextBoxConveter::Layout
                                          | QTextOption::ShowLineAndParagraphSeparators
                                          | QTextOption::SuppressColors;
         stripByGlyphs = linesOnly && !lines.empty() && !(doc->defaultTextOption().flags() & shown);
-        // Runs of one colour within a block, in characters of the block.
-        struct Range
-        {
-            int from;
-            int length;
-            QColor color;
-        };
         struct BlockRanges
         {
             QTextBlock block;
@@ -404,14 +404,21 @@ struct TRichTextBoxConveter::Layout
                     continue;
                 StripLine strip{lineAt, pieces.size(), pieces.size()};
                 const int lineEnd = line.textStart() + line.textLength();
-                for (const Range& range : entry.ranges) {
-                    if (range.from >= lineEnd || range.from + range.length <= line.textStart())
-                        continue;
-                    const QList<QGlyphRun> runs = line.glyphRuns(range.from, range.length);
-                    if (stripByGlyphs)
-                        AddPieces(runs, range.color, left);
-                    if (withStops)
-                        AddStops(line, runs, text, range.from, range.length, *layout, textEnd);
+                // Asking the line for the glyphs of a range goes over the whole line, so the
+                // line is asked once where its glyphs can be told apart by where they stand.
+                if (!AddLineGlyphs(line, text, entry.ranges, *layout, left, stripByGlyphs,
+                                   withStops)) {
+                    for (const Range& range : entry.ranges) {
+                        if (range.from >= lineEnd
+                            || range.from + range.length <= line.textStart())
+                            continue;
+                        const QList<QGlyphRun> runs = line.glyphRuns(range.from, range.length);
+                        if (stripByGlyphs)
+                            AddPieces(runs, range.color, left);
+                        if (withStops)
+                            AddStops(line, runs, text, range.from, range.length, *layout,
+                                     textEnd);
+                    }
                 }
                 strip.endPiece = pieces.size();
                 stripLines.push_back(strip);
@@ -425,15 +432,122 @@ struct TRichTextBoxConveter::Layout
         }
     }
 
+    // The pieces (and the stops, of the first line) of a whole line at once, where its glyphs
+    // sorted by where they stand are its characters one for one (tabs have none, a character
+    // beyond 16 bits has one), which is how a left-to-right line of plain glyphs stands. False,
+    // with nothing added, where the glyphs cannot be matched to the characters so.
+    bool AddLineGlyphs(const QTextLine& line, const QString& text,
+                       const std::vector<Range>& ranges, const QTextLayout& layout, double left,
+                       bool withPieces, bool withStops)
+    {
+        const QList<QGlyphRun> runs = line.glyphRuns();
+        struct Glyph
+        {
+            double x;
+            int run;
+            int index;
+            int character = 0;
+            int range = 0;
+        };
+        std::vector<QList<quint32>> indexes;
+        std::vector<QList<QPointF>> positions;
+        std::vector<Glyph> glyphs;
+        for (const QGlyphRun& run : runs) {
+            indexes.push_back(run.glyphIndexes());
+            positions.push_back(run.positions());
+            const qsizetype count = std::min(indexes.back().size(), positions.back().size());
+            for (qsizetype k = 0; k < count; ++k)
+                glyphs.push_back({positions.back()[k].x(), int(indexes.size() - 1), int(k)});
+        }
+        std::stable_sort(glyphs.begin(), glyphs.end(),
+                         [](const Glyph& a, const Glyph& b) { return a.x < b.x; });
+        const int lineEnd = line.textStart() + line.textLength();
+        size_t at = 0;
+        size_t range = 0;
+        for (int i = line.textStart(); i < lineEnd && i < text.size(); ++i) {
+            if (text.at(i) == QLatin1Char('\t')
+                || (i > 0 && text.at(i).isLowSurrogate() && text.at(i - 1).isHighSurrogate()))
+                continue;
+            if (at == glyphs.size())
+                return false;
+            while (range < ranges.size() && ranges[range].from + ranges[range].length <= i)
+                ++range;
+            if (range == ranges.size())
+                return false;
+            glyphs[at].character = i;
+            glyphs[at].range = int(range);
+            ++at;
+        }
+        if (at != glyphs.size())
+            return false;
+        // Glyphs standing at the same place in different runs keep no order of their own: if
+        // their colours differ, which colour goes with which glyph is not known.
+        for (size_t j = 1; j < glyphs.size(); ++j) {
+            if (glyphs[j].x == glyphs[j - 1].x && glyphs[j].run != glyphs[j - 1].run
+                && ranges[size_t(glyphs[j].range)].color
+                       != ranges[size_t(glyphs[j - 1].range)].color)
+                return false;
+        }
+        if (withStops) {
+            for (const Glyph& glyph : glyphs) {
+                if (layout.isValidCursorPosition(glyph.character))
+                    AddStop(glyph.x, glyph.character);
+            }
+        }
+        if (!withPieces)
+            return true;
+        // Pieces of glyphs next to each other in one colour and one font.
+        for (size_t j = 0; j < glyphs.size();) {
+            const Glyph& first = glyphs[j];
+            const QColor& color = ranges[size_t(first.range)].color;
+            size_t end = j + 1;
+            while (end < glyphs.size() && end - j < size_t(kPieceGlyphs)
+                   && glyphs[end].run == first.run
+                   && ranges[size_t(glyphs[end].range)].color == color)
+                ++end;
+            const QGlyphRun& run = runs[first.run];
+            const QRawFont font = run.rawFont();
+            StripPiece piece;
+            piece.color = color;
+            piece.run.setRawFont(font);
+            piece.run.setFlags(run.flags());
+            QList<quint32> pieceIndexes;
+            QList<QPointF> piecePositions;
+            pieceIndexes.reserve(qsizetype(end - j));
+            piecePositions.reserve(qsizetype(end - j));
+            double low = first.x;
+            double high = first.x;
+            for (size_t k = j; k < end; ++k) {
+                pieceIndexes.append(indexes[size_t(glyphs[k].run)][glyphs[k].index]);
+                piecePositions.append(positions[size_t(glyphs[k].run)][glyphs[k].index]);
+                low = std::min(low, glyphs[k].x);
+                high = std::max(high, glyphs[k].x);
+            }
+            piece.run.setGlyphIndexes(pieceIndexes);
+            piece.run.setPositions(piecePositions);
+            const double reach = GlyphReach(font);
+            piece.left = left + low - reach;
+            piece.right = left + high + reach;
+            pieces.push_back(std::move(piece));
+            j = end;
+        }
+        return true;
+    }
+
+    // How far a glyph of the font may reach beyond its advance (italic, bold, wide marks): a
+    // piece's span is kept generous, so that it is drawn into every tile it may touch.
+    static double GlyphReach(const QRawFont& font)
+    {
+        return 2 * font.maxCharWidth() + font.ascent() + font.descent() + 2;
+    }
+
     void AddPieces(const QList<QGlyphRun>& runs, const QColor& color, double left)
     {
         for (const QGlyphRun& run : runs) {
             const QList<quint32> glyphs = run.glyphIndexes();
             const QList<QPointF> positions = run.positions();
             const QRawFont font = run.rawFont();
-            // A glyph may reach beyond its advance (italic, bold, wide marks): the piece's span
-            // is kept generous, so that it is drawn into every tile it may touch.
-            const double reach = 2 * font.maxCharWidth() + font.ascent() + font.descent() + 2;
+            const double reach = GlyphReach(font);
             const qsizetype count = std::min(glyphs.size(), positions.size());
             for (qsizetype at = 0; at < count; at += kPieceGlyphs) {
                 const qsizetype n = std::min(kPieceGlyphs, count - at);

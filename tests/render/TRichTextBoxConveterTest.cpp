@@ -269,6 +269,8 @@ TEST_F(TRichTextBoxConveterTest, LongMixedStripJoinsIntoTheWholeLine)
         {"right-to-left text among left-to-right text",
          QStringLiteral("\\f1\\cf2 \\u1513?\\u1500?\\u1493?\\u1501? \\cf1 abc 123 "),
          60000, false},
+        {"composed marks and ligatures",
+         QStringLiteral("\\f1\\cf1 e\\u769?e office \\cf2 ffi\\f0\\u27426?\\tab "), 16000, true},
         {"glyphs wider than a slice", QStringLiteral("\\f0\\fs192\\cf1 \\u27426?\\cf2 W"), 6000,
          true},
     };
