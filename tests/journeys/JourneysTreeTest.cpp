@@ -82,6 +82,8 @@ TEST_F(Journey, TheTreeCopiesMovesDeletesClonesAndRenames)
     EXPECT_EQ(Screen(1).Settings().Name(), QStringLiteral(u"复件 显示屏1"));
     RenameNode(tree, Node(tree, 1), QStringLiteral(u"大厅"));
     EXPECT_EQ(Screen(1).Settings().Name(), QStringLiteral(u"大厅"));
+    EXPECT_TRUE(mForm->windowTitle().contains(QStringLiteral(u" - 大厅 - ")))
+        << mForm->windowTitle().toStdString();
     const QStringList beforeDelete = ModelNames(*mForm);
 
     // Delete the first screen with the tool button, then the last one is refused.
