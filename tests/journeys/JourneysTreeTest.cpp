@@ -330,9 +330,10 @@ TEST_F(Journey, ScreenParametersReadTheCardBackAndTakeANewScanSet)
     EXPECT_TRUE(mBoxes.Shown().isEmpty()) << BoxTexts(mBoxes).join(u'|').toStdString();
 }
 
-// 14. USB export (F11): an NTFS drive is refused with its warning and gets nothing; the FAT
-// stick gets the eight card files (the screen uses the scan tool's set, so its extension goes
-// too), with the brightness the user chose, and they read back from the FAT image as built.
+// 14. USB export (F11): opened before any stick is plugged in, the dialog says so; once two
+// drives come, an NTFS drive is refused with its warning and gets nothing, and the FAT stick
+// gets the eight card files (the screen uses the scan tool's set, so its extension goes too)
+// with the brightness the user chose; they read back from the FAT image as built.
 TEST_F(Journey, UsbExportWritesTheEightFilesToAFatStickAndRefusesNtfs)
 {
     // The scan tool's set with its extension, there before the program starts.
@@ -375,7 +376,6 @@ TEST_F(Journey, UsbExportWritesTheEightFilesToAFatStickAndRefusesNtfs)
     ntfs.FreeBytes = qint64(1) << 30;
     ASSERT_TRUE(QDir().mkpath(ntfs.RootPath));
     ListedDriveProvider drives;
-    drives.SetDrives({ntfs, stick.Drive()});
     const struct Plugged
     {
         RemovableDriveProvider* previous;
@@ -383,6 +383,8 @@ TEST_F(Journey, UsbExportWritesTheEightFilesToAFatStickAndRefusesNtfs)
     } plugged{RemovableDriveProvider::Install(&drives)};
 
     int step = 0;
+    QString noDrive;
+    bool noDriveExport = true;
     TDlgUsbForm::StatusKind ntfsStatus = TDlgUsbForm::StatusKind::None;
     TDlgUsbForm::StatusKind status = TDlgUsbForm::StatusKind::None;
     QString prompt;
@@ -394,6 +396,10 @@ TEST_F(Journey, UsbExportWritesTheEightFilesToAFatStickAndRefusesNtfs)
             auto* list = dialog->findChild<QComboBox*>(QStringLiteral("cmbUsbDrivers"));
             auto* exportButton = dialog->findChild<QPushButton*>(QStringLiteral("btnExport"));
             if (step == 0) {
+                // Nothing plugged in yet; then both drives come while the dialog is open.
+                noDrive = usb->PromptText();
+                noDriveExport = exportButton->isEnabled();
+                drives.SetDrives({ntfs, stick.Drive()});
                 list->setCurrentIndex(0);
                 QTest::mouseClick(exportButton, Qt::LeftButton);
                 ntfsStatus = usb->Status();
@@ -419,6 +425,8 @@ TEST_F(Journey, UsbExportWritesTheEightFilesToAFatStickAndRefusesNtfs)
 
     EXPECT_EQ(user.Seen(), QStringList{QStringLiteral("TDlgUsbForm")});
     EXPECT_EQ(BoxTexts(mBoxes), QStringList{QStringLiteral(u"只能使用FAT或FAT32格式化的U盘！")});
+    EXPECT_EQ(noDrive, QStringLiteral(u"未找到U盘，请插入U盘！"));
+    EXPECT_FALSE(noDriveExport);
     EXPECT_EQ(ntfsStatus, TDlgUsbForm::StatusKind::None);
     EXPECT_TRUE(QDir(ntfs.RootPath).entryList(QDir::Files | QDir::Hidden).isEmpty());
     EXPECT_EQ(status, TDlgUsbForm::StatusKind::Success);
