@@ -66,15 +66,14 @@ inline void Click(QWidget* widget)
     QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, at);
 }
 
-// Opens the drop-down of a list and picks the item with that text, as the mouse would: the
-// list's own "activated" follows.
-inline void Pick(QComboBox* list, const QString& text)
+// Opens the drop-down of a list and picks item `index`, as the mouse would: the list's own
+// "activated" follows.
+inline void PickIndex(QComboBox* list, int index)
 {
     ASSERT_NE(list, nullptr);
     ASSERT_TRUE(list->isEnabled()) << list->objectName().toStdString();
+    ASSERT_TRUE(index >= 0 && index < list->count()) << list->objectName().toStdString();
     BringIntoView(list);
-    const int index = list->findText(text);
-    ASSERT_GE(index, 0) << list->objectName().toStdString() << ": " << text.toStdString();
     list->showPopup();
     QAbstractItemView* view = list->view();
     ASSERT_TRUE(WaitFor([view] { return view->isVisible(); }, 10000));
@@ -82,6 +81,15 @@ inline void Pick(QComboBox* list, const QString& text)
     QTest::keyClick(view, Qt::Key_Return);
     ASSERT_TRUE(WaitFor([view] { return !view->isVisible(); }, 10000));
     EXPECT_EQ(list->currentIndex(), index) << list->objectName().toStdString();
+}
+
+// The same for the item with that text.
+inline void Pick(QComboBox* list, const QString& text)
+{
+    ASSERT_NE(list, nullptr);
+    const int index = list->findText(text);
+    ASSERT_GE(index, 0) << list->objectName().toStdString() << ": " << text.toStdString();
+    PickIndex(list, index);
 }
 
 // Replaces the text of a line edit by typing.

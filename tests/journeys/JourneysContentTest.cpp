@@ -4,20 +4,24 @@
 // Each journey is a few steps with one verdict, read from the model and the canvas.
 #include "tests/journeys/ContentJourneySupport.h"
 
+#include "model/project/TProjectHandler.h"
 #include "model/regions/TClockRegionInfo.h"
 #include "model/regions/TFlashTextRegionInfo.h"
 #include "model/regions/TPictureRegionInfo.h"
 #include "model/regions/TRegionDisplayInfo.h"
+#include "model/regions/TRegionFlashBorder.h"
 #include "model/regions/TRtfRegion.h"
 #include "model/regions/TTextRegionInfo.h"
 #include "model/regions/TTimingRegionInfo.h"
 #include "model/regions/TWatchRegionInfo.h"
 #include "render/richtext/TEasyOleRichEdit.h"
+#include "ui/controls/TFlashBorderComboBox.h"
 #include "ui/editors/RichTextFormat.h"
 #include "ui/mainwindow/TRegionPanel.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QGroupBox>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -304,4 +308,74 @@ TEST_F(Journey, TimeRegionsAndFlashTextUpToTheCardModelsLimits)
     ASSERT_EQ(mBoxes.Shown().size(), 2);
     EXPECT_EQ(mBoxes.Last().text, QStringLiteral(u"最大支持%1个区域！").arg(model.MaxRegions));
     EXPECT_EQ(mBoxes.Last().icon, MessageBoxService::Icon::Warning);
+}
+
+// 6. A program set in its panel: played in a time window on the working days only, with a
+// snowflake background at speed 5 and a one-colour border turning anticlockwise. The saved project
+// holds all of it, and the canvas shows the border along the screen's edges.
+TEST_F(Journey, ProgramPlayModeBackgroundAndBorderAreKept)
+{
+    Press(Qt::Key_0, Qt::ControlModifier);
+    TProgramInfo* program = ProgramAt(Screen(), 0);
+    ASSERT_NE(program, nullptr);
+    ClickNode(mForm->Tree(), program->TreeNode());
+    TFrameOptionProgram* frame = mForm->ProgramFrame();
+    ASSERT_TRUE(frame->isVisible());
+    const std::uint8_t before = program->PlayWeekDays();
+    ASSERT_EQ(before & 0x7F, 0x7F);
+
+    Click(Find<QRadioButton>(frame, "optPlayModeSetTime"));
+    Click(Find<QCheckBox>(frame, "chkWeekDaysSunday"));
+    Click(Find<QCheckBox>(frame, "chkWeekDaysSaturday"));
+
+    TFrameOptionDynamicBackground* background = mForm->DynamicBackgroundFrame();
+    ASSERT_TRUE(background->isVisible());
+    Click(Find<QCheckBox>(background, "chkEnabledDynamicBackground"));
+    Pick(Find<QComboBox>(background, "cmbDynamicBackgroundStyle"), QStringLiteral(u"雪花"));
+    PickIndex(Find<QComboBox>(background, "cmbDynamicBackgroundSpeed"), 4);
+
+    // What the screen's top and bottom edges show before the border (the canvas's outline).
+    const QRect screen(0, 0, Screen().Settings().Width(), Screen().Settings().Height());
+    const auto edges = [&] {
+        const QRect all = OnCanvas(*mForm, screen);
+        const QImage canvas = Canvas(*mForm);
+        const int band = 4 * mForm->Monitor()->Zoom();
+        return CountPixels(canvas, QRect(all.left(), all.top(), all.width(), band), IsLit).count +
+               CountPixels(canvas, QRect(all.left(), all.bottom() - band + 1, all.width(), band),
+                           IsLit)
+                   .count;
+    };
+    const int outline = edges();
+    TRegionPanel& panel = *mForm->RegionPanel();
+    ASSERT_TRUE(panel.GroupBoxFlashBorder->isVisible());
+    Click(panel.chkFlashBorderEnabled);
+    ASSERT_TRUE(panel.optFlashBorderOneColor->isChecked());
+    // A border four pixels thick.
+    Pick(panel.cmbFlashBorderOneColor, QStringLiteral("4"));
+    PickIndex(panel.cmbFlashBorderSpeed, 2);
+    Pick(panel.cmbFlashBorderDirection, QStringLiteral(u"逆时针转动"));
+    ASSERT_EQ(program->FlashBorder()->GetWidth(), 4);
+    int lit = 0;
+    EXPECT_TRUE(WaitFor([&] { return (lit = edges()) > outline + screen.width(); }))
+        << lit << " against " << outline;
+
+    Press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(mForm->Modified());
+    TLedFactoryList saved;
+    GetProjectHandler().OpenProject(saved, mForm->ProjectFileName());
+    ASSERT_EQ(saved.Count(), 1);
+    ASSERT_EQ(saved[0]->Programs().Count(), 1);
+    const TProgramInfo& stored = *saved[0]->Programs().Items(0);
+    EXPECT_EQ(stored.PlayMode(), 2);
+    EXPECT_EQ(stored.GetPlayWeekDays(), 0x3E);
+    EXPECT_EQ(stored.PlayWeekDays() & 0x80, before & 0x80);
+    EXPECT_TRUE(stored.EnabledDynamicBackground());
+    EXPECT_EQ(stored.DynamicBackgroundStyle(), 3);
+    EXPECT_EQ(stored.DynamicBackgroundSpeed(), 5);
+    const TRegionFlashBorder& border = *stored.FlashBorder();
+    EXPECT_TRUE(border.Enabled());
+    EXPECT_EQ(border.Style(), 1);
+    EXPECT_EQ(border.StyleIndex(), std::uint32_t(panel.cmbFlashBorderOneColor->currentIndex()));
+    EXPECT_EQ(border.Speed(), 3);
+    EXPECT_EQ(border.Direction(), 2u);
 }
