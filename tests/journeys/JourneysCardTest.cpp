@@ -36,6 +36,7 @@
 #include <QTimeEdit>
 
 #include <array>
+#include <string_view>
 
 using namespace journey;
 
@@ -165,6 +166,13 @@ TEST_F(CardJourney, CardCommandsReachTheCardAndShowTheirStatus)
               (QStringList{model, QStringLiteral("3.1"), QStringLiteral("000000000000042")}));
     EXPECT_TRUE(card.Card().Problems().isEmpty())
         << card.Card().Problems().join(u'|').toStdString();
+    // The screen knows the card's serial number, and that the clock, the brightness and the
+    // timer reached the card (a USB export leaves them out).
+    const TMonitorInfo& settings = Screen().Settings();
+    EXPECT_EQ(settings.CardId(), QStringLiteral("000000000000042"));
+    EXPECT_EQ(settings.TimingStatus(), 1);
+    EXPECT_EQ(settings.BrightnessStatus(), 1);
+    EXPECT_EQ(settings.OcStatus(), 1);
 }
 
 // 13. Batch send over three screens whose second card stays silent: three send dialogs, each
@@ -257,9 +265,11 @@ protected:
 
 } // namespace
 
-// 9. The link settings (F4) tested and saved over the network, the direct network and a serial
-// line, each to the simulated card; then the card search finds the card on the second of two
-// serial ports, stores that port, and "设置屏体参数" goes on to the screen parameters.
+// 9. The link settings (F4) tested over the network, the direct network and a serial line, each
+// to the simulated card, and kept ("保存并退出"; the serial one by "设置屏体参数", which goes on to
+// the screen parameters); then the card search finds the card on the second of two serial
+// ports, stores that port, and goes on to the screen parameters the same way; a search that
+// finds nothing goes on to the link settings by "自定义".
 TEST_F(LinkJourney, LinkTestsSucceedAndTheSearchFindsTheCard)
 {
     simcard::SimulatedUdpCard udp;
@@ -282,6 +292,8 @@ TEST_F(LinkJourney, LinkTestsSucceedAndTheSearchFindsTheCard)
         quint8 type;
         QString port;
         simcard::SimulatedCard* card;
+        // "保存并退出", or "设置屏体参数", which goes on to the screen parameters.
+        const char* leave = "btnSave";
     };
     const QString udpPort = QString::number(udp.Port());
     const Case cases[] = {
@@ -298,7 +310,7 @@ TEST_F(LinkJourney, LinkTestsSucceedAndTheSearchFindsTheCard)
              auto* ports = Control<QComboBox>(dialog, "cmbSerialPortComs");
              ports->setCurrentIndex(ports->findText(line.PortA()));
          },
-         TCommunicationParameter::kSerialPort, line.PortA(), &serial.Card()},
+         TCommunicationParameter::kSerialPort, line.PortA(), &serial.Card(), "btnSetMonitor"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -307,8 +319,11 @@ TEST_F(LinkJourney, LinkTestsSucceedAndTheSearchFindsTheCard)
         {
             DialogUser user([&](QDialog* dialog) {
                 auto* wizard = qobject_cast<TDlgNetworkSetting*>(dialog);
-                if (!wizard)
-                    return false;
+                if (!wizard) {
+                    // The screen parameters: looked at and left with Esc.
+                    QTest::keyClick(dialog, Qt::Key_Escape);
+                    return true;
+                }
                 Control<QRadioButton>(dialog, c.option)->setChecked(true);
                 Click(dialog, "btnChooseTypeNextStep");
                 c.fill(dialog);
@@ -318,10 +333,13 @@ TEST_F(LinkJourney, LinkTestsSucceedAndTheSearchFindsTheCard)
                 for (const char* label : {"LabelTestResult", "LabelTestResult_Type",
                                           "LabelTestResult_Port", "LabelTestResult_Card"})
                     result.append(Control<QLabel>(dialog, label)->text());
-                return Click(dialog, "btnSave");
+                return Click(dialog, c.leave);
             });
             Press(Qt::Key_F4);
-            EXPECT_EQ(user.Seen(), QStringList{QStringLiteral("TDlgNetworkSetting")});
+            QStringList seen{QStringLiteral("TDlgNetworkSetting")};
+            if (c.leave != std::string_view("btnSave"))
+                seen.append(QStringLiteral("TdlgMonitorSetting"));
+            EXPECT_EQ(user.Seen(), seen);
         }
         EXPECT_EQ(result, (QStringList{QStringLiteral(u"通讯测试成功！"),
                                        TLanguageHandler::Current().GetProtocolTypeName(c.type),
@@ -372,6 +390,22 @@ TEST_F(LinkJourney, LinkTestsSucceedAndTheSearchFindsTheCard)
     const TCommunicationParameter& link = Screen().Settings().CommunicationParameter();
     EXPECT_EQ(link.ProtocolType(), TCommunicationParameter::kSerialPort);
     EXPECT_EQ(link.SerialPort().PortName(), line.PortA());
+
+    // With no port to search the search fails at once, and "自定义" goes on to the link
+    // settings.
+    mPorts.clear();
+    {
+        DialogUser user([](QDialog* dialog) {
+            if (auto* search = qobject_cast<TDlgSearchCard*>(dialog))
+                return search->CurrentPage() == TDlgSearchCardLogic::kFailPage &&
+                       Click(dialog, "btnManualSetting");
+            QTest::keyClick(dialog, Qt::Key_Escape);
+            return true;
+        });
+        Choose("ActionSearchCard");
+        EXPECT_EQ(user.Seen(), (QStringList{QStringLiteral("TDlgSearchCard"),
+                                            QStringLiteral("TDlgNetworkSetting")}));
+    }
 }
 
 namespace {
