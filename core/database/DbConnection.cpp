@@ -2,6 +2,7 @@
 #include "core/database/DbConnection.h"
 
 #include "core/database/DbQuery.h"
+#include "core/database/DbRowCache.h"
 #include "core/database/EDatabaseError.h"
 
 #include <QDateTime>
@@ -58,6 +59,8 @@ struct DbConnection::Batch
     sqlite3* Db = nullptr;
     int Depth = 1;
     QHash<QString, DbStatement::Cached*> Statements;
+    // The tables an open reads whole, once asked for (see CacheRows).
+    std::unique_ptr<DbRowCache> Rows;
     // Few tables, looked up by the name SQLite reports for each inserted row.
     std::vector<CountedTable> Tables;
 
@@ -110,9 +113,11 @@ struct DbConnection::Batch
     static void RowChanged(void* self, int operation, const char* database, const char* table,
                            sqlite3_int64 rowId)
     {
+        Batch* batch = static_cast<Batch*>(self);
+        if (batch->Rows)
+            batch->Rows->SetStale();
         if (qstrcmp(database, "main") != 0)
             return;
-        Batch* batch = static_cast<Batch*>(self);
         CountedTable* counted = batch->Find(table);
         if (!counted)
             return;
@@ -123,7 +128,13 @@ struct DbConnection::Batch
     }
 
     // Rows inserted by a transaction that rolled back are gone: count again.
-    static void RolledBack(void* self) { static_cast<Batch*>(self)->Tables.clear(); }
+    static void RolledBack(void* self)
+    {
+        Batch* batch = static_cast<Batch*>(self);
+        batch->Tables.clear();
+        if (batch->Rows)
+            batch->Rows->SetStale();
+    }
 };
 
 DbConnection::DbConnection() = default;
@@ -167,6 +178,19 @@ void DbConnection::CountBatchIds(const QString& tableName, qint64 maxId)
         mBatch->Tables.push_back({tableName, tableName.toUtf8(), maxId});
 }
 
+void DbConnection::CacheRows()
+{
+    if (mBatch && !mBatch->Rows)
+        mBatch->Rows = std::make_unique<DbRowCache>(mDb);
+}
+
+DbRowCache* DbConnection::RowCache() const
+{
+    if (!mBatch || !mBatch->Rows || mBatch->Rows->Stale())
+        return nullptr;
+    return mBatch->Rows.get();
+}
+
 DbStatement::Cached* DbConnection::LendCached(const QString& sql)
 {
     if (!mBatch)
@@ -207,8 +231,11 @@ void DbConnection::Open(const QString& fileName, const QByteArray& key)
     Close();
     const QByteArray path = QFile::encodeName(fileName);
     sqlite3* db = nullptr;
+    // A connection is used by one thread at a time, so SQLite need not lock it for each call:
+    // reading a column would otherwise cost two mutex operations.
     const int opened =
-        sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        sqlite3_open_v2(path.constData(), &db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (opened != SQLITE_OK) {
         const QString detail = QStringLiteral("%1: %2").arg(fileName, ErrorText(db));
         sqlite3_close(db);
@@ -273,7 +300,8 @@ QByteArray DbConnection::DeriveRawKey(const QByteArray& passphrase, const QByteA
 QByteArray DbConnection::FileSalt(const QString& fileName)
 {
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    // Unbuffered: only the salt is read, not a buffer's worth of the file.
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return {};
     const QByteArray salt = file.read(kSaltBytes);
     return salt.size() == kSaltBytes ? salt : QByteArray();

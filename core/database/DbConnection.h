@@ -13,6 +13,7 @@
 #include <optional>
 #include <utility>
 
+class DbRowCache;
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -49,6 +50,11 @@ public:
     // Starts counting a table whose ID is its row id, from its largest ID now; nothing
     // without a batch.
     void CountBatchIds(const QString& tableName, qint64 maxId);
+    // For the rest of the open batch, lookups (DbQuery with a DbLookup) are served from whole
+    // tables read once; any write or rollback ends that. Nothing without a batch.
+    void CacheRows();
+    // The batch's row cache while it serves lookups, else null.
+    DbRowCache* RowCache() const;
 
     // For DbStatement: the batch's statement of `sql`, prepared on first use and marked lent;
     // null without a batch or while that statement is lent already. Raises EDatabaseError.

@@ -7,6 +7,7 @@
 #define SQLITE_HAS_CODEC 1
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -52,50 +53,142 @@ QDateTime ParseStoredDateTime(const QString& text)
 } // namespace
 
 DbQuery::DbQuery(DbConnection& connection, const QString& sql, const QVariantList& values)
-    : mQuery(connection, sql), mStatement(mQuery.Handle())
 {
-    mQuery.Bind(values);
+    mQuery.emplace(connection, sql);
+    mStatement = mQuery->Handle();
+    mColumns = &mQuery->Columns();
+    mQuery->Bind(values);
+}
+
+DbQuery::DbQuery(DbConnection& connection, const DbLookup& lookup, qint64 key)
+{
+    if (DbRowCache* cache = connection.RowCache()) {
+        mRows = cache->Get(lookup);
+        if (!mRows->Error.isEmpty())
+            throw EDatabaseError(mRows->Error);
+        mColumns = &mRows->Columns;
+        const auto range =
+            std::equal_range(mRows->Keys.begin(), mRows->Keys.end(), std::pair<qint64, int>(key, 0),
+                             [](const auto& a, const auto& b) { return a.first < b.first; });
+        mNextKey = range.first;
+        mEndKey = range.second;
+        return;
+    }
+    mQuery.emplace(connection, lookup.Sql());
+    mStatement = mQuery->Handle();
+    mColumns = &mQuery->Columns();
+    mQuery->Bind({key});
 }
 
 bool DbQuery::Next()
 {
     mHasRow = false;
-    mHasRow = mQuery.Step();
     mHint = 0;
+    if (mRows) {
+        if (mNextKey == mEndKey)
+            return false;
+        mRow = mNextKey->second;
+        ++mNextKey;
+        mHasRow = true;
+        return true;
+    }
+    mHasRow = mQuery->Step();
     return mHasRow;
+}
+
+const QString& DbQuery::Sql() const
+{
+    return mRows ? mRows->Sql : mQuery->Sql();
 }
 
 int DbQuery::Column(const QString& column) const
 {
     if (!mHasRow)
-        throw EDatabaseError(
-            QStringLiteral("no row to read %1 from: %2").arg(column, mQuery.Sql()));
-    const int index = mQuery.Columns().Find(column, mHint);
-    if (index < 0)
-        throw EDatabaseError(QStringLiteral("no column %1 in: %2").arg(column, mQuery.Sql()));
+        throw EDatabaseError(QStringLiteral("no row to read %1 from: %2").arg(column, Sql()));
+    const int index = mColumns->Find(column, mHint);
+    // A cached row also holds its key, after the reader's columns: that is no column of the
+    // reader's.
+    if (index < 0 || (mRows && index >= mRows->ColumnCount))
+        throw EDatabaseError(QStringLiteral("no column %1 in: %2").arg(column, Sql()));
     return index;
 }
 
 void DbQuery::Fail(const QString& column, const QString& what) const
 {
-    throw EDatabaseError(QStringLiteral("column %1 holds %2: %3").arg(column, what, mQuery.Sql()));
+    throw EDatabaseError(QStringLiteral("column %1 holds %2: %3").arg(column, what, Sql()));
+}
+
+int DbQuery::TypeAt(int index) const
+{
+    return mRows ? mRows->At(mRow, index).Type : sqlite3_column_type(mStatement, index);
+}
+
+qint64 DbQuery::IntegerAt(int index) const
+{
+    return mRows ? mRows->At(mRow, index).Integer : sqlite3_column_int64(mStatement, index);
+}
+
+double DbQuery::RealAt(int index) const
+{
+    if (!mRows)
+        return sqlite3_column_double(mStatement, index);
+    const DbRowCache::Cell& cell = mRows->At(mRow, index);
+    return cell.Type == SQLITE_INTEGER ? double(cell.Integer) : cell.Real;
+}
+
+QString DbQuery::TextAt(int index) const
+{
+    if (!mRows) {
+        const unsigned char* text = sqlite3_column_text(mStatement, index);
+        const int size = sqlite3_column_bytes(mStatement, index);
+        return text ? QString::fromUtf8(reinterpret_cast<const char*>(text), size) : QString();
+    }
+    const DbRowCache::Cell& cell = mRows->At(mRow, index);
+    switch (cell.Type) {
+    case SQLITE_NULL:
+        return QString();
+    case SQLITE_INTEGER:
+        return QString::number(cell.Integer);
+    default:
+        return QString::fromUtf8(mRows->Bytes.constData() + cell.Offset, cell.Size);
+    }
+}
+
+QByteArray DbQuery::BlobAt(int index) const
+{
+    if (!mRows) {
+        const void* data = sqlite3_column_blob(mStatement, index);
+        const int size = sqlite3_column_bytes(mStatement, index);
+        return data ? QByteArray(static_cast<const char*>(data), size) : QByteArray();
+    }
+    const DbRowCache::Cell& cell = mRows->At(mRow, index);
+    switch (cell.Type) {
+    case SQLITE_NULL:
+        return QByteArray();
+    case SQLITE_INTEGER:
+        return QByteArray::number(cell.Integer);
+    default:
+        // SQLite hands out no bytes for an empty value.
+        return cell.Size > 0 ? QByteArray(mRows->Bytes.constData() + cell.Offset, cell.Size)
+                             : QByteArray();
+    }
 }
 
 bool DbQuery::IsNull(const QString& column) const
 {
-    return sqlite3_column_type(mStatement, Column(column)) == SQLITE_NULL;
+    return TypeAt(Column(column)) == SQLITE_NULL;
 }
 
 qint64 DbQuery::Int64(const QString& column) const
 {
     const int index = Column(column);
-    switch (sqlite3_column_type(mStatement, index)) {
+    switch (TypeAt(index)) {
     case SQLITE_NULL:
         return 0;
     case SQLITE_INTEGER:
-        return sqlite3_column_int64(mStatement, index);
+        return IntegerAt(index);
     case SQLITE_FLOAT: {
-        const double value = sqlite3_column_double(mStatement, index);
+        const double value = RealAt(index);
         if (!std::isfinite(value) || std::fabs(value) >= 9.2e18)
             Fail(column, QStringLiteral("a number out of range"));
         return static_cast<qint64>(value);
@@ -128,12 +221,12 @@ bool DbQuery::Bool(const QString& column) const
 double DbQuery::Double(const QString& column) const
 {
     const int index = Column(column);
-    switch (sqlite3_column_type(mStatement, index)) {
+    switch (TypeAt(index)) {
     case SQLITE_NULL:
         return 0.0;
     case SQLITE_INTEGER:
     case SQLITE_FLOAT:
-        return sqlite3_column_double(mStatement, index);
+        return RealAt(index);
     case SQLITE_TEXT: {
         bool ok = false;
         const double value = Text(column).trimmed().toDouble(&ok);
@@ -148,18 +241,12 @@ double DbQuery::Double(const QString& column) const
 
 QString DbQuery::Text(const QString& column) const
 {
-    const int index = Column(column);
-    const unsigned char* text = sqlite3_column_text(mStatement, index);
-    const int size = sqlite3_column_bytes(mStatement, index);
-    return text ? QString::fromUtf8(reinterpret_cast<const char*>(text), size) : QString();
+    return TextAt(Column(column));
 }
 
 QByteArray DbQuery::Blob(const QString& column) const
 {
-    const int index = Column(column);
-    const void* data = sqlite3_column_blob(mStatement, index);
-    const int size = sqlite3_column_bytes(mStatement, index);
-    return data ? QByteArray(static_cast<const char*>(data), size) : QByteArray();
+    return BlobAt(Column(column));
 }
 
 QDateTime DbQuery::DateTime(const QString& column) const

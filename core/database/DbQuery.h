@@ -2,12 +2,15 @@
 // column name. Values are converted the way every table reader expects them.
 #pragma once
 
+#include "core/database/DbRowCache.h"
 #include "core/database/DbStatement.h"
 
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
 #include <QVariantList>
+
+#include <optional>
 
 class DbConnection;
 struct sqlite3_stmt;
@@ -18,6 +21,10 @@ public:
     // Prepares the statement (or takes it from the connection's batch) and binds the values;
     // raises EDatabaseError.
     DbQuery(DbConnection& connection, const QString& sql, const QVariantList& values = {});
+    // The rows of one key. While the connection's batch caches rows (an open) they come from
+    // the table read once; otherwise the lookup runs as its own statement. Either way the rows,
+    // their order, their values and the errors raised are the same.
+    DbQuery(DbConnection& connection, const DbLookup& lookup, qint64 key);
     ~DbQuery() = default;
     DbQuery(const DbQuery&) = delete;
     DbQuery& operator=(const DbQuery&) = delete;
@@ -46,9 +53,23 @@ public:
 private:
     int Column(const QString& column) const;
     [[noreturn]] void Fail(const QString& column, const QString& what) const;
+    const QString& Sql() const;
+    // The value at a column of the current row, from the statement or from the cached row,
+    // as SQLite's column functions give it.
+    int TypeAt(int index) const;
+    qint64 IntegerAt(int index) const;
+    double RealAt(int index) const;
+    QString TextAt(int index) const;
+    QByteArray BlobAt(int index) const;
 
-    DbStatement mQuery;
+    std::optional<DbStatement> mQuery;
     sqlite3_stmt* mStatement = nullptr;
+    const DbColumns* mColumns = nullptr;
+    // A cached lookup: its rows, and the next and last of the key's rows.
+    std::shared_ptr<const DbRowCache::Rows> mRows;
+    std::vector<std::pair<qint64, int>>::const_iterator mNextKey;
+    std::vector<std::pair<qint64, int>>::const_iterator mEndKey;
+    int mRow = -1;
     // Where the next column lookup starts (see DbColumns::Find).
     mutable int mHint = 0;
     bool mHasRow = false;

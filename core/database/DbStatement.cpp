@@ -7,6 +7,43 @@
 #define SQLITE_HAS_CODEC 1
 #include <sqlite3.h>
 
+namespace {
+
+bool IsAscii(const QString& text)
+{
+    for (const QChar c : text)
+        if (c.unicode() >= 0x80)
+            return false;
+    return true;
+}
+
+// The same name regardless of case. Column names are ASCII almost always: those compare
+// letter by letter, where the general comparison folds every character through the Unicode
+// tables and costs most of reading a row.
+bool SameName(const QString& column, bool columnAscii, const QString& name)
+{
+    if (!columnAscii)
+        return column.compare(name, Qt::CaseInsensitive) == 0;
+    // Folding never changes a name's length.
+    if (column.size() != name.size())
+        return false;
+    const char16_t* a = reinterpret_cast<const char16_t*>(column.constData());
+    const char16_t* b = reinterpret_cast<const char16_t*>(name.constData());
+    for (qsizetype i = 0; i < column.size(); ++i) {
+        const char16_t x = a[i];
+        const char16_t y = b[i];
+        if (x == y)
+            continue;
+        if (y >= 0x80)
+            return column.compare(name, Qt::CaseInsensitive) == 0;
+        if ((x | 0x20) != (y | 0x20) || (x | 0x20) < u'a' || (x | 0x20) > u'z')
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 DbColumns::DbColumns(sqlite3_stmt* statement)
 {
     const int count = sqlite3_column_count(statement);
@@ -20,6 +57,7 @@ DbColumns::DbColumns(sqlite3_stmt* statement)
                 first = false;
         mNames.push_back(name);
         mFirst.push_back(first);
+        mAscii.push_back(IsAscii(name));
     }
 }
 
@@ -28,12 +66,12 @@ int DbColumns::Find(const QString& name, int& hint) const
     const int count = int(mNames.size());
     for (int step = 0; step < count; ++step) {
         const int i = (hint + step) % count;
-        if (mNames[std::size_t(i)].compare(name, Qt::CaseInsensitive) != 0)
+        if (!SameName(mNames[std::size_t(i)], mAscii[std::size_t(i)], name))
             continue;
         if (!mFirst[std::size_t(i)]) {
             // A later column of a repeated name: the first one is meant.
             for (int j = 0; j < i; ++j)
-                if (mNames[std::size_t(j)].compare(name, Qt::CaseInsensitive) == 0) {
+                if (SameName(mNames[std::size_t(j)], mAscii[std::size_t(j)], name)) {
                     hint = (j + 1) % count;
                     return j;
                 }

@@ -28,6 +28,8 @@ private:
     std::vector<QString> mNames;
     // Whether the column at that index is the first of its name.
     std::vector<bool> mFirst;
+    // Whether the name is ASCII only (compared letter by letter).
+    std::vector<bool> mAscii;
 };
 
 class DbStatement

@@ -122,10 +122,9 @@ void TLedFactory::LoadFrom(int screenId)
     try {
         std::vector<int> ids;
         {
-            DbQuery query(
-                dm.Connection(),
-                QStringLiteral("select ID from ProgramInfo where ScreenId = ? order by ID"),
-                {screenId});
+            static const DbLookup programs(QStringLiteral("ProgramInfo"), QStringLiteral("ID"),
+                                           QStringLiteral("ScreenId"), true);
+            DbQuery query(dm.Connection(), programs, screenId);
             while (query.Next())
                 ids.push_back(query.Int(QStringLiteral("ID")));
         }

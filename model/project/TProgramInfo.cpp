@@ -214,16 +214,16 @@ void TProgramInfo::LoadOwnRows(int programId)
 {
     int paramsId = 0;
     {
-        DbQuery query(dm.Connection(), QStringLiteral("select * from ProgramInfo where ID = ?"),
-                      {programId});
+        static const DbLookup program(QStringLiteral("ProgramInfo"), QStringLiteral("*"));
+        DbQuery query(dm.Connection(), program, programId);
         if (!query.Next())
             return;
         mName = query.Text(QStringLiteral("Name"));
         mFlashBorder->LoadFrom(query.Int(QStringLiteral("FlashBorderId")));
         paramsId = query.Int(QStringLiteral("ProgramParamId"));
     }
-    DbQuery params(dm.Connection(), QStringLiteral("select * from ProgramParams where ID = ?"),
-                   {paramsId});
+    static const DbLookup programParams(QStringLiteral("ProgramParams"), QStringLiteral("*"));
+    DbQuery params(dm.Connection(), programParams, paramsId);
     if (!params.Next())
         return;
     mPlayMode = std::uint8_t(params.Int(QStringLiteral("PlayMode")));
@@ -249,10 +249,9 @@ void TProgramInfo::LoadFrom(int programId)
         };
         std::vector<Row> rows;
         {
-            DbQuery query(
-                dm.Connection(),
-                QStringLiteral("select * from RegionInfo where ProgramId = ? order by ID"),
-                {programId});
+            static const DbLookup regions(QStringLiteral("RegionInfo"), QStringLiteral("*"),
+                                          QStringLiteral("ProgramId"), true);
+            DbQuery query(dm.Connection(), regions, programId);
             while (query.Next())
                 rows.push_back({query.Int(QStringLiteral("Type")),
                                 query.Int(QStringLiteral("RegionParamId"))});

@@ -260,8 +260,12 @@ void TProjectHandler::OpenProject(TLedFactoryList& screens, const QString& fileN
     }
     try {
         // One read transaction: the file is locked and checked once rather than for every row,
-        // and its decrypted pages stay cached throughout. Each statement is prepared once.
+        // and its decrypted pages stay cached throughout. Each statement is prepared once, and
+        // each table the screens, programs and regions read is read whole, once, its rows
+        // grouped by the id they are found by.
         DbBatch batch(dm.Connection());
+        if (mReadWholeTables)
+            dm.Connection().CacheRows();
         dm.StartTransaction();
         try {
             std::vector<int> ids;

@@ -36,12 +36,16 @@ public:
     void ClearSaveBlock() { mBlockedFile.clear(); }
 
     void SetFaultHook(FaultHook hook) { mFaultHook = std::move(hook); }
+    // Test seam: false makes an open look every row up in the file on its own, the way a
+    // single screen, program or region reads itself; what it builds is the same.
+    void SetReadWholeTables(bool on) { mReadWholeTables = on; }
 
 private:
     void Fault(const char* step) const;
 
     QString mBlockedFile;
     FaultHook mFaultHook;
+    bool mReadWholeTables = true;
 };
 
 TProjectHandler& GetProjectHandler();

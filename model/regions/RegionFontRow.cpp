@@ -14,16 +14,21 @@ QStringList FontColumns()
             QStringLiteral("Text")};
 }
 
+QString ColumnList(const QStringList& ownColumns)
+{
+    return (FontColumns() + ownColumns).join(QStringLiteral(", "));
+}
+
 } // namespace
 
-RegionFontRow::RegionFontRow(const QString& table, const QStringList& ownColumns) : mTable(table)
+RegionFontRow::RegionFontRow(const QString& table, const QStringList& ownColumns)
+    : mTable(table), mSelect(table, ColumnList(ownColumns))
 {
     const QStringList columns = FontColumns() + ownColumns;
     const QString names = columns.join(QStringLiteral(", "));
     QStringList marks(columns.size() + 1, QStringLiteral("?"));
     mInsert = QStringLiteral("insert into %1 (ID, %2) values (%3)")
                   .arg(table, names, marks.join(QStringLiteral(", ")));
-    mSelect = QStringLiteral("select %1 from %2 where ID = ?").arg(names, table);
 }
 
 void RegionFontRow::Save(int rowId, const QFont& font, quint32 fontColor, const QString& text,
@@ -41,7 +46,7 @@ void RegionFontRow::Save(int rowId, const QFont& font, quint32 fontColor, const 
 bool RegionFontRow::Load(int rowId, TLedFont& font, QString& text,
                          const std::function<void(const DbQuery&)>& readOwn) const
 {
-    DbQuery query(dm.Connection(), mSelect, {rowId});
+    DbQuery query(dm.Connection(), mSelect, rowId);
     if (!query.Next())
         return false;
     TLedFont read;

@@ -3,6 +3,7 @@
 // and one reader serve every such kind; each kind builds its statements once.
 #pragma once
 
+#include "core/database/DbRowCache.h"
 #include "core/types/TLedFont.h"
 
 #include <QFont>
@@ -34,5 +35,5 @@ public:
 private:
     QString mTable;
     QString mInsert;
-    QString mSelect;
+    DbLookup mSelect;
 };

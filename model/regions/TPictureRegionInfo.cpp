@@ -582,11 +582,12 @@ void TPictureRegionInfo::LoadFrom(int regionParamsId)
 {
     const int listId = LoadParams(regionParamsId);
     try {
-        DbQuery q(dm.Connection(),
-                  QStringLiteral("select RtfType, DisplayModeIndex, DisplayDelay, DisplaySpeed, "
-                                 "FileName, ContinuousTop, RtfVertAlignment from "
-                                 "PictureRegionParams where PictureRegionListId = ? order by ID"),
-                  {listId});
+        static const DbLookup entries(
+            QStringLiteral("PictureRegionParams"),
+            QStringLiteral("RtfType, DisplayModeIndex, DisplayDelay, DisplaySpeed, FileName, "
+                           "ContinuousTop, RtfVertAlignment"),
+            QStringLiteral("PictureRegionListId"), true);
+        DbQuery q(dm.Connection(), entries, listId);
         while (q.Next()) {
             TRtfRegion* entry = AddRtfRegion(q.Int(QStringLiteral("RtfType")),
                                              q.Text(QStringLiteral("FileName")), false, false);

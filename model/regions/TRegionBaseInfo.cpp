@@ -117,10 +117,9 @@ void TRegionBaseInfo::LoadFrom(int id)
     int width = 0;
     int height = 0;
     try {
-        DbQuery query(dm.Connection(),
-                      QStringLiteral("select Name, X, Y, Width, Height from RegionBaseInfo "
-                                     "where ID = ?"),
-                      {id});
+        static const DbLookup row(QStringLiteral("RegionBaseInfo"),
+                                  QStringLiteral("Name, X, Y, Width, Height"));
+        DbQuery query(dm.Connection(), row, id);
         if (!query.Next())
             return;
         name = query.Text(QStringLiteral("Name"));

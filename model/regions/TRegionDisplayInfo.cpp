@@ -158,10 +158,9 @@ void TRegionDisplayInfo::SaveTo(int id) const
 void TRegionDisplayInfo::LoadFrom(int id)
 {
     try {
-        DbQuery query(dm.Connection(),
-                      QStringLiteral("select ModeIndex, Style, ClearMode, Speed, Delay from "
-                                     "RegionDisplayInfo where ID = ?"),
-                      {id});
+        static const DbLookup row(QStringLiteral("RegionDisplayInfo"),
+                                  QStringLiteral("ModeIndex, Style, ClearMode, Speed, Delay"));
+        DbQuery query(dm.Connection(), row, id);
         if (!query.Next())
             return;
         const int modeIndex = query.Int(QStringLiteral("ModeIndex"));

@@ -112,10 +112,9 @@ void TRegionFlashBorder::LoadFrom(int id)
     int speed = 0;
     qint64 direction = 0;
     try {
-        DbQuery query(dm.Connection(),
-                      QStringLiteral("select Enabled, Style, StyleIndex, Speed, Direction from "
-                                     "FlashBorderInfo where ID = ?"),
-                      {id});
+        static const DbLookup row(QStringLiteral("FlashBorderInfo"),
+                                  QStringLiteral("Enabled, Style, StyleIndex, Speed, Direction"));
+        DbQuery query(dm.Connection(), row, id);
         if (!query.Next())
             return;
         enabled = query.Bool(QStringLiteral("Enabled"));

@@ -392,11 +392,11 @@ int TRegionInfo::LoadParams(int regionParamsId)
     int flashBorderId = 0;
     TRegionBounds bounds;
     try {
-        DbQuery query(dm.Connection(),
-                      QStringLiteral("select Type, RegionParamId, RectLeft, RectTop, RectRight, "
-                                     "RectBottom, BaseInfoId, DisplayInfoId, FlashBorderId "
-                                     "from RegionParams where ID = ?"),
-                      {regionParamsId});
+        static const DbLookup params(
+            QStringLiteral("RegionParams"),
+            QStringLiteral("Type, RegionParamId, RectLeft, RectTop, RectRight, RectBottom, "
+                           "BaseInfoId, DisplayInfoId, FlashBorderId"));
+        DbQuery query(dm.Connection(), params, regionParamsId);
         if (!query.Next())
             return 0;
         const int type = query.Int(QStringLiteral("Type"));

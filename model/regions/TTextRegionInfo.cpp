@@ -213,10 +213,10 @@ void TTextRegionInfo::LoadFrom(int regionParamsId)
 {
     const int rowId = LoadParams(regionParamsId);
     try {
-        DbQuery q(dm.Connection(),
-                  QStringLiteral("select HorzAlignment, VertAlignment, Rtf, ContinuousLeft from "
-                                 "TextRegionParams where ID = ?"),
-                  {rowId});
+        static const DbLookup row(
+            QStringLiteral("TextRegionParams"),
+            QStringLiteral("HorzAlignment, VertAlignment, Rtf, ContinuousLeft"));
+        DbQuery q(dm.Connection(), row, rowId);
         if (!q.Next())
             return;
         const int horz = q.Int(QStringLiteral("HorzAlignment"));

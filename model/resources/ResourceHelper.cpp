@@ -206,8 +206,25 @@ QString ResourceHelper::GetBorderResourceName(int style, int index)
 
 std::unique_ptr<TLedBitmap> ResourceHelper::GetBorderBitmap(int style, int index)
 {
+    // Every region and program of a project asks for its strip when it is opened, and making
+    // the strip's name costs more than the rest of reading the border: the strip of each
+    // family and index is named and looked up once. Indices beyond any table are not kept.
+    constexpr int kKeptIndices = 256;
+    static QMutex lock;
+    static QHash<int, QImage> byIndex;
+    const bool kept = index >= 0 && index < kKeptIndices;
+    const int key = index * 2 + (style == 1 ? 1 : 0);
+    if (kept) {
+        QMutexLocker locker(&lock);
+        const auto found = byIndex.constFind(key);
+        if (found != byIndex.constEnd())
+            return found->isNull() ? nullptr : std::make_unique<TLedBitmap>(found.value());
+    }
     const QString name = GetBorderResourceName(style, index);
-    if (name.isEmpty())
-        return nullptr;
-    return LoadStrip(name);
+    std::unique_ptr<TLedBitmap> strip = name.isEmpty() ? nullptr : LoadStrip(name);
+    if (kept) {
+        QMutexLocker locker(&lock);
+        byIndex.insert(key, strip ? QImage(*strip) : QImage());
+    }
+    return strip;
 }

@@ -6,8 +6,15 @@
 #include "model/project/TProjectHandler.h"
 #include "core/database/DbQuery.h"
 #include "core/database/EDatabaseError.h"
+#include "core/database/ScratchDatabase.h"
 #include "core/helpers/NowSource.h"
 #include "model/regions/TClockRegionInfo.h"
+#include "model/regions/TFlashTextRegionInfo.h"
+#include "model/regions/TPictureRegionInfo.h"
+#include "model/regions/TTempretureRegionInfo.h"
+#include "model/regions/TTextRegionInfo.h"
+#include "model/regions/TTimingRegionInfo.h"
+#include "model/regions/TWatchRegionInfo.h"
 #include "tests/core/ProjectDatabaseFixture.h"
 
 #include <QDir>
@@ -47,8 +54,8 @@ QStringList TempFilesBeside(const QString& file)
     const QFileInfo info(file);
     const QString prefix = QStringLiteral(".") + info.fileName() + QStringLiteral(".");
     QStringList found;
-    for (const QString& name : QDir(info.absolutePath())
-                                   .entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot)) {
+    for (const QString& name :
+         QDir(info.absolutePath()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot)) {
         if (name.startsWith(prefix) && name.contains(QStringLiteral(".tmp")))
             found.append(name);
     }
@@ -507,8 +514,8 @@ TEST_F(ProjectFileTest, SaveSurvivesBeingKilledAtAnyMoment)
     QElapsedTimer run;
     run.start();
     int kills = 0;
-    int killsInsideASave = 0;   // a temporary file was left: the kill landed inside a save
-    int killsAfterACommit = 0;  // the file is a new one: a save of the child had finished
+    int killsInsideASave = 0;  // a temporary file was left: the kill landed inside a save
+    int killsAfterACommit = 0; // the file is a new one: a save of the child had finished
     for (int k = 0; k < maxKills && (k < 6 || run.elapsed() < limitMs); ++k, ++kills) {
         const ino_t before = FileIdentity(file);
         const pid_t child = StartSavingChild(file, {});
@@ -557,9 +564,10 @@ TEST_F(ProjectFileTest, NextSaveRemovesTemporaryFilesOfDeadSavesOnly)
     const QString dead = prefix + QStringLiteral(".00000000000000aa.tmp");
     const QString running = prefix + QStringLiteral(".00000000000000bb.tmp");
     const QString orphanSide = prefix + QStringLiteral(".00000000000000cc.tmp-journal");
-    const QString unrelated = info.absolutePath() + QStringLiteral("/.other.db.00000000000000dd.tmp");
-    for (const QString& name : {dead, dead + QStringLiteral("-journal"), running, orphanSide,
-                                unrelated}) {
+    const QString unrelated =
+        info.absolutePath() + QStringLiteral("/.other.db.00000000000000dd.tmp");
+    for (const QString& name :
+         {dead, dead + QStringLiteral("-journal"), running, orphanSide, unrelated}) {
         QFile f(name);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << name.toStdString();
         f.write("left");
@@ -579,4 +587,272 @@ TEST_F(ProjectFileTest, NextSaveRemovesTemporaryFilesOfDeadSavesOnly)
     EXPECT_TRUE(QFileInfo::exists(running));
     EXPECT_TRUE(QFileInfo::exists(unrelated));
     EXPECT_EQ(TempFilesBeside(file), QStringList{QFileInfo(running).fileName()});
+}
+
+namespace {
+
+// What an open built, field by field: every row the screens write (into a scratch database,
+// so nothing touches the project file), each column with its storage class, and what a region
+// holds beside its rows (its place on the program, its content bounds, its border's width).
+QString Fingerprint(TLedFactoryList& screens)
+{
+    QString text;
+    for (const TLedFactory* screen : screens)
+        for (const TProgramInfo* program : screen->Programs()) {
+            text += QStringLiteral("program %1: canvas %2x%3\n")
+                        .arg(program->Name())
+                        .arg(program->CanvasWidth())
+                        .arg(program->CanvasHeight());
+            for (const TRegionInfo* region : program->Regions()) {
+                const QRect rect = region->GetRect();
+                const TRegionBounds bounds = region->Bounds();
+                text += QStringLiteral("  region %1 type %2 at %3,%4 %5x%6 bounds %7,%8,%9,%10 "
+                                       "border %11\n")
+                            .arg(region->Name())
+                            .arg(region->RegionType())
+                            .arg(rect.x())
+                            .arg(rect.y())
+                            .arg(rect.width())
+                            .arg(rect.height())
+                            .arg(bounds.Left)
+                            .arg(bounds.Top)
+                            .arg(bounds.Right)
+                            .arg(bounds.Bottom)
+                            .arg(region->GetFlashBorder()->GetWidth());
+            }
+        }
+    ScratchDatabase scratch(dm);
+    dm.StartTransaction();
+    {
+        DbBatch batch(dm.Connection());
+        for (const TLedFactory* screen : screens)
+            screen->SaveTo(dm.GetNextId(QStringLiteral("ScreenInfo")));
+    }
+    dm.Commit();
+    for (const QString& table : Tdm::TableNames()) {
+        if (table == QStringLiteral("HardwareSetting"))
+            continue;
+        DbQuery query(dm.Connection(),
+                      QStringLiteral("select * from [%1] order by rowid").arg(table));
+        DbQuery columns(dm.Connection(), QStringLiteral("PRAGMA table_info([%1])").arg(table));
+        QStringList names;
+        while (columns.Next())
+            names.append(columns.Text(QStringLiteral("name")));
+        while (query.Next()) {
+            text += table + QLatin1Char(':');
+            for (const QString& name : names) {
+                // A password is stored sealed under a new nonce by every save.
+                const bool sealed = name == QStringLiteral("Password");
+                text += QLatin1Char(' ') + name + QLatin1Char('=') +
+                        (query.IsNull(name) ? QStringLiteral("NULL")
+                         : sealed           ? QStringLiteral("<sealed>")
+                                            : query.Text(name));
+            }
+            text += QLatin1Char('\n');
+        }
+    }
+    return text;
+}
+
+// Opens the file once reading whole tables and once looking every row up on its own: both
+// build the same screens, or fail with the same message. Answers the fingerprint, or the
+// message of the failure.
+QString OpenBothWays(const QString& file)
+{
+    // Programs whose rows are missing start at the program clock's time.
+    const NowSource::FixedScope now(QDateTime(QDate(2026, 12, 16), QTime(10, 0)));
+    QString results[2];
+    for (int wholeTables = 0; wholeTables < 2; ++wholeTables) {
+        TProjectHandler handler;
+        handler.SetReadWholeTables(wholeTables == 1);
+        TLedFactoryList screens;
+        QString& result = results[wholeTables];
+        try {
+            handler.OpenProject(screens, file);
+        } catch (const Exception& e) {
+            result = QStringLiteral("failed: ") + e.Message() + QLatin1Char('\n');
+            EXPECT_TRUE(handler.SaveBlocked(file));
+        }
+        dm.SetDatabaseFile(QString());
+        result += Fingerprint(screens);
+    }
+    EXPECT_EQ(results[1].toStdString(), results[0].toStdString());
+    return results[1];
+}
+
+// A project of several screens and programs holding every region kind, with values that are
+// not the defaults.
+void MakeFullProject(TLedFactoryList& screens)
+{
+    const NowSource::FixedScope now(QDateTime(QDate(2026, 12, 16), QTime(9, 41, 7)));
+    for (int s = 0; s < 3; ++s) {
+        TLedFactory* screen = AddScreen(screens, QStringLiteral("S%1").arg(s), 2 + s % 2);
+        screen->Settings().SetCardId(QStringLiteral("%1").arg(700 + s));
+        int p = 0;
+        for (TProgramInfo* program : screen->Programs()) {
+            program->SetPlayMode(std::uint8_t(1 + p % 2));
+            program->SetEndDateTime(QDateTime(QDate(2027, 1, 1 + p), QTime(8, 0)));
+            program->FlashBorder()->SetStyleIndex(18);
+            program->FlashBorder()->SetEnabled(p % 2 == 1);
+            for (int type : kKinds) {
+                TRegionInfo* region = AddRegion(*program, type, 2 + p, 1 + s, 30 + type, 12);
+                region->DisplayInfo()->SetSpeed(3 + type);
+                region->DisplayInfo()->SetDelay(10 * s + p);
+                region->GetFlashBorder()->SetStyleIndex(type + p);
+                region->GetFlashBorder()->SetEnabled(type % 2 == 0);
+                if (auto* text = dynamic_cast<TTextRegionInfo*>(region))
+                    text->SetRtf(QStringLiteral("{\\rtf1 S%1 P%2}").arg(s).arg(p));
+                if (auto* picture = dynamic_cast<TPictureRegionInfo*>(region)) {
+                    picture->AddRtfRegion(rtfPicture, QStringLiteral("a%1.png").arg(p), false,
+                                          false);
+                    picture->AddRtfRegion(rtfPicture, QStringLiteral("b%1.png").arg(s), false,
+                                          false);
+                }
+                if (auto* clock = dynamic_cast<TClockRegionInfo*>(region)) {
+                    clock->SetMultiLine(p % 2 == 0);
+                    clock->SetDateFormat(QStringLiteral("yyyy/MM/dd"));
+                    clock->SetWeekColor(0x00ff00u + quint32(s));
+                }
+                if (auto* watch = dynamic_cast<TWatchRegionInfo*>(region))
+                    watch->SetDrawMinuteHand(3, 0x0000ffu);
+                if (auto* timing = dynamic_cast<TTimingRegionInfo*>(region)) {
+                    timing->SetDestDateTime(QDateTime(QDate(2030, 5, 6), QTime(7, 8, 9)));
+                    timing->SetTwoLine(true);
+                }
+                if (auto* tempreture = dynamic_cast<TTempretureRegionInfo*>(region)) {
+                    tempreture->SetDelt(-1.5);
+                    tempreture->SetText(QStringLiteral(u"温度"));
+                }
+            }
+            if (p == 1) {
+                auto flash =
+                    std::make_unique<TFlashTextRegionInfo>(nullptr, 32, 128, nullptr, nullptr);
+                flash->SetText(QStringLiteral("flash %1").arg(s));
+                // A new region has no border strip until its pattern is chosen.
+                flash->GetFlashBorder()->SetStyleIndex(4);
+                TRegionInfo* raw = flash.get();
+                program->Regions().Add(std::move(flash));
+                raw->BaseInfo()->SetX(40);
+                raw->BaseInfo()->SetY(4);
+                raw->BaseInfo()->SetWidth(50);
+                raw->BaseInfo()->SetHeight(20);
+                raw->BaseInfo()->SetName(QStringLiteral("flash"));
+            }
+            ++p;
+        }
+    }
+}
+
+} // namespace
+
+// A project of several screens, programs and regions of every kind opens as it was saved:
+// every row the reopened project writes holds what the original wrote, field by field.
+TEST_F(ProjectFileTest, ReopenedProjectWritesWhatTheOriginalWrote)
+{
+    TLedFactoryList screens;
+    MakeFullProject(screens);
+    const QString file = FilePath();
+    GetProjectHandler().SaveProject(screens, file);
+    dm.SetDatabaseFile(QString());
+    const QString original = Fingerprint(screens);
+    const QStringList expected = original.split(QLatin1Char('\n'));
+
+    const QString opened = OpenBothWays(file);
+    const QStringList lines = opened.split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), expected.size());
+    for (int i = 0; i < lines.size(); ++i)
+        EXPECT_EQ(lines[i].toStdString(), expected[i].toStdString()) << "line " << i;
+    for (const char* table :
+         {"TextRegionParams:", "PictureRegionParams:", "ClockRegionParams:", "WatchRegionParams:",
+          "TimingRegionParams:", "FlashTextRegionParams:", "TempretureRegionParams:"})
+        EXPECT_TRUE(opened.contains(QLatin1String(table))) << table;
+}
+
+// Damaged and hostile files open as they always have: rows naming parents that are not there,
+// ids that stand twice, values of the wrong kind, missing tables and columns, a cut-off file.
+// Reading whole tables builds exactly what looking every row up builds, or fails the same way.
+TEST_F(ProjectFileTest, HostileFilesOpenAsEveryRowLookedUpOnItsOwn)
+{
+    const QString base = FilePath(QStringLiteral("base.pvz"));
+    {
+        TLedFactoryList screens;
+        MakeFullProject(screens);
+        GetProjectHandler().SaveProject(screens, base);
+        dm.SetDatabaseFile(QString());
+    }
+    struct Case
+    {
+        const char* what;
+        const char* script;  // run on a copy of the project; empty: none
+        double keepFraction; // below 1: the copy is cut to that part of its size
+    };
+    const Case cases[] = {
+        {"missing parents",
+         "update RegionInfo set ProgramId = 9999 where ID = 2;"
+         "update ProgramInfo set ScreenId = 77 where ID = 3;"
+         "update RegionInfo set RegionParamId = 5555 where ID = 4;"
+         "update RegionParams set BaseInfoId = 999, DisplayInfoId = 998, FlashBorderId = 997 "
+         "where ID = 5;"
+         "update RegionParams set RegionParamId = 4242 where ID = 6;"
+         "update RegionParams set RegionParamId = 4343 where Type = 1;"
+         "update ProgramInfo set ProgramParamId = 31337, FlashBorderId = 8888 where ID = 4;",
+         1.0},
+        {"shared and repeated ids",
+         "update RegionInfo set RegionParamId = 1 where ID in (7, 8);"
+         "update ProgramInfo set ScreenId = 1 where ID = 5;"
+         "create table Copy as select * from RegionBaseInfo;"
+         "insert into Copy select * from RegionBaseInfo where ID = 3;"
+         "update Copy set Name = 'second' where rowid = (select max(rowid) from Copy);"
+         "drop table RegionBaseInfo;"
+         "alter table Copy rename to RegionBaseInfo;"
+         "create table P as select * from ProgramInfo;"
+         "insert into P select * from ProgramInfo where ScreenId = 2;"
+         "drop table ProgramInfo;"
+         "alter table P rename to ProgramInfo;",
+         1.0},
+        {"values of the wrong kind",
+         "update RegionBaseInfo set X = 'left' where ID = 1;"
+         "update RegionBaseInfo set Y = 2.75, Width = x'00ff' where ID = 2;"
+         "update ClockRegionParams set FontSize = 'big' where ID = 1;"
+         "update ProgramParams set StartDateTime = 'yesterday' where ID = 1;"
+         "update ProgramParams set HeartInterval = 1e30 where ID = 2;"
+         "update RegionInfo set ProgramId = 1.0 where ID = 9;"
+         "update RegionInfo set ProgramId = 2.5 where ID = 10;"
+         "update RegionInfo set ProgramId = 'one' where ID = 11;"
+         "update RegionInfo set Type = 'clock' where ID = 12;"
+         "update ProgramInfo set ScreenId = null where ID = 6;"
+         "update FlashBorderInfo set StyleIndex = 1e30, Direction = -4 where ID = 3;"
+         "update RegionDisplayInfo set Speed = 4294967296 where ID = 2;"
+         "update TempretureRegionParams set Delt = 'warm';"
+         "update PictureRegionParams set PictureRegionListId = 1.0 where ID = 2;",
+         1.0},
+        {"missing tables and columns",
+         "drop table WatchRegionParams;"
+         "drop table ProgramParams;"
+         "create table D as select ID, ModeIndex, Style, ClearMode, Speed from RegionDisplayInfo;"
+         "drop table RegionDisplayInfo;"
+         "alter table D rename to RegionDisplayInfo;",
+         1.0},
+        {"cut off at two thirds", "", 0.66},
+        {"cut off at a third", "", 0.33},
+        {"cut off near the end", "", 0.95},
+        {"cut off at five sixths", "", 0.85},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString file = FilePath(QStringLiteral("hostile%1.pvz").arg(index++));
+        ASSERT_TRUE(QFile::copy(base, file));
+        if (*c.script) {
+            DbConnection connection;
+            connection.Open(file, ProjectKey::Build());
+            connection.ExecuteScript(QString::fromUtf8(c.script));
+        }
+        if (c.keepFraction < 1.0) {
+            QFile cut(file);
+            ASSERT_TRUE(cut.resize(qint64(double(cut.size()) * c.keepFraction)));
+        }
+        const QString opened = OpenBothWays(file);
+        RecordProperty(c.what, opened.section(QLatin1Char('\n'), 0, 0).toStdString());
+    }
 }
