@@ -301,7 +301,9 @@ TEST_F(TimerRegionsTest, FramesMadeWhileTheBorderPatternChanges)
                 ++frames;
         }
     });
-    for (int i = 0; i < 400; ++i)
+    // The pattern keeps changing until the player has made frames meanwhile: changing it is
+    // quick enough to finish before a busy machine starts the player's thread.
+    for (int i = 0; i < 400 || (frames.load() < 20 && i < 20000000); ++i)
         clock.GetFlashBorder()->SetStyleIndex(i % 40);
     stop = true;
     player.join();
