@@ -449,7 +449,8 @@ protected:
 // 17. The GPRS colony through the relay on 127.0.0.1: the relay's address set in the server
 // settings; in the colony dialog a group, a terminal for each of two screens of different
 // sizes, both ticked; the status query finds both online, the regular send takes each screen to
-// its own terminal, and the clone send takes the first screen to both, fitted to each size.
+// its own terminal (each screen then keeps its terminal's id, a change the project
+// knows of), and the clone send takes the first screen to both, fitted to each size.
 TEST_F(ColonyJourney, GroupTerminalsStatusAndBothGroupSendsThroughTheRelay)
 {
     {
@@ -502,6 +503,8 @@ TEST_F(ColonyJourney, GroupTerminalsStatusAndBothGroupSendsThroughTheRelay)
     };
     QHash<QString, Run> runs;
     QStringList newTerminals = ids;
+    Press(Qt::Key_S, Qt::ControlModifier);
+    ASSERT_FALSE(mForm->Modified());
     {
         DialogUser user([&](QDialog* dialog) {
             if (auto* input = qobject_cast<QInputDialog*>(dialog)) {
@@ -579,6 +582,12 @@ TEST_F(ColonyJourney, GroupTerminalsStatusAndBothGroupSendsThroughTheRelay)
                                QStringLiteral("TDlgColonyAddDevice")}));
     }
     EXPECT_TRUE(mBoxes.Shown().isEmpty());
+
+    // Each screen sent regularly keeps its terminal's id as its card id, and the project knows
+    // it changed.
+    EXPECT_EQ(Screen(0).Settings().CardId(), ids[0]);
+    EXPECT_EQ(Screen(1).Settings().CardId(), ids[1]);
+    EXPECT_TRUE(mForm->Modified());
 
     // Closing kept the group and its two terminals, each reached through the relay.
     TSystemConfigHandler config;
