@@ -212,6 +212,13 @@ TEST_F(Journey, PictureRegionTakesTextAPictureAndALibraryPicture)
     EXPECT_EQ(stock.GetRtfType(), rtfSystem);
     EXPECT_TRUE(stock.FileName().endsWith(QStringLiteral("_0_0")))
         << stock.FileName().toStdString();
+    // The library picture, the current entry, shows in the region's place on the canvas.
+    EXPECT_EQ(region->CurrentIndex(), 2);
+    const QRect place = OnCanvas(*mForm, LedRect(*region));
+    int lit = 0;
+    EXPECT_TRUE(WaitFor([&] {
+        return (lit = CountPixels(Canvas(*mForm), place, IsLit).count) > 100;
+    })) << lit;
 }
 
 // 5. A clock on two lines, a watch with a fixed text, a count-down to a later day and a flash
