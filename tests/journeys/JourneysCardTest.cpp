@@ -4,7 +4,6 @@
 // pseudo-terminal pair) and the fake relay. Each journey is a few steps with one verdict.
 #include "tests/journeys/CardJourneySupport.h"
 
-#include "tests/ui/dialogs/SendTestSupport.h"
 #include "comm/colony/TColonyManager.h"
 #include "core/colony/GprsColonySettingsInfo.h"
 #include "core/colony/TGprsColonyCardGroupsInfo.h"
@@ -14,6 +13,7 @@
 #include "tests/support/relay/FakeGprsRelay.h"
 #include "tests/support/serial/PtyPair.h"
 #include "tests/support/serial/SimulatedSerialCard.h"
+#include "tests/ui/dialogs/SendTestSupport.h"
 #include "ui/controls/TEasySpinEdit.h"
 #include "ui/dialogs/SerialPortNames.h"
 #include "ui/dialogs/TDlgNetworkSetting.h"
@@ -24,16 +24,16 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QImage>
 #include <QInputDialog>
-#include <QSpinBox>
-#include <QTreeView>
 #include <QLineEdit>
-#include <QDateEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QSpinBox>
 #include <QTimeEdit>
+#include <QTreeView>
 
 #include <array>
 #include <string_view>
