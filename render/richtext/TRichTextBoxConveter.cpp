@@ -538,7 +538,9 @@ struct TRichTextBoxConveter::Layout
     // piece's span is kept generous, so that it is drawn into every tile it may touch.
     static double GlyphReach(const QRawFont& font)
     {
-        return 2 * font.maxCharWidth() + font.ascent() + font.descent() + 2;
+        return std::max(2 * font.maxCharWidth() + font.ascent() + font.descent(),
+                        3 * font.pixelSize())
+               + 2;
     }
 
     void AddPieces(const QList<QGlyphRun>& runs, const QColor& color, double left)
