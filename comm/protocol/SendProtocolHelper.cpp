@@ -5,6 +5,7 @@
 #include "comm/protocol/ProtocolManager.h"
 #include "core/Exception.h"
 #include "core/buffers/BufferFactory.h"
+#include "core/language/TLanguageHandler.h"
 #include "core/log/TLogHandler.h"
 #include "core/settings/TGprsParameterInfo.h"
 #include "core/settings/TMonitorInfo.h"
@@ -27,6 +28,13 @@ std::unique_ptr<ProtocolParameterInfo> CopyLink(const ProtocolParameterInfo* inf
     return nullptr;
 }
 
+QString Message(const QString& key, const QString& defaultText, const QVariantList& arguments = {})
+{
+    const TLanguageHandler& language = TLanguageHandler::Current();
+    return arguments.isEmpty() ? language.GetMessage(key, defaultText)
+                               : language.GetMessageFmt(key, defaultText, arguments);
+}
+
 std::unique_ptr<TProtocolResult> FailResult(const QString& text)
 {
     auto result = std::make_unique<TProtocolResult>(ResultCodeType::Fail);
@@ -35,6 +43,30 @@ std::unique_ptr<TProtocolResult> FailResult(const QString& text)
 }
 
 } // namespace
+
+QString SendProtocolHelper::InvalidCommandText()
+{
+    return Message(QStringLiteral("Comm.InvalidCommandNumber"), QStringLiteral("无效的命令号。"));
+}
+
+bool SendProtocolHelper::ParamsFit(quint8 command, const SendProtocolParams& params)
+{
+    switch (command) {
+    case 2:
+        return std::holds_alternative<TLinkQueryParams>(params);
+    case 10:
+        return std::holds_alternative<TBinaryFileParams>(params);
+    case 11:
+    case 12:
+        return std::holds_alternative<TColonyClientParams>(params);
+    case 13:
+        return std::holds_alternative<TColonyPostParams>(params);
+    case 14:
+        return std::holds_alternative<TGprsStatusParams>(params);
+    default:
+        return command <= kLastCommand && std::holds_alternative<std::monostate>(params);
+    }
+}
 
 SendProtocolHelper* SendProtocolHelper::Create(quint8 command, TMonitorInfo* monitor)
 {
@@ -87,22 +119,23 @@ std::unique_ptr<TProtocolResult> SendProtocolHelper::Perform()
 {
     if (mCommand > kLastCommand)
         throw Exception(InvalidCommandText(), QStringLiteral("command %1").arg(mCommand));
+    if (!ParamsFit(mCommand, mParams))
+        throw Exception(Message(QStringLiteral("Comm.CommandParamsMismatch"),
+                                QStringLiteral("命令 %d 的参数属于另一种命令。"), {int(mCommand)}),
+                        QStringLiteral("command %1 with parameters of kind %2")
+                            .arg(mCommand)
+                            .arg(mParams.index()));
     ProtocolManager& manager = *mManager;
     const auto screen = [&]() -> TMonitorInfo& {
         if (!mScreen)
-            throw Exception(QStringLiteral("命令 %1 需要一个屏幕。").arg(mCommand));
+            throw Exception(Message(QStringLiteral("Comm.CommandNeedsScreen"),
+                                    QStringLiteral("命令 %d 需要一个屏幕。"), {int(mCommand)}));
         return *mScreen;
-    };
-    const auto colony = [&]() -> const ColonyClientInfo& {
-        if (const auto* p = std::get_if<TColonyClientParams>(&mParams))
-            return p->Client;
-        if (const auto* p = std::get_if<TColonyPostParams>(&mParams))
-            return p->Client;
-        throw Exception(QStringLiteral("命令 %1 缺少群控服务器的设置。").arg(mCommand));
     };
     const auto link = [&]() -> ProtocolParameterInfo* {
         if (!mLinkCopy)
-            throw Exception(QStringLiteral("命令 %1 缺少通讯设置。").arg(mCommand));
+            throw Exception(Message(QStringLiteral("Comm.CommandNeedsLink"),
+                                    QStringLiteral("命令 %d 缺少通讯设置。"), {int(mCommand)}));
         return mLinkCopy.get();
     };
 
@@ -111,11 +144,8 @@ std::unique_ptr<TProtocolResult> SendProtocolHelper::Perform()
     case 1:
         // The screen's OpenScreen, set by the caller, decides on or off.
         return manager.SetScreenSwitch(screen());
-    case 2: {
-        const auto* query = std::get_if<TLinkQueryParams>(&mParams);
-        ProtocolParameterInfo* info = link();
-        return manager.GetControlCardInfo(query->LinkType, info);
-    }
+    case 2:
+        return manager.GetControlCardInfo(std::get<TLinkQueryParams>(mParams).LinkType, link());
     case 3:
         return manager.QueryDisplayParams(screen());
     case 4:
@@ -132,22 +162,23 @@ std::unique_ptr<TProtocolResult> SendProtocolHelper::Perform()
         return manager.RequestFile(screen(), 1, QStringLiteral("ALL_R.SCF"));
     case 10:
         if (!mFileCopy)
-            throw Exception(QStringLiteral("命令 10 缺少要发送的文件。"));
+            throw Exception(Message(QStringLiteral("Comm.CommandNeedsFile"),
+                                    QStringLiteral("命令 %d 缺少要发送的文件。"), {int(mCommand)}));
         return manager.SendBinaryFile(screen(), 0, *mFileCopy, QStringLiteral("ALL.SCF"));
     case 11:
-        return manager.ColonyLogin(colony());
+        return manager.ColonyLogin(std::get<TColonyClientParams>(mParams).Client);
     case 12:
-        return manager.GetColonyCards(colony());
+        return manager.GetColonyCards(std::get<TColonyClientParams>(mParams).Client);
     case 13: {
-        const auto* post = std::get_if<TColonyPostParams>(&mParams);
-        if (!post)
-            throw Exception(QStringLiteral("命令 13 缺少要发送的数据。"));
-        return manager.PostColonyData(post->Client, post->Bytes, post->FileType);
+        const auto& post = std::get<TColonyPostParams>(mParams);
+        return manager.PostColonyData(post.Client, post.Bytes, post.FileType);
     }
     case 14: {
         auto* gprs = dynamic_cast<TGprsParameterInfo*>(link());
         if (!gprs)
-            throw Exception(QStringLiteral("命令 14 需要 GPRS 通讯设置。"));
+            throw Exception(Message(QStringLiteral("Comm.CommandNeedsGprsLink"),
+                                    QStringLiteral("命令 %d 需要 GPRS 通讯设置。"),
+                                    {int(mCommand)}));
         return manager.QueryGprsStatus(gprs);
     }
     default:
@@ -190,7 +221,8 @@ void SendProtocolHelper::run()
     } catch (const std::exception& e) {
         result = FailResult(QString::fromUtf8(e.what()));
     } catch (...) {
-        result = FailResult(QStringLiteral("未知错误"));
+        result =
+            FailResult(Message(QStringLiteral("Comm.UnknownError"), QStringLiteral("未知错误")));
     }
     mToken->Detach();
     if (!result)

@@ -55,7 +55,12 @@ public:
     void SetManager(std::unique_ptr<ProtocolManager> manager);
 
     // The text of the result of a command number above 14.
-    static QString InvalidCommandText() { return QStringLiteral("无效的命令号。"); }
+    static QString InvalidCommandText();
+    // Whether `params` are of the kind `command` reads: none for the screen commands, the link
+    // query's for 2, the file's for 10, the colony client's for 11 and 12, the colony post's for
+    // 13, the GPRS terminal's for 14. A run with parameters of another kind ends with a Fail
+    // result saying so, before anything is sent.
+    static bool ParamsFit(quint8 command, const SendProtocolParams& params);
 
 protected:
     void run() override;

@@ -360,6 +360,47 @@ TEST_F(SendProtocolHelperTest, EveryFailureStillEndsWithExactlyOneResult)
     }
 }
 
+// A command given the parameters of another command ends with one Fail result that says so,
+// and nothing reaches the manager (command 2 with a GPRS terminal's parameters once read the
+// link query's parameters through a null pointer on the worker).
+TEST_F(SendProtocolHelperTest, ParametersOfAnotherCommandEndInAClearFailure)
+{
+    struct Case
+    {
+        int command;
+        SendProtocolParams params;
+        bool withScreen;
+    };
+    const Case cases[] = {
+        {2, TGprsStatusParams{&mGprs}, false},
+        {14, TLinkQueryParams{1, &mLink}, false},
+        {13, TColonyClientParams{mClient}, false},
+        {11, TColonyPostParams{mClient, QByteArray("x"), 1}, false},
+        {10, std::monostate(), true},
+        {5, TLinkQueryParams{1, &mLink}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        EXPECT_FALSE(SendProtocolHelper::ParamsFit(quint8(c.command), c.params));
+        EXPECT_TRUE(SendProtocolHelper::ParamsFit(quint8(c.command), ParamsFor(c.command)));
+        QList<Call> calls;
+        Outcome outcome;
+        SendProtocolHelper* helper = SendProtocolHelper::CreateWithParams(
+            c.params, quint8(c.command), c.withScreen ? &mScreen : nullptr);
+        helper->SetManager(std::make_unique<RecordingManager>(&calls));
+        helper->OnResult = outcome.Handler();
+        outcome.Watch(helper);
+        helper->Resume();
+        ASSERT_TRUE(outcome.WaitForEnd());
+        ASSERT_EQ(outcome.calls, 1);
+        ASSERT_TRUE(outcome.result);
+        EXPECT_EQ(outcome.result->State(), ResultCodeType::Fail);
+        EXPECT_EQ(outcome.result->ErrorText(),
+                  QStringLiteral("命令 %1 的参数属于另一种命令。").arg(c.command));
+        EXPECT_TRUE(calls.isEmpty());
+    }
+}
+
 TEST_F(SendProtocolHelperTest, WithoutAHandlerTheCommandRunsAndEverythingIsFreed)
 {
     QList<Call> calls;
