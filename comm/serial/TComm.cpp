@@ -224,7 +224,8 @@ std::unique_ptr<QSerialPort> TComm::TakePort()
     return std::move(mPort);
 }
 
-bool TComm::AdoptPort(std::unique_ptr<QSerialPort> port, const QString& appliedSignature)
+bool TComm::AdoptPort(std::unique_ptr<QSerialPort> port, const QString& appliedSignature,
+                      std::optional<bool> modemLines)
 {
     mPortOpenError.clear();
     mErrorDetail.clear();
@@ -240,11 +241,11 @@ bool TComm::AdoptPort(std::unique_ptr<QSerialPort> port, const QString& appliedS
     }
     mPort = std::move(port);
     // The device keeps the settings it was given; they are applied again only when they differ.
-    Attach(appliedSignature != LineSignature());
+    Attach(appliedSignature != LineSignature(), modemLines);
     return true;
 }
 
-void TComm::Attach(bool applySettings)
+void TComm::Attach(bool applySettings, std::optional<bool> modemLines)
 {
     if (applySettings && !ApplyLineSettings())
         mErrorDetail = mPort->errorString();
@@ -259,6 +260,9 @@ void TComm::Attach(bool applySettings)
 
     // The modem lines are read by polling; a device without them (a pseudo-terminal) says so
     // at the first reading, and is not polled.
+    mModemLinesAvailable = false;
+    if (modemLines.has_value() && !*modemLines)
+        return; // known to have none: not read again
     const QSerialPort::PinoutSignals lines = mPort->pinoutSignals();
     mModemLinesAvailable = mPort->error() == QSerialPort::NoError;
     mPort->clearError();

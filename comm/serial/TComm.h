@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QSerialPort;
 class QTimer;
@@ -105,8 +106,11 @@ public:
     // opening it again: the line settings are applied (unless `appliedSignature`, the
     // LineSignature the device was last given, shows they are already its own) and bytes left
     // in it purged, as at an open. False (and the device is closed) when it is not open or has
-    // failed.
-    bool AdoptPort(std::unique_ptr<QSerialPort> port, const QString& appliedSignature = QString());
+    // failed. `modemLines` is whether the device showed modem lines while it was last in use;
+    // unknown, they are read again (a device without them, such as a pseudo-terminal, fails
+    // that reading with an error, at every frame of a run otherwise).
+    bool AdoptPort(std::unique_ptr<QSerialPort> port, const QString& appliedSignature = QString(),
+                   std::optional<bool> modemLines = std::nullopt);
     // Every line setting in one text, to tell whether a device already has them.
     QString LineSignature() const;
     // The text of the last failed open; cleared at every open and close.
@@ -205,7 +209,7 @@ public:
 
 private:
     // Settings, purge, notifications and modem-line polling of a newly opened device.
-    void Attach(bool applySettings);
+    void Attach(bool applySettings, std::optional<bool> modemLines = std::nullopt);
     bool ApplyLineSettings();
     bool ApplyTerminalFlags();
     bool Reapply();

@@ -10,6 +10,7 @@ struct KeptLine
     int holds = 0;
     QString device;
     QString signature;
+    bool modemLines = false;
     std::unique_ptr<QSerialPort> port;
 };
 
@@ -49,7 +50,7 @@ bool SerialLineHold::Active()
     return Line().holds > 0;
 }
 
-void SerialLineHold::Keep(const QString& device, const QString& signature,
+void SerialLineHold::Keep(const QString& device, const QString& signature, bool modemLines,
                           std::unique_ptr<QSerialPort> port)
 {
     KeptLine& line = Line();
@@ -60,15 +61,18 @@ void SerialLineHold::Keep(const QString& device, const QString& signature,
     }
     line.device = device;
     line.signature = signature;
+    line.modemLines = modemLines;
     line.port = std::move(port);
 }
 
-std::unique_ptr<QSerialPort> SerialLineHold::Take(const QString& device, QString& signature)
+std::unique_ptr<QSerialPort> SerialLineHold::Take(const QString& device, QString& signature,
+                                                  bool& modemLines)
 {
     KeptLine& line = Line();
     if (!line.port || line.device != device)
         return nullptr;
     line.device.clear();
     signature = line.signature;
+    modemLines = line.modemLines;
     return std::move(line.port);
 }

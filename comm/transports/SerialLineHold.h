@@ -26,9 +26,12 @@ public:
     static bool Active();
     // Keeps an open device for the next transport on this thread; closes it at once when no
     // hold is active. A device kept before is closed first.
-    // `signature` is the line settings the device has (TComm::LineSignature).
-    static void Keep(const QString& device, const QString& signature,
+    // `signature` is the line settings the device has (TComm::LineSignature), `modemLines`
+    // whether it showed modem lines.
+    static void Keep(const QString& device, const QString& signature, bool modemLines,
                      std::unique_ptr<QSerialPort> port);
-    // The device kept for `device` on this thread, if any, and its settings' signature.
-    static std::unique_ptr<QSerialPort> Take(const QString& device, QString& signature);
+    // The device kept for `device` on this thread, if any, its settings' signature and whether
+    // it has modem lines.
+    static std::unique_ptr<QSerialPort> Take(const QString& device, QString& signature,
+                                             bool& modemLines);
 };

@@ -66,8 +66,10 @@ bool SerialPortProcessor::Open()
     }
     // A line kept open by the run this frame belongs to is taken over, not opened again.
     QString signature;
-    if (std::unique_ptr<QSerialPort> kept = SerialLineHold::Take(mComm->CommName(), signature)) {
-        if (mComm->AdoptPort(std::move(kept), signature))
+    bool modemLines = false;
+    if (std::unique_ptr<QSerialPort> kept =
+            SerialLineHold::Take(mComm->CommName(), signature, modemLines)) {
+        if (mComm->AdoptPort(std::move(kept), signature, modemLines))
             return true;
     }
     if (mComm->SetPortOpen(true))
@@ -81,10 +83,14 @@ void SerialPortProcessor::Close()
 {
     if (!mComm->PortOpen())
         return;
-    if (SerialLineHold::Active())
-        SerialLineHold::Keep(mComm->CommName(), mComm->LineSignature(), mComm->TakePort());
-    else
+    if (SerialLineHold::Active()) {
+        // Asked before the device is taken out of the component, which forgets them.
+        const QString signature = mComm->LineSignature();
+        const bool modemLines = mComm->ModemLinesAvailable();
+        SerialLineHold::Keep(mComm->CommName(), signature, modemLines, mComm->TakePort());
+    } else {
         mComm->SetPortOpen(false);
+    }
 }
 
 void SerialPortProcessor::Send(const QByteArray& frame)

@@ -201,6 +201,24 @@ TEST_F(TCommTest, AnOpenDeviceIsHandedOnAndStillCarriesBytesAndIsPurged)
     ASSERT_TRUE(twoStops.AdoptPort(next.TakePort(), signature));
     EXPECT_EQ(DeviceSettings(mPair.PortA()).c_cflag & CSTOPB, tcflag_t(CSTOPB));
 
+    // A pseudo-terminal has no modem lines: reading them fails with a device error, at every
+    // frame of a run unless the component is told what the device showed before.
+    for (const std::optional<bool> modemLines :
+         {std::optional<bool>(), std::optional<bool>(false)}) {
+        SCOPED_TRACE(modemLines.has_value() ? "known to have none" : "unknown");
+        std::unique_ptr<QSerialPort> kept = twoStops.TakePort();
+        ASSERT_TRUE(kept);
+        int deviceErrors = 0;
+        QObject::connect(kept.get(), &QSerialPort::errorOccurred,
+                         [&](QSerialPort::SerialPortError error) {
+                             if (error != QSerialPort::NoError)
+                                 ++deviceErrors;
+                         });
+        ASSERT_TRUE(twoStops.AdoptPort(std::move(kept), twoStops.LineSignature(), modemLines));
+        EXPECT_FALSE(twoStops.ModemLinesAvailable());
+        EXPECT_EQ(deviceErrors > 0, !modemLines.has_value());
+    }
+
     // A closed device is refused.
     TComm other;
     other.SetCommName(mPair.PortA());

@@ -15,8 +15,12 @@ namespace {
 // Reply bytes go to the line in blocks of this size when paced, as a UART's FIFO would.
 constexpr int kPacedBlock = 16;
 // A timer fires on a whole millisecond and often later; what is due sooner than this is waited
-// for by a precise sleep of the card's thread instead, so the line keeps its rate.
+// for by the card's thread itself instead, so the line keeps its rate.
 constexpr double kPreciseSleepMs = 2.0;
+// A sleep of the system ends up to a few tenths of a millisecond late on a busy machine, which
+// would stretch every reply beyond its line time: the last stretch before a due time is spun
+// (yielding the processor) rather than slept.
+constexpr double kSpinMs = 0.4;
 } // namespace
 
 // Owns the device; every member runs on the card's thread.
@@ -92,6 +96,15 @@ private:
 
     double NowMs() const { return double(mClock.nsecsElapsed()) / 1e6; }
 
+    void WaitUntil(double atMs) const
+    {
+        const double sleepMs = atMs - NowMs() - kSpinMs;
+        if (sleepMs > 0)
+            std::this_thread::sleep_for(std::chrono::microseconds(qint64(sleepMs * 1000.0)));
+        while (NowMs() < atMs)
+            std::this_thread::yield();
+    }
+
     void Arm()
     {
         if (mQueue.empty())
@@ -110,7 +123,7 @@ private:
             if (waitMs > kPreciseSleepMs)
                 break;
             if (waitMs > 0)
-                std::this_thread::sleep_for(std::chrono::microseconds(qint64(waitMs * 1000.0)));
+                WaitUntil(mQueue.front().atMs);
             Due due = std::move(mQueue.front());
             mQueue.pop_front();
             if (due.toCard)
