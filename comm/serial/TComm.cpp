@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <sys/stat.h>
 #include <termios.h>
+#include <unistd.h>
 #endif
 
 const QString TComm::kAlreadyOpened = QStringLiteral("This serial port already opened");
@@ -333,6 +334,28 @@ bool TComm::QueueOutput(const char* bytes, int count)
 {
     if (!PortOpen() || count <= 0)
         return false;
+#ifdef Q_OS_UNIX
+    // With nothing queued before them the bytes go to the device at once. The port's own
+    // buffered write would arm and disarm its write notifier and raise its written signal for
+    // every frame, the larger part of what a frame costs on this side of the line; what the
+    // device cannot take now goes the buffered way.
+    if (mPort->bytesToWrite() == 0) {
+        const int fd = int(mPort->handle());
+        ssize_t written = -1;
+        do {
+            written = ::write(fd, bytes, size_t(count));
+        } while (written < 0 && errno == EINTR);
+        if (written == count) {
+            SendDataDrained();
+            return true;
+        }
+        if (written > 0) {
+            bytes += written;
+            count -= int(written);
+        }
+        // A refusal other than "try again" is met again below and reported by the port.
+    }
+#endif
     if (mPort->write(bytes, count) != count)
         return false;
     // Hand the bytes to the device now; what it cannot take at once goes out as the
@@ -439,6 +462,13 @@ void TComm::BytesWritten()
         return;
     if (mWriteTimer)
         mWriteTimer->stop();
+    SendDataDrained();
+}
+
+void TComm::SendDataDrained()
+{
+    if (!OnSendDataEmpty)
+        return;
     // Raised from the thread's events, never from inside QueueOutput.
     QMetaObject::invokeMethod(
         this,

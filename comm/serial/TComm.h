@@ -216,6 +216,8 @@ private:
     void ReadArrived();
     void DeliverPending();
     void BytesWritten();
+    // Everything queued is with the device: OnSendDataEmpty, from the thread's events.
+    void SendDataDrained();
     void PollModemLines();
     void HandleError(int error);
     void HangUp(const QString& reason);
