@@ -2,12 +2,15 @@
 #include "comm/colony/TColonyCommandInfo.h"
 
 #include "core/Exception.h"
+#include "core/language/TLanguageHandler.h"
 
 void TColonyPostBinaryFilesInfo::Fill(const QByteArray& scf, const QStringList& names,
                                       const QList<QByteArray>& files)
 {
     if (names.size() != files.size())
-        throw Exception(QStringLiteral("内容文件的名称和文件个数不一致。"),
+        throw Exception(TLanguageHandler::Current().GetMessage(
+                            QStringLiteral("Comm.ContentNamesWithoutFiles"),
+                            QStringLiteral(u"内容文件的名称和文件个数不一致。")),
                         QStringLiteral("%1 names, %2 files").arg(names.size()).arg(files.size()));
     Data = scf;
     ScfLength = int(scf.size());

@@ -4,6 +4,7 @@
 #include "core/Exception.h"
 #include "core/buffers/IBuffer.h"
 #include "core/settings/TDisplayInfo.h"
+#include "core/language/TLanguageHandler.h"
 
 DisplayProtocol::DisplayProtocol(quint16 code, const TDisplayInfo* displayInfo)
     : ProtocolBase(code), mDisplayInfo(displayInfo)
@@ -20,8 +21,10 @@ void DisplayProtocol::SetBody(const QString& body)
 const TDisplayInfo& DisplayProtocol::Display() const
 {
     if (mDisplayInfo == nullptr)
-        throw Exception(QStringLiteral("显示参数为空。"),
-                        QStringLiteral("display command %1 made without display settings").arg(Code()));
+        throw Exception(
+            TLanguageHandler::Current().GetMessage(QStringLiteral("Comm.NoDisplaySettings"),
+                                                   QStringLiteral(u"显示参数为空。")),
+            QStringLiteral("display command %1 made without display settings").arg(Code()));
     return *mDisplayInfo;
 }
 

@@ -3,6 +3,7 @@
 
 #include "core/Exception.h"
 #include "core/buffers/BufferFactory.h"
+#include "core/language/TLanguageHandler.h"
 
 #include <cstring>
 
@@ -15,15 +16,19 @@ std::unique_ptr<IBuffer> ProtocolBase::AllocateBuffer()
     const qint64 frameLength = qint64(mBodyLength) + FrameFormat::kOverhead;
     BufferFactory::CheckMaxBufferSize(frameLength);
     if (mCode > 9999)
-        throw Exception(QStringLiteral("无效的命令号。"),
-                        QStringLiteral("frame code %1 does not fit four digits").arg(mCode));
+        throw Exception(
+            TLanguageHandler::Current().GetMessage(QStringLiteral("Comm.InvalidCommandNumber"),
+                                                   QStringLiteral(u"无效的命令号。")),
+            QStringLiteral("frame code %1 does not fit four digits").arg(mCode));
     if (mBodyLength > FrameFormat::kMaxBodyLength || mBodyLength < 0)
-        throw Exception(QStringLiteral("帧数据长度 %1 字节超过帧格式所允许的最大长度 %2 字节。")
-                            .arg(mBodyLength)
-                            .arg(FrameFormat::kMaxBodyLength),
-                        QStringLiteral("frame code %1: body of %2 bytes does not fit four digits")
-                            .arg(mCode)
-                            .arg(mBodyLength));
+        throw Exception(
+            TLanguageHandler::Current().GetMessageFmt(
+                QStringLiteral("Comm.FrameBodyTooLong"),
+                QStringLiteral(u"帧数据长度 %d 字节超过帧格式所允许的最大长度 %d 字节。"),
+                {mBodyLength, FrameFormat::kMaxBodyLength}),
+            QStringLiteral("frame code %1: body of %2 bytes does not fit four digits")
+                .arg(mCode)
+                .arg(mBodyLength));
     std::unique_ptr<IBuffer> buffer = BufferFactory::Allocate(frameLength);
     buffer->SetBigEndian(false);
     return buffer;
@@ -45,11 +50,13 @@ std::unique_ptr<IBuffer> ProtocolBase::Build()
 
     WriteBody(*buffer);
     if (buffer->Position() != FrameFormat::kHeaderLength + mBodyLength)
-        throw Exception(QStringLiteral("帧数据长度与帧头不符。"),
-                        QStringLiteral("frame code %1: header says %2 body bytes, %3 written")
-                            .arg(mCode)
-                            .arg(mBodyLength)
-                            .arg(buffer->Position() - FrameFormat::kHeaderLength));
+        throw Exception(
+            TLanguageHandler::Current().GetMessage(QStringLiteral("Comm.FrameBodyWrongLength"),
+                                                   QStringLiteral(u"帧数据长度与帧头不符。")),
+            QStringLiteral("frame code %1: header says %2 body bytes, %3 written")
+                .arg(mCode)
+                .arg(mBodyLength)
+                .arg(buffer->Position() - FrameFormat::kHeaderLength));
 
     buffer->PutRawBytes(reinterpret_cast<const quint8*>(FrameFormat::kEndMarker), 3);
     const quint8* start = buffer->GetArray()->data() + buffer->Offset();

@@ -2,6 +2,7 @@
 #include "comm/frames/ProtocolHelper.h"
 
 #include "core/Exception.h"
+#include "core/language/TLanguageHandler.h"
 
 #include <QStringDecoder>
 #include <QStringList>
@@ -48,9 +49,10 @@ int ProtocolHelper::GetPacketDataSize(int frameLength)
 {
     if (frameLength <= kPacketOverhead)
         throw Exception(
-            QStringLiteral("帧长度 %1 字节太小，文件包的帧长度必须大于 %2 字节。")
-                .arg(frameLength)
-                .arg(kPacketOverhead),
+            TLanguageHandler::Current().GetMessageFmt(
+                QStringLiteral("Comm.FrameLengthTooSmall"),
+                QStringLiteral(u"帧长度 %d 字节太小，文件包的帧长度必须大于 %d 字节。"),
+                {frameLength, kPacketOverhead}),
             QStringLiteral("frame length %1 leaves no room for packet data").arg(frameLength));
     return frameLength - kPacketOverhead;
 }

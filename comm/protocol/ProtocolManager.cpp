@@ -15,6 +15,7 @@
 #include "core/settings/TGprsParameterInfo.h"
 #include "core/settings/TMonitorInfo.h"
 #include "core/settings/TNetWorkParameterInfo.h"
+#include "core/language/TLanguageHandler.h"
 
 #include <QUuid>
 
@@ -301,7 +302,9 @@ ProtocolManager::FramePackets ProtocolManager::MakeFilePackets(const QByteArray&
         throw Exception(TCommunicationParameter::FrameLengthErrorText(frameLength),
                         QStringLiteral("file %1").arg(name));
     if (size < 0 || size > bytes.size())
-        throw Exception(QStringLiteral("文件 %1 的长度 %2 字节不对。").arg(name).arg(size),
+        throw Exception(TLanguageHandler::Current().GetMessageFmt(
+                            QStringLiteral("Comm.FileWrongLength"),
+                            QStringLiteral(u"文件 %s 的长度 %d 字节不对。"), {name, size}),
                         QStringLiteral("size %1 of %2 bytes").arg(size).arg(bytes.size()));
     mFrameLength = frameLength;
     const int chunk = ProtocolHelper::GetPacketDataSize(frameLength);
@@ -381,7 +384,9 @@ ProtocolManager::SendContentFiles(TMonitorInfo& screen, quint16 fileType, const 
                                   const QList<QByteArray>& files, const QStringList& names)
 {
     if (sizes.size() != files.size() || names.size() != files.size())
-        throw Exception(QStringLiteral("要发送的文件、长度和名称的个数不一致。"),
+        throw Exception(TLanguageHandler::Current().GetMessage(
+                            QStringLiteral("Comm.FilesSizesNamesMismatch"),
+                            QStringLiteral(u"要发送的文件、长度和名称的个数不一致。")),
                         QStringLiteral("%1 files, %2 sizes, %3 names")
                             .arg(files.size())
                             .arg(sizes.size())

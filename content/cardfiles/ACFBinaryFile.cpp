@@ -9,10 +9,16 @@
 #include "content/matrices/TimingBinaryMatrixInfo.h"
 #include "core/Exception.h"
 #include "core/cardfiles/DataStructBinaryWriter.h"
+#include "core/language/TLanguageHandler.h"
 
 #include <QList>
 
 namespace {
+
+QString Message(const QString& key, const QString& defaultText)
+{
+    return TLanguageHandler::Current().GetMessage(key, defaultText);
+}
 
 void WriteCell(IBuffer& buffer, quint8 width, quint8 height, quint8 width2, quint8 height2)
 {
@@ -46,14 +52,15 @@ QList<qint64> WriteFrameTable(IBuffer& buffer, const QList<RECTANGULARPARADCB>& 
     return offsets;
 }
 
-void CheckParallel(qint64 records, const WordLists* words, const char* what)
+void CheckParallel(qint64 records, const WordLists* words, const QString& what)
 {
     const qint64 lists = words ? qint64(words->Count()) : 0;
     if (records != lists)
-        throw Exception(QStringLiteral("区域内容的%1记录 %2 个与字模 %3 组不符。")
-                            .arg(QString::fromLatin1(what))
-                            .arg(records)
-                            .arg(lists));
+        throw Exception(TLanguageHandler::Current().GetMessageFmt(
+                            QStringLiteral("Comm.RecordsWithoutGlyphs"),
+                            QStringLiteral(u"区域内容的%s记录 %d 个与字模 %d 组不符。"),
+                            {what, records, lists}),
+                        QStringLiteral("%1 records, %2 word lists").arg(records).arg(lists));
 }
 
 } // namespace
@@ -97,10 +104,12 @@ void DynamicTables::Write(IBuffer& buffer, const DynamicBinaryMatrixInfo& matrix
                           qint64 elementTableAt, qint64 iconTableAt)
 {
     if (matrix.Loci().size() != matrix.Elements().size())
-        throw Exception(QStringLiteral("动态效果的元素 %1 个与轨迹 %2 组不符。")
-                            .arg(matrix.Elements().size())
-                            .arg(matrix.Loci().size()));
-    CheckParallel(matrix.Icons().size(), matrix.IconWords(), "图标");
+        throw Exception(TLanguageHandler::Current().GetMessageFmt(
+            QStringLiteral("Comm.ElementsWithoutLoci"),
+            QStringLiteral(u"动态效果的元素 %d 个与轨迹 %d 组不符。"),
+            {int(matrix.Elements().size()), int(matrix.Loci().size())}));
+    CheckParallel(matrix.Icons().size(), matrix.IconWords(),
+                  Message(QStringLiteral("Comm.RecordIcon"), QStringLiteral(u"图标")));
     BinaryFileBase::PatchOffset(buffer, elementTableAt);
     QList<qint64> elementOffsets;
     for (ELEMENTPARADCB element : matrix.Elements()) {
@@ -128,19 +137,24 @@ void DynamicTables::Write(IBuffer& buffer, const DynamicBinaryMatrixInfo& matrix
 
 TeleTextACFBinaryFile::TeleTextACFBinaryFile(const HyperTextMatrixInfo* matrix) : mMatrix(matrix)
 {
-    TakeSize(matrix, QStringLiteral("图文二进制模型参数没有设置"));
+    TakeSize(matrix, Message(QStringLiteral("Comm.TeleTextMatrixMissing"),
+                             QStringLiteral(u"图文二进制模型参数没有设置")));
 }
 
 void TeleTextACFBinaryFile::WriteBody(IBuffer& buffer)
 {
     const HyperTextMatrixInfo& m = *mMatrix;
-    CheckParallel(m.PageCount(), m.PageWords(), "页面");
+    CheckParallel(m.PageCount(), m.PageWords(),
+                  Message(QStringLiteral("Comm.RecordPage"), QStringLiteral(u"页面")));
     if (m.PageCount() > 0xFFFF)
-        throw Exception(QStringLiteral("区域内容的页数 %1 超过 65535。").arg(m.PageCount()));
+        throw Exception(TLanguageHandler::Current().GetMessageFmt(
+            QStringLiteral("Comm.ContentTooManyPages"),
+            QStringLiteral(u"区域内容的页数 %d 超过 65535。"), {m.PageCount()}));
     if (m.ShowParaExs().size() != m.PageCount())
-        throw Exception(QStringLiteral("区域内容的页面 %1 个与页面范围 %2 个不符。")
-                            .arg(m.PageCount())
-                            .arg(m.ShowParaExs().size()));
+        throw Exception(TLanguageHandler::Current().GetMessageFmt(
+            QStringLiteral("Comm.PagesWithoutExtents"),
+            QStringLiteral(u"区域内容的页面 %d 个与页面范围 %d 个不符。"),
+            {m.PageCount(), int(m.ShowParaExs().size())}));
     buffer.PutInt16(kKind);
     DataStructBinaryWriter::WriteRect(buffer, m.Rect());
     const qint64 pageTableAt = WritePlaceholder(buffer);
@@ -164,7 +178,8 @@ void TeleTextACFBinaryFile::WriteBody(IBuffer& buffer)
 
 ClockACFBinaryFile::ClockACFBinaryFile(const ClockBinaryMatrixInfo* matrix) : mMatrix(matrix)
 {
-    TakeSize(matrix, QStringLiteral("时钟二进制模型参数没有设置"));
+    TakeSize(matrix, Message(QStringLiteral("Comm.ClockMatrixMissing"),
+                             QStringLiteral(u"时钟二进制模型参数没有设置")));
 }
 
 void ClockACFBinaryFile::WriteBody(IBuffer& buffer)
@@ -210,15 +225,19 @@ void ClockACFBinaryFile::WriteBody(IBuffer& buffer)
 
 DialACFBinaryFile::DialACFBinaryFile(const DialBinaryMatrixInfo* matrix) : mMatrix(matrix)
 {
-    TakeSize(matrix, QStringLiteral("表盘二进制模型参数没有设置"));
+    TakeSize(matrix, Message(QStringLiteral("Comm.DialMatrixMissing"),
+                             QStringLiteral(u"表盘二进制模型参数没有设置")));
 }
 
 void DialACFBinaryFile::WriteBody(IBuffer& buffer)
 {
     const DialBinaryMatrixInfo& m = *mMatrix;
-    CheckParallel(m.HourRects().size(), m.HourWords(), "时针");
-    CheckParallel(m.MinuteRects().size(), m.MinuteWords(), "分针");
-    CheckParallel(m.SecondRects().size(), m.SecondWords(), "秒针");
+    CheckParallel(m.HourRects().size(), m.HourWords(),
+                  Message(QStringLiteral("Comm.RecordHourHand"), QStringLiteral(u"时针")));
+    CheckParallel(m.MinuteRects().size(), m.MinuteWords(),
+                  Message(QStringLiteral("Comm.RecordMinuteHand"), QStringLiteral(u"分针")));
+    CheckParallel(m.SecondRects().size(), m.SecondWords(),
+                  Message(QStringLiteral("Comm.RecordSecondHand"), QStringLiteral(u"秒针")));
     buffer.PutInt16(kKind);
     DataStructBinaryWriter::WriteRect(buffer, m.Rect());
     const qint64 faceAt = WritePlaceholder(buffer);
@@ -243,7 +262,8 @@ void DialACFBinaryFile::WriteBody(IBuffer& buffer)
 
 TimingACFBinaryFile::TimingACFBinaryFile(const TimingBinaryMatrixInfo* matrix) : mMatrix(matrix)
 {
-    TakeSize(matrix, QStringLiteral("计时二进制模型参数没有设置"));
+    TakeSize(matrix, Message(QStringLiteral("Comm.TimingMatrixMissing"),
+                             QStringLiteral(u"计时二进制模型参数没有设置")));
 }
 
 void TimingACFBinaryFile::WriteBody(IBuffer& buffer)
@@ -283,7 +303,8 @@ void TimingACFBinaryFile::WriteBody(IBuffer& buffer)
 DynamicTextACFBinaryFile::DynamicTextACFBinaryFile(const DynamicBinaryMatrixInfo* matrix)
     : mMatrix(matrix)
 {
-    TakeSize(matrix, QStringLiteral("动态文字二进制模型参数没有设置"));
+    TakeSize(matrix, Message(QStringLiteral("Comm.DynamicTextMatrixMissing"),
+                             QStringLiteral(u"动态文字二进制模型参数没有设置")));
 }
 
 void DynamicTextACFBinaryFile::WriteBody(IBuffer& buffer)
@@ -308,7 +329,8 @@ void DynamicTextACFBinaryFile::WriteBody(IBuffer& buffer)
 TempretureACFBinaryFile::TempretureACFBinaryFile(const TempretureBinaryMatrixInfo* matrix)
     : mMatrix(matrix)
 {
-    TakeSize(matrix, QStringLiteral("温度二进制模型参数没有设置"));
+    TakeSize(matrix, Message(QStringLiteral("Comm.TempretureMatrixMissing"),
+                             QStringLiteral(u"温度二进制模型参数没有设置")));
 }
 
 void TempretureACFBinaryFile::WriteBody(IBuffer& buffer)

@@ -4,6 +4,7 @@
 #include "content/cardfiles/ACFBinaryFile.h"
 #include "content/matrices/DynamicBinaryMatrixInfo.h"
 #include "core/Exception.h"
+#include "core/language/TLanguageHandler.h"
 
 // Background --------------------------------------------------------------------------------
 
@@ -11,7 +12,9 @@ BCFBinaryFile::BCFBinaryFile(const DynamicBinaryMatrixInfo* matrix)
     : BinaryFileBase(QByteArrayLiteral("BCF")), mMatrix(matrix)
 {
     if (!matrix)
-        throw Exception(QStringLiteral("背景二进制模型参数没有设置"));
+        throw Exception(
+            TLanguageHandler::Current().GetMessage(QStringLiteral("Comm.BackgroundMatrixMissing"),
+                                                   QStringLiteral(u"背景二进制模型参数没有设置")));
     SetContentSize(matrix->Size());
 }
 

@@ -161,8 +161,10 @@ std::unique_ptr<BinaryMatrixInfo> ContentBuilder::Make(MatrixType type, const Ma
 {
     TypeMatrixPickerManager* picker = mPicker ? mPicker : mGivenPicker;
     if (!picker)
-        throw Exception(QStringLiteral("内容生成的点阵选择器不存在。"),
-                        QStringLiteral("a content maker called outside its build"));
+        throw Exception(
+            TLanguageHandler::Current().GetMessage(QStringLiteral("Comm.NoMatrixPicker"),
+                                                   QStringLiteral(u"内容生成的点阵选择器不存在。")),
+            QStringLiteral("a content maker called outside its build"));
     std::unique_ptr<BinaryMatrixInfo> result = picker->Make(
         type, source, &monitor, monitor.GetBounds(), quint8(ScreenInfo::GetColorMode(monitor)));
     if (const auto* pages = dynamic_cast<const HyperTextMatrixInfo*>(result.get()))

@@ -146,7 +146,9 @@ const QList<QByteArray>& RCFBinaryFile::Written() const
 QByteArray RCFBinaryFile::MakeContainer(bool bigEndianWords)
 {
     if (!mOrders.BothWordOrders)
-        throw Exception(QStringLiteral("内容包只以一种字序生成，不能写出两种字序的文件。"));
+        throw Exception(TLanguageHandler::Current().GetMessage(
+            QStringLiteral("Comm.ContainerOneWordOrder"),
+            QStringLiteral(u"内容包只以一种字序生成，不能写出两种字序的文件。")));
     const bool saved = mUseSecondMembers;
     mUseSecondMembers = !bigEndianWords;
     QByteArray bytes;
@@ -177,9 +179,10 @@ void RCFBinaryFile::WriteBody(IBuffer& buffer)
 {
     const QList<QByteArray>& members = Written();
     if (members.size() != mNames.size() || members.size() > 0xFFFF)
-        throw Exception(QStringLiteral("内容包的成员 %1 个与名称 %2 个不符。")
-                            .arg(members.size())
-                            .arg(mNames.size()));
+        throw Exception(TLanguageHandler::Current().GetMessageFmt(
+            QStringLiteral("Comm.ContainerMembersWithoutNames"),
+            QStringLiteral(u"内容包的成员 %d 个与名称 %d 个不符。"),
+            {int(members.size()), int(mNames.size())}));
     buffer.PutInt16(quint32(mNames.size()));
     QList<qint64> entries;
     for (const QString& name : mNames) {

@@ -18,24 +18,30 @@ constexpr int kSetFileCopyFrom = 30;
 constexpr int kScreenBytesAt = 34;
 constexpr int kScreenBytesEnd = 37;
 
-quint8 ByteField(const TMonitorInfo& monitor, int value, const char* field)
+// The name of a screen setting in the range errors, in the user's language.
+QString FieldName(const QString& key, const QString& defaultText)
+{
+    return TLanguageHandler::Current().GetMessage(key, defaultText);
+}
+
+quint8 ByteField(const TMonitorInfo& monitor, int value, const QString& field)
 {
     if (value < 0 || value > 0xFF)
         throw Exception(TLanguageHandler::Current().GetMessageFmt(
                             QStringLiteral("Comm.ScreenFieldOutOfByteRange"),
                             QStringLiteral(u"显示屏 %s 的%s为 %s，超出控制卡允许的 0 到 255。"),
-                            {monitor.Name(), QString::fromUtf8(field), QString::number(value)}),
+                            {monitor.Name(), field, QString::number(value)}),
                         QStringLiteral("screen configuration field out of range"));
     return quint8(value);
 }
 
-quint16 WordField(const TMonitorInfo& monitor, int value, const char* field)
+quint16 WordField(const TMonitorInfo& monitor, int value, const QString& field)
 {
     if (value < 0 || value > 0xFFFF)
         throw Exception(TLanguageHandler::Current().GetMessageFmt(
                             QStringLiteral("Comm.ScreenFieldOutOfWordRange"),
                             QStringLiteral(u"显示屏 %s 的%s为 %s，超出控制卡允许的 0 到 65535。"),
-                            {monitor.Name(), QString::fromUtf8(field), QString::number(value)}),
+                            {monitor.Name(), field, QString::number(value)}),
                         QStringLiteral("screen configuration field out of range"));
     return quint16(value);
 }
@@ -136,12 +142,18 @@ void SCFBinaryFile::WriteBody(IBuffer& buffer)
 {
     const TMonitorInfo& m = *mMonitor;
     // Everything is worked out before the first byte, so a refused value writes nothing.
-    const quint16 width = WordField(m, m.Width(), "宽度");
-    const quint16 height = WordField(m, m.Height(), "高度");
+    const quint16 width = WordField(
+        m, m.Width(), FieldName(QStringLiteral("Comm.FieldWidth"), QStringLiteral(u"宽度")));
+    const quint16 height = WordField(
+        m, m.Height(), FieldName(QStringLiteral("Comm.FieldHeight"), QStringLiteral(u"高度")));
     const int greyCode = ScreenInfo::GreyLevelsToCode(ScreenInfo::GetGreyLevels(m));
     const quint8 greyColour = quint8((greyCode << 3) | (ScreenInfo::GetColorMode(m) & 7));
-    const quint8 dotFrequency = ByteField(m, m.GetDotFrequency(), "点频");
-    const quint8 lineBlanking = ByteField(m, m.GetLineBlanking(), "行消隐");
+    const quint8 dotFrequency =
+        ByteField(m, m.GetDotFrequency(),
+                  FieldName(QStringLiteral("Comm.FieldDotFrequency"), QStringLiteral(u"点频")));
+    const quint8 lineBlanking =
+        ByteField(m, m.GetLineBlanking(),
+                  FieldName(QStringLiteral("Comm.FieldLineBlanking"), QStringLiteral(u"行消隐")));
     const QByteArray zeros(16, '\0');
 
     if (m.ScanSetIndex() >= 0 && m.ScanSet().Index >= 0) {
@@ -169,19 +181,37 @@ void SCFBinaryFile::WriteBody(IBuffer& buffer)
                             QStringLiteral(u"显示屏 %s 没有选择扫描方式。"), {m.Name()}),
                         QStringLiteral("no scan set"));
     const TScanSetInfo& set = m.ScanSet();
-    const quint8 rowCount = ByteField(m, set.RowCount, "扫描行数");
-    const quint8 scanType = ByteField(m, set.ScanType, "扫描类型");
-    const quint8 windingDigit = ByteField(m, set.WindingDigit, "走线位数");
-    const quint8 interlace = ByteField(m, m.InterlaceControl(), "隔行控制");
-    const quint8 decodedMode = ByteField(m, set.DecodedMode, "译码方式");
-    const quint16 flags = WordField(m, (set.BitControl | (mIsColonyCard ? kColonyFlag : 0)) & 0xFFFF,
-                                    "扫描控制");
+    const quint8 rowCount =
+        ByteField(m, set.RowCount,
+                  FieldName(QStringLiteral("Comm.FieldScanRows"), QStringLiteral(u"扫描行数")));
+    const quint8 scanType =
+        ByteField(m, set.ScanType,
+                  FieldName(QStringLiteral("Comm.FieldScanType"), QStringLiteral(u"扫描类型")));
+    const quint8 windingDigit =
+        ByteField(m, set.WindingDigit,
+                  FieldName(QStringLiteral("Comm.FieldWindingDigit"), QStringLiteral(u"走线位数")));
+    const quint8 interlace =
+        ByteField(m, m.InterlaceControl(),
+                  FieldName(QStringLiteral("Comm.FieldInterlace"), QStringLiteral(u"隔行控制")));
+    const quint8 decodedMode =
+        ByteField(m, set.DecodedMode,
+                  FieldName(QStringLiteral("Comm.FieldDecodedMode"), QStringLiteral(u"译码方式")));
+    const quint16 flags =
+        WordField(m, (set.BitControl | (mIsColonyCard ? kColonyFlag : 0)) & 0xFFFF,
+                  FieldName(QStringLiteral("Comm.FieldScanControl"), QStringLiteral(u"扫描控制")));
     const TNetWorkParameterInfo& network = m.CommunicationParameter().NetWork();
-    const auto ip = ParseAddress(network.Ip(), QStringLiteral("IP 地址"));
-    const auto mask = ParseAddress(network.SubnetMask(), QStringLiteral("子网掩码"));
-    const auto gateway = ParseAddress(network.Gateway(), QStringLiteral("网关"));
-    const quint16 port = WordField(m, network.Port(), "端口");
-    const quint16 index = WordField(m, m.ScanSetIndex(), "扫描方式序号");
+    const auto ip = ParseAddress(
+        network.Ip(), FieldName(QStringLiteral("Comm.FieldIpAddress"), QStringLiteral(u"IP 地址")));
+    const auto mask =
+        ParseAddress(network.SubnetMask(), FieldName(QStringLiteral("Comm.FieldSubnetMask"),
+                                                     QStringLiteral(u"子网掩码")));
+    const auto gateway = ParseAddress(
+        network.Gateway(), FieldName(QStringLiteral("Comm.FieldGateway"), QStringLiteral(u"网关")));
+    const quint16 port = WordField(
+        m, network.Port(), FieldName(QStringLiteral("Comm.FieldPort"), QStringLiteral(u"端口")));
+    const quint16 index = WordField(
+        m, m.ScanSetIndex(),
+        FieldName(QStringLiteral("Comm.FieldScanSetIndex"), QStringLiteral(u"扫描方式序号")));
 
     buffer.PutBytes(zeros, 0, 16);
     buffer.PutInt16(width);
@@ -217,9 +247,12 @@ void SCFBinaryFile::ReadBody(IBuffer& buffer)
         r.colorCount = greyColour & 7;
         const int greyCode = greyColour >> 3;
         if (r.colorCount < 1 || r.colorCount > 3 || (greyCode != 0 && greyCode != 5 && greyCode != 8))
-            throw Exception(QStringLiteral("控制卡返回的显示屏配置无效（颜色与灰度字节 %1）。")
-                                .arg(greyColour, 2, 16, QLatin1Char('0')),
-                            QStringLiteral("screen configuration with a bad colour byte"));
+            throw Exception(
+                TLanguageHandler::Current().GetMessageFmt(
+                    QStringLiteral("Comm.CardConfigurationBadColour"),
+                    QStringLiteral(u"控制卡返回的显示屏配置无效（颜色与灰度字节 %s）。"),
+                    {QStringLiteral("%1").arg(greyColour, 2, 16, QLatin1Char('0'))}),
+                QStringLiteral("screen configuration with a bad colour byte"));
         r.greyLevels = ScreenInfo::CodeToGreyLevels(greyCode);
         r.dotFrequency = buffer.GetByte();
         r.lineBlanking = buffer.GetByte();
@@ -232,7 +265,10 @@ void SCFBinaryFile::ReadBody(IBuffer& buffer)
         buffer.GetBytes(6 + 2 + 6 + 2);
         r.index = buffer.GetInt16();
     } catch (const BufferException& e) {
-        throw Exception(QStringLiteral("控制卡返回的显示屏配置不完整。"), e.Message());
+        throw Exception(TLanguageHandler::Current().GetMessage(
+                            QStringLiteral("Comm.CardConfigurationIncomplete"),
+                            QStringLiteral(u"控制卡返回的显示屏配置不完整。")),
+                        e.Message());
     }
     if (r.scanFlags & kExternalSetFlag)
         r.index += PelvarFirstIndex();

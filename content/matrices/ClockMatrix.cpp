@@ -15,6 +15,12 @@
 
 namespace {
 
+// The name of a card field in the range errors, in the user's language.
+QString FieldName(const QString& key, const QString& defaultText)
+{
+    return TLanguageHandler::Current().GetMessage(key, defaultText);
+}
+
 MatrixPoint ToPoint(int x, int y)
 {
     return MatrixPoint{quint16(std::clamp(x, 0, 0xFFFF)), quint16(std::clamp(y, 0, 0xFFFF))};
@@ -142,15 +148,17 @@ QSize ClockMatrix::CheckGlyphCell(const QStringList& texts, const QFont& regionF
     static const int maxPixels =
         GlyphFont(ClockMaker::MakeFont(QString(), maxSize, 0)).pixelSize();
     if (font.pixelSize() > maxPixels)
-        throw Exception(QStringLiteral("区域 %1 的字号 %2 超出范围（最大 %3）。")
-                            .arg(regionName)
-                            .arg(regionFont.pointSize() > 0 ? regionFont.pointSize()
-                                                            : regionFont.pixelSize())
-                            .arg(maxSize),
-                        QStringLiteral("font of %1 px in region %2, at most %3 px")
-                            .arg(font.pixelSize())
-                            .arg(regionName)
-                            .arg(maxPixels));
+        throw Exception(
+            TLanguageHandler::Current().GetMessageFmt(
+                QStringLiteral("Comm.FontSizeOutOfRange"),
+                QStringLiteral(u"区域 %s 的字号 %d 超出范围（最大 %d）。"),
+                {regionName,
+                 regionFont.pointSize() > 0 ? regionFont.pointSize() : regionFont.pixelSize(),
+                 maxSize}),
+            QStringLiteral("font of %1 px in region %2, at most %3 px")
+                .arg(font.pixelSize())
+                .arg(regionName)
+                .arg(maxPixels));
     QSize cell;
     for (const QString& text : texts) {
         const QSize size = ClockMaker::MeasureTextWithFont(text, font);
@@ -204,8 +212,13 @@ GlyphFrames ClockMatrix::MakeGlyphFrames(const QStringList& texts, const QFont& 
 void ClockMatrix::FillGlyphs(DateTimeCharactersInfo& set, const GlyphFrames& glyphs,
                              TLedColor background, int colorMode, const QString& regionName)
 {
-    const quint8 w = ToByteField(glyphs.CellWidth, QStringLiteral("字符宽度"), regionName);
-    const quint8 h = ToByteField(glyphs.CellHeight, QStringLiteral("字符高度"), regionName);
+    const quint8 w = ToByteField(
+        glyphs.CellWidth,
+        FieldName(QStringLiteral("Comm.FieldGlyphWidth"), QStringLiteral(u"字符宽度")), regionName);
+    const quint8 h =
+        ToByteField(glyphs.CellHeight,
+                    FieldName(QStringLiteral("Comm.FieldGlyphHeight"), QStringLiteral(u"字符高度")),
+                    regionName);
     set.SetCellWidth(w);
     set.SetCellHeight(h);
     set.SetCellWidth2(w);
@@ -236,10 +249,18 @@ FlashBorderSettings ClockMatrix::BorderOf(const TRegionFlashBorder* border)
 TimeOffsetBytes ClockMatrix::TimeOffsetOf(bool plus, int hours, int minutes, int seconds,
                                           const QString& regionName)
 {
-    return TimeOffsetBytes{quint8(plus ? 1 : 0),
-                           ToByteField(hours, QStringLiteral("时差小时"), regionName),
-                           ToByteField(minutes, QStringLiteral("时差分钟"), regionName),
-                           ToByteField(seconds, QStringLiteral("时差秒"), regionName)};
+    return TimeOffsetBytes{
+        quint8(plus ? 1 : 0),
+        ToByteField(hours,
+                    FieldName(QStringLiteral("Comm.FieldOffsetHours"), QStringLiteral(u"时差小时")),
+                    regionName),
+        ToByteField(
+            minutes,
+            FieldName(QStringLiteral("Comm.FieldOffsetMinutes"), QStringLiteral(u"时差分钟")),
+            regionName),
+        ToByteField(seconds,
+                    FieldName(QStringLiteral("Comm.FieldOffsetSeconds"), QStringLiteral(u"时差秒")),
+                    regionName)};
 }
 
 std::unique_ptr<BinaryMatrixInfo> ClockMatrix::Build(const MatrixSource& source, quint8 colorMode,

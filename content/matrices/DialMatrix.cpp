@@ -6,6 +6,7 @@
 #include "core/color/TColorFilter.h"
 #include "model/regions/TWatchRegionInfo.h"
 #include "render/makers/TWatchMaker.h"
+#include "core/language/TLanguageHandler.h"
 
 #include <QPainter>
 
@@ -39,10 +40,10 @@ std::unique_ptr<BinaryMatrixInfo> DialMatrix::Build(const MatrixSource& source, 
     const QRect content = region->GetContentRect();
     if (content.width() <= 0 || content.height() <= 0)
         throw Exception(
-            QStringLiteral("区域 %1 的表盘没有显示空间（%2 x %3），请放大区域或减小边框。")
-                .arg(name)
-                .arg(content.width())
-                .arg(content.height()),
+            TLanguageHandler::Current().GetMessageFmt(
+                QStringLiteral("Comm.DialWithoutRoom"),
+                QStringLiteral(u"区域 %s 的表盘没有显示空间（%d x %d），请放大区域或减小边框。"),
+                {name, content.width(), content.height()}),
             QStringLiteral("empty dial content area in region %1").arg(name));
 
     WatchSettings settings = region->GetWatchSettings();
@@ -63,7 +64,9 @@ std::unique_ptr<BinaryMatrixInfo> DialMatrix::Build(const MatrixSource& source, 
     for (const QList<RECTANGULARPARADCB>* hand :
          {&result->HourRects(), &result->MinuteRects(), &result->SecondRects()})
         if (hand->size() != kHandFrames)
-            throw Exception(QStringLiteral("区域 %1 的表盘指针无法生成。").arg(name),
+            throw Exception(TLanguageHandler::Current().GetMessageFmt(
+                                QStringLiteral("Comm.DialHandsUnavailable"),
+                                QStringLiteral(u"区域 %s 的表盘指针无法生成。"), {name}),
                             QStringLiteral("%1 hand frames instead of %2 in region %3")
                                 .arg(hand->size())
                                 .arg(kHandFrames)

@@ -11,6 +11,16 @@
 
 #include <algorithm>
 
+namespace {
+
+// The name of a card field in the range errors, in the user's language.
+QString FieldName(const QString& key, const QString& defaultText)
+{
+    return TLanguageHandler::Current().GetMessage(key, defaultText);
+}
+
+} // namespace
+
 MatrixBase::MatrixBase()
     : mBorderImages([](int width, int styleIndex, bool oneColorStyle) {
           QList<TLedBitmap> images;
@@ -120,18 +130,22 @@ void MatrixBase::SetRegionFrame(BinaryMatrixInfo& result, const QRect& region,
                                 const FlashBorderSettings& border, int colorMode,
                                 const QString& regionName)
 {
-    const auto field = [&](int value, const char* name) {
+    const auto field = [&](int value, const QString& name) {
         if (value < -32768 || value > 32767)
             throw Exception(TLanguageHandler::Current().GetMessageFmt(
                                 QStringLiteral("Comm.RegionFieldOutOfRange"),
                                 QStringLiteral(u"区域 %s 的%s为 %s，超出控制卡允许的范围。"),
-                                {regionName, QString::fromUtf8(name), QString::number(value)}),
+                                {regionName, name, QString::number(value)}),
                             QStringLiteral("region rectangle out of range"));
         return qint16(value);
     };
-    const RECTANGULARPARADCB rect =
-        RECTANGULARPARADCB::Create(field(region.x(), "横坐标"), field(region.y(), "纵坐标"),
-                                   field(region.width(), "宽度"), field(region.height(), "高度"));
+    const RECTANGULARPARADCB rect = RECTANGULARPARADCB::Create(
+        field(region.x(), FieldName(QStringLiteral("Comm.FieldLeft"), QStringLiteral(u"横坐标"))),
+        field(region.y(), FieldName(QStringLiteral("Comm.FieldTop"), QStringLiteral(u"纵坐标"))),
+        field(region.width(),
+              FieldName(QStringLiteral("Comm.FieldWidth"), QStringLiteral(u"宽度"))),
+        field(region.height(),
+              FieldName(QStringLiteral("Comm.FieldHeight"), QStringLiteral(u"高度"))));
     MakeBorder(border, result, colorMode, regionName);
     result.SetRect(rect);
 }
@@ -175,8 +189,13 @@ void MatrixBase::MakeBorder(const FlashBorderSettings& border, const QList<TLedB
                 ConvertFrame(filtered, filter.BackgroundColor(), colorMode)));
         }
         // Refused before anything reaches the result.
-        ToByteField(width, QStringLiteral("边框宽度"), regionName);
-        ToByteField(height, QStringLiteral("边框高度"), regionName);
+        ToByteField(width,
+                    FieldName(QStringLiteral("Comm.FieldBorderWidth"), QStringLiteral(u"边框宽度")),
+                    regionName);
+        ToByteField(
+            height,
+            FieldName(QStringLiteral("Comm.FieldBorderHeight"), QStringLiteral(u"边框高度")),
+            regionName);
         result.SetBorderWords(std::move(words));
     } else {
         result.SetBorderWords(nullptr);
@@ -185,7 +204,10 @@ void MatrixBase::MakeBorder(const FlashBorderSettings& border, const QList<TLedB
     // speed means nothing to the card, so one outside the byte is clamped rather than refused.
     quint8 speed = 0;
     if (border.Enabled) {
-        speed = ToByteField(border.Speed, QStringLiteral("边框速度"), regionName);
+        speed = ToByteField(
+            border.Speed,
+            FieldName(QStringLiteral("Comm.FieldBorderSpeed"), QStringLiteral(u"边框速度")),
+            regionName);
     } else {
         speed = quint8(std::clamp(border.Speed, 0, 255));
         if (speed != border.Speed)

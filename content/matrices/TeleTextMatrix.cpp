@@ -10,10 +10,17 @@
 #include "model/resources/ResourceHelper.h"
 #include "render/makers/ImageMaker.h"
 #include "render/office/TOfficeHandler.h"
+#include "core/language/TLanguageHandler.h"
 
 #include <QFile>
 
 namespace {
+
+// The name of a card field in the range errors, in the user's language.
+QString FieldName(const QString& key, const QString& defaultText)
+{
+    return TLanguageHandler::Current().GetMessage(key, defaultText);
+}
 
 void ReportMissing(HyperTextMatrixInfo& result, const QString& regionName, const QString& fileName)
 {
@@ -47,13 +54,20 @@ void TeleTextMatrix::AddEntry(const TPictureRegionInfo& region, const TRtfRegion
     const QString file = entry.GetFullFileName();
     // The entry's own display settings.
     const SHOWPARADCB own = SHOWPARADCB::Create(
-        ToByteField(entry.GetEffectCode(), QStringLiteral("特效"), name), 0,
-        ToByteField(entry.Speed(), QStringLiteral("速度"), name), StayByte(entry.GetDelay(), name));
+        ToByteField(entry.GetEffectCode(),
+                    FieldName(QStringLiteral("Comm.FieldEffect"), QStringLiteral(u"特效")), name),
+        0,
+        ToByteField(entry.Speed(),
+                    FieldName(QStringLiteral("Comm.FieldSpeed"), QStringLiteral(u"速度")), name),
+        StayByte(entry.GetDelay(), name));
     // Animated pictures play their frames with the card's effect 1 and no speed; the region's
     // speed goes in the stay byte.
     const auto animated = [&] {
         return SHOWPARADCB::Create(
-            1, 0, 0, ToByteField(region.DisplayInfo()->GetSpeed(), QStringLiteral("速度"), name));
+            1, 0, 0,
+            ToByteField(region.DisplayInfo()->GetSpeed(),
+                        FieldName(QStringLiteral("Comm.FieldSpeed"), QStringLiteral(u"速度")),
+                        name));
     };
     const ImageMaker pictures(content.width(), content.height(), ColorFilter());
     const auto addFrames = [&](const ImageMaker::FrameList* frames, const SHOWPARADCB& show) {

@@ -12,6 +12,16 @@
 
 #include <algorithm>
 
+namespace {
+
+// The name of a card field in the range errors, in the user's language.
+QString FieldName(const QString& key, const QString& defaultText)
+{
+    return TLanguageHandler::Current().GetMessage(key, defaultText);
+}
+
+} // namespace
+
 namespace HyperTextPages {
 
 quint16 ExtentField(int value, const QString& regionName)
@@ -134,10 +144,13 @@ std::unique_ptr<BinaryMatrixInfo> TextMatrix::Build(const MatrixSource& source, 
 
     const bool continuous = region.EffectCode == TRegionDisplayInfo::kContinuousLeftCode ||
                             region.EffectCode == TRegionDisplayInfo::kContinuousUpCode;
-    const SHOWPARADCB show =
-        SHOWPARADCB::Create(ToByteField(region.EffectCode, QStringLiteral("特效"), name), 0,
-                            ToByteField(region.Speed, QStringLiteral("速度"), name),
-                            StayByte(continuous ? 0 : region.Delay, name));
+    const SHOWPARADCB show = SHOWPARADCB::Create(
+        ToByteField(region.EffectCode,
+                    FieldName(QStringLiteral("Comm.FieldEffect"), QStringLiteral(u"特效")), name),
+        0,
+        ToByteField(region.Speed,
+                    FieldName(QStringLiteral("Comm.FieldSpeed"), QStringLiteral(u"速度")), name),
+        StayByte(continuous ? 0 : region.Delay, name));
 
     // The maker and its pages are freed on every way out, errors included.
     const std::unique_ptr<IRichTextMaker> maker = mMakers(true, true, ColorFilter());

@@ -5,10 +5,21 @@
 #include "core/color/TColorFilter.h"
 #include "model/regions/TTimingRegionInfo.h"
 #include "render/makers/TimingMaker.h"
+#include "core/language/TLanguageHandler.h"
 
 #include <QPainter>
 
 #include <algorithm>
+
+namespace {
+
+// The name of a card field in the range errors, in the user's language.
+QString FieldName(const QString& key, const QString& defaultText)
+{
+    return TLanguageHandler::Current().GetMessage(key, defaultText);
+}
+
+} // namespace
 
 quint16 TimingMatrix::TimingFlags(bool day, bool hour, bool minute, bool second)
 {
@@ -55,8 +66,13 @@ QPoint TimingMatrix::PlaceTitleAndGroup(QImage& face, const QImage* title, QSize
 void TimingMatrix::FillDigits(DigitalsInfo& digits, const GlyphFrames& glyphs, TLedColor background,
                               int colorMode, const QString& regionName)
 {
-    const quint8 w = ToByteField(glyphs.CellWidth, QStringLiteral("字符宽度"), regionName);
-    const quint8 h = ToByteField(glyphs.CellHeight, QStringLiteral("字符高度"), regionName);
+    const quint8 w = ToByteField(
+        glyphs.CellWidth,
+        FieldName(QStringLiteral("Comm.FieldGlyphWidth"), QStringLiteral(u"字符宽度")), regionName);
+    const quint8 h =
+        ToByteField(glyphs.CellHeight,
+                    FieldName(QStringLiteral("Comm.FieldGlyphHeight"), QStringLiteral(u"字符高度")),
+                    regionName);
     digits.SetCellWidth(w);
     digits.SetCellHeight(h);
     digits.SetCellWidth2(w);
@@ -104,8 +120,9 @@ std::unique_ptr<BinaryMatrixInfo> TimingMatrix::Build(const MatrixSource& source
     const auto widthOf = [&](int k) { return pieces[k] ? pieces[k]->width() : 0; };
     std::array<quint8, 4> labelWidths{};
     for (int unit = 0; unit < 4; ++unit)
-        labelWidths[std::size_t(unit)] =
-            ToByteField(widthOf(2 * unit + 1), QStringLiteral("单位宽度"), name);
+        labelWidths[std::size_t(unit)] = ToByteField(
+            widthOf(2 * unit + 1),
+            FieldName(QStringLiteral("Comm.FieldUnitWidth"), QStringLiteral(u"单位宽度")), name);
     result->SetLabelWidths(labelWidths);
     result->SetFlags(TimingFlags(shown[0], shown[1], shown[2], shown[3]));
 

@@ -1,26 +1,34 @@
 // Errors of the byte buffers and their fixed texts.
 #include "core/buffers/BufferExceptions.h"
+#include "core/language/TLanguageHandler.h"
 
 namespace BufferTexts {
 
 QString RangeText()
 {
-    return QStringLiteral("指定的相对位置或长度超出可用容量范围。");
+    return TLanguageHandler::Current().GetMessage(
+        QStringLiteral("Comm.BufferRange"),
+        QStringLiteral(u"指定的相对位置或长度超出可用容量范围。"));
 }
 
 QString NegativeCapacityText()
 {
-    return QStringLiteral("Capacity容量应该大于零。");
+    return TLanguageHandler::Current().GetMessage(QStringLiteral("Comm.BufferNegativeCapacity"),
+                                                  QStringLiteral(u"Capacity容量应该大于零。"));
 }
 
 QString SizeText()
 {
-    return QStringLiteral("Capacity,最大可读内容应该大于等于零且小于其容量。");
+    return TLanguageHandler::Current().GetMessage(
+        QStringLiteral("Comm.BufferSize"),
+        QStringLiteral(u"Capacity,最大可读内容应该大于等于零且小于其容量。"));
 }
 
 QString PositionText()
 {
-    return QStringLiteral("Fposition,读写位置应该大于等于零且小于等于其可读内容。");
+    return TLanguageHandler::Current().GetMessage(
+        QStringLiteral("Comm.BufferPosition"),
+        QStringLiteral(u"Fposition,读写位置应该大于等于零且小于等于其可读内容。"));
 }
 
 QString PartText()
@@ -30,14 +38,16 @@ QString PartText()
 
 QString AllocateText()
 {
-    return QStringLiteral("size,分配的缓冲容量必须大于0。");
+    return TLanguageHandler::Current().GetMessage(
+        QStringLiteral("Comm.BufferAllocate"), QStringLiteral(u"size,分配的缓冲容量必须大于0。"));
 }
 
 QString TooLargeText(qint64 requestedBytes, qint64 maxBytes)
 {
-    return QStringLiteral("分配缓冲容量 %1 字节超过所允许最大缓冲长度 %2 字节。")
-        .arg(requestedBytes)
-        .arg(maxBytes);
+    return TLanguageHandler::Current().GetMessageFmt(
+        QStringLiteral("Comm.BufferTooLarge"),
+        QStringLiteral(u"分配缓冲容量 %d 字节超过所允许最大缓冲长度 %d 字节。"),
+        {requestedBytes, maxBytes});
 }
 
 } // namespace BufferTexts

@@ -4,6 +4,7 @@
 #include "core/buffers/BufferExceptions.h"
 #include "core/buffers/BufferFactory.h"
 #include "core/cardfiles/DataStructBinaryWriter.h"
+#include "core/language/TLanguageHandler.h"
 
 namespace {
 
@@ -96,10 +97,10 @@ void BinaryFileBase::Build(IBuffer& buffer)
     WriteHeader(buffer);
     WriteBody(buffer);
     if (buffer.Position() != total || buffer.Size() != total)
-        throw Exception(QStringLiteral("卡文件 %1 的内容长度 %2 字节与文件头所写的 %3 字节不符。")
-                            .arg(QString::fromLatin1(mSignature))
-                            .arg(buffer.Position() - kHeaderSize)
-                            .arg(mContentSize));
+        throw Exception(TLanguageHandler::Current().GetMessageFmt(
+            QStringLiteral("Comm.CardFileWrongLength"),
+            QStringLiteral(u"卡文件 %s 的内容长度 %d 字节与文件头所写的 %d 字节不符。"),
+            {QString::fromLatin1(mSignature), buffer.Position() - kHeaderSize, mContentSize}));
 }
 
 void BinaryFileBase::ReadFromBuffer(IBuffer& buffer)

@@ -5,6 +5,7 @@
 
 #include "core/Exception.h"
 #include "platform/rtf/RtfFormat.h"
+#include "core/language/TLanguageHandler.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QGlyphRun>
@@ -108,7 +109,9 @@ bool IsPlainLeftToRight(const QString& text)
 
 [[noreturn]] void ThrowBadAlignment()
 {
-    throw Exception(QStringLiteral(u"TextVerticalAlignment不存在的值。"),
+    throw Exception(TLanguageHandler::Current().GetMessage(
+                        QStringLiteral("Comm.BadVerticalAlignment"),
+                        QStringLiteral(u"TextVerticalAlignment不存在的值。")),
                     QStringLiteral("vertical alignment outside 0..2"));
 }
 

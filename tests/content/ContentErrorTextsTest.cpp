@@ -1,9 +1,11 @@
 // The errors the content build raises are language texts: with the shipped English file the
 // user reads them in English, with the Chinese file (and with none) as the built-in texts.
+#include "content/cardfiles/SCFBinaryFile.h"
 #include "content/cardfiles/ScanSetFiles.h"
 #include "content/matrices/FrameConverter.h"
 #include "core/Exception.h"
 #include "core/settings/TCommunicationParameter.h"
+#include "core/settings/TMonitorInfo.h"
 #include "tests/support/ShippedLanguage.h"
 
 #include <gtest/gtest.h>
@@ -59,6 +61,18 @@ TEST(ContentErrorTextsTest, ErrorsFollowTheLanguageFile)
          [] { return MessageOf([] { ScanSetFiles::CheckSetName(QStringLiteral("../P10")); }); },
          "扫描方式名称“../P10”无效，不能用作文件名。",
          "The scan mode name \"../P10\" cannot be used as a file name."},
+        // The name of the field inside a range error is a language text too.
+        {"a screen field out of range",
+         [] {
+             return MessageOf([] {
+                 TMonitorInfo screen;
+                 screen.SetName(QStringLiteral("Hall"));
+                 screen.SetWidth(70000);
+                 SCFBinaryFile(&screen, false).MakeBytes();
+             });
+         },
+         "显示屏 Hall 的宽度为 70000，超出控制卡允许的 0 到 65535。",
+         "Screen Hall: the width is 70000, outside the 0 to 65535 the control card allows."},
         {"frame length", [] { return TCommunicationParameter::FrameLengthErrorText(300); },
          "帧长度 300 字节无效，只能是 256、512 或 1024 字节。",
          "A frame length of 300 bytes is not valid; it must be 256, 512 or 1024 bytes."},

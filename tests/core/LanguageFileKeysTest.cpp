@@ -3,9 +3,13 @@
 // sees the lookups it must and passes over those whose key is made at run time.
 #include "tests/support/LanguageKeyScanner.h"
 
+#include "core/language/SafeFormat.h"
+
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
+#include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <gtest/gtest.h>
@@ -203,6 +207,78 @@ TEST(LanguageFileKeysTest, NoKeyStandsTwiceInAShippedLanguageFile)
             << name << " holds these keys twice; keep one of each:\n  "
             << repeated.join(QStringLiteral("\n  ")).toStdString();
     }
+}
+
+// The arguments a text with format specifiers is filled with, made up from its specifiers
+// ("%s" a text, "%d" a number, "%1:d" the second argument a number ...).
+QVariantList ArgumentsFor(const QString& text)
+{
+    static const QRegularExpression spec(
+        QStringLiteral("%(?:(\\d+):)?-?\\d*(?:\\.\\d+)?([a-zA-Z%])"));
+    QList<QVariant> arguments;
+    int next = 0;
+    for (auto it = spec.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const QChar kind = m.captured(2).at(0).toLower();
+        if (kind == QLatin1Char('%'))
+            continue;
+        if (!m.captured(1).isEmpty())
+            next = m.captured(1).toInt();
+        while (arguments.size() <= next)
+            arguments << QVariant();
+        if (kind == QLatin1Char('s'))
+            arguments[next] = QStringLiteral("x");
+        else if (QStringLiteral("fegnm").contains(kind))
+            arguments[next] = 1.5;
+        else
+            arguments[next] = 1;
+        ++next;
+    }
+    return arguments;
+}
+
+void CollectTexts(const QDomElement& element, const QString& path, QHash<QString, QString>& texts)
+{
+    bool leaf = true;
+    for (QDomElement child = element.firstChildElement(); !child.isNull();
+         child = child.nextSiblingElement()) {
+        leaf = false;
+        CollectTexts(child, path + QLatin1Char('/') + child.tagName(), texts);
+    }
+    if (leaf && !texts.contains(path))
+        texts.insert(path, element.text());
+}
+
+QHash<QString, QString> ShippedTexts(const char* name)
+{
+    QFile file(QDir(QStringLiteral(DORVESSA_SOURCE_DIR)).filePath(QString::fromUtf8(name)));
+    QHash<QString, QString> texts;
+    QDomDocument document;
+    if (file.open(QIODevice::ReadOnly) && document.setContent(file.readAll()))
+        CollectTexts(document.documentElement(), QString(), texts);
+    return texts;
+}
+
+// A translated text is filled with the arguments the program gives its built-in text; one
+// whose specifiers do not fit them (a "%d" for a name, a missing "%s", an index past the
+// end) is unusable, and the user would read the Chinese text instead.
+TEST(LanguageFileKeysTest, EveryEnglishTextTakesTheArgumentsOfItsChineseText)
+{
+    const QHash<QString, QString> chinese = ShippedTexts("data/Languages/zh-CN.xml");
+    const QHash<QString, QString> english = ShippedTexts("data/Languages/en.xml");
+    ASSERT_GE(chinese.size(), 100);
+    QStringList unusable;
+    for (auto it = chinese.cbegin(); it != chinese.cend(); ++it) {
+        if (!it.value().contains(QLatin1Char('%')) || !english.contains(it.key()))
+            continue;
+        const QVariantList arguments = ArgumentsFor(it.value());
+        QString filled;
+        if (!SafeFormat::TryFormat(it.value(), arguments, filled))
+            continue; // not a format (a percent sign of its own)
+        if (!SafeFormat::TryFormat(english.value(it.key()), arguments, filled))
+            unusable << it.key() + QStringLiteral(": ") + english.value(it.key());
+    }
+    EXPECT_TRUE(unusable.isEmpty()) << unusable.join(QStringLiteral("\n")).toStdString();
 }
 
 } // namespace

@@ -60,7 +60,9 @@ ScreenSendJob::Input ScreenSendJob::Prepare(const TLedFactory& screen,
     input.ExternalScanSet = settings.ScanSetIndex() >= 0 && settings.ScanSet().Index >= 0;
     if (!handler) {
         if (input.ExternalScanSet)
-            input.ScanSetError = QStringLiteral("找不到显示屏的扫描方式。");
+            input.ScanSetError =
+                TLanguageHandler::Current().GetMessage(QStringLiteral("Comm.ScanSetNotFound"),
+                                                       QStringLiteral(u"找不到显示屏的扫描方式。"));
         return input;
     }
     input.IsColonyCard = handler->IsColonyCardName(settings.Name());
@@ -161,7 +163,9 @@ double ScreenSendJob::ReadVersion(const QString& version)
     bool ok = false;
     const double value = QLocale::c().toDouble(version.trimmed(), &ok);
     if (!ok)
-        throw Exception(QStringLiteral("控制卡的版本号“%1”不是有效的数字").arg(version),
+        throw Exception(TLanguageHandler::Current().GetMessageFmt(
+                            QStringLiteral("Comm.InvalidCardVersion"),
+                            QStringLiteral(u"控制卡的版本号“%s”不是有效的数字"), {version}),
                         QStringLiteral("card version is not a number"));
     return value;
 }
