@@ -21,19 +21,19 @@ namespace {
 // The integer a key value equals under SQLite's comparison with a bound integer, as a key
 // column of integer affinity holds it: an integer, or a real without a fraction. Texts, blobs
 // and NULL equal no integer.
-bool KeyOf(sqlite3_stmt* statement, int column, qint64& key)
+bool KeyOf(sqlite3_value* value, qint64& key)
 {
-    switch (sqlite3_column_type(statement, column)) {
+    switch (sqlite3_value_type(value)) {
     case SQLITE_INTEGER:
-        key = sqlite3_column_int64(statement, column);
+        key = sqlite3_value_int64(value);
         return true;
     case SQLITE_FLOAT: {
-        const double value = sqlite3_column_double(statement, column);
+        const double real = sqlite3_value_double(value);
         // Bound keys are 32-bit ids: a real out of that range names none of them.
-        if (!std::isfinite(value) || std::trunc(value) != value ||
-            std::fabs(value) > double(std::numeric_limits<int>::max()) + 1.0)
+        if (!std::isfinite(real) || std::trunc(real) != real ||
+            std::fabs(real) > double(std::numeric_limits<int>::max()) + 1.0)
             return false;
-        key = static_cast<qint64>(value);
+        key = static_cast<qint64>(real);
         return true;
     }
     default:
@@ -87,30 +87,34 @@ void DbRowCache::Read(const DbLookup& lookup, Rows& rows)
     int result = SQLITE_OK;
     int row = 0;
     while ((result = sqlite3_step(statement)) == SQLITE_ROW) {
+        // Each value is taken once and read in place: the column functions would look the
+        // column up again for its type, its value and its size. The connection is used by
+        // one thread only, so reading the values so is safe.
         qint64 key = 0;
-        if (!KeyOf(statement, keyColumn, key))
+        if (!KeyOf(sqlite3_column_value(statement, keyColumn), key))
             continue;
         for (int c = 0; c < keyColumn; ++c) {
+            sqlite3_value* value = sqlite3_column_value(statement, c);
             Cell& cell = rows.Cells.Add();
             cell.Integer = 0;
-            cell.Type = sqlite3_column_type(statement, c);
+            cell.Type = sqlite3_value_type(value);
             switch (cell.Type) {
             case SQLITE_INTEGER:
-                cell.Integer = sqlite3_column_int64(statement, c);
+                cell.Integer = sqlite3_value_int64(value);
                 break;
             case SQLITE_FLOAT:
-                cell.Real = sqlite3_column_double(statement, c);
+                cell.Real = sqlite3_value_double(value);
                 [[fallthrough]]; // and the text SQLite makes of it
             case SQLITE_TEXT: {
-                const unsigned char* bytes = sqlite3_column_text(statement, c);
-                cell.Size = sqlite3_column_bytes(statement, c);
+                const unsigned char* bytes = sqlite3_value_text(value);
+                cell.Size = sqlite3_value_bytes(value);
                 cell.Offset = int(rows.Bytes.size());
                 rows.Bytes.append(reinterpret_cast<const char*>(bytes), cell.Size);
                 break;
             }
             case SQLITE_BLOB: {
-                const void* bytes = sqlite3_column_blob(statement, c);
-                cell.Size = sqlite3_column_bytes(statement, c);
+                const void* bytes = sqlite3_value_blob(value);
+                cell.Size = sqlite3_value_bytes(value);
                 cell.Offset = int(rows.Bytes.size());
                 rows.Bytes.append(static_cast<const char*>(bytes), cell.Size);
                 break;
@@ -127,6 +131,8 @@ void DbRowCache::Read(const DbLookup& lookup, Rows& rows)
         return;
     }
     sqlite3_finalize(statement);
-    std::stable_sort(rows.Keys.begin(), rows.Keys.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    // Tables read by their ID come in key order already.
+    const auto byKey = [](const auto& a, const auto& b) { return a.first < b.first; };
+    if (!std::is_sorted(rows.Keys.begin(), rows.Keys.end(), byKey))
+        std::stable_sort(rows.Keys.begin(), rows.Keys.end(), byKey);
 }

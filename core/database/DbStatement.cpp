@@ -4,6 +4,8 @@
 #include "core/database/DbConnection.h"
 #include "core/database/EDatabaseError.h"
 
+#include <cstring>
+
 #define SQLITE_HAS_CODEC 1
 #include <sqlite3.h>
 
@@ -64,6 +66,15 @@ DbColumns::DbColumns(sqlite3_stmt* statement)
 int DbColumns::Find(const QString& name, int& hint) const
 {
     const int count = int(mNames.size());
+    // Readers name the column after the hint by its own spelling, mostly.
+    if (hint >= 0 && hint < count && mFirst[std::size_t(hint)] &&
+        mNames[std::size_t(hint)].size() == name.size() &&
+        std::memcmp(mNames[std::size_t(hint)].constData(), name.constData(),
+                    std::size_t(name.size()) * sizeof(QChar)) == 0) {
+        const int found = hint;
+        hint = (hint + 1) % count;
+        return found;
+    }
     for (int step = 0; step < count; ++step) {
         const int i = (hint + step) % count;
         if (!SameName(mNames[std::size_t(i)], mAscii[std::size_t(i)], name))

@@ -27,9 +27,9 @@ public:
 private:
     std::vector<QString> mNames;
     // Whether the column at that index is the first of its name.
-    std::vector<bool> mFirst;
+    std::vector<char> mFirst;
     // Whether the name is ASCII only (compared letter by letter).
-    std::vector<bool> mAscii;
+    std::vector<char> mAscii;
 };
 
 class DbStatement

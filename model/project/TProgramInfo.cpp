@@ -10,7 +10,10 @@
 #include "core/database/Tdm.h"
 #include "model/project/RegionFactory.h"
 
+#include <QScopeGuard>
+
 #include <algorithm>
+#include <optional>
 
 namespace {
 constexpr int kMinCanvasSide = 8;
@@ -94,7 +97,9 @@ int TProgramInfo::GetContentMinSide() const
 
 void TProgramInfo::RegionAdded(TRegionInfo* region)
 {
-    if (mScreen)
+    if (mLoadingFilter)
+        region->SetColorFilter(*mLoadingFilter);
+    else if (mScreen)
         region->SetColorFilter(mScreen->Settings().ApplyColorFilter());
     region->SetBounds(GetContentRect());
     region->SetOnModified(mOnModified);
@@ -256,6 +261,13 @@ void TProgramInfo::LoadFrom(int programId)
                 rows.push_back({query.Int(QStringLiteral("Type")),
                                 query.Int(QStringLiteral("RegionParamId"))});
         }
+        // The screen's settings cannot change while its regions are read: its filter is made
+        // once for all of them.
+        std::optional<TColorFilter> filter;
+        if (mScreen)
+            filter = mScreen->Settings().ApplyColorFilter();
+        mLoadingFilter = filter ? &*filter : nullptr;
+        const auto done = qScopeGuard([this] { mLoadingFilter = nullptr; });
         for (const Row& row : rows) {
             std::unique_ptr<TRegionInfo> region =
                 RegionFactory::Create(row.type, mPreviewMaker ? mPreviewMaker() : nullptr,

@@ -120,6 +120,8 @@ private:
 
     QTreeWidgetItem* mTreeNode = nullptr;
     TLedFactory* mScreen = nullptr;
+    // While LoadFrom adds the regions it read: the screen's filter, made once for them.
+    const TColorFilter* mLoadingFilter = nullptr;
     std::unique_ptr<IRegionPreview> mCanvas;
     std::unique_ptr<TRegionFlashBorder> mFlashBorder;
     PreviewMaker mPreviewMaker;

@@ -17,8 +17,24 @@ TTimerRegionInfo::TTimerRegionInfo(std::uint8_t regionType, std::unique_ptr<IReg
     : TRegionInfo(regionType, std::move(preview), maxHeight, maxWidth, treeNode, copyFrom)
 {
     const TLanguageHandler& language = TLanguageHandler::Current();
-    mFont = QFont(language.GetDefaultFontName());
-    mFont.setPointSize(std::max(1, language.GetDefaultFontSize()));
+    // An open makes thousands of these: the default font is built once for each name and size
+    // the language asks for, and shared.
+    struct DefaultFont
+    {
+        QString Name;
+        int Size = 0;
+        QFont Font;
+    };
+    thread_local DefaultFont last;
+    const QString name = language.GetDefaultFontName();
+    const int size = std::max(1, language.GetDefaultFontSize());
+    if (last.Size != size || last.Name != name || last.Name.isNull() != name.isNull()) {
+        last.Font = QFont(name);
+        last.Font.setPointSize(size);
+        last.Name = name;
+        last.Size = size;
+    }
+    mFont = last.Font;
     mFontColor = 255;
     // No project callback is set yet: these fire nothing.
     DisplayInfo()->SetModeIndex(1);
