@@ -210,14 +210,14 @@ void TFrameOptionText::RefreshToolBar()
 
 void TFrameOptionText::SetAlignment(int alignment)
 {
-    QTextCursor cursor = mEdit->textCursor();
-    const int position = cursor.position();
-    // The region keeps one alignment for its one paragraph.
+    // The region keeps one alignment for its one paragraph; the user's selection stays, so
+    // the next format (bold, a colour) still applies to what was selected.
+    const QTextCursor kept = mEdit->textCursor();
+    QTextCursor cursor = kept;
     cursor.select(QTextCursor::Document);
     mEdit->setTextCursor(cursor);
     RichTextFormat::SetAlignment(*mEdit, alignment);
-    cursor.setPosition(position);
-    mEdit->setTextCursor(cursor);
+    mEdit->setTextCursor(kept);
     if (mRegion)
         mRegion->RtfInfo()->SetHorzAlignment(std::uint8_t(alignment));
 }

@@ -14,11 +14,11 @@ class UdpCardWorker : public QObject
 public:
     explicit UdpCardWorker(SimulatedCard& card) : mCard(card) {}
 
-    bool Bind(bool listenBroadcast, const QHostAddress& listen, const QHostAddress& other,
-              QString& error)
+    bool Bind(quint16 port, bool listenBroadcast, const QHostAddress& listen,
+              const QHostAddress& other, QString& error)
     {
         mMain = new QUdpSocket(this);
-        if (!mMain->bind(listen, 0)) {
+        if (!mMain->bind(listen, port)) {
             error = mMain->errorString();
             return false;
         }
@@ -104,7 +104,7 @@ bool SimulatedUdpCard::Start(bool listenBroadcast, QString* error)
     QMetaObject::invokeMethod(
         mWorker,
         [&] {
-            bound = mWorker->Bind(listenBroadcast, mListen, mOther, reason);
+            bound = mWorker->Bind(mListenPort, listenBroadcast, mListen, mOther, reason);
             mPort = bound ? mWorker->Port() : 0;
         },
         Qt::BlockingQueuedConnection);

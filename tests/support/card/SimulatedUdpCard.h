@@ -34,6 +34,8 @@ public:
     // from (127.0.0.2); both on the loopback network. Take effect at the next Start.
     void SetAddresses(const QHostAddress& listen, const QHostAddress& other);
     void Stop();
+    // The port the next Start listens on; 0 (the default) takes any free one.
+    void SetListenPort(quint16 port) { mListenPort = port; }
 
     SimulatedCard& Card() { return mCard; }
     QHostAddress Address() const { return mListen; }
@@ -47,6 +49,7 @@ private:
     quint16 mPort = 0;
     QHostAddress mListen{QHostAddress::LocalHost};
     QHostAddress mOther{QStringLiteral("127.0.0.2")};
+    quint16 mListenPort = 0;
 };
 
 } // namespace simcard
