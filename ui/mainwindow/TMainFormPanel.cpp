@@ -428,7 +428,8 @@ void TMainForm::ShowPageInfo(TRegionInfo* region)
     LabelRegionPageInfos->setText(TLanguageHandler::Current().GetTextFmt(
         kSection, QStringLiteral("Messages.RegionPagesInfo"), QStringLiteral(u"第%d页 / 共%d页"),
         {region->CurrentPage(), region->PageCount()}));
-    LabelRegionPageInfos->adjustSize();
+    // The panel's layout keeps the label centred both ways; sizing the label by hand would
+    // pin it to the panel's top edge, above the buttons beside it.
     PanelRegionPageInfos->setFixedWidth(LabelRegionPageInfos->sizeHint().width() + 4);
     LabelRegionPageInfos->repaint();
 }
