@@ -25,6 +25,15 @@ constexpr int kAnimatedEntryFrameDelay = 100;
 // picture region answers no frame once for each entry it passes that has no pages.
 constexpr int kMaxEmptyFrameTries = 64;
 
+// The filter a region has before its program gives it the screen's: the same for every region,
+// made once (an open makes thousands of regions).
+const TColorFilter& DefaultColorFilter()
+{
+    static const TColorFilter filter =
+        TColorFilter::ForScreen(0, 0, TMonitorInfo::kDefaultThreshold);
+    return filter;
+}
+
 } // namespace
 
 ERegionCloneError::ERegionCloneError(const QString& detail)
@@ -36,8 +45,7 @@ ERegionCloneError::ERegionCloneError(const QString& detail)
 TRegionInfo::TRegionInfo(std::uint8_t regionType, std::unique_ptr<IRegionPreview> preview,
                          int maxHeight, int maxWidth, QTreeWidgetItem* treeNode,
                          const TRegionBaseInfo* copyFrom)
-    : mRegionType(regionType), mTreeNode(treeNode),
-      mColorFilter(TColorFilter::ForScreen(0, 0, TMonitorInfo::kDefaultThreshold)),
+    : mRegionType(regionType), mTreeNode(treeNode), mColorFilter(DefaultColorFilter()),
       mPreview(std::move(preview)),
       mRandom([](int bound) { return int(QRandomGenerator::global()->bounded(bound)); })
 {
