@@ -66,20 +66,43 @@ inline void Click(QWidget* widget)
     QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, at);
 }
 
-// Opens the drop-down of a list and picks item `index`, as the mouse would: the list's own
-// "activated" follows.
+// Picks item `index` of a list as the user does: with the arrow keys on the list, which is
+// "activated" at each step; the item shown already is chosen again from the drop-down. (The
+// drop-down is a window of its own, which the offscreen platform may make the active window
+// some time after it closed, so the window's shortcuts would no longer reach it: the keys
+// avoid it where they can.)
 inline void PickIndex(QComboBox* list, int index)
 {
     ASSERT_NE(list, nullptr);
     ASSERT_TRUE(list->isEnabled()) << list->objectName().toStdString();
     ASSERT_TRUE(index >= 0 && index < list->count()) << list->objectName().toStdString();
     BringIntoView(list);
+    list->setFocus(Qt::MouseFocusReason);
+    if (index != list->currentIndex()) {
+        const Qt::Key step = index > list->currentIndex() ? Qt::Key_Down : Qt::Key_Up;
+        for (int left = std::abs(index - list->currentIndex()); left > 0; --left)
+            QTest::keyClick(list, step);
+        EXPECT_EQ(list->currentIndex(), index) << list->objectName().toStdString();
+        return;
+    }
     list->showPopup();
     QAbstractItemView* view = list->view();
-    ASSERT_TRUE(WaitFor([view] { return view->isVisible(); }, 10000));
+    QWidget* popup = view->window();
+    // The drop-down open and holding the keys, closed again, and the list's window back.
+    ASSERT_TRUE(WaitFor([popup] { return QGuiApplication::focusWindow() == popup->windowHandle(); },
+                        10000));
     view->setCurrentIndex(list->model()->index(index, list->modelColumn()));
     QTest::keyClick(view, Qt::Key_Return);
     ASSERT_TRUE(WaitFor([view] { return !view->isVisible(); }, 10000));
+    QWidget* window = list->window();
+    ASSERT_TRUE(WaitFor(
+        [window] {
+            if (QGuiApplication::focusWindow() == window->windowHandle())
+                return true;
+            window->activateWindow();
+            return false;
+        },
+        10000));
     EXPECT_EQ(list->currentIndex(), index) << list->objectName().toStdString();
 }
 

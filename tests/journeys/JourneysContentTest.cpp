@@ -325,7 +325,7 @@ TEST_F(Journey, ProgramPlayModeBackgroundAndBorderAreKept)
     Press(Qt::Key_0, Qt::ControlModifier);
     TProgramInfo* program = ProgramAt(Screen(), 0);
     ASSERT_NE(program, nullptr);
-    ClickNode(mForm->Tree(), program->TreeNode());
+    ASSERT_EQ(mForm->Tree()->currentItem(), program->TreeNode());
     TFrameOptionProgram* frame = mForm->ProgramFrame();
     ASSERT_TRUE(frame->isVisible());
     const std::uint8_t before = program->PlayWeekDays();
@@ -385,4 +385,31 @@ TEST_F(Journey, ProgramPlayModeBackgroundAndBorderAreKept)
     EXPECT_EQ(border.StyleIndex(), std::uint32_t(panel.cmbFlashBorderOneColor->currentIndex()));
     EXPECT_EQ(border.Speed(), 3);
     EXPECT_EQ(border.Direction(), 2u);
+}
+
+// A node's rename still open when the window goes: it goes cleanly, and the saved project
+// keeps the node's old name.
+TEST_F(Journey, EndingWhileANodeIsRenamedKeepsTheSavedName)
+{
+    Press(Qt::Key_0, Qt::ControlModifier);
+    Press(Qt::Key_S, Qt::ControlModifier);
+    TProgramInfo* program = ProgramAt(Screen(), 0);
+    ASSERT_NE(program, nullptr);
+    const QString name = program->Name();
+    QTreeWidget* tree = mForm->Tree();
+    tree->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(tree, Qt::Key_F2);
+    auto* editBox = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editBox, nullptr);
+    ASSERT_TRUE(tree->isAncestorOf(editBox));
+    QTest::keyClicks(editBox, QStringLiteral("Hall"));
+
+    // The window goes without being closed first, as when the program is ended.
+    const QString file = mForm->ProjectFileName();
+    Stop();
+    TLedFactoryList saved;
+    GetProjectHandler().OpenProject(saved, file);
+    ASSERT_EQ(saved.Count(), 1);
+    ASSERT_EQ(saved[0]->Programs().Count(), 1);
+    EXPECT_EQ(saved[0]->Programs().Items(0)->Name(), name);
 }

@@ -75,6 +75,10 @@ TMainForm::TMainForm(TMainFormOptions options, QWidget* parent)
 TMainForm::~TMainForm()
 {
     TSystemConfigHandler::SetStatusReceiver(nullptr);
+    // A node being renamed hands its text over when its edit box goes with the tree, after
+    // this window is gone: the rename is dropped instead.
+    if (treeProgramList)
+        treeProgramList->SetEditHandler({});
     // The program's services go in the order it frees them: the language first, then the
     // frames and the screens, the configuration, the shared editor and the card models.
     mLanguage.reset();
