@@ -232,10 +232,13 @@ void TLanguageHandler::SetLanguageIndex(int index)
     const bool differs =
         mCurrentIndex < 0 || mLanguageFiles[mCurrentIndex] != mLanguageFiles[index];
     if (differs) {
-        Deactivate();
+        // The new file replaces the old one at once, so a lookup meanwhile gives one or the
+        // other, never the default of neither.
         mCurrentFile = mLanguageFiles[index];
         if (!mCurrentFile.isEmpty() && QFileInfo(mCurrentFile).isFile())
             Load(mCurrentFile);
+        else
+            Deactivate();
     }
     mCurrentIndex = index;
     mChanged = differs;
@@ -253,6 +256,7 @@ void TLanguageHandler::Load(const QString& fileName)
         error = file.errorString();
     } else {
         const QByteArray bytes = file.readAll();
+        QDomDocument parsed;
         QString message;
         int line = 0;
         int column = 0;
@@ -263,12 +267,14 @@ void TLanguageHandler::Load(const QString& fileName)
         if (!DeclaresEncoding(bytes) && !TextDecoder::IsValidUtf8(bytes)) {
             const QString text = TextDecoder::DecodeAuto(bytes);
             ok = TXmlHandler::CheckDepth(text, &error) &&
-                 mDocument.setContent(text, &message, &line, &column);
+                 parsed.setContent(text, &message, &line, &column);
         } else {
             ok = TXmlHandler::CheckDepth(bytes, &error) &&
-                 mDocument.setContent(bytes, &message, &line, &column);
+                 parsed.setContent(bytes, &message, &line, &column);
         }
         if (ok) {
+            const QMutexLocker locker(&mLock);
+            mDocument = parsed;
             mActive = true;
             return;
         }
@@ -282,6 +288,7 @@ void TLanguageHandler::Load(const QString& fileName)
 
 void TLanguageHandler::Deactivate()
 {
+    const QMutexLocker locker(&mLock);
     mActive = false;
     mDocument.clear();
 }
@@ -292,6 +299,12 @@ QString TLanguageHandler::GetLanguageCode() const
 }
 
 QDomElement TLanguageHandler::FindNode(const QString& section, const QString& keyPath) const
+{
+    const QMutexLocker locker(&mLock);
+    return FindNodeLocked(section, keyPath);
+}
+
+QDomElement TLanguageHandler::FindNodeLocked(const QString& section, const QString& keyPath) const
 {
     if (!mActive || section.isEmpty() || keyPath.isEmpty())
         return QDomElement();
@@ -308,9 +321,10 @@ QDomElement TLanguageHandler::FindNode(const QString& section, const QString& ke
 QString TLanguageHandler::ReadValue(const QString& section, const QString& keyPath,
                                     const QString& defaultValue) const
 {
+    const QMutexLocker locker(&mLock);
     if (!mActive || !mDocument.documentElement().hasChildNodes())
         return defaultValue;
-    const QDomElement element = FindNode(section, keyPath);
+    const QDomElement element = FindNodeLocked(section, keyPath);
     if (element.isNull())
         return defaultValue;
     // Only an element holding exactly one text gives a text; an empty element or one with

@@ -5,6 +5,7 @@
 
 #include <QDomDocument>
 #include <QDomElement>
+#include <QMutex>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -124,11 +125,15 @@ private:
     void Load(const QString& fileName);
     void Deactivate();
 
+    QDomElement FindNodeLocked(const QString& section, const QString& keyPath) const;
     void TranslateChildren(const QString& section, QObject* parent) const;
     void TranslateKind(const QString& section, QObject* component) const;
     void TranslateMenuBar(QMenuBar* bar, const QDomElement& items) const;
 
     QPointer<QWidget> mOwner;
+    // Lookups run on workers too (content builds name fields in their errors) while the UI
+    // thread may switch the language: the document is read and replaced under this lock.
+    mutable QMutex mLock;
     QDomDocument mDocument;
     bool mActive = false;
     int mSystemLanguageId = 0;

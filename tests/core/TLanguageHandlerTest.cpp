@@ -29,7 +29,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
+#include <thread>
 
 // A window and a frame of the program's own kinds: their class names are their sections.
 class TTestForm : public QWidget
@@ -651,3 +653,40 @@ TEST(WindowsLanguageIdTest, LocalesMapToTheLanguageIds)
 }
 
 #include "TLanguageHandlerTest.moc"
+
+// Content builds look texts up on their worker while the user may switch the language on the
+// UI thread: every lookup gives the text of one language or the other, never freed memory.
+TEST_F(TLanguageHandlerTest, LookupsOnAWorkerSurviveLanguageSwitches)
+{
+    const auto write = [this](const char* name, const char* text) {
+        Write(QString::fromLatin1(name),
+              QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?><L><Messages><Comm><Speed>") +
+                  text + "</Speed></Comm></Messages></L>");
+    };
+    write("zh-CN.xml", "速度");
+    write("en.xml", "speed");
+    Write(QStringLiteral("Languages.ini"),
+          "[Defines]\r\nChinese=zh-CN.xml\r\nEnglish=en.xml\r\n[Selected]\r\nIndex=1\r\n");
+    TLanguageHandler handler(kSimplified);
+    ASSERT_TRUE(handler.IsActive());
+
+    std::atomic<bool> stop{false};
+    std::atomic<int> strange{0};
+    std::atomic<int> lookups{0};
+    std::thread worker([&] {
+        while (!stop.load()) {
+            const QString text = handler.GetMessage(QStringLiteral("Comm.Speed"), QStringLiteral("?"));
+            if (text != QStringLiteral("速度") && text != QStringLiteral("speed"))
+                ++strange;
+            ++lookups;
+        }
+    });
+    for (int round = 0; round < 200; ++round)
+        handler.SetLanguageIndex(1 + round % 2);
+    // Some lookups overlap the last switches too.
+    while (lookups.load() < 1000)
+        std::this_thread::yield();
+    stop = true;
+    worker.join();
+    EXPECT_EQ(strange.load(), 0);
+}
