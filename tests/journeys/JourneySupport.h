@@ -10,8 +10,13 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QEvent>
+#include <QHash>
+#include <QPointer>
 #include <QTimer>
 #include <QtTest/QTest>
+
+#include <gtest/gtest.h>
 
 #include <functional>
 
@@ -32,40 +37,84 @@ inline bool WaitFor(const std::function<bool()>& done, int ms = 60000)
     return true;
 }
 
-// Watches the modal dialogs the window opens. Each new one is handed to `handle`, called
-// again (every few milliseconds) until it returns true; what it does is up to the journey (fill
-// fields, press a button, wait for a worker). The class names are recorded in order.
-class ModalUser
+// Answers the modal dialogs opened while it lives. Each dialog is handed to `handle` once it is
+// the active modal window, again every few milliseconds until it returns true; the handler may
+// wait (WaitFor) and may open further dialogs, which are answered meanwhile. A dialog is new
+// when it is shown, so dialogs made one after another at the same address are each seen. One
+// still up after `limitMs` fails the journey and is closed, so a journey never hangs.
+class DialogUser : public QObject
 {
 public:
-    explicit ModalUser(std::function<bool(QDialog*)> handle) : mHandle(std::move(handle))
+    using Handler = std::function<bool(QDialog*)>;
+
+    explicit DialogUser(Handler handle, int limitMs = 30000)
+        : mHandle(std::move(handle)), mLimitMs(limitMs)
     {
-        mTimer.setInterval(10);
-        QObject::connect(&mTimer, &QTimer::timeout, [this] {
-            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (!dialog || !dialog->isVisible()) {
-                // A dialog made later may take the same address.
-                mCurrent = nullptr;
-                return;
-            }
-            if (dialog != mCurrent) {
-                mCurrent = dialog;
-                mDone = false;
-                mSeen.append(QString::fromLatin1(dialog->metaObject()->className()));
-            }
-            if (!mDone)
-                mDone = mHandle(dialog);
-        });
-        mTimer.start();
+        qApp->installEventFilter(this);
+        QTimer::singleShot(10, this, [this] { Tick(); });
     }
+    ~DialogUser() override { qApp->removeEventFilter(this); }
+
+    // The class names of the dialogs shown, in order.
     const QStringList& Seen() const { return mSeen; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* dialog = qobject_cast<QDialog*>(watched);
+        if (dialog && dialog->isWindow() && dialog->isModal()) {
+            if (event->type() == QEvent::Show) {
+                mSeen.append(QString::fromLatin1(dialog->metaObject()->className()));
+                State& state = mStates[dialog];
+                state = State();
+                state.shown.start();
+            } else if (event->type() == QEvent::Hide) {
+                mStates.remove(dialog);
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
 private:
-    std::function<bool(QDialog*)> mHandle;
-    QTimer mTimer;
-    QDialog* mCurrent = nullptr;
-    bool mDone = false;
+    struct State
+    {
+        QElapsedTimer shown;
+        bool done = false;
+        bool inHandler = false;
+    };
+
+    void Tick()
+    {
+        // The next look is planned first, so a handler waiting in an inner loop (or a dialog it
+        // opened) does not stop the looking.
+        QTimer::singleShot(10, this, [this] { Tick(); });
+        QPointer<QDialog> dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible() || !mStates.contains(dialog.data()))
+            return;
+        State& state = mStates[dialog.data()];
+        if (state.shown.elapsed() > mLimitMs) {
+            ADD_FAILURE() << dialog->metaObject()->className() << " stayed open longer than "
+                          << mLimitMs << " ms";
+            mStates.remove(dialog.data());
+            // Past the dialog's own refusal to close: the journey has failed anyway.
+            dialog->QDialog::done(QDialog::Rejected);
+            return;
+        }
+        if (state.done || state.inHandler)
+            return;
+        state.inHandler = true;
+        const bool done = mHandle(dialog.data());
+        if (dialog && mStates.contains(dialog.data())) {
+            State& after = mStates[dialog.data()];
+            after.inHandler = false;
+            after.done = done;
+        }
+    }
+
+    Handler mHandle;
+    int mLimitMs;
     QStringList mSeen;
+    QHash<QDialog*, State> mStates;
 };
 
 // The program's window in a fresh installation, shown and active.

@@ -126,7 +126,7 @@ TEST_F(Journey, PictureRegionTakesTextAPictureAndALibraryPicture)
 {
     Press(Qt::Key_0, Qt::ControlModifier);
     {
-        ModalUser user([](QDialog* dialog) {
+        DialogUser user([](QDialog* dialog) {
             auto* editor = dialog->findChild<TEasyOleRichEdit*>(QStringLiteral("edtRegionText"));
             if (!editor)
                 return false;
@@ -159,7 +159,7 @@ TEST_F(Journey, PictureRegionTakesTextAPictureAndALibraryPicture)
 
     QListWidget* list = Find<QListWidget>(frame, "ListBoxFiles");
     {
-        ModalUser user([](QDialog* dialog) {
+        DialogUser user([](QDialog* dialog) {
             auto* turns = dialog->findChild<QComboBox*>(QStringLiteral("cbbReverse"));
             if (!turns)
                 return false;
@@ -177,7 +177,7 @@ TEST_F(Journey, PictureRegionTakesTextAPictureAndALibraryPicture)
     QMenu* library = Find<QMenu>(frame, "mnuAddSystem");
     ASSERT_NE(library, nullptr);
     {
-        ModalUser user([](QDialog* dialog) {
+        DialogUser user([](QDialog* dialog) {
             auto* pictures = dialog->findChild<QListWidget*>(QStringLiteral("ListViewResources"));
             if (!pictures || pictures->count() == 0)
                 return false;

@@ -101,7 +101,7 @@ TEST_F(Journey, NewProjectDoesNotReplaceTheOldFileSilently)
 
     const QString fresh = mInstallation.ProjectFile(QStringLiteral("hall.pvz"));
     mFiles.Answer(fresh);
-    ModalUser user([](QDialog* dialog) {
+    DialogUser user([](QDialog* dialog) {
         dialog->findChild<TEasySpinEdit*>(QStringLiteral("edtMonitorWidth"))->SetValue(256);
         dialog->findChild<TEasySpinEdit*>(QStringLiteral("edtMonitorHeight"))->SetValue(64);
         dialog->findChild<QComboBox*>(QStringLiteral("cmbMonitorColorMode"))->setCurrentIndex(1);
@@ -132,7 +132,7 @@ TEST_F(Journey, SendReachesTheCardAndAFailureStaysOnScreen)
     QString status;
     int progress = -1;
     {
-        ModalUser user([&](QDialog* dialog) {
+        DialogUser user([&](QDialog* dialog) {
             auto* send = qobject_cast<TDlgSend*>(dialog);
             if (send) {
                 status = send->StatusText();
@@ -159,7 +159,7 @@ TEST_F(Journey, SendReachesTheCardAndAFailureStaysOnScreen)
     card.Card().SetSilent(true);
     bool stayed = false;
     {
-        ModalUser user([&](QDialog* dialog) {
+        DialogUser user([&](QDialog* dialog) {
             auto* send = qobject_cast<TDlgSend*>(dialog);
             if (send)
                 status = send->StatusText();
@@ -230,7 +230,7 @@ TEST_F(Journey, LanguageSwitchTurnsTheWindowEnglish)
 TEST_F(Journey, AboutShowsTheVersion)
 {
     QString version;
-    ModalUser user([&](QDialog* dialog) {
+    DialogUser user([&](QDialog* dialog) {
         if (auto* about = qobject_cast<TDlgAbout*>(dialog))
             version = about->VersionLabel()->text();
         dialog->reject();

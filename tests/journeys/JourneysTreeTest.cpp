@@ -358,7 +358,7 @@ TEST_F(Journey, UsbExportWritesTheEightFilesToAFatStickAndRefusesNtfs)
     const int toolSet = TSystemConfigHandler::Instance()->PelvarFirstIndex();
     ASSERT_GE(toolSet, 0);
     {
-        ModalUser user([toolSet](QDialog* dialog) {
+        DialogUser user([toolSet](QDialog* dialog) {
             dialog->findChild<QComboBox*>(QStringLiteral("cmbBoardType"))->setCurrentIndex(toolSet);
             QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("btnOK")),
                               Qt::LeftButton);
