@@ -14,6 +14,7 @@
 #include "ui/frames/TFrameMonitor.h"
 #include "ui/frames/TFrameOptionDynamicBackground.h"
 #include "ui/frames/TFrameOptionProgram.h"
+#include "ui/mainwindow/QtOwnTexts.h"
 #include "ui/mainwindow/TDlgAbout.h"
 #include "ui/mainwindow/TMainCommandTable.h"
 #include "ui/mainwindow/TMainFormRules.h"
@@ -130,6 +131,8 @@ bool TMainForm::FormCreate()
             mOptions.SystemLanguageId ? mOptions.SystemLanguageId
                                       : TLanguageHandler::SystemLanguageId(),
             this);
+    // Qt's own buttons and file dialogs speak the program's language too.
+    QtOwnTexts::Use(Language().GetLanguageCode());
     mMessageTitle = Language().GetFormCaption(this, QStringLiteral(u"Zelnor图文编辑软件"));
 
     mScreens.SetOnModified([this](const void*) { ProjectModified(); });
@@ -463,6 +466,7 @@ void TMainForm::ActionSelectLanguageExecute(int index)
     Language().SetLanguageIndex(index);
     if (!Language().Changed())
         return;
+    QtOwnTexts::Use(Language().GetLanguageCode());
     Language().TranslateForm(this);
     Retranslate();
     // The option frames (and the shared rich-text editor) translate themselves on the
