@@ -398,11 +398,17 @@ ProtocolManager::SendContentFiles(TMonitorInfo& screen, quint16 fileType, const 
 
     // A serial line stays open from the first frame of the download to its last.
     const SerialLineHold keepLine;
+    const bool wasOpen = screen.DisplayInfo().OpenScreen();
     screen.DisplayInfo().SetOpenScreen(false);
     std::unique_ptr<TProtocolResult> result = SetScreenSwitch(screen);
     result->SetStep(TransferStep::ScreenOff);
-    if (!result->IsSuccess())
+    if (!result->IsSuccess()) {
+        // A card that answered with a refusal kept its screen as it was; a silent one may
+        // have switched it off.
+        if (result->CardStatus() != 0)
+            screen.DisplayInfo().SetOpenScreen(wasOpen);
         return result;
+    }
     result = ClearContent(screen);
     result->SetStep(TransferStep::ClearContent);
     if (!result->IsSuccess())

@@ -364,7 +364,9 @@ TEST_F(ProtocolManagerUdpTest, FaultsStopTheDownloadWhereTheyHappen)
         EXPECT_EQ(int(seen.size()), c.seen);
         EXPECT_EQ(card.Card().RequestCount(21), c.saveRequests);
         const bool finished = c.state == ResultCodeType::Success && !c.raises;
-        EXPECT_EQ(mScreen.DisplayInfo().OpenScreen(), finished); // off after a failure
+        // Off after a failure, unless the card refused to switch it off in the first place.
+        const bool refusedScreenOff = c.seen == 1 && c.cardStatus != 0;
+        EXPECT_EQ(mScreen.DisplayInfo().OpenScreen(), finished || refusedScreenOff);
         if (c.seen <= 2) {
             EXPECT_EQ(card.Card().RequestCount(4), 0);
         }
@@ -802,8 +804,16 @@ TEST_F(ProtocolManagerUdpTest, ACancelRacingADownloadNeverEndsInASuccessAfterIt)
                 madeBeforeCancel += !cancelMade.load();
                 return ProcessorRegistry::Instance().Create(name, info, timeoutMs);
             });
+        // Every sixth round cancels before the download starts, which always stops it; the
+        // others race it after 1 to 5 of the card's requests, then a few more moments.
+        const bool before = round % 6 == 0;
+        if (before) {
+            manager.CancelCurrent();
+            cancelMade = true;
+        }
         std::thread canceller([&] {
-            // After 0 to 5 of the card's requests, then a few more moments.
+            if (before)
+                return;
             card.Card().WaitForRequests(round % 6, 5000);
             for (int i = 0; i < round / 6; ++i)
                 std::this_thread::yield();
@@ -832,8 +842,7 @@ TEST_F(ProtocolManagerUdpTest, ACancelRacingADownloadNeverEndsInASuccessAfterIt)
             << card.Card().Problems().join(u'\n').toStdString();
     }
     mScreen.CommunicationParameter().NetWork().SetPort(mCard.Port());
-    // The cancels before the download and after its first requests always stop it.
-    EXPECT_GT(cancels, 0);
+    EXPECT_GE(cancels, 6);
 }
 
 } // namespace
@@ -939,34 +948,37 @@ TEST_F(ProtocolManagerUdpTest, AFailedDownloadNamesTheStepAndFileItStoppedAt)
         const char* file;
         int packet;
         int packetCount;
+        // Whether the screen is marked on afterwards: a card that refused the screen-off kept
+        // it on; from a silent screen-off on it may be off.
+        bool screenOn;
     };
     const ResultCodeType silent = ResultCodeType::UnauthorizedAccessReplyPacket;
     const ResultCodeType refused = ResultCodeType::Fail;
     const Case cases[] = {
         {"silent at the screen-off", [&](auto& c) { silence(c, 50); }, silent, 0,
-         TransferStep::ScreenOff, "", 0, 0},
+         TransferStep::ScreenOff, "", 0, 0, false},
         {"busy at the screen-off", [](auto& c) { c.SetReplyBodyAt(50, 1, "2"); }, refused, 2,
-         TransferStep::ScreenOff, "", 0, 0},
+         TransferStep::ScreenOff, "", 0, 0, true},
         {"silent at the clearing", [&](auto& c) { silence(c, 20); }, silent, 0,
-         TransferStep::ClearContent, "", 0, 0},
+         TransferStep::ClearContent, "", 0, 0, false},
         {"refused clearing", [](auto& c) { c.SetStatus(20, 1); }, refused, 1,
-         TransferStep::ClearContent, "", 0, 0},
+         TransferStep::ClearContent, "", 0, 0, false},
         {"silent at the first packet", [&](auto& c) { silence(c, 4); }, silent, 0,
-         TransferStep::FilePacket, "ALL.ccf", 1, 3},
+         TransferStep::FilePacket, "ALL.ccf", 1, 3, false},
         {"silent at the second file's first packet", [&](auto& c) { silenceAfter(c, 4, 3, 4); },
-         silent, 0, TransferStep::FilePacket, "P0.ACF", 1, 2},
+         silent, 0, TransferStep::FilePacket, "P0.ACF", 1, 2, false},
         {"the second file's last packet refused", [](auto& c) { c.SetReplyBodyAt(4, 5, "1"); },
-         refused, 1, TransferStep::FilePacket, "P0.ACF", 2, 2},
+         refused, 1, TransferStep::FilePacket, "P0.ACF", 2, 2, false},
         {"silent at the save", [&](auto& c) { silence(c, 21); }, silent, 0,
-         TransferStep::SaveContent, "", 0, 0},
+         TransferStep::SaveContent, "", 0, 0, false},
         {"refused save", [](auto& c) { c.SetStatus(21, 3); }, refused, 3,
-         TransferStep::SaveContent, "", 0, 0},
+         TransferStep::SaveContent, "", 0, 0, false},
         {"silent at the screen-on", [&](auto& c) { silenceAfter(c, 21, 1, 50); }, silent, 0,
-         TransferStep::ScreenOn, "", 0, 0},
+         TransferStep::ScreenOn, "", 0, 0, false},
         {"refused screen-on", [](auto& c) { c.SetReplyBodyAt(50, 2, "1"); }, refused, 1,
-         TransferStep::ScreenOn, "", 0, 0},
+         TransferStep::ScreenOn, "", 0, 0, false},
         {"no failure", [](auto&) {}, ResultCodeType::Success, 0, TransferStep::ScreenOn, "", 0,
-         0},
+         0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -989,6 +1001,7 @@ TEST_F(ProtocolManagerUdpTest, AFailedDownloadNamesTheStepAndFileItStoppedAt)
         EXPECT_EQ(result->StepPacket(), c.packet);
         EXPECT_EQ(result->StepPacketCount(), c.packetCount);
         EXPECT_TRUE(result->ErrorText().isEmpty());
+        EXPECT_EQ(mScreen.DisplayInfo().OpenScreen(), c.screenOn);
         // The clone a dialog gets says the same.
         EXPECT_EQ(result->Clone()->StepFile(), result->StepFile());
     }
