@@ -3,11 +3,13 @@
 // failure, every option ticked).
 #include "tests/screenshots/ScreenshotRegistry.h"
 
+#include "comm/frames/TProtocolResult.h"
 #include "core/helpers/NowSource.h"
 #include "core/language/TLanguageHandler.h"
 #include "model/project/RegionFactory.h"
 #include "model/project/TLedFactory.h"
 #include "platform/drives/RemovableDriveProvider.h"
+#include "ui/dialogs/ScreenSendJob.h"
 #include "ui/dialogs/TDlgSend.h"
 #include "ui/dialogs/TDlgUsbForm.h"
 
@@ -103,9 +105,13 @@ DORVESSA_SCREENSHOT("dialogs/TDlgSend-failed")
     TDlgSend* dialog = NewSendDialog(context);
     ShowPreparation(*dialog);
     dialog->ShowProgress(60, 8);
+    // The card fell silent at the third packet of a region's file.
+    TProtocolResult silent;
+    silent.SetState(ResultCodeType::UnauthorizedAccessReplyPacket);
+    silent.SetStep(TransferStep::FilePacket, QStringLiteral("p0_r0.acf"), 3, 5);
     dialog->ShowStatus(TLanguageHandler::Current().GetMessageFmt(
         QStringLiteral("Comm.SendDataFileFail"), QStringLiteral("发送失败，错误原因：%s。"),
-        {QStringLiteral("p0_r0.acf")}));
+        {ScreenSendJob::FailureReason(silent)}));
     dialog->ShowStatus(Msg("Comm.ScreenLeftOff",
                            "控制卡的屏幕已关闭，其内容不完整，请检查连接后重新发送。"));
     return dialog;
