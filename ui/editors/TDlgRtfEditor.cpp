@@ -11,6 +11,7 @@
 #include "ui/controls/TEasyColorComboBox.h"
 #include "ui/controls/TEasySpinEdit.h"
 #include "ui/editors/RichTextFormat.h"
+#include "ui/editors/RichTextToolBarLink.h"
 #include "ui/editors/TRichTextToolBar.h"
 #include "ui/editors/OfficeJob.h"
 #include "ui/editors/WordRtfImport.h"
@@ -108,53 +109,20 @@ void TDlgRtfEditor::BuildControls()
     connect(mEdit, &QWidget::customContextMenuRequested, this, &TDlgRtfEditor::ShowEditorMenu);
 
     // Edits of the selection; none while the tool bar is filled.
-    const auto guarded = [this](auto apply) {
-        return [this, apply] {
-            if (mSuppress)
-                return;
-            apply();
-            mEdit->setFocus();
-        };
+    RichTextToolBarLink::Hooks hooks;
+    hooks.guard = [this](const RichTextToolBarLink::Edit& apply) {
+        if (mSuppress)
+            return;
+        apply();
+        mEdit->setFocus();
     };
-    connect(mToolBar->fontName, &QComboBox::currentTextChanged, this, guarded([this] {
-                RichTextFormat::SetFontName(*mEdit, mToolBar->fontName->currentText());
+    hooks.setAlignment = [this](int alignment) { RichTextFormat::SetAlignment(*mEdit, alignment); };
+    hooks.setVertAlignment = [this](int alignment) { mSession.SetVertAlignment(alignment); };
+    RichTextToolBarLink::Connect(this, *mToolBar, *mEdit, hooks);
+    connect(mToolBar->fontColor, &QComboBox::currentIndexChanged, this,
+            RichTextToolBarLink::Guarded(hooks.guard, [this] {
+                RichTextToolBarLink::ApplyColor(*mToolBar, *mEdit);
             }));
-    connect(mToolBar->fontSize, &QComboBox::currentTextChanged, this, guarded([this] {
-                RichTextFormat::SetFontSize(*mEdit, mToolBar->fontSize->currentText().toInt());
-            }));
-    connect(mToolBar->fontColor, &TEasyColorComboBox::OnChange, this, guarded([this] {
-                const quint32 color = mToolBar->fontColor->SelectedColor();
-                if (color != TEasyColorComboBox::clNone)
-                    RichTextFormat::SetColor(*mEdit, color);
-            }));
-    connect(mToolBar->fontColor, &QComboBox::currentIndexChanged, this, guarded([this] {
-                const quint32 color = mToolBar->fontColor->SelectedColor();
-                if (color != TEasyColorComboBox::clNone)
-                    RichTextFormat::SetColor(*mEdit, color);
-            }));
-    connect(mToolBar->bold, &QToolButton::toggled, this,
-            guarded([this] { RichTextFormat::SetBold(*mEdit, mToolBar->bold->isChecked()); }));
-    connect(mToolBar->italic, &QToolButton::toggled, this,
-            guarded([this] { RichTextFormat::SetItalic(*mEdit, mToolBar->italic->isChecked()); }));
-    connect(mToolBar->underline, &QToolButton::toggled, this, guarded([this] {
-                RichTextFormat::SetUnderline(*mEdit, mToolBar->underline->isChecked());
-            }));
-    connect(mToolBar->left, &QToolButton::clicked, this,
-            guarded([this] { RichTextFormat::SetAlignment(*mEdit, RichTextFormat::kLeft); }));
-    connect(mToolBar->center, &QToolButton::clicked, this,
-            guarded([this] { RichTextFormat::SetAlignment(*mEdit, RichTextFormat::kCenter); }));
-    connect(mToolBar->right, &QToolButton::clicked, this,
-            guarded([this] { RichTextFormat::SetAlignment(*mEdit, RichTextFormat::kRight); }));
-    connect(mToolBar->top, &QToolButton::clicked, this,
-            guarded([this] { mSession.SetVertAlignment(vaTop); }));
-    connect(mToolBar->vCenter, &QToolButton::clicked, this,
-            guarded([this] { mSession.SetVertAlignment(vaCenter); }));
-    connect(mToolBar->bottom, &QToolButton::clicked, this,
-            guarded([this] { mSession.SetVertAlignment(vaBottom); }));
-    connect(mToolBar->wordSpace, &TEasySpinEdit::OnChange, this,
-            guarded([this] { mEdit->SetWordSpace(mToolBar->wordSpace->Value()); }));
-    connect(mToolBar->lineSpace, &TEasySpinEdit::OnChange, this,
-            guarded([this] { mEdit->SetLineSpace(mToolBar->lineSpace->Value()); }));
 
     connect(mEdit, &QTextEdit::textChanged, this, &TDlgRtfEditor::TextChanged);
     connect(mEdit, &QTextEdit::cursorPositionChanged, this, &TDlgRtfEditor::RefreshToolBar);
@@ -226,24 +194,22 @@ bool TDlgRtfEditor::Save()
 
 quint8 TDlgRtfEditor::ColorMode() const
 {
-    return mToolBar->fontColor->ColorMode();
+    return mToolBar->ColorMode();
 }
 
 void TDlgRtfEditor::SetColorMode(quint8 mode)
 {
-    if (mode != mToolBar->fontColor->ColorMode())
-        mToolBar->fontColor->SetColorMode(mode);
+    mToolBar->SetColorMode(mode);
 }
 
 quint8 TDlgRtfEditor::ColorGrayed() const
 {
-    return mToolBar->fontColor->ColorGrayed();
+    return mToolBar->ColorGrayed();
 }
 
 void TDlgRtfEditor::SetColorGrayed(quint8 grayed)
 {
-    if (grayed != mToolBar->fontColor->ColorGrayed())
-        mToolBar->fontColor->SetColorGrayed(grayed);
+    mToolBar->SetColorGrayed(grayed);
 }
 
 void TDlgRtfEditor::SetOfficeConverter(std::shared_ptr<OfficeConverter> converter)
@@ -270,20 +236,10 @@ void TDlgRtfEditor::RefreshToolBar()
 {
     const RichTextFormat::SelectionState state = RichTextFormat::ReadSelection(*mEdit);
     mSuppress = true;
-    mToolBar->bold->setChecked(state.bold);
-    mToolBar->italic->setChecked(state.italic);
-    mToolBar->underline->setChecked(state.underline);
+    RichTextToolBarLink::ShowSelection(*mToolBar, *mEdit, state);
     mToolBar->left->setChecked(state.alignment == RichTextFormat::kLeft);
     mToolBar->center->setChecked(state.alignment == RichTextFormat::kCenter);
     mToolBar->right->setChecked(state.alignment == RichTextFormat::kRight);
-    mToolBar->top->setChecked(mEdit->VertAlignment() == vaTop);
-    mToolBar->vCenter->setChecked(mEdit->VertAlignment() == vaCenter);
-    mToolBar->bottom->setChecked(mEdit->VertAlignment() == vaBottom);
-    RichTextFormat::ShowFontName(*mToolBar->fontName, state.fontName);
-    RichTextFormat::ShowFontSize(*mToolBar->fontSize, state.fontSize);
-    mToolBar->fontColor->SetSelectedColor(state.color);
-    mToolBar->wordSpace->SetValue(mEdit->WordSpace());
-    mToolBar->lineSpace->SetValue(mEdit->LineSpace());
     mSuppress = false;
 }
 

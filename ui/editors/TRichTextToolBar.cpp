@@ -121,3 +121,25 @@ void TRichTextToolBar::Retranslate(const QString& section)
     if (lineSpaceLabel)
         lineSpaceLabel->setText(text("LabelLineSpace.Caption", "行间距："));
 }
+
+quint8 TRichTextToolBar::ColorMode() const
+{
+    return fontColor->ColorMode();
+}
+
+void TRichTextToolBar::SetColorMode(quint8 mode)
+{
+    if (mode != fontColor->ColorMode())
+        fontColor->SetColorMode(mode);
+}
+
+quint8 TRichTextToolBar::ColorGrayed() const
+{
+    return fontColor->ColorGrayed();
+}
+
+void TRichTextToolBar::SetColorGrayed(quint8 grayed)
+{
+    if (grayed != fontColor->ColorGrayed())
+        fontColor->SetColorGrayed(grayed);
+}

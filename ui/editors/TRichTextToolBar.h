@@ -28,6 +28,12 @@ public:
     // The hints and captions, from the owner's section of the language file.
     void Retranslate(const QString& section);
 
+    // The screen's colours, forwarded to the colour list (only a change refills it).
+    quint8 ColorMode() const;
+    void SetColorMode(quint8 mode);
+    quint8 ColorGrayed() const;
+    void SetColorGrayed(quint8 grayed);
+
     QToolButton* left = nullptr;
     QToolButton* center = nullptr;
     QToolButton* right = nullptr;

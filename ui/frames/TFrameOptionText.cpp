@@ -8,6 +8,7 @@
 #include "ui/controls/TEasyColorComboBox.h"
 #include "ui/controls/TEasySpinEdit.h"
 #include "ui/editors/RichTextFormat.h"
+#include "ui/editors/RichTextToolBarLink.h"
 #include "ui/editors/TRichTextToolBar.h"
 #include "ui/frames/TextPasteRule.h"
 
@@ -89,45 +90,21 @@ void TFrameOptionText::BuildControls()
 
     // Each edit does nothing while the frame fills itself, and writes the region once: the
     // text changes it makes on the way are not written one by one.
-    const auto guarded = [this](auto apply) {
-        return [this, apply] {
-            if (mActive)
-                return;
-            mActive = true;
-            apply();
-            mActive = false;
-            Changed();
-        };
-    };
-    connect(mToolBar->fontName, &QComboBox::currentTextChanged, this, guarded([this] {
-                RichTextFormat::SetFontName(*mEdit, mToolBar->fontName->currentText());
-            }));
-    connect(mToolBar->fontSize, &QComboBox::currentTextChanged, this, guarded([this] {
-                RichTextFormat::SetFontSize(*mEdit, mToolBar->fontSize->currentText().toInt());
-            }));
-    const auto colour = guarded([this] {
-        const quint32 color = mToolBar->fontColor->SelectedColor();
-        if (color == TEasyColorComboBox::clNone)
+    RichTextToolBarLink::Hooks hooks;
+    hooks.guard = [this](const RichTextToolBarLink::Edit& apply) {
+        if (mActive)
             return;
-        RichTextFormat::SetColor(*mEdit, color);
-    });
-    connect(mToolBar->fontColor, &TEasyColorComboBox::OnChange, this, colour);
-    connect(mToolBar->fontColor, &QComboBox::activated, this, colour);
-    connect(mToolBar->bold, &QToolButton::toggled, this,
-            guarded([this] { RichTextFormat::SetBold(*mEdit, mToolBar->bold->isChecked()); }));
-    connect(mToolBar->italic, &QToolButton::toggled, this,
-            guarded([this] { RichTextFormat::SetItalic(*mEdit, mToolBar->italic->isChecked()); }));
-    connect(mToolBar->underline, &QToolButton::toggled, this, guarded([this] {
-                RichTextFormat::SetUnderline(*mEdit, mToolBar->underline->isChecked());
+        mActive = true;
+        apply();
+        mActive = false;
+        Changed();
+    };
+    hooks.setAlignment = [this](int alignment) { SetAlignment(alignment); };
+    RichTextToolBarLink::Connect(this, *mToolBar, *mEdit, hooks);
+    connect(mToolBar->fontColor, &QComboBox::activated, this,
+            RichTextToolBarLink::Guarded(hooks.guard, [this] {
+                RichTextToolBarLink::ApplyColor(*mToolBar, *mEdit);
             }));
-    connect(mToolBar->left, &QToolButton::clicked, this,
-            guarded([this] { SetAlignment(RichTextFormat::kLeft); }));
-    connect(mToolBar->center, &QToolButton::clicked, this,
-            guarded([this] { SetAlignment(RichTextFormat::kCenter); }));
-    connect(mToolBar->right, &QToolButton::clicked, this,
-            guarded([this] { SetAlignment(RichTextFormat::kRight); }));
-    connect(mToolBar->wordSpace, &TEasySpinEdit::OnChange, this,
-            guarded([this] { mEdit->SetWordSpace(mToolBar->wordSpace->Value()); }));
     connect(mEdit, &QTextEdit::textChanged, this, &TFrameOptionText::Changed);
     connect(mEdit, &QTextEdit::cursorPositionChanged, this, [this] {
         if (!mActive)
@@ -173,24 +150,22 @@ void TFrameOptionText::SetRegionInfo(TTextRegionInfo* region)
 
 quint8 TFrameOptionText::ColorMode() const
 {
-    return mToolBar->fontColor->ColorMode();
+    return mToolBar->ColorMode();
 }
 
 void TFrameOptionText::SetColorMode(quint8 mode)
 {
-    if (mode != mToolBar->fontColor->ColorMode())
-        mToolBar->fontColor->SetColorMode(mode);
+    mToolBar->SetColorMode(mode);
 }
 
 quint8 TFrameOptionText::ColorGrayed() const
 {
-    return mToolBar->fontColor->ColorGrayed();
+    return mToolBar->ColorGrayed();
 }
 
 void TFrameOptionText::SetColorGrayed(quint8 grayed)
 {
-    if (grayed != mToolBar->fontColor->ColorGrayed())
-        mToolBar->fontColor->SetColorGrayed(grayed);
+    mToolBar->SetColorGrayed(grayed);
 }
 
 void TFrameOptionText::RefreshToolBar()
@@ -198,13 +173,7 @@ void TFrameOptionText::RefreshToolBar()
     const RichTextFormat::SelectionState state = RichTextFormat::ReadSelection(*mEdit);
     const bool wasActive = mActive;
     mActive = true;
-    mToolBar->bold->setChecked(state.bold);
-    mToolBar->italic->setChecked(state.italic);
-    mToolBar->underline->setChecked(state.underline);
-    RichTextFormat::ShowFontName(*mToolBar->fontName, state.fontName);
-    RichTextFormat::ShowFontSize(*mToolBar->fontSize, state.fontSize);
-    mToolBar->fontColor->SetSelectedColor(state.color);
-    mToolBar->wordSpace->SetValue(mEdit->WordSpace());
+    RichTextToolBarLink::ShowSelection(*mToolBar, *mEdit, state);
     mActive = wasActive;
 }
 
