@@ -315,58 +315,65 @@ void TFrameOptionPicture::NewRtf()
 {
     if (!mRegion || !mRtfEditor)
         return;
+    RunNewRtfEditor(QString());
+}
+
+// The rich-text editor in new mode: its first save makes the file and the entry.
+void TFrameOptionPicture::RunNewRtfEditor(const QString& importFile)
+{
     mRtfEditor->SetRegion(mRegion);
     mRtfEditor->SetNewMode(true);
-    mRtfEditor->SetImportFile(QString());
+    mRtfEditor->SetImportFile(importFile);
     RunDialog(*mRtfEditor);
     RefreshRegion();
+}
+
+// The file a new entry is made from, asked under the menu command's caption ("" when there is
+// no region or the user cancelled).
+QString TFrameOptionPicture::AskNewEntryFile(const char* captionKey, const char* defaultCaption,
+                                            const QString& filter)
+{
+    if (!mRegion)
+        return QString();
+    return AskEntryFile(Text(captionKey, defaultCaption), filter);
+}
+
+void TFrameOptionPicture::AddFileEntry(int typeCode, const QString& file)
+{
+    if (mRegion->AddRtfRegion(typeCode, file, false, false))
+        AddedEntry();
 }
 
 void TFrameOptionPicture::AddRtf()
 {
-    if (!mRegion)
-        return;
     const QString file =
-        AskEntryFile(Text("mnuAddRtf.Caption", "添加超文本"), PictureEntryRules::RtfFilter());
-    if (file.isEmpty())
-        return;
-    if (mRegion->AddRtfRegion(rtfRtf, file, false, false))
-        AddedEntry();
+        AskNewEntryFile("mnuAddRtf.Caption", "添加超文本", PictureEntryRules::RtfFilter());
+    if (!file.isEmpty())
+        AddFileEntry(rtfRtf, file);
 }
 
 void TFrameOptionPicture::AddPicture()
 {
-    if (!mRegion)
-        return;
     const QString file =
-        AskEntryFile(Text("mnuAddPicture.Caption", "添加图片"), PictureEntryRules::PictureFilter());
-    if (file.isEmpty())
-        return;
-    if (mRegion->AddRtfRegion(PictureEntryRules::PictureEntryType(file), file, false, false))
-        AddedEntry();
+        AskNewEntryFile("mnuAddPicture.Caption", "添加图片", PictureEntryRules::PictureFilter());
+    if (!file.isEmpty())
+        AddFileEntry(PictureEntryRules::PictureEntryType(file), file);
 }
 
 void TFrameOptionPicture::AddWord()
 {
-    if (!mRegion || !mRtfEditor)
+    if (!mRtfEditor)
         return;
     const QString file =
-        AskEntryFile(Text("mnuAddWord.Caption", "添加Word"), PictureEntryRules::WordFilter());
-    if (file.isEmpty())
-        return;
-    mRtfEditor->SetRegion(mRegion);
-    mRtfEditor->SetNewMode(true);
-    mRtfEditor->SetImportFile(file);
-    RunDialog(*mRtfEditor);
-    RefreshRegion();
+        AskNewEntryFile("mnuAddWord.Caption", "添加Word", PictureEntryRules::WordFilter());
+    if (!file.isEmpty())
+        RunNewRtfEditor(file);
 }
 
 void TFrameOptionPicture::AddExcel()
 {
-    if (!mRegion)
-        return;
     const QString file =
-        AskEntryFile(Text("mnuAddExcel.Caption", "添加Excel"), PictureEntryRules::ExcelFilter());
+        AskNewEntryFile("mnuAddExcel.Caption", "添加Excel", PictureEntryRules::ExcelFilter());
     if (file.isEmpty())
         return;
     // The workbook's text lives only until the grid is made from it.

@@ -107,6 +107,10 @@ private:
     void Warn(const QString& text);
     // The file the user picks for a new entry, or empty; the folder is offered again next time.
     QString AskEntryFile(const QString& caption, const QString& filter);
+    QString AskNewEntryFile(const char* captionKey, const char* defaultCaption,
+                            const QString& filter);
+    void AddFileEntry(int typeCode, const QString& file);
+    void RunNewRtfEditor(const QString& importFile);
 
     TPictureRegionInfo* mRegion = nullptr;
     TDlgRtfEditor* mRtfEditor = nullptr;
