@@ -2,11 +2,9 @@
 #include "ui/dialogs/colony/TDlgColonyAddDevice.h"
 
 #include "model/project/TLedFactory.h"
-#include "ui/dialogs/colony/ColonyTexts.h"
 #include "ui/dialogs/colony/IScreenLookup.h"
 
 #include <QComboBox>
-#include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,14 +16,12 @@
 namespace {
 
 const QString kSection = QStringLiteral("TDlgColonyAddDevice");
-const ColonyTexts::Section Tr(kSection);
 
 } // namespace
 
 TDlgColonyAddDevice::TDlgColonyAddDevice(const IScreenLookup* screens, QWidget* parent)
-    : QDialog(parent), mScreens(screens)
+    : TColonyDialog(kSection, parent), mScreens(screens)
 {
-    setObjectName(kSection);
     LabelDeviceId = new QLabel(this);
     LabelDeviceId->setObjectName(QStringLiteral("LabelDeviceId"));
     LabelScreenName = new QLabel(this);
@@ -42,20 +38,12 @@ TDlgColonyAddDevice::TDlgColonyAddDevice(const IScreenLookup* screens, QWidget* 
     cmbScreenName->setObjectName(QStringLiteral("cmbScreenName"));
     cmbGroupName = new QComboBox(this);
     cmbGroupName->setObjectName(QStringLiteral("cmbGroupName"));
-    btnOK = new QPushButton(this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnOK->setDefault(true);
-    btnCancel = new QPushButton(this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    QHBoxLayout* buttons = MakeButtonRow();
 
     auto* form = new QFormLayout;
     form->addRow(LabelDeviceId, edtDeviceId);
     form->addRow(LabelScreenName, cmbScreenName);
     form->addRow(LabelGroupName, cmbGroupName);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addLayout(buttons);
@@ -63,7 +51,6 @@ TDlgColonyAddDevice::TDlgColonyAddDevice(const IScreenLookup* screens, QWidget* 
     connect(cmbScreenName, &QComboBox::currentIndexChanged, this,
             &TDlgColonyAddDevice::ScreenChanged);
     connect(btnOK, &QPushButton::clicked, this, &TDlgColonyAddDevice::accept);
-    connect(btnCancel, &QPushButton::clicked, this, &TDlgColonyAddDevice::reject);
     Translate();
 }
 
@@ -139,15 +126,7 @@ void TDlgColonyAddDevice::Translate()
     LabelDeviceId->setText(Tr("LabelDeviceId.Caption", QStringLiteral("终端ID")));
     LabelScreenName->setText(Tr("LabelScreenName.Caption", QStringLiteral("屏幕")));
     LabelGroupName->setText(Tr("LabelGroupName.Caption", QStringLiteral("组别")));
-    btnOK->setText(Tr("btnOK.Caption", QStringLiteral("确定(&O)")));
-    btnCancel->setText(Tr("btnCancel.Caption", QStringLiteral("取消(&C)")));
-}
-
-void TDlgColonyAddDevice::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        Translate();
-    QDialog::changeEvent(event);
+    TranslateButtons(QStringLiteral("确定(&O)"), QStringLiteral("取消(&C)"));
 }
 
 void TDlgColonyAddDevice::accept()

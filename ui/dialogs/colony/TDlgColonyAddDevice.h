@@ -4,7 +4,8 @@
 // empty or no screen is chosen.
 #pragma once
 
-#include <QDialog>
+#include "ui/dialogs/colony/TColonyDialog.h"
+
 #include <QStringList>
 
 class IScreenLookup;
@@ -13,7 +14,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class TDlgColonyAddDevice : public QDialog
+class TDlgColonyAddDevice : public TColonyDialog
 {
     Q_OBJECT
 
@@ -36,12 +37,11 @@ public:
 
     // An id (trimmed) and a screen are given.
     bool CanAccept() const;
-    void Translate();
+    void Translate() override;
     void accept() override;
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
 private:
     void ScreenChanged();
@@ -54,6 +54,4 @@ private:
     QLineEdit* edtDeviceId;
     QComboBox* cmbScreenName;
     QComboBox* cmbGroupName;
-    QPushButton* btnOK;
-    QPushButton* btnCancel;
 };

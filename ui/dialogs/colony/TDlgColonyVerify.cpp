@@ -6,7 +6,6 @@
 #include "core/config/TSystemConfigHandler.h"
 #include "core/helpers/MessageBoxService.h"
 #include "ui/dialogs/colony/ColonyCommand.h"
-#include "ui/dialogs/colony/ColonyTexts.h"
 
 #include <QCloseEvent>
 #include <QFormLayout>
@@ -21,7 +20,6 @@
 namespace {
 
 const QString kSection = QStringLiteral("TDlgColonyVerify");
-const ColonyTexts::Section Tr(kSection);
 constexpr quint8 kColonyLogin = 11;
 // Status codes of the main window's status bar.
 constexpr int kStatusColonyConnecting = 19;
@@ -30,9 +28,8 @@ constexpr int kStatusColonyConnected = 17;
 } // namespace
 
 TDlgColonyVerify::TDlgColonyVerify(ColonyClientInfo& client, QWidget* parent)
-    : QDialog(parent), mClient(client)
+    : TColonyDialog(kSection, parent), mClient(client)
 {
-    setObjectName(kSection);
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setPixmap(style()->standardIcon(QStyle::SP_DriveNetIcon).pixmap(48, 48));
@@ -51,11 +48,7 @@ TDlgColonyVerify::TDlgColonyVerify(ColonyClientInfo& client, QWidget* parent)
     edtPort->setObjectName(QStringLiteral("edtPort"));
     edtPort->setRange(1, 65535);
     edtPort->setSingleStep(1);
-    btnOK = new QPushButton(this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnOK->setDefault(true);
-    btnCancel = new QPushButton(this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    QHBoxLayout* buttons = MakeButtonRow();
 
     auto* form = new QFormLayout;
     form->addRow(LabelPassword, edtPassword);
@@ -64,17 +57,12 @@ TDlgColonyVerify::TDlgColonyVerify(ColonyClientInfo& client, QWidget* parent)
     auto* top = new QHBoxLayout;
     top->addWidget(Image1, 0, Qt::AlignTop);
     top->addLayout(form, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addLayout(buttons);
     edtServerIp->setMinimumWidth(200);
 
     connect(btnOK, &QPushButton::clicked, this, &TDlgColonyVerify::StartLogin);
-    connect(btnCancel, &QPushButton::clicked, this, &TDlgColonyVerify::reject);
 
     edtPassword->setText(mClient.Password);
     edtServerIp->setText(mClient.Ip);
@@ -88,15 +76,7 @@ void TDlgColonyVerify::Translate()
     LabelPassword->setText(Tr("LabelPassword.Caption", QStringLiteral("密码")));
     LabelServerIp->setText(Tr("LabelServerIp.Caption", QStringLiteral("服务器")));
     LabelPort->setText(Tr("LabelPort.Caption", QStringLiteral("端口")));
-    btnOK->setText(Tr("btnOK.Caption", QStringLiteral("确定")));
-    btnCancel->setText(Tr("btnCancel.Caption", QStringLiteral("取消")));
-}
-
-void TDlgColonyVerify::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        Translate();
-    QDialog::changeEvent(event);
+    TranslateButtons(QStringLiteral("确定"), QStringLiteral("取消"));
 }
 
 void TDlgColonyVerify::reject()

@@ -4,8 +4,7 @@
 #pragma once
 
 #include "ui/dialogs/colony/ColonyServerRules.h"
-
-#include <QDialog>
+#include "ui/dialogs/colony/TColonyDialog.h"
 
 class ColonyClientInfo;
 class QLabel;
@@ -14,7 +13,7 @@ class QPushButton;
 class QSpinBox;
 class TProtocolResult;
 
-class TDlgColonyVerify : public QDialog
+class TDlgColonyVerify : public TColonyDialog
 {
     Q_OBJECT
 
@@ -32,7 +31,7 @@ public:
     QSpinBox* PortEdit() const { return edtPort; }
     QPushButton* OkButton() const { return btnOK; }
 
-    void Translate();
+    void Translate() override;
     void reject() override;
 
 public slots:
@@ -40,7 +39,6 @@ public slots:
     void StartLogin();
 
 protected:
-    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -58,6 +56,4 @@ private:
     QLineEdit* edtPassword;
     QLineEdit* edtServerIp;
     QSpinBox* edtPort;
-    QPushButton* btnOK;
-    QPushButton* btnCancel;
 };

@@ -3,10 +3,8 @@
 
 #include "core/colony/GprsColonySettingsInfo.h"
 #include "core/config/TSystemConfigHandler.h"
-#include "ui/dialogs/colony/ColonyTexts.h"
 
 #include <QCheckBox>
-#include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,15 +16,13 @@
 namespace {
 
 const QString kSection = QStringLiteral("TDlgGprsColonySetting");
-const ColonyTexts::Section Tr(kSection);
 
 } // namespace
 
 TDlgGprsColonySetting::TDlgGprsColonySetting(GprsColonySettingsInfo& settings,
                                              TSystemConfigHandler& config, QWidget* parent)
-    : QDialog(parent), mSettings(settings), mConfig(config)
+    : TColonyDialog(kSection, parent), mSettings(settings), mConfig(config)
 {
-    setObjectName(kSection);
     LabelGprsServerIp = new QLabel(this);
     LabelGprsServerIp->setObjectName(QStringLiteral("LabelGprsServerIp"));
     LabelGprsServerPort = new QLabel(this);
@@ -52,11 +48,7 @@ TDlgGprsColonySetting::TDlgGprsColonySetting(GprsColonySettingsInfo& settings,
     edtGprsPassword = new QLineEdit(Panel1);
     edtGprsPassword->setObjectName(QStringLiteral("edtGprsPassword"));
     edtGprsPassword->setEchoMode(QLineEdit::Password);
-    btnOK = new QPushButton(this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnOK->setDefault(true);
-    btnCancel = new QPushButton(this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    QHBoxLayout* buttons = MakeButtonRow();
 
     auto* panel = new QFormLayout(Panel1);
     panel->setContentsMargins(0, 0, 0, 0);
@@ -65,10 +57,6 @@ TDlgGprsColonySetting::TDlgGprsColonySetting(GprsColonySettingsInfo& settings,
     auto* form = new QFormLayout;
     form->addRow(LabelGprsServerIp, edtGprsServerIp);
     form->addRow(LabelGprsServerPort, edtGprsServerPort);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(chkEnableAutoFillScreen);
@@ -89,7 +77,6 @@ TDlgGprsColonySetting::TDlgGprsColonySetting(GprsColonySettingsInfo& settings,
 
     connect(chkEnableAuthen, &QCheckBox::toggled, this, &TDlgGprsColonySetting::FollowAuthen);
     connect(btnOK, &QPushButton::clicked, this, &TDlgGprsColonySetting::accept);
-    connect(btnCancel, &QPushButton::clicked, this, &TDlgGprsColonySetting::reject);
     Translate();
 }
 
@@ -110,15 +97,7 @@ void TDlgGprsColonySetting::Translate()
     chkEnableAuthen->setText(Tr("chkEnableAuthen.Caption", QStringLiteral("开启权限验证")));
     LabelGprsAccount->setText(Tr("LabelGprsAccount.Caption", QStringLiteral("账号")));
     LabelGprsPassword->setText(Tr("LabelGprsPassword.Caption", QStringLiteral("密码")));
-    btnOK->setText(Tr("btnOK.Caption", QStringLiteral("确定(&O)")));
-    btnCancel->setText(Tr("btnCancel.Caption", QStringLiteral("取消(&C)")));
-}
-
-void TDlgGprsColonySetting::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        Translate();
-    QDialog::changeEvent(event);
+    TranslateButtons(QStringLiteral("确定(&O)"), QStringLiteral("取消(&C)"));
 }
 
 void TDlgGprsColonySetting::accept()

@@ -4,7 +4,7 @@
 // kept hidden and carry their values through unchanged.
 #pragma once
 
-#include <QDialog>
+#include "ui/dialogs/colony/TColonyDialog.h"
 
 class GprsColonySettingsInfo;
 class QCheckBox;
@@ -15,7 +15,7 @@ class QSpinBox;
 class QWidget;
 class TSystemConfigHandler;
 
-class TDlgGprsColonySetting : public QDialog
+class TDlgGprsColonySetting : public TColonyDialog
 {
     Q_OBJECT
 
@@ -26,11 +26,8 @@ public:
     QLineEdit* ServerIpEdit() const { return edtGprsServerIp; }
     QSpinBox* ServerPortEdit() const { return edtGprsServerPort; }
 
-    void Translate();
+    void Translate() override;
     void accept() override;
-
-protected:
-    void changeEvent(QEvent* event) override;
 
 private:
     void FollowAuthen();
@@ -49,6 +46,4 @@ private:
     QLabel* LabelGprsPassword;
     QLineEdit* edtGprsAccount;
     QLineEdit* edtGprsPassword;
-    QPushButton* btnOK;
-    QPushButton* btnCancel;
 };
