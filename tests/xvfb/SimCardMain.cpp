@@ -108,7 +108,12 @@ int main(int argc, char* argv[])
     const QCommandLineOption outOption(QStringLiteral("out"),
                                        QStringLiteral("Folder for what the card received."),
                                        QStringLiteral("folder"));
+    const QCommandLineOption delayOption(
+        QStringLiteral("reply-delay"),
+        QStringLiteral("Milliseconds each reply waits before it leaves (0: at once)."),
+        QStringLiteral("ms"), QStringLiteral("0"));
     parser.addOption(portOption);
+    parser.addOption(delayOption);
     parser.addOption(modelOption);
     parser.addOption(outOption);
     parser.process(app);
@@ -122,6 +127,12 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "dorvessa_simcard: the port is no number from 0 to 65535\n");
         return 2;
     }
+    bool delayOk = false;
+    const int replyDelayMs = parser.value(delayOption).toInt(&delayOk);
+    if (!delayOk || replyDelayMs < 0 || replyDelayMs > 5000) {
+        std::fprintf(stderr, "dorvessa_simcard: the reply delay is no number from 0 to 5000\n");
+        return 2;
+    }
     const QString folder = parser.value(outOption);
     if (!QDir().mkpath(folder)) {
         std::fprintf(stderr, "dorvessa_simcard: cannot make the folder %s\n", qPrintable(folder));
@@ -132,6 +143,8 @@ int main(int argc, char* argv[])
     udp.SetListenPort(quint16(port));
     udp.Card().SetCardInfoText("P" + parser.value(modelOption).toLatin1() +
                                ",V3.1,D1048576,c1,g0,");
+    if (replyDelayMs > 0)
+        udp.Card().SetEveryReplyFault(simcard::Fault{simcard::FaultKind::Delay, replyDelayMs});
     QString error;
     if (!udp.Start(false, &error)) {
         std::fprintf(stderr, "dorvessa_simcard: cannot listen on 127.0.0.1:%u: %s\n", port,

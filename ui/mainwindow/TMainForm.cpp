@@ -326,6 +326,9 @@ void TMainForm::CreateLayout()
     splitterBottom->setStretchFactor(0, 1);
     splitterBottom->setStretchFactor(1, 0);
     splitterBottom->setSizes({410, 255});
+    mSplitterBottom = splitterBottom;
+    // Only a drag moves the splitter with this signal; the window's own setSizes does not.
+    connect(splitterBottom, &QSplitter::splitterMoved, this, [this] { mBottomAreaSizedByUser = true; });
     setCentralWidget(central);
 
     // Status: one panel 300 wide.

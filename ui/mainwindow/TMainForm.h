@@ -296,6 +296,9 @@ private:
     void SetContinuousTopFor(TRegionInfo* region);
     TRegionInfo* SelectedRegion() const;
     void ShowOnlyRegionFrame(QWidget* frame);
+    // The bottom area takes the height the panel shown asks for, the canvas keeping at least
+    // kMinCanvasHeight, until the user drags the splitter: from then on the user's height stands.
+    void FitBottomArea();
 
     TMainFormOptions mOptions;
     bool mCreated = false;
@@ -351,6 +354,8 @@ private:
     QWidget* PanelRegionPageInfos = nullptr;
     QLabel* LabelRegionPageInfos = nullptr;
     QWidget* PanelBottom = nullptr;
+    QSplitter* mSplitterBottom = nullptr;
+    bool mBottomAreaSizedByUser = false;
     QWidget* PanelMonitorParams = nullptr;
     QScrollArea* ScrollBoxRegionParams = nullptr;
     TRegionPanel* PanelRegionParams = nullptr;

@@ -29,7 +29,11 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QSplitter>
 #include <QTreeWidgetItem>
+
+#include <algorithm>
 
 namespace
 {
@@ -112,7 +116,31 @@ void TMainForm::ShowPropertyPanel(TRegionInfo* region)
         break;
     }
     // The groups stand left to right in the panel's layout order; hidden ones take no room.
+    FitBottomArea();
     ShowPageInfo(region);
+}
+
+void TMainForm::FitBottomArea()
+{
+    constexpr int kMinCanvasHeight = 200;
+    if (!mSplitterBottom || mBottomAreaSizedByUser)
+        return;
+    const QList<int> sizes = mSplitterBottom->sizes();
+    if (sizes.size() != 2)
+        return;
+    const int total = sizes[0] + sizes[1];
+    // The scroll box keeps the size its panel first asked for as its own size hint, so the
+    // panel shown is asked itself.
+    int needed = PanelMonitorParams->sizeHint().height();
+    if (ScrollBoxRegionParams->isVisible()) {
+        needed = PanelRegionParams->sizeHint().height() + 2 * ScrollBoxRegionParams->frameWidth();
+        // A panel wider than the window scrolls sideways, and its scroll bar takes a row of its own.
+        if (PanelRegionParams->sizeHint().width() > ScrollBoxRegionParams->viewport()->width())
+            needed += ScrollBoxRegionParams->horizontalScrollBar()->sizeHint().height();
+    }
+    const int wanted = std::min(needed, std::max(0, total - kMinCanvasHeight));
+    if (wanted > 0 && wanted != sizes[1])
+        mSplitterBottom->setSizes({total - wanted, wanted});
 }
 
 void TMainForm::ShowRegionPanel(bool show, TRegionInfo* region)

@@ -111,8 +111,15 @@ void SimulatedCard::QueueFault(FaultKind kind)
 
 void SimulatedCard::SetEveryReplyFault(FaultKind kind)
 {
+    Fault fault;
+    fault.kind = kind;
+    SetEveryReplyFault(fault);
+}
+
+void SimulatedCard::SetEveryReplyFault(const Fault& fault)
+{
     QMutexLocker lock(&mLock);
-    mEveryReplyFault = kind;
+    mEveryReplyFault = fault;
 }
 
 void SimulatedCard::ClearFaults()
@@ -445,8 +452,7 @@ bool SimulatedCard::AnswerBody(const CardFrame& frame, QByteArray& body) const
 QList<ReplyChunk> SimulatedCard::Shape(const QByteArray& reply, int replyCode,
                                        const QByteArray& body, int peer)
 {
-    Fault fault;
-    fault.kind = mEveryReplyFault;
+    Fault fault = mEveryReplyFault;
     if (!mFaults.empty()) {
         fault = mFaults.front();
         mFaults.pop_front();

@@ -107,6 +107,7 @@ public:
     // A fault for every reply that has no queued fault of its own (a card that garbles all it
     // sends); FaultKind::None, the default, answers those properly.
     void SetEveryReplyFault(FaultKind kind);
+    void SetEveryReplyFault(const Fault& fault);
     // Forgets faults not used up yet.
     void ClearFaults();
     // A fault used up by the next request of that code only; it goes before the general queue.
@@ -159,7 +160,7 @@ private:
     QByteArray mColonyPassword;
     QByteArray mColonyCardList;
     bool mSilent = false;
-    FaultKind mEveryReplyFault = FaultKind::None;
+    Fault mEveryReplyFault;
     std::function<void()> mOnUnanswered;
     std::function<void(const CardFrame&)> mOnAnswered;
     // Faults and bodies aimed at one code, and how many requests of each code were answered.

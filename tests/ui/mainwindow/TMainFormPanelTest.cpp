@@ -15,6 +15,9 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -224,4 +227,34 @@ TEST_F(TMainFormPanel, FlashTextAndPictureRegionsGetTheirFramesAndANewPictureSta
     Select(mText->TreeNode());
     Select(picture->TreeNode());
     EXPECT_EQ(shown.size(), 1);
+}
+
+TEST_F(TMainFormPanel, TheBottomAreaFitsThePanelShownUntilTheUserDragsIt)
+{
+    mForm->resize(1280, 800);
+    QCoreApplication::processEvents();
+    auto* box = mForm->findChild<QScrollArea*>(QStringLiteral("ScrollBoxRegionParams"));
+    auto* splitter = mForm->findChild<QSplitter*>(QStringLiteral("SplitterBottom"));
+    ASSERT_TRUE(box && splitter);
+    for (QTreeWidgetItem* node : {mText->TreeNode(), mClock->TreeNode(), mProgram->TreeNode()}) {
+        Select(node);
+        QCoreApplication::processEvents();
+        SCOPED_TRACE(node->text(0).toStdString());
+        // The whole panel shows: no row of it hides below the window's edge.
+        EXPECT_FALSE(box->verticalScrollBar()->isVisible());
+        EXPECT_GE(box->viewport()->height(), Panel().sizeHint().height());
+        EXPECT_GE(splitter->sizes()[0], 200);
+    }
+
+    // Once the user has dragged the splitter, selecting keeps the height the user chose.
+    QWidget* handle = splitter->handle(1);
+    const QPoint grip = handle->rect().center();
+    QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(handle, grip - QPoint(0, 40));
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, grip - QPoint(0, 40));
+    QCoreApplication::processEvents();
+    const QList<int> chosen = splitter->sizes();
+    Select(mText->TreeNode());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(splitter->sizes(), chosen);
 }
