@@ -28,7 +28,7 @@ QStringList StyleTexts()
 TFrameOptionDynamicBackground::TFrameOptionDynamicBackground(QWidget* parent)
     : QFrame(parent), mGroup(new QGroupBox(this)), mEnabled(new QCheckBox(mGroup)),
       mStyleLabel(new QLabel(mGroup)), mStyle(new QComboBox(mGroup)),
-      mSpeedLabel(new QLabel(mGroup)), mSpeed(new QComboBox(mGroup))
+      mSpeedLabel(new QLabel(mGroup)), mSpeed(new QComboBox(mGroup)), mImageLight(new QLabel(mGroup))
 {
     mRules.SetVisibleQuery([this] { return isVisible(); });
     mGroup->setObjectName(QStringLiteral("GroupBoxInfo"));
@@ -37,6 +37,8 @@ TFrameOptionDynamicBackground::TFrameOptionDynamicBackground(QWidget* parent)
     mStyle->setObjectName(QStringLiteral("cmbDynamicBackgroundStyle"));
     mSpeedLabel->setObjectName(QStringLiteral("LabelDynamicBackgroundSpeed"));
     mSpeed->setObjectName(QStringLiteral("cmbDynamicBackgroundSpeed"));
+    mImageLight->setObjectName(QStringLiteral("ImageLight"));
+    mImageLight->hide();
     mStyle->addItems(StyleTexts());
     for (int speed = DynamicBackgroundRules::kMinSpeed; speed <= DynamicBackgroundRules::kMaxSpeed;
          ++speed)
@@ -50,6 +52,7 @@ TFrameOptionDynamicBackground::TFrameOptionDynamicBackground(QWidget* parent)
     grid->addWidget(mStyle, 1, 1);
     grid->addWidget(mSpeedLabel, 2, 0);
     grid->addWidget(mSpeed, 2, 1);
+    grid->addWidget(mImageLight, 0, 2, 3, 1);
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(3, 1);
     auto* layout = new QVBoxLayout(this);

@@ -31,6 +31,9 @@ public:
     QCheckBox* EnabledBox() const { return mEnabled; }
     QComboBox* StyleList() const { return mStyle; }
     QComboBox* SpeedList() const { return mSpeed; }
+    // The frame's highlight image: hidden when the frame is made, and again whenever the main
+    // window shows a screen.
+    QLabel* HighlightImage() const { return mImageLight; }
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -45,4 +48,5 @@ private:
     QComboBox* mStyle;
     QLabel* mSpeedLabel;
     QComboBox* mSpeed;
+    QLabel* mImageLight;
 };

@@ -91,6 +91,8 @@ void TMainForm::ShowPropertyPanel(TRegionInfo* region)
     case 1:
         PanelMonitorParams->show();
         ScrollBoxRegionParams->hide();
+        if (frmOptionDynamicBackground)
+            frmOptionDynamicBackground->HighlightImage()->hide();
         break;
     case 3: {
         {
