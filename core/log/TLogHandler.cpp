@@ -89,7 +89,10 @@ void TLogHandler::LogBytes(const QByteArray& data)
 
 void TLogHandler::WriteHex(const void* data, int count)
 {
-    Log(HexText(data, count));
+    // Every exchange with a card passes here: with no log open, no hex text is made.
+    QMutexLocker locker(&ProgramLogLock());
+    if (ProgramLog() && ProgramLog()->IsOpen())
+        ProgramLog()->WriteLine(HexText(data, count));
 }
 
 QString TLogHandler::HexText(const void* data, int count)
