@@ -492,19 +492,30 @@ TEST_F(ProjectFileTest, SaveSurvivesBeingKilledAtAnyMoment)
     dm.SetDatabaseFile(QString());
 
     // Kills spread from before a save's first row to after its rename: the moments are drawn
-    // over three saves' time, measured here. 20 kills by default; a long run by hand sets
-    // DORVESSA_CRASH_KILLS (and DORVESSA_CRASH_SECONDS, 30 s by default, the most it may take
-    // once 6 kills are made).
-    QElapsedTimer saveTime;
-    saveTime.start();
+    // over three times what a child takes from its start to its first finished save, measured
+    // here under the machine's load of the moment (a fork of this process can take longer than
+    // the save itself). 20 kills by default; a long run by hand sets DORVESSA_CRASH_KILLS (and
+    // DORVESSA_CRASH_SECONDS, 30 s by default, the most it may take once 6 kills are made).
+    qint64 saveUs = 0;
     {
+        const ino_t before = FileIdentity(file);
+        QElapsedTimer saveTime;
+        saveTime.start();
+        const pid_t child = StartSavingChild(file, {});
+        ASSERT_GE(child, 0);
+        while (FileIdentity(file) == before && saveTime.elapsed() < 20000)
+            ::usleep(200);
+        saveUs = saveTime.nsecsElapsed() / 1000;
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        // A whole save here clears what the measured child may have left.
         TLedFactoryList screens;
         MakeGeneration(screens, 1);
         GetProjectHandler().SaveProject(screens, file);
+        dm.SetDatabaseFile(QString());
     }
-    dm.SetDatabaseFile(QString());
-    const qint64 saveUs = saveTime.nsecsElapsed() / 1000;
-    const int killWindowUs = int(std::clamp<qint64>(saveUs * 3, 20000, 1500000));
+    int killWindowUs = int(std::clamp<qint64>(saveUs * 3, 20000, 3000000));
     std::mt19937 random(20261215);
     bool set = false;
     const int limitSeconds = qEnvironmentVariableIntValue("DORVESSA_CRASH_SECONDS", &set);
@@ -531,6 +542,10 @@ TEST_F(ProjectFileTest, SaveSurvivesBeingKilledAtAnyMoment)
             ++killsInsideASave;
         if (FileIdentity(file) != before)
             ++killsAfterACommit;
+        // A machine that slowed down since the measure: no save got through yet, so give the
+        // next kills more time.
+        if (k >= 5 && killsAfterACommit == 0)
+            killWindowUs = std::min(killWindowUs * 2, 10000000);
         if (k % 10 == 0) {
             EXPECT_EQ(RunShell(file, QStringLiteral("pragma integrity_check;")).trimmed(),
                       QStringLiteral("ok"))
