@@ -3,6 +3,7 @@
 
 #include <QVariant>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -16,6 +17,21 @@ double TwipsToPixels(int twips)
 int PixelsToTwips(double pixels)
 {
     return int(std::lround(pixels * kTwipsPerPixel));
+}
+
+double BorderTwipsToPixels(int twips)
+{
+    return std::max(1.0, TwipsToPixels(twips));
+}
+
+int BorderPixelsToTwips(double pixels, const QVariant& storedTwips)
+{
+    if (storedTwips.isValid()) {
+        const int twips = storedTwips.toInt();
+        if (twips > 0 && BorderTwipsToPixels(twips) == pixels)
+            return twips;
+    }
+    return std::max(1, PixelsToTwips(pixels));
 }
 
 QString FontFamily(const QTextCharFormat& format)

@@ -32,7 +32,41 @@ enum Property {
     // Picture bytes as they came in (PNG or JPEG) and their kind ("png", "jpeg").
     PictureData,
     PictureKind,
+    // A table cell's border widths in twips as the file had them (\brdrw), one per side.
+    CellTopBorderTwips,
+    CellLeftBorderTwips,
+    CellBottomBorderTwips,
+    CellRightBorderTwips,
 };
+
+// One side of a table cell's border: the RTF word that opens it and the Qt properties of the
+// cell format that hold it. The four sides come in the order RTF writes them (top, left,
+// bottom, right).
+struct CellBorderSide
+{
+    const char* word;
+    QTextFormat::Property width;
+    QTextFormat::Property style;
+    QTextFormat::Property brush;
+    Property twips;
+};
+inline constexpr CellBorderSide kCellBorderSides[] = {
+    {"clbrdrt", QTextFormat::TableCellTopBorder, QTextFormat::TableCellTopBorderStyle,
+     QTextFormat::TableCellTopBorderBrush, CellTopBorderTwips},
+    {"clbrdrl", QTextFormat::TableCellLeftBorder, QTextFormat::TableCellLeftBorderStyle,
+     QTextFormat::TableCellLeftBorderBrush, CellLeftBorderTwips},
+    {"clbrdrb", QTextFormat::TableCellBottomBorder, QTextFormat::TableCellBottomBorderStyle,
+     QTextFormat::TableCellBottomBorderBrush, CellBottomBorderTwips},
+    {"clbrdrr", QTextFormat::TableCellRightBorder, QTextFormat::TableCellRightBorderStyle,
+     QTextFormat::TableCellRightBorderBrush, CellRightBorderTwips},
+};
+
+// The pixel width of a border of this many twips: at least one pixel, so that a hairline of
+// the file still lights a row of LEDs.
+double BorderTwipsToPixels(int twips);
+// The twips to write for a border this wide; the file's own value while the width is the one
+// it gave.
+int BorderPixelsToTwips(double pixels, const QVariant& storedTwips);
 
 double TwipsToPixels(int twips);
 int PixelsToTwips(double pixels);

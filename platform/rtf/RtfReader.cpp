@@ -11,6 +11,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextTable>
 #include <QUrl>
 
 #include <algorithm>
@@ -30,6 +31,10 @@ constexpr int kMaxPicturePixels = 32767;
 // A font's \fcharset, when given, names the code page of its \'hh bytes; a font without one
 // (or with one we don't know) uses the document's \ansicpg.
 constexpr int kCharsetUnset = -1;
+// Cells of one table row kept (as many as Word allows); the text of further cells goes into the
+// last one.
+constexpr int kMaxTableColumns = 63;
+constexpr int kMaxBorderTwips = 1440;
 
 // The Windows code page of a font character set; 0 when the document's code page holds.
 int CodePageOfCharset(int charset)
@@ -78,6 +83,30 @@ struct ParaState
     int fi = 0;
     int sb = 0;
     int sa = 0;
+    bool inTable = false; // \intbl: the paragraph is in a table cell
+};
+
+// One side of a cell's border as a row definition gives it.
+struct BorderState
+{
+    bool on = false;
+    QTextFrameFormat::BorderStyle style = QTextFrameFormat::BorderStyle_Solid;
+    int widthTwips = 0;
+    int color = 0; // colour-table index, 0 = automatic
+};
+
+// One cell of a row definition (\trowd ... \cellx): its right edge and its four border sides
+// in the order of RtfFormat::kCellBorderSides.
+struct CellDefinition
+{
+    int rightTwips = 0;
+    BorderState sides[4];
+};
+
+struct RowDefinition
+{
+    int leftTwips = 0;
+    std::vector<CellDefinition> cells;
 };
 
 struct GroupState
@@ -178,6 +207,13 @@ private:
     void FinishFontEntry();
     void FinishColorEntry();
     void InsertPicture();
+    void RowWord(const QByteArray& word, bool hasParameter, int parameter);
+    void SyncTable();
+    void StartTable();
+    void LeaveTable();
+    void EndCell();
+    void EndRow();
+    void ApplyRowDefinition();
 
     QTextCursor& mCursor;
     bool mWholeDocument;
@@ -204,6 +240,17 @@ private:
     int mSkipChars = 0;
     bool mPendingParagraph = false;
     int mParagraphs = 0;
+
+    // Tables: the row definition being read or last read, the border side its next \brdr
+    // words describe (-1: none of a cell's), and where the text of the open table goes.
+    RowDefinition mRowDefinition;
+    CellDefinition mCellDefinition;
+    int mBorderSide = -1;
+    QTextTable* mTable = nullptr;
+    int mRow = 0;
+    int mColumn = 0;
+    bool mCellEnded = false; // the next content opens the cell mColumn
+    bool mRowEnded = false;  // the next content in the table opens a new row
 };
 
 void Parser::Run(const QByteArray& data)
@@ -275,6 +322,8 @@ void Parser::CloseGroup()
 {
     FlushText();
     if (mStack.size() == 1) {
+        if (mTable)
+            LeaveTable();
         // The document group ends: the last paragraph without a mark takes the state it ends in.
         if (!mPendingParagraph && (mWholeDocument || mParagraphs > 0))
             ApplyParagraph();
@@ -499,15 +548,23 @@ void Parser::TextControlWord(const QByteArray& word, bool hasParameter, int para
         --mSkipChars;
         return;
     }
+    if (word == "cell")
+        group.para.inTable = true; // a cell mark is in a table even where \intbl was left out
     FlushText();
     CharState& chars = group.chars;
     ParaState& para = group.para;
     const bool on = !hasParameter || parameter != 0;
-    if (word == "par" || word == "sect" || word == "page" || word == "row") {
+    if (word == "par" || word == "sect" || word == "page" || word == "nestrow") {
         EndParagraph();
+    } else if (word == "cell") {
+        EndCell();
+    } else if (word == "row") {
+        EndRow();
+    } else if (word == "intbl") {
+        para.inTable = on;
     } else if (word == "line") {
         SpecialCharacter(QChar::LineSeparator);
-    } else if (word == "tab" || word == "cell") {
+    } else if (word == "tab" || word == "nestcell") {
         SpecialCharacter(QLatin1Char('\t'));
     } else if (word == "plain") {
         chars = CharState{};
@@ -560,6 +617,9 @@ void Parser::TextControlWord(const QByteArray& word, bool hasParameter, int para
         para.sa = std::clamp(parameter, 0, 32767);
     } else if (word == "uc") {
         group.unicodeSkip = std::clamp(parameter, 0, 16);
+    } else if (word.startsWith("tr") || word.startsWith("cl") || word.startsWith("brdr")
+               || word == "cellx" || word == "box") {
+        RowWord(word, hasParameter, parameter);
     } else if (word == "ansicpg") {
         mCodePage = parameter;
     } else if (word == "deff") {
@@ -708,8 +768,210 @@ QTextBlockFormat Parser::BlockFormat() const
     return format;
 }
 
+void Parser::RowWord(const QByteArray& word, bool hasParameter, int parameter)
+{
+    if (word == "trowd") {
+        mRowDefinition = RowDefinition{};
+        mCellDefinition = CellDefinition{};
+        mBorderSide = -1;
+        return;
+    }
+    if (word == "trleft") {
+        mRowDefinition.leftTwips = std::clamp(parameter, -32767, 32767);
+        return;
+    }
+    if (word == "cellx") {
+        mCellDefinition.rightTwips = std::clamp(parameter, -32767, 32767);
+        if (mRowDefinition.cells.size() < std::size_t(kMaxTableColumns))
+            mRowDefinition.cells.push_back(mCellDefinition);
+        mCellDefinition = CellDefinition{};
+        mBorderSide = -1;
+        return;
+    }
+    for (int side = 0; side < 4; ++side) {
+        if (word == RtfFormat::kCellBorderSides[side].word) {
+            mBorderSide = side;
+            mCellDefinition.sides[side] = BorderState{};
+            return;
+        }
+    }
+    if (!word.startsWith("brdr")) {
+        // Row and paragraph borders (\trbrdrt, \brdrt, \box ...) are not a cell's: the
+        // \brdr words after them leave the cell alone.
+        if (word.startsWith("trbrdr") || word == "box")
+            mBorderSide = -1;
+        return;
+    }
+    if (word == "brdrt" || word == "brdrb" || word == "brdrl" || word == "brdrr"
+        || word == "brdrbtw" || word == "brdrbar") {
+        mBorderSide = -1;
+        return;
+    }
+    if (mBorderSide < 0)
+        return;
+    BorderState& border = mCellDefinition.sides[mBorderSide];
+    if (word == "brdrw") {
+        border.widthTwips = std::clamp(hasParameter ? parameter : 0, 0, kMaxBorderTwips);
+    } else if (word == "brdrcf") {
+        border.color = std::max(0, parameter);
+    } else if (word == "brdrnone" || word == "brdrnil" || word == "brdrtbl") {
+        border.on = false;
+    } else if (word != "brdrsp") {
+        border.on = true;
+        if (word == "brdrdb")
+            border.style = QTextFrameFormat::BorderStyle_Double;
+        else if (word == "brdrdot")
+            border.style = QTextFrameFormat::BorderStyle_Dotted;
+        else if (word == "brdrdash" || word == "brdrdashsm")
+            border.style = QTextFrameFormat::BorderStyle_Dashed;
+        else if (word == "brdrdashd")
+            border.style = QTextFrameFormat::BorderStyle_DotDash;
+        else if (word == "brdrdashdd")
+            border.style = QTextFrameFormat::BorderStyle_DotDotDash;
+        else
+            border.style = QTextFrameFormat::BorderStyle_Solid;
+    }
+}
+
+// Where the text of the current paragraph goes: into the open table's cell when the paragraph
+// is in a table, else after the table.
+void Parser::SyncTable()
+{
+    const bool inTable = Top().para.inTable;
+    if (!mTable) {
+        if (inTable)
+            StartTable();
+        return;
+    }
+    if (!inTable) {
+        LeaveTable();
+        return;
+    }
+    if (mRowEnded) {
+        mTable->appendRows(1);
+        ++mRow;
+        mColumn = 0;
+        mRowEnded = false;
+        mCellEnded = true;
+    }
+    if (mCellEnded) {
+        if (mColumn >= mTable->columns())
+            mTable->appendColumns(1);
+        mCursor = mTable->cellAt(mRow, mColumn).firstCursorPosition();
+        mCellEnded = false;
+        mPendingParagraph = false;
+    }
+}
+
+void Parser::StartTable()
+{
+    const int columns = std::max(1, int(mRowDefinition.cells.size()));
+    QTextTableFormat format;
+    format.setBorder(0); // the cells have their own borders
+    format.setBorderCollapse(true);
+    format.setCellSpacing(0);
+    format.setCellPadding(1);
+    format.setAlignment(Qt::AlignLeft);
+    mTable = mCursor.insertTable(1, columns, format);
+    mRow = 0;
+    mColumn = 0;
+    mRowEnded = false;
+    mCursor = mTable->cellAt(0, 0).firstCursorPosition();
+    mCellEnded = false;
+    mPendingParagraph = false;
+}
+
+void Parser::LeaveTable()
+{
+    if (!mRowEnded)
+        ApplyRowDefinition(); // a last row without its \row keeps its borders too
+    mCursor.setPosition(mTable->lastPosition() + 1);
+    mTable = nullptr;
+    mRowEnded = false;
+    mCellEnded = false;
+    mPendingParagraph = false;
+}
+
+void Parser::EndCell()
+{
+    FlushText();
+    SyncTable();
+    if (mPendingParagraph)
+        mCursor.insertBlock();
+    ApplyParagraph();
+    mPendingParagraph = false;
+    ++mParagraphs;
+    if (mColumn + 1 < kMaxTableColumns) {
+        ++mColumn;
+        mCellEnded = true;
+    } else {
+        mPendingParagraph = true; // the text of cells past the last goes into the last one
+    }
+}
+
+void Parser::EndRow()
+{
+    FlushText();
+    if (!mTable) {
+        EndParagraph(); // a row mark without cells ends its paragraph
+        return;
+    }
+    if (!mRowEnded) {
+        ApplyRowDefinition();
+        mRowEnded = true;
+        mCellEnded = false;
+        mPendingParagraph = false;
+    }
+}
+
+void Parser::ApplyRowDefinition()
+{
+    // The column widths come from the row that defines the most cells.
+    QTextTableFormat tableFormat = mTable->format();
+    if (std::size_t(tableFormat.columnWidthConstraints().size()) < mRowDefinition.cells.size()) {
+        QList<QTextLength> widths;
+        int left = mRowDefinition.leftTwips;
+        for (const CellDefinition& cell : mRowDefinition.cells) {
+            widths << QTextLength(QTextLength::FixedLength,
+                                  RtfFormat::TwipsToPixels(std::max(1, cell.rightTwips - left)));
+            left = cell.rightTwips;
+        }
+        tableFormat.setColumnWidthConstraints(widths);
+        mTable->setFormat(tableFormat);
+    }
+    const int cells = std::min(mTable->columns(), int(mRowDefinition.cells.size()));
+    for (int column = 0; column < cells; ++column) {
+        QTextTableCell cell = mTable->cellAt(mRow, column);
+        if (cell.row() != mRow || cell.column() != column)
+            continue;
+        QTextTableCellFormat format = cell.format().toTableCellFormat();
+        const CellDefinition& definition = mRowDefinition.cells[std::size_t(column)];
+        for (int side = 0; side < 4; ++side) {
+            const RtfFormat::CellBorderSide& names = RtfFormat::kCellBorderSides[side];
+            const BorderState& border = definition.sides[side];
+            if (!border.on) {
+                format.setProperty(names.width, 0.0);
+                format.setProperty(names.style, QTextFrameFormat::BorderStyle_None);
+                format.clearProperty(names.brush);
+                format.clearProperty(names.twips);
+                continue;
+            }
+            format.setProperty(names.width, RtfFormat::BorderTwipsToPixels(border.widthTwips));
+            format.setProperty(names.style, border.style);
+            const bool known = border.color > 0 && border.color < int(mColors.size())
+                               && mColors[std::size_t(border.color)].isValid();
+            // An automatic colour is the text's default: black in a word processor.
+            const QColor color = known ? mColors[std::size_t(border.color)] : QColor(Qt::black);
+            format.setProperty(names.brush, QBrush(color));
+            format.setProperty(names.twips, border.widthTwips);
+        }
+        cell.setFormat(format);
+    }
+}
+
 void Parser::BeginContent()
 {
+    SyncTable();
     if (mPendingParagraph) {
         mCursor.insertBlock();
         mPendingParagraph = false;
@@ -738,6 +1000,7 @@ void Parser::ApplyParagraph()
 void Parser::EndParagraph()
 {
     FlushText();
+    SyncTable();
     // A paragraph mark opens the next paragraph only when content follows it: the last mark of
     // a document is the document's own end.
     if (mPendingParagraph)

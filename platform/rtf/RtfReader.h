@@ -1,7 +1,9 @@
 // Reads RTF as content files, pasted text and other word processors hold it into a QTextDocument:
 // legacy code-page escapes (GBK), Unicode escapes, font and colour tables, character and paragraph
-// formats, PNG and JPEG pictures. Groups it does not know are skipped without losing the text
-// around them; embedded objects are never run, at most their result picture is shown.
+// formats, PNG and JPEG pictures, tables (rows of cells with their column widths and cell
+// borders; a table inside a cell is read as that cell's text). Groups it does not know are
+// skipped without losing the text around them; embedded objects are never run, at most their
+// result picture is shown.
 #pragma once
 
 #include <QByteArray>

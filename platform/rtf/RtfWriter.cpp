@@ -8,8 +8,10 @@
 #include <QColor>
 #include <QImage>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFragment>
+#include <QTextTable>
 #include <QUrl>
 
 #include <algorithm>
@@ -46,7 +48,12 @@ private:
     int HalfPoints(const QTextCharFormat& format) const;
     void CollectTables();
     void WriteHeader(QByteArray& out) const;
-    void WriteParagraph(QByteArray& out, const QTextBlock& block);
+    void WriteParagraph(QByteArray& out, const QTextBlock& block, bool inTable = false);
+    void WriteBlockContent(QByteArray& out, const QTextBlock& block);
+    void WriteTable(QByteArray& out, QTextTable* table);
+    void WriteCellDefinition(QByteArray& out, const QTextTable* table, const QTextTableCell& cell,
+                             int rightTwips);
+    QTextTable* OutermostTable(const QTextBlock& block) const;
     void WriteRunFormat(QByteArray& out, const QTextCharFormat& format);
     void WriteText(QByteArray& out, const QString& text) const;
     void WritePicture(QByteArray& out, const QTextImageFormat& format) const;
@@ -185,10 +192,12 @@ void Writer::WriteHeader(QByteArray& out) const
     out.append("}\r\n\\viewkind4");
 }
 
-void Writer::WriteParagraph(QByteArray& out, const QTextBlock& block)
+void Writer::WriteParagraph(QByteArray& out, const QTextBlock& block, bool inTable)
 {
     const QTextBlockFormat format = block.blockFormat();
     out.append("\\pard");
+    if (inTable)
+        out.append("\\intbl");
     const Qt::Alignment alignment = format.alignment() & Qt::AlignHorizontal_Mask;
     if (alignment & Qt::AlignHCenter)
         out.append("\\qc");
@@ -289,6 +298,127 @@ void Writer::WritePicture(QByteArray& out, const QTextImageFormat& format) const
     out.append('}');
 }
 
+void Writer::WriteBlockContent(QByteArray& body, const QTextBlock& block)
+{
+    const std::vector<Run> runs = BlockRuns(block);
+    if (runs.empty())
+        WriteRunFormat(body, block.charFormat()); // an empty line keeps its height
+    for (const Run& run : runs) {
+        if (run.format.isImageFormat()) {
+            for (const QChar ch : run.text) {
+                if (ch.unicode() != 0xFFFC)
+                    continue;
+                WriteRunFormat(body, run.format);
+                WritePicture(body, run.format.toImageFormat());
+            }
+            continue;
+        }
+        WriteRunFormat(body, run.format);
+        WriteText(body, run.text);
+    }
+}
+
+QTextTable* Writer::OutermostTable(const QTextBlock& block) const
+{
+    QTextTable* outermost = nullptr;
+    for (QTextFrame* frame = QTextCursor(block).currentFrame(); frame;
+         frame = frame->parentFrame()) {
+        if (auto* table = qobject_cast<QTextTable*>(frame))
+            outermost = table;
+    }
+    return outermost;
+}
+
+const char* BorderStyleWord(QTextFrameFormat::BorderStyle style)
+{
+    switch (style) {
+    case QTextFrameFormat::BorderStyle_Double: return "\\brdrdb";
+    case QTextFrameFormat::BorderStyle_Dotted: return "\\brdrdot";
+    case QTextFrameFormat::BorderStyle_Dashed: return "\\brdrdash";
+    case QTextFrameFormat::BorderStyle_DotDash: return "\\brdrdashd";
+    case QTextFrameFormat::BorderStyle_DotDotDash: return "\\brdrdashdd";
+    default: return "\\brdrs";
+    }
+}
+
+// A cell's four border sides as Qt lays them out: the cell's own values, else the table's.
+void Writer::WriteCellDefinition(QByteArray& out, const QTextTable* table,
+                                 const QTextTableCell& cell, int rightTwips)
+{
+    const QTextTableFormat tableFormat = table->format();
+    const QTextTableCellFormat format = cell.format().toTableCellFormat();
+    for (const RtfFormat::CellBorderSide& side : RtfFormat::kCellBorderSides) {
+        const double width = format.hasProperty(side.width) ? format.doubleProperty(side.width)
+                                                            : tableFormat.border();
+        const auto style = QTextFrameFormat::BorderStyle(
+            format.hasProperty(side.style) ? format.intProperty(side.style)
+                                           : int(tableFormat.borderStyle()));
+        if (width <= 0 || style == QTextFrameFormat::BorderStyle_None)
+            continue;
+        const QBrush brush = format.hasProperty(side.brush) ? format.brushProperty(side.brush)
+                                                            : tableFormat.borderBrush();
+        out.append(QByteArray("\\") + side.word + BorderStyleWord(style) + "\\brdrw"
+                   + QByteArray::number(RtfFormat::BorderPixelsToTwips(
+                       width, format.property(side.twips))));
+        if (brush.style() != Qt::NoBrush)
+            out.append("\\brdrcf" + QByteArray::number(ColorIndex(brush.color())));
+    }
+    out.append("\\cellx" + QByteArray::number(rightTwips));
+}
+
+// Every row: its definition (cell borders and right edges), then each cell's paragraphs, the
+// last one ending with \cell. A cell covered by one spanning from above is written empty, so
+// the rows keep their columns; a table inside a cell is written as that cell's paragraphs.
+void Writer::WriteTable(QByteArray& out, QTextTable* table)
+{
+    const QTextTableFormat format = table->format();
+    const QList<QTextLength> constraints = format.columnWidthConstraints();
+    const double textWidth = mDocument->textWidth() > 0 ? mDocument->textWidth() : 600.0;
+    std::vector<int> rightEdges;
+    double edge = 0;
+    for (int column = 0; column < table->columns(); ++column) {
+        double width = textWidth / table->columns();
+        if (column < constraints.size()) {
+            const QTextLength& length = constraints.at(column);
+            if (length.type() == QTextLength::FixedLength)
+                width = length.rawValue();
+            else if (length.type() == QTextLength::PercentageLength)
+                width = textWidth * length.rawValue() / 100;
+        }
+        edge += std::max(1.0, width);
+        rightEdges.push_back(RtfFormat::PixelsToTwips(edge));
+    }
+    for (int row = 0; row < table->rows(); ++row) {
+        out.append("\\trowd\\trgaph0\\trleft0");
+        std::vector<QTextTableCell> cells;
+        for (int column = 0; column < table->columns(); ++column) {
+            const QTextTableCell cell = table->cellAt(row, column);
+            if (cell.column() != column)
+                continue; // covered by a cell spanning from the left
+            const int last = std::min(table->columns(), cell.column() + cell.columnSpan()) - 1;
+            WriteCellDefinition(out, table, cell, rightEdges[std::size_t(std::max(column, last))]);
+            cells.push_back(cell.row() == row ? cell : QTextTableCell());
+        }
+        out.append("\r\n");
+        for (const QTextTableCell& cell : cells) {
+            if (!cell.isValid()) {
+                out.append("\\pard\\intbl\\plain\\cell\r\n");
+                continue;
+            }
+            for (QTextBlock block = mDocument->findBlock(cell.firstPosition()); block.isValid();
+                 block = block.next()) {
+                WriteParagraph(out, block, true);
+                WriteBlockContent(out, block);
+                const bool lastInCell = block.position() + block.length() > cell.lastPosition();
+                out.append(lastInCell ? "\\cell\r\n" : "\\par\r\n");
+                if (lastInCell)
+                    break;
+            }
+        }
+        out.append("\\row\r\n");
+    }
+}
+
 QByteArray Writer::Write()
 {
     CollectTables();
@@ -298,23 +428,13 @@ QByteArray Writer::Write()
          block = block.next()) {
         if (block.position() > mTo || (block.position() == mTo && !mWholeDocument && mTo > mFrom))
             break;
-        WriteParagraph(body, block);
-        const std::vector<Run> runs = BlockRuns(block);
-        if (runs.empty())
-            WriteRunFormat(body, block.charFormat()); // an empty line keeps its height
-        for (const Run& run : runs) {
-            if (run.format.isImageFormat()) {
-                for (const QChar ch : run.text) {
-                    if (ch.unicode() != 0xFFFC)
-                        continue;
-                    WriteRunFormat(body, run.format);
-                    WritePicture(body, run.format.toImageFormat());
-                }
-                continue;
-            }
-            WriteRunFormat(body, run.format);
-            WriteText(body, run.text);
+        if (QTextTable* table = mWholeDocument ? OutermostTable(block) : nullptr) {
+            WriteTable(body, table);
+            block = mDocument->findBlock(table->lastPosition());
+            continue;
         }
+        WriteParagraph(body, block);
+        WriteBlockContent(body, block);
         const int separator = block.position() + block.length() - 1;
         const bool lastBlock = !block.next().isValid();
         if (mWholeDocument || (!lastBlock && separator >= mFrom && separator < mTo))

@@ -1,6 +1,7 @@
 // Writes a QTextDocument, or a range of it, as RTF that RtfReader reads back unchanged and other
 // word processors open: Unicode escapes with a one-byte fallback, font and colour tables,
-// character and paragraph formats, pictures as PNG or JPEG.
+// character and paragraph formats, pictures as PNG or JPEG, tables with their column widths and
+// cell borders (width, style, colour).
 #pragma once
 
 #include <QByteArray>

@@ -7,8 +7,10 @@
 #include <QFile>
 #include <QString>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFragment>
+#include <QTextTable>
 
 #include <ostream>
 
@@ -37,6 +39,73 @@ inline QString DumpCharFormat(const QTextCharFormat& f)
     return s + QLatin1Char(']');
 }
 
+// One side of a cell's border as it is drawn: "-" for none, else width/style/colour.
+inline QString DumpBorder(const QTextTableCellFormat& f, const RtfFormat::CellBorderSide& side)
+{
+    if (!f.hasProperty(side.width) || f.doubleProperty(side.width) <= 0
+        || f.intProperty(side.style) == QTextFrameFormat::BorderStyle_None)
+        return QStringLiteral("-");
+    const QBrush brush = f.brushProperty(side.brush);
+    return QStringLiteral("%1/%2/%3")
+        .arg(f.doubleProperty(side.width))
+        .arg(f.intProperty(side.style))
+        .arg(brush.style() == Qt::NoBrush ? QStringLiteral("none") : brush.color().name());
+}
+
+inline void CollectTables(QTextFrame* frame, QList<QTextTable*>& tables)
+{
+    for (QTextFrame* child : frame->childFrames()) {
+        if (auto* table = qobject_cast<QTextTable*>(child))
+            tables << table;
+        CollectTables(child, tables);
+    }
+}
+
+inline QList<QTextTable*> Tables(const QTextDocument& doc)
+{
+    QList<QTextTable*> tables;
+    CollectTables(doc.rootFrame(), tables);
+    return tables;
+}
+
+// The text of a cell, paragraphs separated by '\n'.
+inline QString CellText(const QTextTableCell& cell)
+{
+    QTextCursor cursor = cell.firstCursorPosition();
+    cursor.setPosition(cell.lastPosition(), QTextCursor::KeepAnchor);
+    return cursor.selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+}
+
+// Every table: its size, column widths, and each cell's text and border sides (top, left,
+// bottom, right).
+inline QString DumpTables(const QTextDocument& doc)
+{
+    QString out;
+    for (const QTextTable* table : Tables(doc)) {
+        QStringList widths;
+        for (const QTextLength& length : table->format().columnWidthConstraints())
+            widths << QString::number(length.rawValue());
+        out += QStringLiteral("<table %1x%2 widths=%3>\n")
+                   .arg(table->rows())
+                   .arg(table->columns())
+                   .arg(widths.join(QLatin1Char(',')));
+        for (int row = 0; row < table->rows(); ++row) {
+            for (int column = 0; column < table->columns(); ++column) {
+                const QTextTableCell cell = table->cellAt(row, column);
+                const QTextTableCellFormat f = cell.format().toTableCellFormat();
+                QStringList sides;
+                for (const RtfFormat::CellBorderSide& side : RtfFormat::kCellBorderSides)
+                    sides << DumpBorder(f, side);
+                out += QStringLiteral("<cell %1,%2 %3>%4\n")
+                           .arg(row)
+                           .arg(column)
+                           .arg(sides.join(QLatin1Char(' ')), CellText(cell));
+            }
+        }
+    }
+    return out;
+}
+
 inline QString DumpDocument(const QTextDocument& doc)
 {
     QString out;
@@ -61,7 +130,7 @@ inline QString DumpDocument(const QTextDocument& doc)
         }
         out += QStringLiteral("</p>\n");
     }
-    return out;
+    return out + DumpTables(doc);
 }
 
 // The document's characters as stored: line separators stay U+2028, paragraphs end with '\n'.

@@ -299,3 +299,94 @@ TEST(RtfReaderTest, HostileNumbersAreClamped)
     ASSERT_FALSE(runs.empty());
     EXPECT_LE(runs[0].charFormat().fontPointSize(), 1638.0);
 }
+
+TEST(RtfReaderTest, TablesKeepTheirCellsWidthsAndBorders)
+{
+    // Rows as word processors write them: a row definition (cell borders, right edges), then
+    // the cells' paragraphs. The second row defines three cells and holds four (the added
+    // column takes its neighbour's width), and its first cell's top border is followed by a
+    // row border that is not the cell's.
+    const QByteArray rtf =
+        "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red0\\green0\\blue0;"
+        "\\red0\\green0\\blue255;}\r\n"
+        "\\pard\\plain Before\\par\r\n"
+        "\\trowd\\trleft0\\clbrdrt\\brdrs\\brdrw10\\brdrcf1\\clbrdrl\\brdrs\\brdrw10\\brdrcf1"
+        "\\clbrdrb\\brdrdb\\brdrw30\\brdrcf2\\clbrdrr\\brdrs\\brdrw10\\brdrcf1\\cellx1500"
+        "\\clbrdrt\\brdrnone\\clbrdrr\\brdrdot\\brdrw15\\cellx3000\r\n"
+        "\\pard\\intbl A1\\par second\\cell\\pard\\intbl B1\\cell\\row\\pard\r\n"
+        "\\trowd\\clbrdrt\\brdrs\\trbrdrb\\brdrs\\brdrw80\\brdrcf2\\cellx1500\\cellx3000"
+        "\\cellx4500\r\n"
+        "\\pard\\intbl\\box\\brdrs\\brdrw60 A2\\cell B2\\cell C2\\cell D2\\cell\\row\r\n"
+        "\\pard After\\par}";
+    QTextDocument doc;
+    RtfReader::Read(rtf, &doc);
+    const QString expected = QStringLiteral(
+        "<table 2x4 widths=100,100,100,100>\n"
+        "<cell 0,0 1/3/#000000 1/3/#000000 2/4/#0000ff 1/3/#000000>A1\nsecond\n"
+        "<cell 0,1 - - - 1/1/#000000>B1\n"
+        "<cell 0,2 - - - ->\n"
+        "<cell 0,3 - - - ->\n"
+        "<cell 1,0 1/3/#000000 - - ->A2\n"
+        "<cell 1,1 - - - ->B2\n"
+        "<cell 1,2 - - - ->C2\n"
+        "<cell 1,3 - - - ->D2\n");
+    EXPECT_EQ(DumpTables(doc).toStdString(), expected.toStdString());
+    EXPECT_EQ(doc.begin().text(), QStringLiteral("Before"));
+    EXPECT_EQ(doc.lastBlock().text(), QStringLiteral("After"));
+    EXPECT_EQ(QTextCursor(doc.lastBlock()).currentTable(), nullptr);
+    // The file's own border widths are kept for writing back.
+    const QTextTableCellFormat first =
+        Tables(doc).at(0)->cellAt(0, 0).format().toTableCellFormat();
+    EXPECT_EQ(first.intProperty(RtfFormat::CellTopBorderTwips), 10);
+    EXPECT_EQ(first.intProperty(RtfFormat::CellBottomBorderTwips), 30);
+    // The cells draw their own borders: the table has none of its own.
+    EXPECT_TRUE(Tables(doc).at(0)->format().borderCollapse());
+    EXPECT_EQ(Tables(doc).at(0)->format().border(), 0.0);
+}
+
+TEST(RtfReaderTest, TableSmallCases)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray rtf;
+        QString tables; // DumpTables
+        QString blocks; // every block's text, '|' between them
+    };
+    const Case cases[] = {
+        {"a cell mark without \\intbl is still a cell", "{\\rtf1 x\\par y\\cell\\row}",
+         QStringLiteral("<table 1x1 widths=>\n<cell 0,0 - - - ->y\n"), QStringLiteral("x|y|")},
+        {"a row mark without cells ends a paragraph", "{\\rtf1 x\\row y}", QString(),
+         QStringLiteral("x|y")},
+        {"a table first and last in the file", "{\\rtf1\\intbl a\\cell b\\cell\\row}",
+         QStringLiteral("<table 1x2 widths=>\n<cell 0,0 - - - ->a\n<cell 0,1 - - - ->b\n"),
+         QStringLiteral("|a|b|")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTextDocument doc;
+        RtfReader::Read(c.rtf, &doc);
+        EXPECT_EQ(DumpTables(doc).toStdString(), c.tables.toStdString());
+        QStringList blocks;
+        for (QTextBlock block = doc.begin(); block.isValid(); block = block.next())
+            blocks << block.text();
+        EXPECT_EQ(blocks.join(QLatin1Char('|')).toStdString(), c.blocks.toStdString());
+    }
+}
+
+TEST(RtfReaderTest, CellsPastTheLastColumnGoIntoTheLastOne)
+{
+    QByteArray rtf = "{\\rtf1\\intbl ";
+    for (int i = 0; i < 70; ++i)
+        rtf += QByteArray::number(i) + "\\cell ";
+    QTextDocument doc;
+    RtfReader::Read(rtf + "\\row}", &doc);
+    ASSERT_EQ(Tables(doc).size(), 1);
+    const QTextTable* table = Tables(doc).at(0);
+    EXPECT_EQ(table->columns(), 63);
+    EXPECT_EQ(CellText(table->cellAt(0, 61)), QStringLiteral("61"));
+    QString last = QStringLiteral("62");
+    for (int i = 63; i < 70; ++i)
+        last += QStringLiteral("\n%1").arg(i);
+    EXPECT_EQ(CellText(table->cellAt(0, 62)), last);
+}

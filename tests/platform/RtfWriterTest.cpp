@@ -9,11 +9,14 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QMap>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextTable>
 #include <QUrl>
+#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
@@ -68,7 +71,115 @@ void BuildMixedDocument(QTextDocument& doc)
     cursor.insertImage(image);
     cursor.insertText(QStringLiteral(" end"), red);
 }
+// A table made through Qt's calls: 2 columns of 100 and 50 pixels; the first cell has a red
+// one-pixel solid border all round, the second a blue two-pixel double top border only; text
+// before and after.
+void BuildTableDocument(QTextDocument& doc)
+{
+    QTextCursor cursor(&doc);
+    cursor.insertText(QStringLiteral("Before"));
+    QTextTableFormat format;
+    format.setBorder(0);
+    format.setBorderCollapse(true);
+    format.setColumnWidthConstraints({QTextLength(QTextLength::FixedLength, 100),
+                                      QTextLength(QTextLength::FixedLength, 50)});
+    QTextTable* table = cursor.insertTable(1, 2, format);
+    QTextTableCell first = table->cellAt(0, 0);
+    QTextTableCellFormat red = first.format().toTableCellFormat();
+    red.setBorder(1);
+    red.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+    red.setBorderBrush(QColor(255, 0, 0));
+    first.setFormat(red);
+    first.firstCursorPosition().insertText(QStringLiteral("A"));
+    QTextTableCell second = table->cellAt(0, 1);
+    QTextTableCellFormat blue = second.format().toTableCellFormat();
+    blue.setTopBorder(2);
+    blue.setTopBorderStyle(QTextFrameFormat::BorderStyle_Double);
+    blue.setTopBorderBrush(QColor(0, 0, 255));
+    second.setFormat(blue);
+    QTextCursor inSecond = second.firstCursorPosition();
+    inSecond.insertText(QStringLiteral("B1"));
+    inSecond.insertBlock();
+    inSecond.insertText(QStringLiteral("B2"));
+    QTextCursor after(&doc);
+    after.movePosition(QTextCursor::End);
+    after.insertText(QStringLiteral("After"));
+}
+
+// A table as a word processor writes it: two rows, borders of several widths, styles and
+// colours, a cell of two paragraphs and one without borders.
+const QByteArray kWordTable =
+    "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red0\\green0\\blue0;"
+    "\\red0\\green128\\blue0;}\r\n\\pard\\plain Before\\par\r\n"
+    "\\trowd\\trleft2\\clbrdrt\\brdrs\\brdrw5\\brdrcf1\\clbrdrl\\brdrdot\\brdrw20\\brdrcf2"
+    "\\clbrdrb\\brdrdb\\brdrw30\\clbrdrr\\brdrdash\\brdrw45\\brdrcf1\\cellx422\\cellx858\r\n"
+    "\\pard\\intbl A1\\par A1b\\cell\\pard\\intbl B1\\cell\\row\\pard\r\n"
+    "\\trowd\\trleft2\\clbrdrt\\brdrs\\brdrw5\\brdrcf2\\cellx422\\clbrdrb\\brdrs\\brdrw5\\cellx858"
+    "\r\n\\pard\\intbl A2\\cell\\pard\\intbl B2\\cell\\row\\pard\\pard After\\par}";
 } // namespace
+
+TEST(RtfWriterTest, TableRowsCarryTheirCellBordersAndWidths)
+{
+    QTextDocument doc;
+    BuildTableDocument(doc);
+    const QByteArray written = RtfWriter::Write(&doc);
+    EXPECT_TRUE(written.contains("{\\colortbl ;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}"))
+        << written.toStdString();
+    const QByteArray row =
+        "\\trowd\\trgaph0\\trleft0"
+        "\\clbrdrt\\brdrs\\brdrw15\\brdrcf1\\clbrdrl\\brdrs\\brdrw15\\brdrcf1"
+        "\\clbrdrb\\brdrs\\brdrw15\\brdrcf1\\clbrdrr\\brdrs\\brdrw15\\brdrcf1\\cellx1500"
+        "\\clbrdrt\\brdrdb\\brdrw30\\brdrcf2\\cellx2250\r\n"
+        "\\pard\\intbl\\ql";
+    EXPECT_TRUE(written.contains(row)) << written.toStdString();
+    // Cell A ends with \cell; cell B's first paragraph with \par, its second with \cell, and
+    // the row with \row; the paragraph after the table is outside it.
+    const qsizetype a = written.indexOf(" A\\cell\r\n");
+    const qsizetype b1 = written.indexOf(" B1\\par\r\n\\pard\\intbl");
+    const qsizetype b2 = written.indexOf(" B2\\cell\r\n\\row\r\n\\pard\\ql");
+    const qsizetype after = written.indexOf(" After\\par");
+    EXPECT_TRUE(a > 0 && b1 > a && b2 > b1 && after > b2) << written.toStdString();
+
+    QTextDocument read;
+    RtfReader::Read(written, &read);
+    EXPECT_EQ(DumpTables(read).toStdString(),
+              "<table 1x2 widths=100,50>\n"
+              "<cell 0,0 1/3/#ff0000 1/3/#ff0000 1/3/#ff0000 1/3/#ff0000>A\n"
+              "<cell 0,1 2/4/#0000ff - - ->B1\nB2\n");
+    EXPECT_EQ(read.begin().text(), QStringLiteral("Before"));
+    EXPECT_EQ(read.lastBlock().text(), QStringLiteral("After"));
+}
+
+TEST(RtfWriterTest, SpannedCellsKeepTheGridAndTheirText)
+{
+    // A cell two columns wide over a cell two rows tall: every row is written with the
+    // columns it covers, a covered cell as an empty one.
+    QTextDocument doc;
+    QTextCursor cursor(&doc);
+    QTextTable* table = cursor.insertTable(3, 2);
+    table->mergeCells(0, 0, 1, 2);
+    table->mergeCells(1, 0, 2, 1);
+    table->cellAt(0, 0).firstCursorPosition().insertText(QStringLiteral("wide"));
+    table->cellAt(1, 0).firstCursorPosition().insertText(QStringLiteral("tall"));
+    table->cellAt(1, 1).firstCursorPosition().insertText(QStringLiteral("b"));
+    table->cellAt(2, 1).firstCursorPosition().insertText(QStringLiteral("c"));
+    const QByteArray written = RtfWriter::Write(&doc);
+    EXPECT_EQ(written.count("\\row"), 3);
+    EXPECT_EQ(written.count("\\cell\r\n"), 5) << written.toStdString();
+
+    QTextDocument read;
+    RtfReader::Read(written, &read);
+    ASSERT_EQ(Tables(read).size(), 1);
+    const QTextTable* back = Tables(read).at(0);
+    ASSERT_EQ(back->rows(), 3);
+    ASSERT_EQ(back->columns(), 2);
+    const char* const texts[3][2] = {{"wide", ""}, {"tall", "b"}, {"", "c"}};
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 2; ++column)
+            EXPECT_EQ(CellText(back->cellAt(row, column)).toStdString(), texts[row][column])
+                << row << "," << column;
+    }
+}
 
 TEST(RtfWriterTest, WhatItWritesReadsBackUnchanged)
 {
@@ -79,10 +190,14 @@ TEST(RtfWriterTest, WhatItWritesReadsBackUnchanged)
     };
     QTextDocument mixed;
     BuildMixedDocument(mixed);
+    QTextDocument tables;
+    BuildTableDocument(tables);
     const Case cases[] = {
         {"richedit file", ReadFixture(QStringLiteral("richedit_gbk.rtf"))},
         {"word file", ReadFixture(QStringLiteral("word_unicode.rtf"))},
         {"document made in Qt", RtfWriter::Write(&mixed)},
+        {"table from a word processor", kWordTable},
+        {"table made in Qt", RtfWriter::Write(&tables)},
         {"empty", "{\\rtf1{\\fonttbl{\\f0 Arial;}}}"},
     };
     for (const Case& c : cases) {
@@ -213,4 +328,73 @@ TEST(RtfWriterOfficeTest, LibreOfficeReadsTheSameText)
     while (text.endsWith(QLatin1Char('\n')))
         text.chop(1);
     EXPECT_EQ(text.toStdString(), doc.toPlainText().toStdString());
+}
+
+// Named ...OfficeTest for the "office" label: it starts LibreOffice.
+TEST(RtfWriterOfficeTest, LibreOfficeReadsTheCellBorders)
+{
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (soffice.isEmpty())
+        GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+    TempFolder folder;
+    ASSERT_TRUE(folder.IsValid());
+    QTextDocument doc;
+    BuildTableDocument(doc);
+    QFile file(folder.File(QStringLiteral("table.rtf")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(RtfWriter::Write(&doc));
+    file.close();
+
+    // The flat document format names each cell's style and the style's border sides.
+    QProcess process;
+    process.setProgram(soffice);
+    process.setArguments(
+        {QStringLiteral("-env:UserInstallation=")
+             + QUrl::fromLocalFile(folder.File(QStringLiteral("profile"))).toString(),
+         QStringLiteral("--headless"), QStringLiteral("--norestore"),
+         QStringLiteral("--convert-to"), QStringLiteral("fodt"), QStringLiteral("--outdir"),
+         folder.Path(), file.fileName()});
+    process.start();
+    ASSERT_TRUE(process.waitForFinished(180000)) << "soffice did not finish";
+    QFile converted(folder.File(QStringLiteral("table.fodt")));
+    ASSERT_TRUE(converted.open(QIODevice::ReadOnly))
+        << process.readAllStandardError().toStdString();
+
+    QMap<QString, QMap<QString, QString>> styles; // style name -> border side -> value
+    QStringList cellStyles;                       // of the cells, in document order
+    QString style;
+    QXmlStreamReader xml(&converted);
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const QXmlStreamAttributes attributes = xml.attributes();
+        if (xml.name() == QLatin1String("style")) {
+            style = attributes.value(QLatin1String("style:name")).toString();
+        } else if (xml.name() == QLatin1String("table-cell-properties")) {
+            for (const QXmlStreamAttribute& attribute : attributes) {
+                const QString name = attribute.qualifiedName().toString();
+                if (name == QLatin1String("fo:border")) {
+                    for (const char* side : {"top", "left", "bottom", "right"})
+                        styles[style][QString::fromLatin1(side)] = attribute.value().toString();
+                } else if (name.startsWith(QLatin1String("fo:border-"))) {
+                    styles[style][name.mid(10)] = attribute.value().toString();
+                }
+            }
+        } else if (xml.name() == QLatin1String("table-cell")) {
+            cellStyles << attributes.value(QLatin1String("table:style-name")).toString();
+        }
+    }
+    ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    ASSERT_EQ(cellStyles.size(), 2);
+    const QMap<QString, QString> first = styles.value(cellStyles[0]);
+    const QMap<QString, QString> second = styles.value(cellStyles[1]);
+    for (const char* side : {"top", "left", "bottom", "right"}) {
+        SCOPED_TRACE(side);
+        EXPECT_TRUE(first.value(QString::fromLatin1(side)).endsWith(QLatin1String("solid #ff0000")))
+            << first.value(QString::fromLatin1(side)).toStdString();
+    }
+    EXPECT_TRUE(second.value(QStringLiteral("top")).endsWith(QLatin1String("double #0000ff")))
+        << second.value(QStringLiteral("top")).toStdString();
+    for (const char* side : {"left", "bottom", "right"})
+        EXPECT_EQ(second.value(QString::fromLatin1(side)), QStringLiteral("none")) << side;
 }
