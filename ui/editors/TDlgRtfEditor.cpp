@@ -308,6 +308,7 @@ void TDlgRtfEditor::ImportWordFile()
     // and the entry at once.
     mSuppress = true;
     RtfReader::Read(result.rtf, mEdit->document());
+    WordRtfImport::ApplyScreenColours(*mEdit->document(), ColorMode());
     mSuppress = false;
     TextChanged();
     RefreshToolBar();

@@ -7,6 +7,24 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
+
+namespace {
+
+constexpr quint8 kFullColourMode = 2;
+
+void CollectTables(QTextFrame* frame, QList<QTextTable*>& tables)
+{
+    for (QTextFrame* child : frame->childFrames()) {
+        if (auto* table = qobject_cast<QTextTable*>(child))
+            tables << table;
+        CollectTables(child, tables);
+    }
+}
+
+} // namespace
 
 WordRtfImport::Result WordRtfImport::Convert(const QString& documentFile,
                                              OfficeConverter* converter)
@@ -50,4 +68,33 @@ WordRtfImport::Result WordRtfImport::Run(const QString& documentFile,
         TLogHandler::Log(QStringLiteral("Word document \"%1\" not imported: %2")
                              .arg(documentFile, result.conversion.detail));
     return result;
+}
+
+QColor WordRtfImport::ScreenBorderColor()
+{
+    return QColor(255, 0, 0);
+}
+
+void WordRtfImport::ApplyScreenColours(QTextDocument& document, quint8 colorMode)
+{
+    if (colorMode == kFullColourMode)
+        return;
+    QList<QTextTable*> tables;
+    CollectTables(document.rootFrame(), tables);
+    const QBrush red(ScreenBorderColor());
+    for (QTextTable* table : tables) {
+        QTextTableFormat format = table->format();
+        format.setBorderBrush(red);
+        table->setFormat(format);
+        for (int row = 0; row < table->rows(); ++row) {
+            for (int column = 0; column < table->columns(); ++column) {
+                QTextTableCell cell = table->cellAt(row, column);
+                if (cell.row() != row || cell.column() != column)
+                    continue; // a spanned cell is done once, where it starts
+                QTextTableCellFormat cellFormat = cell.format().toTableCellFormat();
+                cellFormat.setBorderBrush(red);
+                cell.setFormat(cellFormat);
+            }
+        }
+    }
 }

@@ -1,9 +1,11 @@
 // The rich-text editor: new-document saving, edits of an existing entry, the vertical alignment
 // the entry keeps, the right margin, and Word import through a stubbed and the real office.
 #include "ui/editors/TDlgRtfEditor.h"
+#include "ui/editors/WordRtfImport.h"
 
 #include "model/regions/TRtfRegion.h"
 #include "platform/office/OfficeConverter.h"
+#include "platform/rtf/RtfReader.h"
 #include "render/richtext/TEasyOleRichEdit.h"
 #include "tests/support/FakeMessageBoxService.h"
 #include "tests/ui/editors/EditorTestSupport.h"
@@ -12,9 +14,13 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTextCursor>
+#include <QTextDocument>
+#include <QTextTable>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -256,6 +262,165 @@ TEST_F(RtfEditorTest, FailedWordImportWarnsByNameAndAddsNothing)
     EXPECT_TRUE(saved.empty());
 }
 
+namespace {
+
+// A Word document's table as the office writes it: black and blue cell borders, one cell
+// without any, and a paragraph border that is not a table's.
+const QByteArray kTableRtf =
+    "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red0\\green0\\blue0;"
+    "\\red0\\green0\\blue255;}\r\n\\pard\\plain\\box\\brdrs\\brdrw10\\brdrcf1 Before\\par\r\n"
+    "\\trowd\\clbrdrt\\brdrs\\brdrw10\\brdrcf1\\clbrdrl\\brdrs\\brdrw10\\brdrcf1"
+    "\\clbrdrb\\brdrdb\\brdrw30\\brdrcf2\\clbrdrr\\brdrs\\brdrw10\\cellx1500\\cellx3000\r\n"
+    "\\pard\\intbl A1\\cell\\pard\\intbl B1\\cell\\row\\pard\r\n"
+    "\\trowd\\clbrdrt\\brdrs\\brdrw10\\brdrcf2\\cellx1500\\clbrdrb\\brdrdot\\brdrw20\\cellx3000\r\n"
+    "\\pard\\intbl A2\\cell\\pard\\intbl B2\\cell\\row\\pard After\\par}";
+
+struct Border
+{
+    double width = 0;
+    int style = 0;
+    QColor color;
+};
+
+// Every drawn border side of every cell of every table (sides without a border left out), and
+// the number of tables.
+std::vector<Border> TableBorders(const QTextDocument& document, int* tableCount = nullptr)
+{
+    std::vector<Border> borders;
+    int tables = 0;
+    std::function<void(QTextFrame*)> visit = [&](QTextFrame* frame) {
+        for (QTextFrame* child : frame->childFrames()) {
+            if (auto* table = qobject_cast<QTextTable*>(child)) {
+                ++tables;
+                for (int row = 0; row < table->rows(); ++row) {
+                    for (int column = 0; column < table->columns(); ++column) {
+                        const QTextTableCellFormat f =
+                            table->cellAt(row, column).format().toTableCellFormat();
+                        const std::pair<double, int> sides[] = {
+                            {f.topBorder(), f.topBorderStyle()},
+                            {f.leftBorder(), f.leftBorderStyle()},
+                            {f.bottomBorder(), f.bottomBorderStyle()},
+                            {f.rightBorder(), f.rightBorderStyle()}};
+                        const QBrush brushes[] = {f.topBorderBrush(), f.leftBorderBrush(),
+                                                  f.bottomBorderBrush(), f.rightBorderBrush()};
+                        for (int side = 0; side < 4; ++side) {
+                            if (sides[side].first > 0
+                                && sides[side].second != QTextFrameFormat::BorderStyle_None)
+                                borders.push_back(
+                                    {sides[side].first, sides[side].second, brushes[side].color()});
+                        }
+                    }
+                }
+            }
+            visit(child);
+        }
+    };
+    visit(document.rootFrame());
+    if (tableCount)
+        *tableCount = tables;
+    return borders;
+}
+
+QStringList Colors(const std::vector<Border>& borders)
+{
+    QStringList colors;
+    for (const Border& border : borders)
+        colors << border.color.name();
+    return colors;
+}
+
+} // namespace
+
+TEST_F(RtfEditorTest, ImportedTableBordersAreRedUnlessTheScreenIsFullColour)
+{
+    const QStringList asImported = {
+        QStringLiteral("#000000"), QStringLiteral("#000000"), QStringLiteral("#0000ff"),
+        QStringLiteral("#000000"),                            // A1, the right side automatic
+        QStringLiteral("#0000ff"), QStringLiteral("#000000")}; // A2's top, B2's bottom
+    const QStringList red(asImported.size(), QStringLiteral("#ff0000"));
+    struct Case
+    {
+        const char* name;
+        quint8 colorMode;
+        QStringList colors;
+    };
+    const Case cases[] = {
+        {"single colour", 0, red},
+        {"dual colour", 1, red},
+        {"full colour", 2, asImported},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto office = std::make_shared<StubOffice>();
+        office->rtf = kTableRtf;
+        RegionProbe<TPictureRegionInfo> region{200, 64};
+        TDlgRtfEditor dialog;
+        std::vector<Saved> saves;
+        dialog.SetOnSaved([&saves](const QString& file, bool added) {
+            saves.push_back({file, added});
+        });
+        dialog.SetOfficeConverter(office);
+        dialog.SetColorMode(c.colorMode);
+        const QString document = mOutside.File(QStringLiteral("table.docx"));
+        Write(document, "stand-in");
+        dialog.SetRegion(region.region.get());
+        dialog.SetNewMode(true);
+        dialog.SetImportFile(document);
+        dialog.show();
+        dialog.ImportWordFile();
+
+        int tables = 0;
+        const std::vector<Border> shown = TableBorders(*dialog.Editor()->document(), &tables);
+        EXPECT_EQ(tables, 1);
+        EXPECT_EQ(Colors(shown), c.colors);
+        // Only colours change: widths and styles stay the document's.
+        ASSERT_EQ(shown.size(), 6u);
+        EXPECT_EQ(shown[2].style, int(QTextFrameFormat::BorderStyle_Double));
+        EXPECT_DOUBLE_EQ(shown[2].width, 2.0);
+        EXPECT_EQ(shown[5].style, int(QTextFrameFormat::BorderStyle_Dotted));
+
+        // The entry's file keeps the colours: opened again, the table shows the same borders.
+        ASSERT_EQ(saves.size(), 1u);
+        dialog.reject();
+        TDlgRtfEditor reopened;
+        reopened.LoadRtfFile(saves[0].file);
+        EXPECT_EQ(Colors(TableBorders(*reopened.Editor()->document())), c.colors);
+        EXPECT_EQ(reopened.Editor()->toPlainText().contains(QStringLiteral("After")), true);
+        dialog.SetRegion(nullptr);
+    }
+}
+
+TEST(WordRtfImportTest, ScreenColoursReachNestedTablesAndTheTablesOwnBorder)
+{
+    // A table inside a cell, and a table that draws its own border (no cell borders of its own).
+    QTextDocument document;
+    QTextCursor cursor(&document);
+    QTextTableFormat framed;
+    framed.setBorder(2);
+    framed.setBorderBrush(QColor(Qt::black));
+    QTextTable* outer = cursor.insertTable(1, 1, framed);
+    QTextCursor inCell = outer->cellAt(0, 0).firstCursorPosition();
+    QTextTable* inner = inCell.insertTable(2, 2, QTextTableFormat());
+    inner->mergeCells(0, 0, 1, 2);
+
+    WordRtfImport::ApplyScreenColours(document, 2);
+    EXPECT_EQ(outer->format().borderBrush().color(), QColor(Qt::black));
+
+    WordRtfImport::ApplyScreenColours(document, 0);
+    for (QTextTable* table : {outer, inner}) {
+        EXPECT_EQ(table->format().borderBrush().color(), QColor(255, 0, 0));
+        for (int row = 0; row < table->rows(); ++row) {
+            for (int column = 0; column < table->columns(); ++column) {
+                const QTextTableCellFormat f =
+                    table->cellAt(row, column).format().toTableCellFormat();
+                for (const QBrush& brush : {f.topBorderBrush(), f.leftBorderBrush(),
+                                            f.bottomBorderBrush(), f.rightBorderBrush()})
+                    EXPECT_EQ(brush.color(), QColor(255, 0, 0)) << row << "," << column;
+            }
+        }
+    }
+}
+
 // Slow: starts LibreOffice once; named ...OfficeTest for the "office" label.
 class RtfEditorOfficeTest : public RtfEditorTest
 {};
@@ -289,6 +454,69 @@ z.close()
     EXPECT_TRUE(editor->Editor()->toPlainText().contains(QStringLiteral("Dorvessa letter")));
     EXPECT_EQ(probe.region->Entries().Count(), 1);
     editor->reject();
+}
+
+TEST_F(RtfEditorOfficeTest, RealLibreOfficeImportOfATableOnASingleColourScreen)
+{
+    QString reason;
+    if (!OfficeConverter::IsAvailable(&reason))
+        GTEST_SKIP() << "LibreOffice is not available: " << reason.toStdString();
+    const QString python = OfficeConverter::PythonProgram();
+    const QString document = mOutside.File(QStringLiteral("table.docx"));
+    // A Word document with a 2x2 table: black borders for the table, one cell's blue.
+    const char* script = R"(import sys, zipfile
+W = 'xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"'
+def side(name, color):
+    return '<w:%s w:val="single" w:sz="8" w:space="0" w:color="%s"/>' % (name, color)
+borders = ''.join(side(n, '000000') for n in ('top', 'left', 'bottom', 'right', 'insideH', 'insideV'))
+def cell(text, extra=''):
+    return '<w:tc><w:tcPr><w:tcW w:w="2000" w:type="dxa"/>%s</w:tcPr><w:p><w:r><w:t>%s</w:t></w:r></w:p></w:tc>' % (extra, text)
+blue = '<w:tcBorders>' + ''.join(side(n, '0000FF') for n in ('top', 'left', 'bottom', 'right')) + '</w:tcBorders>'
+table = ('<w:tbl><w:tblPr><w:tblW w:w="4000" w:type="dxa"/><w:tblBorders>' + borders + '</w:tblBorders></w:tblPr>'
+         '<w:tblGrid><w:gridCol w:w="2000"/><w:gridCol w:w="2000"/></w:tblGrid>'
+         '<w:tr>' + cell('A1') + cell('B1', blue) + '</w:tr><w:tr>' + cell('A2') + cell('B2') + '</w:tr></w:tbl>')
+z = zipfile.ZipFile(sys.argv[1], "w")
+z.writestr("[Content_Types].xml", '<?xml version="1.0" encoding="UTF-8"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"><Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/><Default Extension="xml" ContentType="application/xml"/><Override PartName="/word/document.xml" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml"/></Types>')
+z.writestr("_rels/.rels", '<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="word/document.xml"/></Relationships>')
+z.writestr("word/document.xml", '<?xml version="1.0" encoding="UTF-8"?><w:document ' + W + '><w:body><w:p><w:r><w:t>Prices</w:t></w:r></w:p>' + table + '<w:p/></w:body></w:document>')
+z.close()
+)";
+    QProcess make;
+    make.start(python, {QStringLiteral("-c"), QString::fromUtf8(script), document});
+    ASSERT_TRUE(make.waitForFinished(30000));
+    ASSERT_TRUE(QFileInfo(document).isFile()) << make.readAllStandardError().toStdString();
+
+    // What the office makes of it, before the screen's colours: black and blue borders.
+    const WordRtfImport::Result converted = WordRtfImport::Convert(document);
+    ASSERT_TRUE(converted.Ok()) << converted.conversion.detail.toStdString();
+    QTextDocument plain;
+    RtfReader::Read(converted.rtf, &plain);
+    int tables = 0;
+    const QStringList colors = Colors(TableBorders(plain, &tables));
+    ASSERT_EQ(tables, 1) << converted.rtf.toStdString();
+    EXPECT_GE(colors.size(), 16) << colors.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(colors.contains(QStringLiteral("#000000")));
+    EXPECT_TRUE(colors.contains(QStringLiteral("#0000ff")));
+
+    editor->SetColorMode(0);
+    editor->SetRegion(probe.region.get());
+    editor->SetNewMode(true);
+    editor->SetImportFile(document);
+    editor->show();
+    editor->ImportWordFile();
+    EXPECT_TRUE(boxes.Shown().isEmpty());
+    const QStringList shown = Colors(TableBorders(*editor->Editor()->document()));
+    EXPECT_EQ(shown.size(), colors.size());
+    EXPECT_EQ(shown, QStringList(shown.size(), QStringLiteral("#ff0000")));
+    const QString text = editor->Editor()->toPlainText();
+    for (const char* word : {"Prices", "A1", "B1", "A2", "B2"})
+        EXPECT_TRUE(text.contains(QString::fromLatin1(word))) << word;
+    ASSERT_EQ(saved.size(), 1u);
+    editor->reject();
+    // The saved entry shows the red borders when it is opened again.
+    TDlgRtfEditor reopened;
+    reopened.LoadRtfFile(saved[0].file);
+    EXPECT_EQ(Colors(TableBorders(*reopened.Editor()->document())), shown);
 }
 
 TEST_F(RtfEditorTest, TextThatCannotBeWrittenStaysInTheOpenWindow)
