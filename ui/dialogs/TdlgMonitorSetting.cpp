@@ -15,6 +15,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QFont>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QSignalBlocker>
@@ -161,6 +162,14 @@ TdlgMonitorSetting::TdlgMonitorSetting(TMonitorInfo* monitor, bool mayCancel, QW
     mReadParams = Named(new QPushButton(buttonPanel), "btnReadParams");
     mAdvanced = Named(new QPushButton(buttonPanel), "btnAdvanced");
     mAdvanced->setFlat(true);
+    {
+        // The double chevrons are presentation forms that most fonts draw at half the height
+        // of a letter; a larger size makes them read as the button they are.
+        QFont chevrons = mAdvanced->font();
+        chevrons.setPointSizeF(chevrons.pointSizeF() * 1.8);
+        chevrons.setBold(true);
+        mAdvanced->setFont(chevrons);
+    }
     mLabelAdvanced = Named(new QLabel(buttonPanel), "LabelAdvanced");
     auto* buttons = new QHBoxLayout(buttonPanel);
     buttons->setContentsMargins(0, 0, 0, 0);
