@@ -212,13 +212,7 @@ GlyphFrames ClockMatrix::MakeGlyphFrames(const QStringList& texts, const QFont& 
 void ClockMatrix::FillGlyphs(DateTimeCharactersInfo& set, const GlyphFrames& glyphs,
                              TLedColor background, int colorMode, const QString& regionName)
 {
-    const quint8 w = ToByteField(
-        glyphs.CellWidth,
-        FieldName(QStringLiteral("Comm.FieldGlyphWidth"), QStringLiteral(u"字符宽度")), regionName);
-    const quint8 h =
-        ToByteField(glyphs.CellHeight,
-                    FieldName(QStringLiteral("Comm.FieldGlyphHeight"), QStringLiteral(u"字符高度")),
-                    regionName);
+    const auto [w, h] = GlyphCellBytes(glyphs.CellWidth, glyphs.CellHeight, regionName);
     set.SetCellWidth(w);
     set.SetCellHeight(h);
     set.SetCellWidth2(w);

@@ -238,6 +238,14 @@ quint8 MatrixBase::ToByteField(int value, const QString& field, const QString& r
     return quint8(value);
 }
 
+std::pair<quint8, quint8> MatrixBase::GlyphCellBytes(int width, int height, const QString& regionName)
+{
+    return {ToByteField(width, FieldName(QStringLiteral("Comm.FieldGlyphWidth"), QStringLiteral(u"字符宽度")),
+                        regionName),
+            ToByteField(height, FieldName(QStringLiteral("Comm.FieldGlyphHeight"), QStringLiteral(u"字符高度")),
+                        regionName)};
+}
+
 quint8 MatrixBase::StayByte(int delaySeconds, const QString& regionName)
 {
     const qint64 stay = qint64(delaySeconds) * 5;

@@ -15,6 +15,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 class MatrixBase : public IMatrix
 {
@@ -75,6 +76,9 @@ public:
     // A value for a one-byte field of the card files: refused (naming the region and the
     // field) when outside 0..255.
     static quint8 ToByteField(int value, const QString& field, const QString& regionName);
+    // A glyph cell's width and height as the byte fields of a clock's or a timer's glyph table,
+    // each refused like ToByteField when it does not fit.
+    static std::pair<quint8, quint8> GlyphCellBytes(int width, int height, const QString& regionName);
     // The stay byte of a page: the stay time x 5, clamped to 255 (51 s) and logged when longer.
     static quint8 StayByte(int delaySeconds, const QString& regionName);
 

@@ -66,13 +66,7 @@ QPoint TimingMatrix::PlaceTitleAndGroup(QImage& face, const QImage* title, QSize
 void TimingMatrix::FillDigits(DigitalsInfo& digits, const GlyphFrames& glyphs, TLedColor background,
                               int colorMode, const QString& regionName)
 {
-    const quint8 w = ToByteField(
-        glyphs.CellWidth,
-        FieldName(QStringLiteral("Comm.FieldGlyphWidth"), QStringLiteral(u"字符宽度")), regionName);
-    const quint8 h =
-        ToByteField(glyphs.CellHeight,
-                    FieldName(QStringLiteral("Comm.FieldGlyphHeight"), QStringLiteral(u"字符高度")),
-                    regionName);
+    const auto [w, h] = GlyphCellBytes(glyphs.CellWidth, glyphs.CellHeight, regionName);
     digits.SetCellWidth(w);
     digits.SetCellHeight(h);
     digits.SetCellWidth2(w);
