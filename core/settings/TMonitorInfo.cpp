@@ -157,6 +157,13 @@ void TMonitorInfo::SetAutoLineBlanking(bool value)
     DoChange();
 }
 
+void TMonitorInfo::SetAutoAdvancedConfig(bool value)
+{
+    mAutoDotFrequency = value;
+    mAutoLineBlanking = value;
+    DoChange();
+}
+
 void TMonitorInfo::SetInterlaceControl(int value)
 {
     mInterlaceControl = value;

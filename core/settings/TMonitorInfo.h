@@ -66,6 +66,9 @@ public:
     void SetAutoDotFrequency(bool value);
     bool AutoLineBlanking() const { return mAutoLineBlanking; }
     void SetAutoLineBlanking(bool value);
+    // Both automatic flags at once (the card search turns them off when it stores a longer
+    // delay); OnChange once.
+    void SetAutoAdvancedConfig(bool value);
     static int DefaultDotFrequency(int width);
     static int DefaultLineBlanking(int width);
 

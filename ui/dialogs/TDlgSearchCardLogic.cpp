@@ -100,8 +100,10 @@ void TDlgSearchCardLogic::OnFinished(quint8 command, int tag,
                 TCommunicationParameter& link = mMonitor->CommunicationParameter();
                 link.SerialPort().SetPortName(mFoundPort);
                 link.SetProtocolType(TCommunicationParameter::kSerialPort);
-                if (mSearchDelay > kFirstDelaySeconds)
+                if (mSearchDelay > kFirstDelaySeconds) {
+                    mMonitor->SetAutoAdvancedConfig(false);
                     link.SetDelay(mSearchDelay);
+                }
             }
             mPending = 0;
         }

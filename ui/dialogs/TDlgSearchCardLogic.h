@@ -1,7 +1,8 @@
 // The rules of the card search: one card query (command 2) per serial port of the computer at
 // 57,600 baud, all at once; the first card that answers wins, the other queries are cancelled,
 // and the screen's serial link is set to that port. "Search again" waits longer each time
-// (6, 12, 18 s), which is the delay a success stores in the screen.
+// (6, 12, 18 s), which is the delay a success stores in the screen; a longer delay than the first
+// also turns the screen's automatic dot frequency and line blanking off.
 //
 // Without a screen the found card is kept here and only shown.
 #pragma once

@@ -1,6 +1,7 @@
 // The card search on pseudo-terminal pairs: the port where the card answers wins and the other
 // queries are cancelled and end; searching again waits longer and a later success stores that
-// delay; no port fails at once; without a screen the card is only shown.
+// delay and turns the screen's automatic timing values off; no port fails at once; without a
+// screen the card is only shown.
 #include "ui/dialogs/TDlgSearchCard.h"
 
 #include "comm/transports/LinkTiming.h"
@@ -75,6 +76,9 @@ TEST_F(TDlgSearchCardTest, TheCardOnTheSecondOfThreePortsWinsAndTheOthersAreCanc
     EXPECT_EQ(mScreen.CommunicationParameter().SerialPort().PortName(), pairs[1].PortA());
     EXPECT_EQ(mScreen.ControlCardInfo().Model(), QStringLiteral("MA4"));
     EXPECT_EQ(mScreen.CommunicationParameter().Delay(), 6);
+    // The first delay leaves the automatic timing values on.
+    EXPECT_TRUE(mScreen.AutoDotFrequency());
+    EXPECT_TRUE(mScreen.AutoLineBlanking());
     // The other two queries end cancelled, and every thread ends.
     ASSERT_TRUE(WaitFor([&] { return dialog.Logic().Closable(); }));
     ASSERT_TRUE(WaitFor([&] { return dialog.Logic().Outcomes().size() == 3; }));
@@ -100,6 +104,8 @@ TEST_F(TDlgSearchCardTest, TwoRetriesThenASuccessStoreTheLongestDelay)
     card.Card().SetCardInfoText(kCardInfo);
     card.Card().SetSilent(true);
     mPorts = {pair.PortA()};
+    mScreen.SetDotFrequency(3);
+    mScreen.SetLineBlanking(33);
 
     TDlgSearchCard dialog(&mScreen);
     RunSearch(dialog);
@@ -109,6 +115,9 @@ TEST_F(TDlgSearchCardTest, TwoRetriesThenASuccessStoreTheLongestDelay)
         SCOPED_TRACE(delay);
         if (delay == 18)
             card.Card().SetSilent(false);
+        // Failed searches leave the screen's automatic timing values alone.
+        EXPECT_TRUE(mScreen.AutoDotFrequency());
+        EXPECT_TRUE(mScreen.AutoLineBlanking());
         ASSERT_TRUE(WaitFor([&] { return dialog.Logic().Closable(); }));
         Find<QPushButton>(dialog, "btnSearchAgain")->click();
         EXPECT_EQ(dialog.Logic().SearchDelay(), delay);
@@ -117,6 +126,12 @@ TEST_F(TDlgSearchCardTest, TwoRetriesThenASuccessStoreTheLongestDelay)
     }
     EXPECT_EQ(dialog.CurrentPage(), TDlgSearchCardLogic::kSuccessPage);
     EXPECT_EQ(mScreen.CommunicationParameter().Delay(), 18);
+    // A longer delay turns the automatic timing values off: the screen now uses its stored
+    // dot frequency and line blanking, not the defaults for its width.
+    EXPECT_FALSE(mScreen.AutoDotFrequency());
+    EXPECT_FALSE(mScreen.AutoLineBlanking());
+    EXPECT_EQ(mScreen.GetDotFrequency(), 3);
+    EXPECT_EQ(mScreen.GetLineBlanking(), 33);
     ASSERT_TRUE(WaitFor([&] { return dialog.Logic().Closable(); }));
     Find<QPushButton>(dialog, "btnSave")->click();
     EXPECT_FALSE(dialog.isVisible());
