@@ -24,6 +24,7 @@
 #include <QStandardItemModel>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -329,8 +330,26 @@ bool TDlgGprsColony::ShowDeviceDialog(GprsColonyController::DeviceRequest& reque
     return true;
 }
 
+void TDlgGprsColony::SetMaximizable(bool on)
+{
+    Qt::WindowFlags flags = windowFlags();
+    if (flags.testFlag(Qt::WindowMaximizeButtonHint) == on)
+        return;
+    flags.setFlag(Qt::WindowMaximizeButtonHint, on);
+    // A window already made keeps its native window: setWindowFlags would hide it, and a
+    // hidden dialog ends its modal loop.
+    if (QWindow* window = windowHandle()) {
+        overrideWindowFlags(flags);
+        window->setFlags(flags);
+    } else {
+        setWindowFlags(flags);
+    }
+}
+
 void TDlgGprsColony::SetBusy(bool busy)
 {
+    // A run keeps the window at its size.
+    SetMaximizable(!busy);
     PanelTop->setEnabled(!busy);
     PanelClient->setEnabled(!busy);
     PanelBottom->setEnabled(!busy);

@@ -47,7 +47,8 @@ public:
 
     void Translate();
     void reject() override;
-    // Shows or hides the busy state of a run: the panels disabled, the progress shown.
+    // Shows or hides the busy state of a run: the panels disabled, the progress shown, the
+    // maximize button taken away.
     void SetBusy(bool busy);
 
 public slots:
@@ -59,6 +60,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void SetMaximizable(bool on);
     void CentreProgress();
     void FillGroups(const QStringList& names, int current);
     void ShowPopup(const QPoint& at);

@@ -10,6 +10,7 @@
 #include <QProgressBar>
 #include <QTimer>
 #include <QTreeView>
+#include <QWindow>
 
 namespace {
 
@@ -334,6 +335,55 @@ TEST_F(GprsColonyDialogTest, TheDialogRefusesToCloseDuringARunAndShowsItsProgres
     EXPECT_EQ(dialog.Progress()->value(), 1);
     dialog.reject();
     EXPECT_FALSE(dialog.isVisible());
+}
+
+TEST_F(GprsColonyDialogTest, ARunTakesTheMaximizeButtonAwayUntilItEndsAndTheModalLoopGoesOn)
+{
+    WriteGroups({}, {Terminal(QStringLiteral("1001"), QStringLiteral("A"), 0)});
+    Online(QStringLiteral("1001"));
+    TDlgGprsColony dialog(mConfig, Gprs(), &mScreens);
+    dialog.Controller().SetSelectAll(true);
+    // The button as the widget and as the native window have it.
+    struct Button
+    {
+        bool widget = false;
+        bool window = false;
+        bool visible = false;
+    };
+    auto look = [&dialog] {
+        Button b;
+        b.widget = dialog.windowFlags().testFlag(Qt::WindowMaximizeButtonHint);
+        b.window = dialog.windowHandle() &&
+                   dialog.windowHandle()->flags().testFlag(Qt::WindowMaximizeButtonHint);
+        b.visible = dialog.isVisible();
+        return b;
+    };
+    Button before;
+    Button during;
+    Button after;
+    QObject::connect(&dialog.Controller(), &GprsColonyController::BusyChanged, &dialog,
+                     [&](bool on) {
+                         if (on)
+                             during = look();
+                     });
+    // The run starts inside the modal loop; the loop must outlive it.
+    QTimer::singleShot(0, &dialog, [&] {
+        before = look();
+        dialog.Controller().Run(GprsColonyController::Command::OpenScreen);
+        after = look();
+        dialog.reject();
+    });
+    QTimer::singleShot(20000, &dialog, [&] { dialog.done(QDialog::Accepted); });
+    EXPECT_EQ(dialog.exec(), QDialog::Rejected);
+    EXPECT_EQ(Cell(dialog.Controller(), 0, TColonyManager::kOperation), QStringLiteral("成功"));
+    EXPECT_TRUE(before.widget);
+    EXPECT_TRUE(before.window);
+    EXPECT_FALSE(during.widget);
+    EXPECT_FALSE(during.window);
+    EXPECT_TRUE(during.visible);
+    EXPECT_TRUE(after.widget);
+    EXPECT_TRUE(after.window);
+    EXPECT_TRUE(after.visible);
 }
 
 } // namespace
