@@ -5,6 +5,7 @@
 #include "core/settings/TMonitorInfo.h"
 #include "ui/controls/TEasySpinEdit.h"
 #include "ui/dialogs/CardStatusCodes.h"
+#include "ui/dialogs/LinkPictures.h"
 #include "ui/dialogs/SerialPortNames.h"
 
 #include <QCheckBox>
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -45,10 +47,35 @@ TDlgNetworkSetting::TDlgNetworkSetting(TMonitorInfo* monitor, QWidget* parent)
     auto* chooseLayout = new QVBoxLayout(choose);
     chooseLayout->addWidget(mLabelNetworkType);
     auto* options = new QGridLayout;
-    options->addWidget(mOptSerial, 0, 0);
-    options->addWidget(mOptNet, 0, 1);
-    options->addWidget(mOptDirect, 1, 0);
-    options->addWidget(mOptGprs, 1, 1);
+    // Each type shows its picture above its radio button; a click on the picture chooses it.
+    const struct
+    {
+        QRadioButton* option;
+        const char* name;
+        quint8 type;
+    } pictures[] = {{mOptSerial, "ImageSerialPort", TCommunicationParameter::kSerialPort},
+                    {mOptNet, "ImageNet", TCommunicationParameter::kNetWork},
+                    {mOptDirect, "ImageDirectNet", TCommunicationParameter::kDirectNetWork},
+                    {mOptGprs, "ImageGprs", TCommunicationParameter::kGprs}};
+    for (int i = 0; i < 4; ++i) {
+        QRadioButton* option = pictures[i].option;
+        auto* picture = Named(new QToolButton(choose), pictures[i].name);
+        picture->setIcon(LinkPictures::LinkType(pictures[i].type, devicePixelRatioF()));
+        picture->setIconSize(LinkPictures::kLinkTypeSize);
+        picture->setAutoRaise(true);
+        picture->setCheckable(true);
+        picture->setFocusPolicy(Qt::NoFocus);
+        connect(picture, &QToolButton::clicked, option, [picture, option] {
+            picture->setChecked(true);
+            option->setChecked(true);
+        });
+        connect(option, &QRadioButton::toggled, picture, &QToolButton::setChecked);
+        auto* cell = new QVBoxLayout;
+        cell->setSpacing(2);
+        cell->addWidget(picture, 0, Qt::AlignHCenter);
+        cell->addWidget(option, 0, Qt::AlignHCenter);
+        options->addLayout(cell, i / 2, i % 2);
+    }
     chooseLayout->addLayout(options);
     chooseLayout->addStretch(1);
     auto* nextRow = new QHBoxLayout;

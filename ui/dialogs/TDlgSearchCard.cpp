@@ -3,6 +3,7 @@
 
 #include "core/language/TLanguageHandler.h"
 #include "core/settings/TCommunicationParameter.h"
+#include "ui/dialogs/LinkPictures.h"
 
 #include <QFormLayout>
 #include <QGridLayout>
@@ -44,9 +45,18 @@ TDlgSearchCard::TDlgSearchCard(TMonitorInfo* monitor, QWidget* parent)
     mFinding = Named(new QLabel(searching), "LabelFinding");
     mPrompt = Note(searching, "MemoPrompt");
     mCancel = Named(new QPushButton(searching), "btnCancel");
+    auto* picture = Named(new QLabel(searching), "ImageSearching");
+    picture->setPixmap(LinkPictures::CardSearch(devicePixelRatioF()));
+    picture->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
     auto* searchingLayout = new QVBoxLayout(searching);
-    searchingLayout->addWidget(mFinding);
-    searchingLayout->addWidget(mPrompt);
+    auto* searchingRow = new QHBoxLayout;
+    searchingRow->addWidget(picture, 0, Qt::AlignTop);
+    auto* searchingText = new QVBoxLayout;
+    searchingText->addWidget(mFinding);
+    searchingText->addWidget(mPrompt);
+    searchingText->addStretch(1);
+    searchingRow->addLayout(searchingText, 1);
+    searchingLayout->addLayout(searchingRow);
     searchingLayout->addStretch(1);
     auto* cancelRow = new QHBoxLayout;
     cancelRow->addStretch(1);

@@ -1,6 +1,7 @@
-// The link settings wizard: the pages of each link type, the input checks (IPv4 address, GPRS
-// device id, a chosen port), the link test against the simulated card over UDP and over a
-// pseudo-terminal, what saving copies into the screen, and closing refused during a test.
+// The link settings wizard: the pages and pictures of each link type, the input checks (IPv4
+// address, GPRS device id, a chosen port), the link test against the simulated card over UDP
+// and over a pseudo-terminal, what saving copies into the screen, and closing refused during a
+// test.
 #include "ui/dialogs/TDlgNetworkSetting.h"
 
 #include "tests/support/FakeMessageBoxService.h"
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QToolButton>
 
 namespace {
 
@@ -72,6 +74,56 @@ TEST_F(TDlgNetworkSettingTest, PortNamesAreSortedWithoutCase)
     SetSerialPortSource([](QStringList&) { return false; });
     GetSerialPortNames(names);
     EXPECT_EQ(names.size(), 3); // a list that cannot be read leaves the target alone
+}
+
+TEST_F(TDlgNetworkSettingTest, EachLinkTypeHasItsOwnPictureAndAClickOnItChoosesTheType)
+{
+    TDlgNetworkSetting dialog(&mScreen);
+    dialog.show();
+    const struct
+    {
+        const char* picture;
+        const char* option;
+        quint8 type;
+    } kinds[] = {{"ImageSerialPort", "optSerialPort", TCommunicationParameter::kSerialPort},
+                 {"ImageNet", "optNet", TCommunicationParameter::kNetWork},
+                 {"ImageDirectNet", "optDirectNet", TCommunicationParameter::kDirectNetWork},
+                 {"ImageGprs", "optGprs", TCommunicationParameter::kGprs}};
+    QList<QImage> images;
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.picture);
+        auto* picture = Find<QToolButton>(dialog, kind.picture);
+        ASSERT_TRUE(picture->isVisible());
+        QImage image = picture->icon().pixmap(picture->iconSize()).toImage();
+        ASSERT_FALSE(image.isNull());
+        // Something is drawn: not every pixel is clear.
+        bool drawn = false;
+        for (int y = 0; y < image.height() && !drawn; ++y)
+            for (int x = 0; x < image.width() && !drawn; ++x)
+                drawn = qAlpha(image.pixel(x, y)) > 0;
+        EXPECT_TRUE(drawn);
+        for (const QImage& other : std::as_const(images))
+            EXPECT_NE(image, other);
+        images << image;
+    }
+    // Clicked in an order that starts away from the screen's own type, and a second click on
+    // the chosen picture keeps it chosen.
+    for (const int i : {3, 1, 2, 0, 0}) {
+        SCOPED_TRACE(kinds[i].picture);
+        QTest::mouseClick(Find<QToolButton>(dialog, kinds[i].picture), Qt::LeftButton);
+        EXPECT_TRUE(Find<QRadioButton>(dialog, kinds[i].option)->isChecked());
+        EXPECT_EQ(dialog.Logic().LinkType(), kinds[i].type);
+        for (int j = 0; j < 4; ++j)
+            EXPECT_EQ(Find<QToolButton>(dialog, kinds[j].picture)->isChecked(), i == j) << j;
+        // Choosing by picture runs the same rules as the radio button.
+        const bool direct = kinds[i].type == TCommunicationParameter::kDirectNetWork;
+        EXPECT_EQ(Find<QPushButton>(dialog, "btnTest")->isVisible(), direct);
+        EXPECT_EQ(Find<QPushButton>(dialog, "btnChooseTypeNextStep")->isVisible(), !direct);
+    }
+    // A radio button moves the picture's mark too.
+    Find<QRadioButton>(dialog, "optNet")->setChecked(true);
+    EXPECT_TRUE(Find<QToolButton>(dialog, "ImageNet")->isChecked());
+    EXPECT_FALSE(Find<QToolButton>(dialog, "ImageSerialPort")->isChecked());
 }
 
 TEST_F(TDlgNetworkSettingTest, ANetworkTestShowsTheModelPostsFourAndSavesTheLink)

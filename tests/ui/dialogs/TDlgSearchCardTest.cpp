@@ -68,6 +68,8 @@ TEST_F(TDlgSearchCardTest, TheCardOnTheSecondOfThreePortsWinsAndTheOthersAreCanc
     StatusRecorder status;
 
     TDlgSearchCard dialog(&mScreen);
+    // The searching page shows its picture.
+    EXPECT_FALSE(Find<QLabel>(dialog, "ImageSearching")->pixmap().isNull());
     RunSearch(dialog);
     EXPECT_EQ(dialog.CurrentPage(), TDlgSearchCardLogic::kSuccessPage);
     EXPECT_EQ(Find<QLabel>(dialog, "txtPort")->text(), pairs[1].PortA());
