@@ -361,6 +361,7 @@ TEST_F(GprsColonyDialogTest, ARunTakesTheMaximizeButtonAwayUntilItEndsAndTheModa
     Button before;
     Button during;
     Button after;
+    bool loopWentOn = false;
     QObject::connect(&dialog.Controller(), &GprsColonyController::BusyChanged, &dialog,
                      [&](bool on) {
                          if (on)
@@ -371,10 +372,15 @@ TEST_F(GprsColonyDialogTest, ARunTakesTheMaximizeButtonAwayUntilItEndsAndTheModa
         before = look();
         dialog.Controller().Run(GprsColonyController::Command::OpenScreen);
         after = look();
-        dialog.reject();
+        // Only a modal loop still running gets here.
+        QTimer::singleShot(0, &dialog, [&] {
+            loopWentOn = true;
+            dialog.reject();
+        });
     });
     QTimer::singleShot(20000, &dialog, [&] { dialog.done(QDialog::Accepted); });
     EXPECT_EQ(dialog.exec(), QDialog::Rejected);
+    EXPECT_TRUE(loopWentOn);
     EXPECT_EQ(Cell(dialog.Controller(), 0, TColonyManager::kOperation), QStringLiteral("成功"));
     EXPECT_TRUE(before.widget);
     EXPECT_TRUE(before.window);
