@@ -82,16 +82,19 @@ int TSendActions::CountEmptyRegions(TLedFactory& screen, int& contentCount)
     return empty;
 }
 
-bool TSendActions::CheckSendContent(TLedFactory& screen, QWidget* owner, const QString& caption)
+SendCheck TSendActions::CheckSendContent(TLedFactory& screen, QWidget* owner, const QString& caption)
 {
+    using Outcome = SendCheck::Outcome;
     int content = 0;
     const int empty = CountEmptyRegions(screen, content);
     if (content > 0 && empty == 0)
-        return true;
+        return Outcome::Go;
     if (content > 0)
         return AskYesNo(owner,
                         Text("Messages.ConfHaveNulRegions", u"检测到空的字幕或图文区域，继续操作吗？"),
-                        caption) == QMessageBox::Yes;
+                        caption) == QMessageBox::Yes
+                   ? Outcome::Go
+                   : Outcome::Declined;
     if (empty == 0)
         ShowInformation(owner, Text("Messages.HaveNoRegions", u"当前节目无区域！无法进行操作！"),
                         caption);
@@ -99,7 +102,7 @@ bool TSendActions::CheckSendContent(TLedFactory& screen, QWidget* owner, const Q
         ShowInformation(owner,
                         Text("Messages.AllRegionsIsNull", u"当前节目所有区域都为空！无法进行操作！"),
                         caption);
-    return false;
+    return Outcome::Refused;
 }
 
 QString TSendActions::BatchFailureText(const QStringList& failed)
@@ -125,7 +128,10 @@ QStringList TSendActions::BatchSend(const BatchHost& host)
             host.AskToSelectScreen();
             continue;
         }
-        if (!host.CheckSendContent(*screen))
+        const SendCheck check = host.CheckSendContent(*screen);
+        if (check.Result() == SendCheck::Outcome::Declined)
+            return failed;
+        if (!check)
             break;
         if (host.SendFailed(*screen))
             failed.append(screen->Settings().Name());

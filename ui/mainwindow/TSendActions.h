@@ -13,6 +13,23 @@ class QWidget;
 class TLedFactory;
 class TRegionInfo;
 
+// What the content check before a send decided: go on; the user answered No to the question
+// about empty regions; or refused (no region, or only empty ones), with no choice asked of the
+// user. True only for Go, so a caller that only asks "may it go on?" tests it as a condition.
+class SendCheck
+{
+public:
+    enum class Outcome { Go, Declined, Refused };
+
+    constexpr SendCheck(Outcome outcome) : mOutcome(outcome) {}
+    constexpr explicit operator bool() const { return mOutcome == Outcome::Go; }
+    constexpr Outcome Result() const { return mOutcome; }
+    friend constexpr bool operator==(SendCheck, SendCheck) = default;
+
+private:
+    Outcome mOutcome;
+};
+
 class TSendActions
 {
 public:
@@ -23,9 +40,9 @@ public:
     // Whether one region shows something (text or picture regions; true for other kinds).
     static bool RegionHasContent(TRegionInfo& region);
 
-    // True when a send, batch send or export of the screen may go on; asks or informs through
+    // Whether a send, batch send or export of the screen may go on; asks or informs through
     // the message-box service, owned by `owner` and titled `caption`.
-    static bool CheckSendContent(TLedFactory& screen, QWidget* owner, const QString& caption);
+    static SendCheck CheckSendContent(TLedFactory& screen, QWidget* owner, const QString& caption);
 
     // What the batch send needs of the window.
     struct BatchHost
@@ -36,7 +53,7 @@ public:
         // (null when the selection made no screen current).
         std::function<TLedFactory*(int index)> SelectScreen;
         // The content check of a screen.
-        std::function<bool(TLedFactory& screen)> CheckSendContent;
+        std::function<SendCheck(TLedFactory& screen)> CheckSendContent;
         // Sends one screen through the send dialog in batch mode; true when it failed.
         std::function<bool(TLedFactory& screen)> SendFailed;
         // "请选择一个屏幕！" for a node without a screen.
@@ -46,8 +63,10 @@ public:
     };
 
     // Checks every screen first (the first refusal ends the command before anything is sent),
-    // then sends them in turn. A refusal in the second pass ends the sending, and every failure
-    // collected until then is still reported. Returns the names of the screens that failed.
+    // then sends them in turn. In the second pass the user's No to the empty-region question
+    // ends the command at once, without the failure report: the user stopped it. A screen the
+    // check refuses ends the sending too, and every failure collected until then is reported.
+    // Returns the names of the screens that failed.
     static QStringList BatchSend(const BatchHost& host);
     // The warning's text for the failed screens.
     static QString BatchFailureText(const QStringList& failed);

@@ -105,19 +105,21 @@ TEST_F(TMainFormActions, SendContentCheckGivesItsFourOutcomes)
         bool emptyText;
         bool missingPicture;
         QMessageBox::StandardButton answer;
-        bool expected;
+        SendCheck::Outcome expected;
         const char16_t* shown;
     };
+    using Outcome = SendCheck::Outcome;
     const Case cases[] = {
-        {"content only", true, false, false, QMessageBox::NoButton, true, nullptr},
-        {"content and empty, Yes", true, true, false, QMessageBox::Yes, true,
+        {"content only", true, false, false, QMessageBox::NoButton, Outcome::Go, nullptr},
+        {"content and empty, Yes", true, true, false, QMessageBox::Yes, Outcome::Go,
          u"检测到空的字幕或图文区域，继续操作吗？"},
-        {"content and empty, No", true, true, false, QMessageBox::No, false,
+        {"content and empty, No", true, true, false, QMessageBox::No, Outcome::Declined,
          u"检测到空的字幕或图文区域，继续操作吗？"},
-        {"no region", false, false, false, QMessageBox::NoButton, false, u"当前节目无区域！无法进行操作！"},
-        {"only empty", false, true, false, QMessageBox::NoButton, false,
+        {"no region", false, false, false, QMessageBox::NoButton, Outcome::Refused,
+         u"当前节目无区域！无法进行操作！"},
+        {"only empty", false, true, false, QMessageBox::NoButton, Outcome::Refused,
          u"当前节目所有区域都为空！无法进行操作！"},
-        {"a missing picture is content", false, false, true, QMessageBox::NoButton, true, nullptr},
+        {"a missing picture is content", false, false, true, QMessageBox::NoButton, Outcome::Go, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -144,7 +146,9 @@ TEST_F(TMainFormActions, SendContentCheckGivesItsFourOutcomes)
         mBoxes.Clear();
         if (c.answer != QMessageBox::NoButton)
             mBoxes.Answer(c.answer);
-        EXPECT_EQ(TSendActions::CheckSendContent(screen, mForm.get(), mForm->MessageTitle()), c.expected);
+        const SendCheck check = TSendActions::CheckSendContent(screen, mForm.get(), mForm->MessageTitle());
+        EXPECT_EQ(int(check.Result()), int(c.expected));
+        EXPECT_EQ(bool(check), c.expected == Outcome::Go);
         if (c.shown) {
             ASSERT_EQ(mBoxes.Shown().size(), 1);
             EXPECT_EQ(mBoxes.Last().text, QString::fromUtf16(c.shown));
@@ -197,21 +201,34 @@ TEST_F(TMainFormActions, NoToTheEmptyRegionQuestionSendsAndSavesNothing)
     EXPECT_TRUE(mForm->Modified());
 }
 
-TEST(TSendActionsBatch, EveryFailureIsReportedAlsoWhenALaterScreenEndsTheRun)
+TEST(TSendActionsBatch, FailuresAreReportedUnlessTheUserEndsTheRunWithNo)
 {
+    using Outcome = SendCheck::Outcome;
     struct Case
     {
         const char* name;
-        // Per screen: fails to send; refused by its second check.
-        std::vector<std::pair<bool, bool>> screens;
-        QStringList expected;
+        // Per screen: fails to send; what its second check says.
+        std::vector<std::pair<bool, Outcome>> screens;
+        QStringList failed;
         int sends;
+        bool reported;
     };
     const Case cases[] = {
-        {"second of three fails", {{false, false}, {true, false}, {false, false}}, {QStringLiteral("S1")}, 3},
-        {"a refusal after a failure", {{true, false}, {false, false}, {false, true}},
-         {QStringLiteral("S0")}, 2},
-        {"none fails", {{false, false}, {false, false}}, {}, 2},
+        {"second of three fails",
+         {{false, Outcome::Go}, {true, Outcome::Go}, {false, Outcome::Go}},
+         {QStringLiteral("S1")}, 3, true},
+        {"two fail", {{true, Outcome::Go}, {false, Outcome::Go}, {true, Outcome::Go}},
+         {QStringLiteral("S0"), QStringLiteral("S2")}, 3, true},
+        // The third screen's content went away between the passes: the run ends there, and
+        // what failed before is still reported.
+        {"a refusal after a failure",
+         {{true, Outcome::Go}, {false, Outcome::Go}, {false, Outcome::Refused}, {true, Outcome::Go}},
+         {QStringLiteral("S0")}, 2, true},
+        // The user's No ends the command at once: no report, nothing more sent.
+        {"a No after a failure",
+         {{true, Outcome::Go}, {false, Outcome::Go}, {false, Outcome::Declined}, {true, Outcome::Go}},
+         {QStringLiteral("S0")}, 2, false},
+        {"none fails", {{false, Outcome::Go}, {false, Outcome::Go}}, {}, 2, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -230,24 +247,26 @@ TEST(TSendActionsBatch, EveryFailureIsReportedAlsoWhenALaterScreenEndsTheRun)
             selected = index;
             return screens[size_t(index)].get();
         };
-        host.CheckSendContent = [&](TLedFactory&) {
+        host.CheckSendContent = [&](TLedFactory& screen) -> SendCheck {
+            EXPECT_EQ(&screen, screens[size_t(selected)].get());
             ++checks;
-            // The first pass passes every screen; the second may refuse one.
-            return checks <= int(screens.size()) || !c.screens[size_t(selected)].second;
+            // The first pass passes every screen; the second may end the run at one.
+            return checks <= int(screens.size()) ? Outcome::Go : c.screens[size_t(selected)].second;
         };
-        host.SendFailed = [&](TLedFactory&) {
+        host.SendFailed = [&](TLedFactory& screen) {
+            EXPECT_EQ(&screen, screens[size_t(selected)].get());
             ++sends;
             return c.screens[size_t(selected)].first;
         };
         host.AskToSelectScreen = [] {};
         host.Warn = [&](const QString& text) { warnings.append(text); };
-        EXPECT_EQ(TSendActions::BatchSend(host), c.expected);
+        EXPECT_EQ(TSendActions::BatchSend(host), c.failed);
         EXPECT_EQ(sends, c.sends);
-        if (c.expected.isEmpty()) {
+        if (!c.reported) {
             EXPECT_TRUE(warnings.isEmpty());
         } else {
             ASSERT_EQ(warnings.size(), 1);
-            EXPECT_EQ(warnings[0], QStringLiteral(u"以下屏幕发送失败：\r\n") + c.expected.join(QStringLiteral("\r\n")) +
+            EXPECT_EQ(warnings[0], QStringLiteral(u"以下屏幕发送失败：\r\n") + c.failed.join(QStringLiteral("\r\n")) +
                                        QStringLiteral("\r\n"));
         }
     }
@@ -261,7 +280,9 @@ TEST(TSendActionsBatch, AScreenRefusedInTheFirstPassSendsNothing)
     TSendActions::BatchHost host;
     host.ScreenCount = [] { return 2; };
     host.SelectScreen = [&](int index) { return index == 0 ? &a : &b; };
-    host.CheckSendContent = [&](TLedFactory& screen) { return &screen == &a; };
+    host.CheckSendContent = [&](TLedFactory& screen) {
+        return &screen == &a ? SendCheck::Outcome::Go : SendCheck::Outcome::Refused;
+    };
     host.SendFailed = [&](TLedFactory&) { return ++sends, false; };
     host.AskToSelectScreen = [] {};
     host.Warn = [](const QString&) { ADD_FAILURE(); };
