@@ -488,13 +488,23 @@ void TDlgUsbForm::BuildDone()
         ShowStatus(StatusKind::Failure,
                    Text(QStringLiteral("Messages.UsbNotFound"), QStringLiteral("未找到U盘，请插入U盘。")));
         break;
-    case UsbExportJob::kWriteFailed:
+    case UsbExportJob::kWriteFailed: {
+        // The failure, then which file and why, and what the drive holds now.
+        const QString reason =
+            result.DriveChanged
+                ? TLanguageHandler::Current().GetTextFmt(
+                      QStringLiteral("TDlgUsbForm"), QStringLiteral("Messages.UsbFileNotPlaced"),
+                      QStringLiteral("文件 %s 无法写入（%s）。U盘上的内容不完整，请重新导入。"),
+                      {result.FailedFile, result.ErrorText})
+                : TLanguageHandler::Current().GetTextFmt(
+                      QStringLiteral("TDlgUsbForm"), QStringLiteral("Messages.UsbFileNotWritten"),
+                      QStringLiteral("文件 %s 无法写入（%s）。U盘上原有的文件未改动。"),
+                      {result.FailedFile, result.ErrorText});
         ShowStatus(StatusKind::Failure,
-                   TLanguageHandler::Current().GetTextFmt(
-                       QStringLiteral("TDlgUsbForm"), QStringLiteral("Messages.ExportToUsbFileFail"),
-                       QStringLiteral("导入U盘失败：文件 %s 无法写入（%s）。U盘上原有的文件未改动。"),
-                       {result.FailedFile, result.ErrorText}));
+                   Text(QStringLiteral("Messages.ExportToUsbFail"), QStringLiteral("导入U盘失败。")) +
+                       QLatin1Char('\n') + reason);
         break;
+    }
     default:
         ShowStatus(StatusKind::Failure,
                    TLanguageHandler::Current().GetTextFmt(

@@ -19,7 +19,9 @@
 #ifdef Q_OS_UNIX
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -34,6 +36,12 @@ QString OsError()
 #else
     return QString();
 #endif
+}
+
+// A name of the old export: "All." and anything after it, in any case.
+bool IsExportName(const QString& name)
+{
+    return name.startsWith(QStringLiteral("All."), Qt::CaseInsensitive);
 }
 
 } // namespace
@@ -249,33 +257,78 @@ UsbExportJob::Result UsbExportJob::WriteFiles(const QString& root, const QList<U
         }
     }
     writer.SyncFolder(root);
+    const bool cleared = !ClearOldFiles(root).isEmpty();
     for (qsizetype i = 0; i < files.size(); ++i) {
         try {
             writer.Replace(temporaries[i], folder.filePath(files[i].Name));
         } catch (const Exception& e) {
             removeTemporaries();
             result.Code = kWriteFailed;
+            result.DriveChanged = cleared || i > 0;
             result.FailedFile = files[i].Name;
             result.ErrorText = e.Message();
             return result;
         }
         result.Written << files[i].Name;
     }
-    // A scan extension of an earlier export that this one has not: only the known names go.
-    QStringList stale;
-    for (const QString& name : FileNames()) {
-        bool written = false;
-        for (const UsbFile& file : files)
-            written = written || file.Name.compare(name, Qt::CaseInsensitive) == 0;
-        if (!written)
-            stale << name;
-    }
-    for (const QString& entry : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        for (const QString& name : stale)
-            if (entry.compare(name, Qt::CaseInsensitive) == 0)
-                QFile::remove(folder.filePath(entry));
-    }
     writer.SyncFolder(root);
     result.Code = kWritten;
     return result;
+}
+
+QStringList UsbExportJob::ClearOldFiles(const QString& root)
+{
+    QStringList removed;
+#ifdef Q_OS_UNIX
+    // Every name is looked at and deleted relative to the root's open folder, so neither a
+    // link among the entries nor a folder renamed meanwhile can lead outside it.
+    const int folder =
+        ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) {
+        TLogHandler::Log(
+            QStringLiteral("USB export: %1 cannot be opened: %2").arg(root, OsError()));
+        return removed;
+    }
+    std::vector<QByteArray> names;
+    const int listing = ::dup(folder);
+    if (DIR* entries = listing >= 0 ? ::fdopendir(listing) : nullptr) {
+        while (const dirent* entry = ::readdir(entries)) {
+            const QByteArray name(entry->d_name);
+            if (IsExportName(QFile::decodeName(name)))
+                names.push_back(name);
+        }
+        ::closedir(entries);
+    } else if (listing >= 0) {
+        ::close(listing);
+    }
+    for (const QByteArray& name : names) {
+        struct stat status {};
+        if (::fstatat(folder, name.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(status.st_mode))
+            continue;
+        if (::unlinkat(folder, name.constData(), 0) == 0)
+            removed << QFile::decodeName(name);
+        else
+            TLogHandler::Log(QStringLiteral("USB export: %1 cannot be deleted: %2")
+                                 .arg(QFile::decodeName(name), OsError()));
+    }
+    ::close(folder);
+#else
+    std::error_code error;
+    const std::filesystem::path folder(root.toStdU16String());
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const QString name = QString::fromStdU16String(entry.path().filename().u16string());
+        std::error_code statusError;
+        if (!IsExportName(name) ||
+            !std::filesystem::is_regular_file(entry.symlink_status(statusError)))
+            continue;
+        std::error_code removeError;
+        if (std::filesystem::remove(entry.path(), removeError))
+            removed << name;
+        else
+            TLogHandler::Log(QStringLiteral("USB export: %1 cannot be deleted: %2")
+                                 .arg(name, QString::fromLocal8Bit(removeError.message().c_str())));
+    }
+#endif
+    return removed;
 }

@@ -4,11 +4,12 @@
 // writing of the eight files to the drive's root.
 //
 // Nothing on the drive or in the user's screen changes before the whole export is built and
-// checked: the build works on a snapshot with the chosen settings applied to the copy, each
-// new file is written under a temporary name and synced, and only then do the new files
-// replace the old ones of the same names. Only the eight names the export writes are ever
-// replaced or deleted; every other file of the drive stays. The chosen settings are stored into
-// the user's screen after the export succeeded (ApplyOptions).
+// checked: the build works on a snapshot with the chosen settings applied to the copy, and
+// each new file is written under a temporary name and synced. Only when every file has been
+// written are the files of the drive root whose names start with "All." (any case) deleted —
+// the card reads every such file as part of its content — and the new files put in their
+// place. The chosen settings are stored into the user's screen after the export succeeded
+// (ApplyOptions).
 #pragma once
 
 #include "ui/dialogs/ScreenSendJob.h"
@@ -91,6 +92,9 @@ public:
         int Code = kBuildFailed;
         QString FailedFile;
         QString ErrorText;
+        // kWriteFailed only: the old export was already cleared or partly replaced (a new file
+        // could not be put in its place); otherwise the drive is as it was.
+        bool DriveChanged = false;
         QStringList MissingFiles;
         // The bytes the capacity check counted, and the capacity.
         qint64 Bytes = 0;
@@ -135,12 +139,17 @@ public:
     // The whole export on the calling thread; never raises.
     Result Run();
 
-    // The files into `root`: each under a temporary name, then all renamed over the old ones,
-    // then the known names this export did not write (a scan extension no longer used) are
-    // deleted. A file that cannot be written ends it with kWriteFailed naming it, the
-    // temporary files are removed and the old files are left as they were.
+    // The files into `root`: each under a temporary name; then the old export is cleared
+    // (ClearOldFiles) and the temporary files are renamed to their names. A file that cannot
+    // be written ends it with kWriteFailed naming it, the temporary files are removed and the
+    // drive is left as it was; a rename that fails ends it the same way, with DriveChanged.
     static Result WriteFiles(const QString& root, const QList<UsbFile>& files,
                              UsbFileWriter& writer);
+    // Deletes every regular file directly in `root` whose name starts with "All." in any case,
+    // a scan extension no longer used or a case variant of a name the export writes among
+    // them. Symbolic links, folders and the files below them are left alone, and no link is
+    // followed. Returns the names it deleted.
+    static QStringList ClearOldFiles(const QString& root);
 
 private:
     Input mInput;

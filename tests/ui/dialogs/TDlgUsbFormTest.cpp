@@ -239,26 +239,57 @@ TEST_F(TDlgUsbFormTest, ACancelDuringTheBuildWritesNothingAndClosingWaitsForIt)
 
 TEST_F(TDlgUsbFormTest, AWriteFailureIsReportedWithTheFilesName)
 {
-    class FailOnFifth : public UsbFileWriter
+    // Fails writing the fifth file, or putting the third in place after the old export was
+    // cleared.
+    class Failing : public UsbFileWriter
     {
     public:
+        explicit Failing(bool inPlace) : mInPlace(inPlace) {}
         void WriteWhole(const QString& fileName, const QByteArray& bytes) override
         {
-            if (++mCount == 5)
+            if (!mInPlace && ++mCount == 5)
                 throw Exception(QStringLiteral("磁盘已满"));
             UsbFileWriter::WriteWhole(fileName, bytes);
         }
+        void Replace(const QString& from, const QString& to) override
+        {
+            if (mInPlace && ++mCount == 3)
+                throw Exception(QStringLiteral("设备已移除"));
+            UsbFileWriter::Replace(from, to);
+        }
+        bool mInPlace;
         int mCount = 0;
     };
-    sendtest::WriteFile(Folder("stick1") + QStringLiteral("/ALL.rcf"), "old");
-    mDrives.SetDrives({Drive("stick1", "vfat")});
-    TDlgUsbForm dialog(mScreen.get(), nullptr, &mDrives);
-    dialog.SetJobSetup([](UsbExportJob& job) { job.SetWriter(std::make_unique<FailOnFifth>()); });
-    ASSERT_TRUE(ExportAndWait(dialog));
-    EXPECT_EQ(dialog.Status(), TDlgUsbForm::StatusKind::Failure);
-    EXPECT_EQ(dialog.PromptText(),
-              QStringLiteral("导入U盘失败：文件 ALL.dcf 无法写入（磁盘已满）。U盘上原有的文件未改动。"));
-    EXPECT_EQ(FilesOf(Folder("stick1")), QStringList({QStringLiteral("ALL.rcf")}));
+    struct Case
+    {
+        const char* name;
+        bool inPlace;
+        const char16_t* prompt;
+        QStringList files;
+    };
+    const Case cases[] = {
+        {"a file not written", false,
+         u"导入U盘失败。\n文件 ALL.dcf 无法写入（磁盘已满）。U盘上原有的文件未改动。",
+         {QStringLiteral("ALL.rcf")}},
+        {"a file not put in place", true,
+         u"导入U盘失败。\n文件 ALL.rcf 无法写入（设备已移除）。U盘上的内容不完整，请重新导入。",
+         {QStringLiteral("ALL.scf"), QStringLiteral("ALL.scx")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString& name : FilesOf(Folder("stick1")))
+            QFile::remove(Folder("stick1") + QLatin1Char('/') + name);
+        sendtest::WriteFile(Folder("stick1") + QStringLiteral("/ALL.rcf"), "old");
+        mDrives.SetDrives({Drive("stick1", "vfat")});
+        TDlgUsbForm dialog(mScreen.get(), nullptr, &mDrives);
+        const bool inPlace = c.inPlace;
+        dialog.SetJobSetup(
+            [inPlace](UsbExportJob& job) { job.SetWriter(std::make_unique<Failing>(inPlace)); });
+        ASSERT_TRUE(ExportAndWait(dialog));
+        EXPECT_EQ(dialog.Status(), TDlgUsbForm::StatusKind::Failure);
+        EXPECT_EQ(dialog.PromptText(), QString::fromUtf16(c.prompt));
+        EXPECT_EQ(FilesOf(Folder("stick1")), c.files);
+    }
 }
 
 TEST_F(TDlgUsbFormTest, OverlappingRegionsAreRefusedBeforeTheBuild)

@@ -1,8 +1,8 @@
 // The USB export without its window: the file-system check, the eight files written to a
-// drive's root (the second word order and the copies beside the first), only the export's own
-// names ever replaced, a failed write leaving the old files, the capacity boundary, the display
-// settings carried by a copy until the export succeeded; and once on a real FAT image, mounted
-// in user space and read back with mtools.
+// drive's root (the second word order and the copies beside the first), every "All." file of
+// the root cleared and nothing else, a failed write leaving the old files, the capacity
+// boundary, the display settings carried by a copy until the export succeeded; and once on a
+// real FAT image, mounted in user space and read back with mtools.
 #include "ui/dialogs/UsbExportJob.h"
 
 #include "content/cardfiles/DCFBinaryFile.h"
@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -32,21 +33,32 @@ QStringList FilesOf(const QString& folder)
     return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
 }
 
-// Fails the n-th file it is asked to write (counting from 1).
+// Fails the n-th file it is asked to write, or to put in place (counting from 1; 0: never).
 class FailingWriter : public UsbFileWriter
 {
 public:
-    explicit FailingWriter(int failAt) : mFailAt(failAt) {}
+    explicit FailingWriter(int failAt, int failReplaceAt = 0)
+        : mFailAt(failAt), mFailReplaceAt(failReplaceAt)
+    {
+    }
     void WriteWhole(const QString& fileName, const QByteArray& bytes) override
     {
         if (++mCount == mFailAt)
             throw Exception(QStringLiteral("设备上没有空间"));
         UsbFileWriter::WriteWhole(fileName, bytes);
     }
+    void Replace(const QString& from, const QString& to) override
+    {
+        if (++mReplaced == mFailReplaceAt)
+            throw Exception(QStringLiteral("设备已移除"));
+        UsbFileWriter::Replace(from, to);
+    }
 
 private:
     int mFailAt;
+    int mFailReplaceAt;
     int mCount = 0;
+    int mReplaced = 0;
 };
 
 class UsbExportJobTest : public ::testing::Test
@@ -113,12 +125,29 @@ TEST_F(UsbExportJobTest, OnlyFatFileSystemsAreTaken)
     }
 }
 
-TEST_F(UsbExportJobTest, TheExportWritesItsFilesAndLeavesEveryOtherFileAlone)
+// The card reads every "All." file of the root: an earlier export's, a case variant of one and
+// any other such file go. Only regular files directly in the root: folders, what lies in them
+// and links (with what they point to) stay, and a link under a name the export writes is
+// replaced by the file itself.
+TEST_F(UsbExportJobTest, TheExportReplacesEveryAllFileOfTheRootAndNothingElse)
 {
-    sendtest::WriteFile(Drive() + QStringLiteral("/All.docx"), "the user's own letter");
-    sendtest::WriteFile(Drive() + QStringLiteral("/ALL.rcf"), "an older export");
-    // A scan extension of an earlier export of a screen with a scan-tool set.
-    sendtest::WriteFile(Drive() + QStringLiteral("/ALL.sef"), "old extension");
+    const QString outside = mInstallation.Folder().File(QStringLiteral("outside"));
+    ASSERT_TRUE(QDir().mkpath(outside));
+    sendtest::WriteFile(outside + QStringLiteral("/All.keep"), "beside the drive");
+    sendtest::WriteFile(outside + QStringLiteral("/precious"), "not on the drive");
+    for (const char* name : {"All.docx", "ALL.rcf", "all.SCF", "aLL.x", "ALL.sef", "All."})
+        sendtest::WriteFile(Drive() + QLatin1Char('/') + QLatin1String(name), "old");
+    const char* kept[] = {"readme.txt", "Allfile.txt", "ALL", "xAll.scf"};
+    for (const char* name : kept)
+        sendtest::WriteFile(Drive() + QLatin1Char('/') + QLatin1String(name), name);
+    ASSERT_TRUE(QDir().mkpath(Drive() + QStringLiteral("/All.dir")));
+    sendtest::WriteFile(Drive() + QStringLiteral("/All.dir/All.scf"), "in a folder");
+    const auto link = [this](const QString& target, const char* name) {
+        return QFile::link(target, Drive() + QLatin1Char('/') + QLatin1String(name));
+    };
+    ASSERT_TRUE(link(outside + QStringLiteral("/All.keep"), "All.link"));
+    ASSERT_TRUE(link(outside, "All.folderlink"));
+    ASSERT_TRUE(link(outside + QStringLiteral("/precious"), "ALL.scx"));
 
     UsbExportJob job(Prepare());
     const UsbExportJob::Result result = job.Run();
@@ -128,11 +157,24 @@ TEST_F(UsbExportJobTest, TheExportWritesItsFilesAndLeavesEveryOtherFileAlone)
                               QStringLiteral("ALL.rcf"), QStringLiteral("ALL.rcx"),
                               QStringLiteral("ALL.dcf"), QStringLiteral("ALL.dcx")};
     EXPECT_EQ(result.Written, written);
-    QStringList expectedFiles = written;
-    expectedFiles << QStringLiteral("All.docx");
-    expectedFiles.sort();
-    EXPECT_EQ(FilesOf(Drive()), expectedFiles);
-    EXPECT_EQ(Read(Drive() + QStringLiteral("/All.docx")), "the user's own letter");
+    QStringList expectedEntries = written;
+    for (const char* name : kept)
+        expectedEntries << QLatin1String(name);
+    expectedEntries << QStringLiteral("All.dir") << QStringLiteral("All.link")
+                    << QStringLiteral("All.folderlink");
+    expectedEntries.sort();
+    const QDir::Filters everything =
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+    EXPECT_EQ(QDir(Drive()).entryList(everything, QDir::Name), expectedEntries);
+    for (const char* name : kept)
+        EXPECT_EQ(Read(Drive() + QLatin1Char('/') + QLatin1String(name)), QByteArray(name));
+    EXPECT_EQ(Read(Drive() + QStringLiteral("/All.dir/All.scf")), "in a folder");
+    EXPECT_TRUE(QFileInfo(Drive() + QStringLiteral("/All.link")).isSymLink());
+    EXPECT_EQ(Read(outside + QStringLiteral("/All.keep")), "beside the drive");
+    EXPECT_EQ(QDir(outside).entryList(QDir::Files, QDir::Name),
+              (QStringList{QStringLiteral("All.keep"), QStringLiteral("precious")}));
+    EXPECT_FALSE(QFileInfo(Drive() + QStringLiteral("/ALL.scx")).isSymLink());
+    EXPECT_EQ(Read(outside + QStringLiteral("/precious")), "not on the drive");
 
     const Expected expected = ExpectedFiles();
     EXPECT_EQ(Read(Drive() + QStringLiteral("/ALL.scf")), expected.configuration);
@@ -163,7 +205,8 @@ TEST_F(UsbExportJobTest, AScanToolSetAddsTheScanExtensionTwice)
 
 TEST_F(UsbExportJobTest, AFailedWriteNamesItsFileAndLeavesTheOldFiles)
 {
-    const QStringList names = UsbExportJob::FileNames();
+    QStringList names = UsbExportJob::FileNames();
+    names << QStringLiteral("All.docx");
     for (const QString& name : names)
         sendtest::WriteFile(Drive() + QLatin1Char('/') + name, "old " + name.toLatin1());
     const QStringList before = FilesOf(Drive());
@@ -175,9 +218,28 @@ TEST_F(UsbExportJobTest, AFailedWriteNamesItsFileAndLeavesTheOldFiles)
     // Without a scan extension the fifth file is the first display file.
     EXPECT_EQ(result.FailedFile, QStringLiteral("ALL.dcf"));
     EXPECT_EQ(result.ErrorText, QStringLiteral("设备上没有空间"));
+    EXPECT_FALSE(result.DriveChanged);
     EXPECT_EQ(FilesOf(Drive()), before);
     for (const QString& name : names)
         EXPECT_EQ(Read(Drive() + QLatin1Char('/') + name), "old " + name.toLatin1());
+}
+
+// Every file was written, the old export cleared, and the third could not be put in place:
+// the failure says the drive changed, and no temporary file stays behind.
+TEST_F(UsbExportJobTest, AFileThatCannotBePutInPlaceSaysTheDriveChanged)
+{
+    sendtest::WriteFile(Drive() + QStringLiteral("/All.docx"), "old");
+    sendtest::WriteFile(Drive() + QStringLiteral("/readme.txt"), "kept");
+    UsbExportJob job(Prepare());
+    job.SetWriter(std::make_unique<FailingWriter>(0, 3));
+    const UsbExportJob::Result result = job.Run();
+    EXPECT_EQ(result.Code, UsbExportJob::kWriteFailed);
+    EXPECT_EQ(result.FailedFile, QStringLiteral("ALL.rcf"));
+    EXPECT_EQ(result.ErrorText, QStringLiteral("设备已移除"));
+    EXPECT_TRUE(result.DriveChanged);
+    EXPECT_EQ(result.Written, (QStringList{QStringLiteral("ALL.scf"), QStringLiteral("ALL.scx")}));
+    EXPECT_EQ(FilesOf(Drive()), (QStringList{QStringLiteral("ALL.scf"), QStringLiteral("ALL.scx"),
+                                             QStringLiteral("readme.txt")}));
 }
 
 TEST_F(UsbExportJobTest, ContentOfTheCapacityIsWrittenAndOneByteMoreLeavesTheDriveUntouched)
@@ -311,8 +373,13 @@ TEST_F(UsbExportJobTest, OnARealFatImageTheFilesReadBackAsBuilt)
         std::function<void()> unmount;
         ~Unmount() { unmount(); }
     } unmount{[&] { QProcess::execute(fusermount, {QStringLiteral("-u"), mount}); }};
-    // A user's file with a name the card never reads.
+    // A file the card would read as part of its content, an earlier export's file under
+    // another case, a user's file under a name the card never reads and one in a folder.
     sendtest::WriteFile(mount + QStringLiteral("/All.docx"), "letter");
+    sendtest::WriteFile(mount + QStringLiteral("/all.rcf"), "old content");
+    sendtest::WriteFile(mount + QStringLiteral("/readme.txt"), "notes");
+    ASSERT_TRUE(QDir().mkpath(mount + QStringLiteral("/All.dir")));
+    sendtest::WriteFile(mount + QStringLiteral("/All.dir/All.scf"), "in a folder");
 
     UsbExportJob::Input input = Prepare();
     input.RootPath = mount;
@@ -326,12 +393,14 @@ TEST_F(UsbExportJobTest, OnARealFatImageTheFilesReadBackAsBuilt)
                                              QStringLiteral("::")},
                     &listing));
     QStringList names;
+    // "::/ALL.scf", and a folder with a slash after its name.
     for (const QByteArray& line : listing.split('\n'))
         if (!line.trimmed().isEmpty())
-            names << QString::fromUtf8(line.trimmed()).section(QLatin1Char('/'), -1);
+            names << QString::fromUtf8(line.trimmed())
+                         .section(QLatin1Char('/'), -1, -1, QString::SectionSkipEmpty);
     names.sort(Qt::CaseInsensitive);
     QStringList expectedNames = result.Written;
-    expectedNames << QStringLiteral("All.docx");
+    expectedNames << QStringLiteral("readme.txt") << QStringLiteral("All.dir");
     expectedNames.sort(Qt::CaseInsensitive);
     EXPECT_EQ(names, expectedNames);
 
@@ -340,7 +409,7 @@ TEST_F(UsbExportJobTest, OnARealFatImageTheFilesReadBackAsBuilt)
         {"ALL.scf", expected.configuration}, {"ALL.scx", expected.configuration},
         {"ALL.rcf", expected.first},         {"ALL.rcx", expected.second},
         {"ALL.dcf", expected.display},       {"ALL.dcx", expected.display},
-        {"All.docx", QByteArray("letter")}};
+        {"readme.txt", QByteArray("notes")}, {"All.dir/All.scf", QByteArray("in a folder")}};
     for (const auto& [name, bytes] : files) {
         SCOPED_TRACE(name);
         QByteArray read;
