@@ -35,9 +35,9 @@ QString OnlineText()
     return Text(QStringLiteral("Messages.StatusOnline"), QStringLiteral("在线"));
 }
 
-QString ContentFailText()
+QString ScreenParamFailText()
 {
-    return Text(QStringLiteral("Messages.SendStatusContentFail"), QStringLiteral("内容发送失败"));
+    return Text(QStringLiteral("Messages.SendStatusScreenParamFail"), QStringLiteral("屏参失败"));
 }
 
 QString RelayFailText()

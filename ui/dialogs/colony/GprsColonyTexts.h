@@ -13,8 +13,9 @@ QString SuccessText();
 QString ConnectFailText();
 QString OfflineText();
 QString OnlineText();
-// The content download failed after the configuration file went through.
-QString ContentFailText();
+// The content download (screen off, clear, every file, save, screen on) failed after the
+// configuration file went through.
+QString ScreenParamFailText();
 // The relay could not be reached: the end of a run that stopped.
 QString RelayFailText();
 

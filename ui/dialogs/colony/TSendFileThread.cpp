@@ -28,7 +28,7 @@ TSendFileThread::TSendFileThread(const TColonyPostBinaryFilesInfo& files, QObjec
     mSuccess = GprsColonyTexts::SuccessText();
     mConnectFail = GprsColonyTexts::ConnectFailText();
     mOffline = GprsColonyTexts::OfflineText();
-    mContentFail = GprsColonyTexts::ContentFailText();
+    mScreenParamFail = GprsColonyTexts::ScreenParamFailText();
 }
 
 TSendFileThread::~TSendFileThread()
@@ -45,6 +45,9 @@ void TSendFileThread::SetManager(std::unique_ptr<ProtocolManager> manager)
 void TSendFileThread::run()
 {
     emit Status(mId, mSending);
+    // A failure while the configuration file goes is the terminal's link; after it, the
+    // content download's.
+    bool configurationSent = false;
     try {
         if (!mFiles.IsFilled())
             throw std::runtime_error("file set not built");
@@ -60,14 +63,15 @@ void TSendFileThread::run()
             }
             return;
         }
+        configurationSent = true;
         const auto content =
             mManager->SendContentFiles(*mScreen, kContentFileType, *mFiles.ContentSizes,
                                        *mFiles.ContentBytes, *mFiles.ContentNames);
         mState = content->State();
-        emit Status(mId, content->IsSuccess() ? mSuccess : mContentFail);
+        emit Status(mId, content->IsSuccess() ? mSuccess : mScreenParamFail);
     } catch (...) {
         // A run never ends without its final status.
         mState = ResultCodeType::Fail;
-        emit Status(mId, mContentFail);
+        emit Status(mId, configurationSent ? mScreenParamFail : mOffline);
     }
 }

@@ -50,5 +50,5 @@ private:
     QString mSuccess;
     QString mConnectFail;
     QString mOffline;
-    QString mContentFail;
+    QString mScreenParamFail;
 };

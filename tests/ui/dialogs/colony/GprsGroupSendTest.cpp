@@ -317,7 +317,7 @@ TEST_F(GprsGroupSendTest, CloneSendFitsEachCopyToItsTerminal)
               own.ReceivedFile(QStringLiteral("ALL.SCF")));
 }
 
-TEST_F(GprsGroupSendTest, AContentFailureHasItsOwnStatusAndTheNextTerminalFollows)
+TEST_F(GprsGroupSendTest, AContentFailureShowsScreenParamFailAndTheNextTerminalFollows)
 {
     TLedFactory* master = PictureScreen(QStringLiteral("主屏"), 64, 16);
     master->Settings().SetCardId(QStringLiteral("1001"));
@@ -331,7 +331,7 @@ TEST_F(GprsGroupSendTest, AContentFailureHasItsOwnStatusAndTheNextTerminalFollow
     c->SetCloneScreen(QStringLiteral("主屏"));
     c->Run(Command::CloneSend);
     EXPECT_EQ(mStatuses.value(QStringLiteral("1001")),
-              (QStringList{QStringLiteral("发送中"), QStringLiteral("内容发送失败")}));
+              (QStringList{QStringLiteral("发送中"), QStringLiteral("屏参失败")}));
     EXPECT_EQ(mStatuses.value(QStringLiteral("1002")),
               (QStringList{QStringLiteral("发送中"), QStringLiteral("成功")}));
     EXPECT_FALSE(next.ReceivedFile(QStringLiteral("ALL.SCF")).isEmpty());
