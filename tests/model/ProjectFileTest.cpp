@@ -515,7 +515,7 @@ TEST_F(ProjectFileTest, SaveSurvivesBeingKilledAtAnyMoment)
         GetProjectHandler().SaveProject(screens, file);
         dm.SetDatabaseFile(QString());
     }
-    int killWindowUs = int(std::clamp<qint64>(saveUs * 3, 20000, 3000000));
+    const int killWindowUs = int(std::clamp<qint64>(saveUs * 3, 20000, 3000000));
     std::mt19937 random(20261215);
     bool set = false;
     const int limitSeconds = qEnvironmentVariableIntValue("DORVESSA_CRASH_SECONDS", &set);
@@ -531,7 +531,18 @@ TEST_F(ProjectFileTest, SaveSurvivesBeingKilledAtAnyMoment)
         const ino_t before = FileIdentity(file);
         const pid_t child = StartSavingChild(file, {});
         ASSERT_GE(child, 0);
-        ::usleep(useconds_t(std::uniform_int_distribution<int>(0, killWindowUs)(random)));
+        // Every third kill waits for the child's first finished save and strikes its next one,
+        // so kills land after a commit however slow the machine is at the moment; the others
+        // fall anywhere in the window.
+        if (k % 3 == 2) {
+            QElapsedTimer wait;
+            wait.start();
+            while (FileIdentity(file) == before && wait.elapsed() < 60000)
+                ::usleep(200);
+            ::usleep(useconds_t(std::uniform_int_distribution<int>(0, killWindowUs / 3)(random)));
+        } else {
+            ::usleep(useconds_t(std::uniform_int_distribution<int>(0, killWindowUs)(random)));
+        }
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
@@ -542,10 +553,6 @@ TEST_F(ProjectFileTest, SaveSurvivesBeingKilledAtAnyMoment)
             ++killsInsideASave;
         if (FileIdentity(file) != before)
             ++killsAfterACommit;
-        // A machine that slowed down since the measure: no save got through yet, so give the
-        // next kills more time.
-        if (k >= 5 && killsAfterACommit == 0)
-            killWindowUs = std::min(killWindowUs * 2, 10000000);
         if (k % 10 == 0) {
             EXPECT_EQ(RunShell(file, QStringLiteral("pragma integrity_check;")).trimmed(),
                       QStringLiteral("ok"))
