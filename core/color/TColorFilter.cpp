@@ -4,10 +4,14 @@
 #include "core/config/TSystemConfigHandler.h"
 #include "core/helpers/DorvessaHelper.h"
 
+#include <QColorSpace>
+#include <QtEndian>
 #include <QThreadPool>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <latch>
 #include <thread>
 
@@ -289,98 +293,249 @@ TLedColor TColorFilter::MatchColor(TLedColor pixel) const
     return TLedColor::FromArgb(MatchRgb(pixel.Argb(), CosineFloor()));
 }
 
-void TColorFilter::FilterRows(uchar* bits, qsizetype bytesPerLine, int width, int firstRow,
-                              int endRow, bool mapYellowToBlue, bool keepColors,
-                              double cosineFloor) const
+// One call's pixel step: the output colour value (0xRRGGBB) of a pixel's colour value, with
+// the results of the colours met so far. Callers keep the last pixel and its result in locals
+// of their own loop: rendered frames are mostly runs of one colour (the background, a glyph's
+// stroke), and a pixel like the one before it takes the same result without a lookup.
+class TColorFilter::PixelMapper
 {
-    const quint32 background = mBackgroundColor.Argb() & 0xFFFFFFu;
-    const quint32 key = mKeyColor.Argb();
-    const bool yellowAsBlue = mapYellowToBlue && mQuantise && mDualPalette;
+public:
+    PixelMapper(const TColorFilter& filter, bool mapYellowToBlue, bool keepColors,
+                double cosineFloor)
+        : mFilter(filter), mBackground(filter.mBackgroundColor.Argb() & 0xFFFFFFu),
+          mKey(filter.mKeyColor.Argb()),
+          mYellowAsBlue(mapYellowToBlue && filter.mQuantise && filter.mDualPalette),
+          mKeepColors(keepColors), mCosineFloor(cosineFloor)
+    {
+        mCacheKeys.fill(0); // no pixel key is 0: every key carries alpha 255
+    }
 
-    std::array<quint32, kCacheSize> cacheKeys;
-    std::array<quint32, kCacheSize> cacheValues;
-    cacheKeys.fill(0); // no pixel key is 0: every key carries alpha 255
+    quint32 Map(quint32 rgb)
+    {
+        if (mKeepColors)
+            return rgb == 0 ? mBackground : rgb;
+        if ((kOpaque | rgb) == mKey)
+            return mBackground;
+        if (!mFilter.mQuantise)
+            return rgb;
+        quint32 argb = kOpaque | rgb;
+        // Pure yellow (colour value 0x00FFFF) is matched as pure blue.
+        if (mYellowAsBlue && rgb == 0xFFFF00u)
+            argb = kOpaque | 0x0000FFu;
+        const int slot = CacheSlot(argb);
+        if (mCacheKeys[slot] == argb)
+            return mCacheValues[slot];
+        const quint32 out = mFilter.MatchRgb(argb, mCosineFloor) & 0xFFFFFFu;
+        mCacheKeys[slot] = argb;
+        mCacheValues[slot] = out;
+        return out;
+    }
 
-    // Rendered frames are mostly runs of one colour (the background, a glyph's stroke): a pixel
-    // like the one before it takes the same result without a lookup.
+private:
+    const TColorFilter& mFilter;
+    const quint32 mBackground;
+    const quint32 mKey;
+    const bool mYellowAsBlue;
+    const bool mKeepColors;
+    const double mCosineFloor;
+    std::array<quint32, kCacheSize> mCacheKeys;
+    std::array<quint32, kCacheSize> mCacheValues;
+};
+
+namespace {
+
+// The colour value (0xRRGGBB) of a 24-bit pixel or of a 32-bit RGB one (0xffRRGGBB in memory
+// order), whose alpha byte does not count.
+template <int Bytes>
+quint32 SourcePixel(const uchar* px)
+{
+    if constexpr (Bytes == 3)
+        return (quint32(px[0]) << 16) | (quint32(px[1]) << 8) | px[2];
+    else
+        return qFromLittleEndian<quint32>(px) & 0xFFFFFFu;
+}
+
+// Rows into another buffer take each pixel as one 4-byte store whose last byte the next pixel
+// overwrites (the last pixel of a row as 3 bytes, so the padding stays); rows filtered in place
+// take 3 single bytes, as the next pixel has not been read yet.
+template <int Bytes, bool WordStores, class Mapper>
+void MapRows(const uchar* source, qsizetype sourceBytesPerLine, uchar* bits,
+             qsizetype bytesPerLine, int width, const int* rows, qsizetype rowCount,
+             Mapper& mapper)
+{
     quint32 lastIn = 0xFFFFFFFFu;
     quint32 lastOut = 0;
-    for (int y = firstRow; y < endRow; ++y) {
-        uchar* row = bits + y * bytesPerLine;
-        for (int x = 0; x < width; ++x) {
-            uchar* px = row + 3 * x;
-            const quint32 rgb = (quint32(px[0]) << 16) | (quint32(px[1]) << 8) | px[2];
-            quint32 out;
-            if (rgb == lastIn) {
-                out = lastOut;
-            } else if (keepColors) {
-                out = rgb == 0 ? background : rgb;
-            } else if ((kOpaque | rgb) == key) {
-                out = background;
-            } else if (!mQuantise) {
-                out = rgb;
-            } else {
-                quint32 argb = kOpaque | rgb;
-                // Pure yellow (colour value 0x00FFFF) is matched as pure blue.
-                if (yellowAsBlue && rgb == 0xFFFF00u)
-                    argb = kOpaque | 0x0000FFu;
-                const int slot = CacheSlot(argb);
-                if (cacheKeys[slot] == argb) {
-                    out = cacheValues[slot];
-                } else {
-                    out = MatchRgb(argb, cosineFloor) & 0xFFFFFFu;
-                    cacheKeys[slot] = argb;
-                    cacheValues[slot] = out;
-                }
+    quint32 lastWord = 0; // lastOut's bytes in memory order
+    for (qsizetype i = 0; i < rowCount; ++i) {
+        const uchar* in = source + rows[i] * sourceBytesPerLine;
+        uchar* out = bits + rows[i] * bytesPerLine;
+        const int wordPixels = WordStores ? width - 1 : 0;
+        int x = 0;
+        for (; x < wordPixels; ++x) {
+            const quint32 rgb = SourcePixel<Bytes>(in + Bytes * x);
+            if (rgb != lastIn) {
+                lastOut = mapper.Map(rgb);
+                lastIn = rgb;
+                lastWord = ((lastOut >> 16) & 0xFFu) | (lastOut & 0xFF00u)
+                           | ((lastOut & 0xFFu) << 16);
             }
-            lastIn = rgb;
-            lastOut = out;
-            px[0] = uchar(out >> 16);
-            px[1] = uchar(out >> 8);
-            px[2] = uchar(out);
+            qToLittleEndian<quint32>(lastWord, out + 3 * x);
+        }
+        for (; x < width; ++x) {
+            const quint32 rgb = SourcePixel<Bytes>(in + Bytes * x);
+            if (rgb != lastIn) {
+                lastOut = mapper.Map(rgb);
+                lastIn = rgb;
+                lastWord = ((lastOut >> 16) & 0xFFu) | (lastOut & 0xFF00u)
+                           | ((lastOut & 0xFFu) << 16);
+            }
+            uchar* to = out + 3 * x;
+            to[0] = uchar(lastOut >> 16);
+            to[1] = uchar(lastOut >> 8);
+            to[2] = uchar(lastOut);
         }
     }
+}
+
+} // namespace
+
+void TColorFilter::FilterRows(const uchar* source, qsizetype sourceBytesPerLine,
+                              int sourcePixelBytes, uchar* bits, qsizetype bytesPerLine,
+                              int width, const int* rows, qsizetype rowCount,
+                              PixelMapper& mapper) const
+{
+    if (sourcePixelBytes == 4)
+        MapRows<4, true>(source, sourceBytesPerLine, bits, bytesPerLine, width, rows, rowCount,
+                         mapper);
+    else if (source != bits)
+        MapRows<3, true>(source, sourceBytesPerLine, bits, bytesPerLine, width, rows, rowCount,
+                         mapper);
+    else
+        MapRows<3, false>(source, sourceBytesPerLine, bits, bytesPerLine, width, rows, rowCount,
+                          mapper);
 }
 
 TLedBitmap TColorFilter::FilterBitmap(const QImage& image, bool mapYellowToBlue,
                                       bool keepColors) const
 {
-    // The 24-bit copy is the work buffer and becomes the result: rows keep their padding bytes
-    // as they are, and the caller's image is not changed.
-    TLedBitmap result(image.convertToFormat(QImage::Format_RGB888));
-    const int width = result.width();
-    const int height = result.height();
+    // A 24-bit or 32-bit RGB image (a page, or a slice that shares a drawn strip) stays the
+    // caller's: it is read and the result is written into a new 24-bit image, without a copy or
+    // a conversion of its pixels first. A 24-bit image's padding bytes come along, as in a copy
+    // of it; the new image's other padding bytes are 0. Any other format is converted into a
+    // 24-bit copy, which is the work buffer and becomes the result.
+    const bool direct =
+        image.format() == QImage::Format_RGB888 || image.format() == QImage::Format_RGB32;
+    QImage converted = direct ? image : image.convertToFormat(QImage::Format_RGB888);
+    const int width = converted.width();
+    const int height = converted.height();
     if (width == 0 || height == 0)
-        return result;
+        return TLedBitmap(converted.convertToFormat(QImage::Format_RGB888));
 
+    TLedBitmap result;
+    if (!direct) {
+        result = TLedBitmap(std::move(converted));
+    } else {
+        result = TLedBitmap(width, height, QImage::Format_RGB888);
+        if (result.isNull())
+            return result;
+        result.setDotsPerMeterX(converted.dotsPerMeterX());
+        result.setDotsPerMeterY(converted.dotsPerMeterY());
+        result.setDevicePixelRatio(converted.devicePixelRatio());
+        result.setOffset(converted.offset());
+        result.setColorSpace(converted.colorSpace());
+        for (const QString& key : converted.textKeys())
+            result.setText(key, converted.text(key));
+    }
     uchar* bits = result.bits();
     const qsizetype bytesPerLine = result.bytesPerLine();
-    const double floor = CosineFloor();
+    const uchar* source = direct ? converted.constBits() : bits;
+    const qsizetype sourceBytesPerLine = direct ? converted.bytesPerLine() : bytesPerLine;
+    const int sourcePixelBytes = converted.format() == QImage::Format_RGB32 ? 4 : 3;
+    const size_t rowBytes = size_t(width) * 3;
+    const size_t sourceRowBytes = size_t(width) * size_t(sourcePixelBytes);
+    const qsizetype padding = bytesPerLine - qsizetype(rowBytes);
+    const qsizetype copiedPadding =
+        sourcePixelBytes == 3
+            ? std::clamp<qsizetype>(sourceBytesPerLine - qsizetype(rowBytes), 0, padding)
+            : 0;
 
-    // Large frames (photographs, big screens) are split by rows over the cores; the filter is
-    // only read while it runs, and each part keeps its own colour cache.
-    const qint64 pixels = qint64(width) * height;
+    const double floor = CosineFloor();
+    PixelMapper mapper(*this, mapYellowToBlue, keepColors, floor);
+    // A row of one colour (the background above and below the lines of a page, most of a wide
+    // region's rows) is matched once and filled; only the other rows go pixel by pixel.
+    QVarLengthArray<int, 512> rows;
+    const uchar* filledRow = nullptr;
+    quint32 filledValue = 0;
+    quint32 lastIn = 0xFFFFFFFFu;
+    quint32 lastOut = 0;
+    for (int y = 0; y < height; ++y) {
+        const uchar* in = source + y * sourceBytesPerLine;
+        uchar* out = bits + y * bytesPerLine;
+        if (direct && padding > 0) {
+            if (copiedPadding > 0)
+                memcpy(out + rowBytes, in + rowBytes, size_t(copiedPadding));
+            if (copiedPadding < padding)
+                memset(out + rowBytes + copiedPadding, 0, size_t(padding - copiedPadding));
+        }
+        if (memcmp(in, in + sourcePixelBytes, sourceRowBytes - size_t(sourcePixelBytes)) != 0) {
+            rows.append(y);
+            continue;
+        }
+        const quint32 rgb = sourcePixelBytes == 4 ? SourcePixel<4>(in) : SourcePixel<3>(in);
+        if (rgb != lastIn) {
+            lastOut = mapper.Map(rgb);
+            lastIn = rgb;
+        }
+        const quint32 value = lastOut;
+        if (!direct && value == rgb)
+            continue; // filtered in place: the row stays as it is
+        if (filledRow && filledValue == value) {
+            memcpy(out, filledRow, rowBytes);
+        } else {
+            out[0] = uchar(value >> 16);
+            out[1] = uchar(value >> 8);
+            out[2] = uchar(value);
+            for (size_t filled = 3; filled < rowBytes;) {
+                const size_t n = std::min(filled, rowBytes - filled);
+                memcpy(out + filled, out, n);
+                filled += n;
+            }
+        }
+        filledRow = out;
+        filledValue = value;
+    }
+    if (rows.isEmpty())
+        return result;
+
+    // Many such rows (photographs, big screens) are split over the cores; the filter is only
+    // read while it runs, and each part keeps its own colour cache.
+    const qsizetype rowCount = rows.size();
+    const qint64 pixels = qint64(width) * rowCount;
     const int cores = std::clamp(FilterPool().maxThreadCount() + 1, 1, 8);
     const int parts = pixels >= kPixelsPerThread * 2
-                          ? int(std::min<qint64>({cores, pixels / kPixelsPerThread, height}))
+                          ? int(std::min<qint64>({cores, pixels / kPixelsPerThread, rowCount}))
                           : 1;
     if (parts <= 1) {
-        FilterRows(bits, bytesPerLine, width, 0, height, mapYellowToBlue, keepColors, floor);
+        FilterRows(source, sourceBytesPerLine, sourcePixelBytes, bits, bytesPerLine, width,
+                   rows.constData(), rowCount, mapper);
         return result;
     }
     // The pool keeps its threads, so a split costs no thread start per frame.
-    const int rowsPerPart = (height + parts - 1) / parts;
+    const qsizetype rowsPerPart = (rowCount + parts - 1) / parts;
+    const int* list = rows.constData();
     std::latch done(parts - 1);
     for (int part = 1; part < parts; ++part) {
-        const int first = std::min(height, part * rowsPerPart);
-        const int end = std::min(height, first + rowsPerPart);
+        const qsizetype first = std::min(rowCount, part * rowsPerPart);
+        const qsizetype count = std::min(rowCount, first + rowsPerPart) - first;
         FilterPool().start([=, this, &done] {
-            FilterRows(bits, bytesPerLine, width, first, end, mapYellowToBlue, keepColors, floor);
+            PixelMapper own(*this, mapYellowToBlue, keepColors, floor);
+            FilterRows(source, sourceBytesPerLine, sourcePixelBytes, bits, bytesPerLine, width,
+                       list + first, count, own);
             done.count_down();
         });
     }
-    FilterRows(bits, bytesPerLine, width, 0, std::min(height, rowsPerPart), mapYellowToBlue,
-               keepColors, floor);
+    FilterRows(source, sourceBytesPerLine, sourcePixelBytes, bits, bytesPerLine, width, list,
+               std::min(rowCount, rowsPerPart), mapper);
     done.wait();
     return result;
 }

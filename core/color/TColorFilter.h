@@ -90,8 +90,14 @@ private:
     double CosineFloor() const;
     // The output colour of one opaque pixel while quantising.
     quint32 MatchRgb(quint32 argb, double cosineFloor) const;
-    void FilterRows(uchar* bits, qsizetype bytesPerLine, int width, int firstRow, int endRow,
-                    bool mapYellowToBlue, bool keepColors, double cosineFloor) const;
+    // The results of one run over pixels: the colour cache and the settings of the call.
+    class PixelMapper;
+    // Filters the listed rows of `source` (24-bit, or 32-bit RGB when sourcePixelBytes is 4)
+    // into the same rows of the 24-bit `bits` (the same buffer when filtering in place), pixel
+    // by pixel.
+    void FilterRows(const uchar* source, qsizetype sourceBytesPerLine, int sourcePixelBytes,
+                    uchar* bits, qsizetype bytesPerLine, int width, const int* rows,
+                    qsizetype rowCount, PixelMapper& mapper) const;
 
     TLedColor mKeyColor;
     TLedColor mBackgroundColor;

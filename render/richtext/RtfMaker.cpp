@@ -129,14 +129,15 @@ std::unique_ptr<TLedBitmap> RtfMaker::GetPage(int n, int vertAlignment, bool qua
         return nullptr;
     if (!mSingleLine && mOfficeHandler)
         return MapColours(mOfficeHandler->Page(n), quantise);
-    return MapColours(mConverter.RenderPage(*mEdit, mWidth, vertAlignment, n, mHeight), quantise);
+    return MapColours(mConverter.PageImage(*mEdit, mWidth, vertAlignment, n, mHeight), quantise);
 }
 
 std::unique_ptr<TLedBitmap> RtfMaker::GetScrollPage(int n, int vertAlignment, bool quantise)
 {
     if (n > mPageCount || n < 1)
         return nullptr;
-    return MapColours(mConverter.StripSlice(*mEdit, mWidth, vertAlignment, n, mHeight), quantise);
+    return MapColours(mConverter.StripSliceShare(*mEdit, mWidth, vertAlignment, n, mHeight),
+                      quantise);
 }
 
 std::unique_ptr<TAutoFreeList<TLedBitmap>> RtfMaker::GetPages(int vertAlignment)

@@ -867,11 +867,21 @@ int TRichTextBoxConveter::VerticalOffset(int alignment, int used, int bitmapHeig
 TLedBitmap TRichTextBoxConveter::RenderPage(TEasyOleRichEdit& edit, int width, int vertAlignment,
                                             int pageNumber, int height)
 {
+    QImage image = PageImage(edit, width, vertAlignment, pageNumber, height);
+    if (image.isNull())
+        return TLedBitmap();
+    image.reinterpretAsFormat(QImage::Format_ARGB32);
+    return TLedBitmap(std::move(image));
+}
+
+QImage TRichTextBoxConveter::PageImage(TEasyOleRichEdit& edit, int width, int vertAlignment,
+                                       int pageNumber, int height)
+{
     if (vertAlignment < vaTop || vertAlignment > vaBottom)
         ThrowBadAlignment();
     if (mPages.IsEmpty() || pageNumber < 1 || pageNumber > mPages.Count() || width <= 0
         || height <= 0)
-        return TLedBitmap();
+        return QImage();
     TRtfPageInfo& page = *mPages[pageNumber - 1];
     page.VertAlignment = std::uint8_t(vertAlignment);
     const int offset = VerticalOffset(page, height);
@@ -895,20 +905,26 @@ TLedBitmap TRichTextBoxConveter::RenderPage(TEasyOleRichEdit& edit, int width, i
                            size_t(first - laid.begin()), size_t(end - laid.begin()) - 1);
     if (!drawn)
         mLayout->Draw(image, QPointF(0, offset - page.Top), lines);
-    image.reinterpretAsFormat(QImage::Format_ARGB32);
-    return TLedBitmap(std::move(image));
+    return image;
 }
 
 TLedBitmap TRichTextBoxConveter::RenderStripSlice(TEasyOleRichEdit& edit, int width,
                                                   int vertAlignment, int sliceNumber, int height)
 {
-    const QImage slice = StripSlice(edit, width, vertAlignment, sliceNumber, height);
+    const QImage slice = StripSliceShare(edit, width, vertAlignment, sliceNumber, height);
     return slice.isNull() ? TLedBitmap()
                           : TLedBitmap(slice.convertToFormat(QImage::Format_ARGB32));
 }
 
 QImage TRichTextBoxConveter::StripSlice(TEasyOleRichEdit& edit, int width, int vertAlignment,
                                         int sliceNumber, int height)
+{
+    return StripSliceShare(edit, width, vertAlignment, sliceNumber, height)
+        .convertToFormat(QImage::Format_RGB888);
+}
+
+QImage TRichTextBoxConveter::StripSliceShare(TEasyOleRichEdit& edit, int width,
+                                             int vertAlignment, int sliceNumber, int height)
 {
     if (vertAlignment < vaTop || vertAlignment > vaBottom)
         ThrowBadAlignment();
@@ -944,11 +960,12 @@ QImage TRichTextBoxConveter::StripSlice(TEasyOleRichEdit& edit, int width, int v
         mTile.backColor = back;
         mTile.firstSlice = sliceNumber;
         mTile.slices = std::min(perTile, count - sliceNumber + 1);
-        // 24-bit, the format the colour filter works in: a slice goes to it without conversion.
-        // The last tile's pixels are drawn over when no slice handed out still shows them.
+        // 32-bit RGB, which glyphs are drawn into fastest and the colour filter reads as it
+        // stands: a slice goes to it without conversion. The last tile's pixels are drawn over
+        // when no slice handed out still shows them.
         const QSize size(mTile.slices * width, height);
         if (mTile.image.size() != size || !mTile.image.isDetached())
-            mTile.image = QImage(size, QImage::Format_RGB888);
+            mTile.image = QImage(size, QImage::Format_RGB32);
         mTile.image.fill(QColor::fromRgb(back));
         const double left = double(sliceNumber - 1) * width;
         const QPointF origin(-left, offset);
@@ -959,7 +976,7 @@ QImage TRichTextBoxConveter::StripSlice(TEasyOleRichEdit& edit, int width, int v
     // A read-only view into the tile that holds a share of the tile until it is gone, so the
     // tile's next redraw (into a new image) never changes a slice handed out.
     const QImage& tile = mTile.image;
-    const uchar* bits = tile.constBits() + qsizetype(sliceNumber - mTile.firstSlice) * width * 3;
+    const uchar* bits = tile.constBits() + qsizetype(sliceNumber - mTile.firstSlice) * width * 4;
     return QImage(
         bits, width, height, tile.bytesPerLine(), tile.format(),
         [](void* share) { delete static_cast<QImage*>(share); }, new QImage(tile));

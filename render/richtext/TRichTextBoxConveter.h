@@ -59,14 +59,21 @@ public:
     // there is no such page. An alignment other than 0, 1, 2 raises an Exception.
     TLedBitmap RenderPage(TEasyOleRichEdit& edit, int width, int vertAlignment, int pageNumber,
                           int height);
+    // The same page as drawn, in 32-bit RGB, for a caller that makes a frame of its own of it
+    // (the colour filter reads it as it stands); a null image when there is no such page.
+    QImage PageImage(TEasyOleRichEdit& edit, int width, int vertAlignment, int pageNumber,
+                     int height);
     // Slice n (1-based) of the strip; only the slice is drawn.
     TLedBitmap RenderStripSlice(TEasyOleRichEdit& edit, int width, int vertAlignment,
                                 int sliceNumber, int height);
-    // The same slice as a read-only 24-bit image that shares the drawn strip instead of copying
-    // its pixels, for a caller that makes a frame of its own of it; a null image when there is
-    // no such slice.
+    // The same slice as a 24-bit image of its own; a null image when there is no such slice.
     QImage StripSlice(TEasyOleRichEdit& edit, int width, int vertAlignment, int sliceNumber,
                       int height);
+    // The same slice as a read-only 32-bit RGB image that shares the drawn strip instead of
+    // copying its pixels, for a caller that makes a frame of its own of it (the colour filter
+    // reads it as it stands); a null image when there is no such slice.
+    QImage StripSliceShare(TEasyOleRichEdit& edit, int width, int vertAlignment, int sliceNumber,
+                           int height);
 
     // The largest Height in Pages, 0 when empty.
     int MaxPageHeight() const;

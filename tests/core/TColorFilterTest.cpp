@@ -367,3 +367,82 @@ TEST(TColorFilterTest, ThreePixelWideRowsKeepTheirPadding)
     }
     EXPECT_EQ(memcmp(image.constBits(), before.constBits(), size_t(image.sizeInBytes())), 0);
 }
+
+// Frames come in as 32-bit ARGB (converted first), as 32-bit RGB or 24-bit RGB (read as they
+// stand, a 24-bit one possibly a view into a wider image), with rows of one colour (filled at
+// once), rows of runs and rows of noise; a wide frame's other rows are split over the cores.
+// Every way gives every pixel its own match.
+TEST(TColorFilterTest, EveryFrameFormatAndRowKindGivesEachPixelItsMatch)
+{
+    TColorFilter filter;
+    filter.SetColorMode(3, 0);
+    filter.SetThreshold(120);
+    struct Size
+    {
+        int width, height;
+    };
+    const Size sizes[] = {{1, 1}, {5, 3}, {1024, 128}, {1024, 300}};
+    QRandomGenerator random(5);
+    for (const Size size : sizes) {
+        QImage frame(size.width, size.height, QImage::Format_ARGB32);
+        for (int y = 0; y < size.height; ++y) {
+            const int kind = y % 5;
+            for (int x = 0; x < size.width; ++x) {
+                QRgb color = 0xFF000000u; // 0, 1: background rows
+                if (kind == 2)
+                    color = qRgb(200, 10, 10); // a row of one other colour
+                else if (kind == 3)
+                    color = (x / 7) % 2 ? qRgb(250, 250, 0) : qRgb(0, 0, 0); // runs
+                else if (kind == 4)
+                    color = 0xFF000000u | (random.generate() & 0xFFFFFFu); // noise
+                frame.setPixel(x, y, color);
+            }
+        }
+        // A 24-bit view of the frame that starts 2 pixels into each row of a wider image.
+        QImage wide(size.width + 9, size.height, QImage::Format_RGB888);
+        wide.fill(Qt::white);
+        for (int y = 0; y < size.height; ++y)
+            for (int x = 0; x < size.width; ++x)
+                wide.setPixel(x + 2, y, frame.pixel(x, y));
+        const QImage view(wide.constBits() + 6, size.width, size.height, wide.bytesPerLine(),
+                          QImage::Format_RGB888);
+        const QImage inputs[] = {frame, frame.convertToFormat(QImage::Format_RGB32),
+                                 frame.convertToFormat(QImage::Format_RGB888), view};
+        for (const QImage& input : inputs) {
+            SCOPED_TRACE(testing::Message() << size.width << " x " << size.height << " format "
+                                            << int(input.format()));
+            const QImage before = input.copy();
+            const TLedBitmap out = filter.FilterBitmap(input, false, false);
+            ASSERT_EQ(out.format(), QImage::Format_RGB888);
+            ASSERT_EQ(out.size(), frame.size());
+            EXPECT_EQ(input, before);
+            int differences = 0;
+            for (int y = 0; y < size.height; ++y) {
+                for (int x = 0; x < size.width; ++x) {
+                    const QRgb pixel = frame.pixel(x, y);
+                    const QRgb expected =
+                        (pixel & 0xFFFFFFu) == 0
+                            ? filter.BackgroundColor().Argb()
+                            : filter.MatchColor(TLedColor::FromArgb(pixel)).Argb();
+                    if (out.pixel(x, y) != (0xFF000000u | (expected & 0xFFFFFFu))
+                        && ++differences <= 5)
+                        ADD_FAILURE() << "pixel " << x << "," << y;
+                }
+            }
+            EXPECT_EQ(differences, 0);
+            // A 24-bit view's rows bring their padding bytes along, as a copy of it would; a
+            // 32-bit frame has none to bring, and its result's padding is 0.
+            if (input.format() == QImage::Format_ARGB32)
+                continue; // converted first: the conversion's padding
+            const qsizetype rowBytes = qsizetype(size.width) * 3;
+            for (int y = 0; y < size.height; ++y) {
+                for (qsizetype i = rowBytes; i < out.bytesPerLine(); ++i) {
+                    const uchar expected = input.format() == QImage::Format_RGB32
+                                               ? 0
+                                               : input.constScanLine(y)[i];
+                    EXPECT_EQ(out.constScanLine(y)[i], expected) << "row " << y;
+                }
+            }
+        }
+    }
+}

@@ -396,6 +396,25 @@ TEST_F(TRichTextBoxConveterTest, SliceHandedOutKeepsItsPixels)
     EXPECT_TRUE(converter.StripSlice(edit, width, vaCenter, slices + 1, 16).isNull());
 }
 
+// The share the colour filter reads: the slice's own pixels in 32-bit RGB, kept while the next
+// tile of the strip is drawn.
+TEST_F(TRichTextBoxConveterTest, SliceShareKeepsItsPixelsWhileTheNextTileIsDrawn)
+{
+    edit.SetRTF(RtfOf(Chinese(3000)));
+    const int width = 128;
+    const int slices = converter.CountStripPages(edit, width, 16);
+    ASSERT_GT(slices * width, 2 * 16384);
+    const QImage share = converter.StripSliceShare(edit, width, vaCenter, 1, 16);
+    ASSERT_EQ(share.format(), QImage::Format_RGB32);
+    const QImage drawn = share.copy();
+    EXPECT_EQ(drawn.convertToFormat(QImage::Format_RGB888),
+              converter.StripSlice(edit, width, vaCenter, 1, 16));
+    ASSERT_FALSE(converter.StripSliceShare(edit, width, vaCenter, 16384 / width + 1, 16).isNull());
+    EXPECT_EQ(share, drawn) << "a new part of the strip was drawn over a slice handed out";
+    EXPECT_EQ(converter.StripSliceShare(edit, width, vaCenter, 1, 16), drawn);
+    EXPECT_TRUE(converter.StripSliceShare(edit, width, vaCenter, slices + 1, 16).isNull());
+}
+
 TEST_F(TRichTextBoxConveterTest, PixelsAreOnOrOff)
 {
     edit.SetRTF(RtfOf(Chinese(10) + QStringLiteral(" ABCxyz 123"), 21));
