@@ -122,92 +122,56 @@ void SetRatioCounters(benchmark::State& state, int characters, int height, doubl
     state.counters["ratio"] = ms / strip;
 }
 
-void BM_ScrollPages(benchmark::State& state)
+// Loads `rtf` into a new maker and cuts its pages (`scroll`: the strip's slices) per iteration,
+// after one untimed pass: a running program has its glyphs loaded. Sets the counters, with
+// `counted` ("slices" or "pages") taking what LoadRtf gave.
+void MeasureMaker(benchmark::State& state, const QString& rtf, bool scroll, const char* counted)
 {
     const int width = int(state.range(0));
     const int height = int(state.range(1));
     const int characters = int(state.range(2));
     TColorFilter filter;
     filter.SetColorMode(2, 0); // dual colour, quantising
-    const QString rtf = LongChineseRtf(characters);
-    int slices = 0;
-    // A running program has its glyphs loaded: one untimed pass loads them here too.
+    const auto cut = [scroll](RtfMaker& maker) {
+        return scroll ? maker.GetScrollPages(vaCenter) : maker.GetPages(vaTop);
+    };
     {
-        RtfMaker warm(true, true, filter);
-        warm.LoadRtf(rtf, width, height, true);
-        warm.GetScrollPages(vaCenter);
+        RtfMaker warm(scroll, true, filter);
+        warm.LoadRtf(rtf, width, height, scroll);
+        cut(warm);
     }
+    int count = 0;
     QElapsedTimer clock;
     qint64 totalNs = 0;
     for (auto _ : state) {
         clock.start();
-        RtfMaker maker(true, true, filter);
-        slices = maker.LoadRtf(rtf, width, height, true);
-        const auto pages = maker.GetScrollPages(vaCenter);
+        RtfMaker maker(scroll, true, filter);
+        count = maker.LoadRtf(rtf, width, height, scroll);
+        const auto pages = cut(maker);
         benchmark::DoNotOptimize(pages->Count());
-        benchmark::DoNotOptimize(maker.TailWidth());
+        if (scroll)
+            benchmark::DoNotOptimize(maker.TailWidth());
         totalNs += clock.nsecsElapsed();
     }
-    state.counters["slices"] = slices;
+    state.counters[counted] = count;
     SetRatioCounters(state, characters, height, double(totalNs));
+}
+
+void BM_ScrollPages(benchmark::State& state)
+{
+    MeasureMaker(state, LongChineseRtf(int(state.range(2))), true, "slices");
 }
 
 // The strip of the mixed text; the ratio is over the one-line strip of as many Chinese
 // characters.
 void BM_ScrollPagesMixed(benchmark::State& state)
 {
-    const int width = int(state.range(0));
-    const int height = int(state.range(1));
-    const int characters = int(state.range(2));
-    TColorFilter filter;
-    filter.SetColorMode(2, 0);
-    const QString rtf = MixedRtf(characters);
-    {
-        RtfMaker warm(true, true, filter);
-        warm.LoadRtf(rtf, width, height, true);
-        warm.GetScrollPages(vaCenter);
-    }
-    int slices = 0;
-    QElapsedTimer clock;
-    qint64 totalNs = 0;
-    for (auto _ : state) {
-        clock.start();
-        RtfMaker maker(true, true, filter);
-        slices = maker.LoadRtf(rtf, width, height, true);
-        const auto pages = maker.GetScrollPages(vaCenter);
-        benchmark::DoNotOptimize(pages->Count());
-        totalNs += clock.nsecsElapsed();
-    }
-    state.counters["slices"] = slices;
-    SetRatioCounters(state, characters, height, double(totalNs));
+    MeasureMaker(state, MixedRtf(int(state.range(2))), true, "slices");
 }
 
 void BM_Pages(benchmark::State& state)
 {
-    const int width = int(state.range(0));
-    const int height = int(state.range(1));
-    const int characters = int(state.range(2));
-    TColorFilter filter;
-    filter.SetColorMode(2, 0);
-    const QString rtf = LongChineseRtf(characters);
-    {
-        RtfMaker warm(false, true, filter);
-        warm.LoadRtf(rtf, width, height, false);
-        warm.GetPages(vaTop);
-    }
-    int pageCount = 0;
-    QElapsedTimer clock;
-    qint64 totalNs = 0;
-    for (auto _ : state) {
-        clock.start();
-        RtfMaker maker(false, true, filter);
-        pageCount = maker.LoadRtf(rtf, width, height, false);
-        const auto pages = maker.GetPages(vaTop);
-        benchmark::DoNotOptimize(pages->Count());
-        totalNs += clock.nsecsElapsed();
-    }
-    state.counters["pages"] = pageCount;
-    SetRatioCounters(state, characters, height, double(totalNs));
+    MeasureMaker(state, LongChineseRtf(int(state.range(2))), false, "pages");
 }
 
 void RegionSizesAndLengths(benchmark::internal::Benchmark* b)
