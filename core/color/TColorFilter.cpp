@@ -366,29 +366,25 @@ void MapRows(const uchar* source, qsizetype sourceBytesPerLine, uchar* bits,
     quint32 lastIn = 0xFFFFFFFFu;
     quint32 lastOut = 0;
     quint32 lastWord = 0; // lastOut's bytes in memory order
+    // Maps a pixel only when it differs from the one before: text rows repeat their colours.
+    const auto follow = [&](quint32 rgb) {
+        if (rgb != lastIn) {
+            lastOut = mapper.Map(rgb);
+            lastIn = rgb;
+            lastWord = ((lastOut >> 16) & 0xFFu) | (lastOut & 0xFF00u) | ((lastOut & 0xFFu) << 16);
+        }
+    };
     for (qsizetype i = 0; i < rowCount; ++i) {
         const uchar* in = source + rows[i] * sourceBytesPerLine;
         uchar* out = bits + rows[i] * bytesPerLine;
         const int wordPixels = WordStores ? width - 1 : 0;
         int x = 0;
         for (; x < wordPixels; ++x) {
-            const quint32 rgb = SourcePixel<Bytes>(in + Bytes * x);
-            if (rgb != lastIn) {
-                lastOut = mapper.Map(rgb);
-                lastIn = rgb;
-                lastWord = ((lastOut >> 16) & 0xFFu) | (lastOut & 0xFF00u)
-                           | ((lastOut & 0xFFu) << 16);
-            }
+            follow(SourcePixel<Bytes>(in + Bytes * x));
             qToLittleEndian<quint32>(lastWord, out + 3 * x);
         }
         for (; x < width; ++x) {
-            const quint32 rgb = SourcePixel<Bytes>(in + Bytes * x);
-            if (rgb != lastIn) {
-                lastOut = mapper.Map(rgb);
-                lastIn = rgb;
-                lastWord = ((lastOut >> 16) & 0xFFu) | (lastOut & 0xFF00u)
-                           | ((lastOut & 0xFFu) << 16);
-            }
+            follow(SourcePixel<Bytes>(in + Bytes * x));
             uchar* to = out + 3 * x;
             to[0] = uchar(lastOut >> 16);
             to[1] = uchar(lastOut >> 8);
