@@ -213,11 +213,11 @@ TEST(LanguageFileKeysTest, NoKeyStandsTwiceInAShippedLanguageFile)
 // ("%s" a text, "%d" a number, "%1:d" the second argument a number ...).
 QVariantList ArgumentsFor(const QString& text)
 {
-    static const QRegularExpression spec(
+    static const QRegularExpression specifier(
         QStringLiteral("%(?:(\\d+):)?-?\\d*(?:\\.\\d+)?([a-zA-Z%])"));
     QList<QVariant> arguments;
     int next = 0;
-    for (auto it = spec.globalMatch(text); it.hasNext();) {
+    for (auto it = specifier.globalMatch(text); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
         const QChar kind = m.captured(2).at(0).toLower();
         if (kind == QLatin1Char('%'))
