@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QMap>
 #include <QProcess>
@@ -116,6 +117,27 @@ const QByteArray kWordTable =
     "\\pard\\intbl A1\\par A1b\\cell\\pard\\intbl B1\\cell\\row\\pard\r\n"
     "\\trowd\\trleft2\\clbrdrt\\brdrs\\brdrw5\\brdrcf2\\cellx422\\clbrdrb\\brdrs\\brdrw5\\cellx858"
     "\r\n\\pard\\intbl A2\\cell\\pard\\intbl B2\\cell\\row\\pard\\pard After\\par}";
+// Converts `file` into `format` with LibreOffice in `folder` (a profile of its own there);
+// fails with the office's error output when the converted file is not there.
+::testing::AssertionResult ConvertWithOffice(const QString& soffice, const TempFolder& folder,
+                                             const QString& file, const QString& format,
+                                             const QString& convertedName)
+{
+    QProcess process;
+    process.setProgram(soffice);
+    process.setArguments(
+        {QStringLiteral("-env:UserInstallation=")
+             + QUrl::fromLocalFile(folder.File(QStringLiteral("profile"))).toString(),
+         QStringLiteral("--headless"), QStringLiteral("--norestore"),
+         QStringLiteral("--convert-to"), format, QStringLiteral("--outdir"), folder.Path(), file});
+    process.start();
+    if (!process.waitForFinished(180000))
+        return ::testing::AssertionFailure() << "soffice did not finish";
+    if (!QFileInfo::exists(folder.File(convertedName)))
+        return ::testing::AssertionFailure() << process.readAllStandardError().toStdString();
+    return ::testing::AssertionSuccess();
+}
+
 } // namespace
 
 TEST(RtfWriterTest, TableRowsCarryTheirCellBordersAndWidths)
@@ -308,19 +330,10 @@ TEST(RtfWriterOfficeTest, LibreOfficeReadsTheSameText)
     file.write(RtfWriter::Write(&doc));
     file.close();
 
-    QProcess process;
-    process.setProgram(soffice);
-    process.setArguments(
-        {QStringLiteral("-env:UserInstallation=")
-             + QUrl::fromLocalFile(folder.File(QStringLiteral("profile"))).toString(),
-         QStringLiteral("--headless"), QStringLiteral("--norestore"),
-         QStringLiteral("--convert-to"), QStringLiteral("txt:Text (encoded):UTF8"),
-         QStringLiteral("--outdir"), folder.Path(), file.fileName()});
-    process.start();
-    ASSERT_TRUE(process.waitForFinished(180000)) << "soffice did not finish";
+    ASSERT_TRUE(ConvertWithOffice(soffice, folder, file.fileName(),
+                                  QStringLiteral("txt:Text (encoded):UTF8"), QStringLiteral("text.txt")));
     QFile converted(folder.File(QStringLiteral("text.txt")));
-    ASSERT_TRUE(converted.open(QIODevice::ReadOnly))
-        << process.readAllStandardError().toStdString();
+    ASSERT_TRUE(converted.open(QIODevice::ReadOnly));
     QString text = QString::fromUtf8(converted.readAll());
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
@@ -346,19 +359,10 @@ TEST(RtfWriterOfficeTest, LibreOfficeReadsTheCellBorders)
     file.close();
 
     // The flat document format names each cell's style and the style's border sides.
-    QProcess process;
-    process.setProgram(soffice);
-    process.setArguments(
-        {QStringLiteral("-env:UserInstallation=")
-             + QUrl::fromLocalFile(folder.File(QStringLiteral("profile"))).toString(),
-         QStringLiteral("--headless"), QStringLiteral("--norestore"),
-         QStringLiteral("--convert-to"), QStringLiteral("fodt"), QStringLiteral("--outdir"),
-         folder.Path(), file.fileName()});
-    process.start();
-    ASSERT_TRUE(process.waitForFinished(180000)) << "soffice did not finish";
+    ASSERT_TRUE(ConvertWithOffice(soffice, folder, file.fileName(), QStringLiteral("fodt"),
+                                  QStringLiteral("table.fodt")));
     QFile converted(folder.File(QStringLiteral("table.fodt")));
-    ASSERT_TRUE(converted.open(QIODevice::ReadOnly))
-        << process.readAllStandardError().toStdString();
+    ASSERT_TRUE(converted.open(QIODevice::ReadOnly));
 
     QMap<QString, QMap<QString, QString>> styles; // style name -> border side -> value
     QStringList cellStyles;                       // of the cells, in document order

@@ -423,15 +423,32 @@ TEST(WordRtfImportTest, ScreenColoursReachNestedTablesAndTheTablesOwnBorder)
 
 // Slow: starts LibreOffice once; named ...OfficeTest for the "office" label.
 class RtfEditorOfficeTest : public RtfEditorTest
-{};
+{
+protected:
+    void SetUp() override
+    {
+        RtfEditorTest::SetUp();
+        QString reason;
+        if (!OfficeConverter::IsAvailable(&reason))
+            GTEST_SKIP() << "LibreOffice is not available: " << reason.toStdString();
+    }
+
+    // Writes the Word document `name` outside the project with a Python script run by the
+    // office's own Python, which is given the document's path; that path.
+    QString MakeWordDocument(const QString& name, const char* script)
+    {
+        const QString document = mOutside.File(name);
+        QProcess make;
+        make.start(OfficeConverter::PythonProgram(),
+                   {QStringLiteral("-c"), QString::fromUtf8(script), document});
+        EXPECT_TRUE(make.waitForFinished(30000));
+        EXPECT_TRUE(QFileInfo(document).isFile()) << make.readAllStandardError().toStdString();
+        return document;
+    }
+};
 
 TEST_F(RtfEditorOfficeTest, RealLibreOfficeImportsAWordDocument)
 {
-    QString reason;
-    if (!OfficeConverter::IsAvailable(&reason))
-        GTEST_SKIP() << "LibreOffice is not available: " << reason.toStdString();
-    const QString python = OfficeConverter::PythonProgram();
-    const QString document = mOutside.File(QStringLiteral("letter.docx"));
     // The smallest Word document: the three parts a reader needs.
     const char* script = R"(import sys, zipfile
 z = zipfile.ZipFile(sys.argv[1], "w")
@@ -440,9 +457,7 @@ z.writestr("_rels/.rels", '<?xml version="1.0" encoding="UTF-8"?><Relationships 
 z.writestr("word/document.xml", '<?xml version="1.0" encoding="UTF-8"?><w:document xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"><w:body><w:p><w:r><w:t>Dorvessa letter</w:t></w:r></w:p></w:body></w:document>')
 z.close()
 )";
-    QProcess make;
-    make.start(python, {QStringLiteral("-c"), QString::fromUtf8(script), document});
-    ASSERT_TRUE(make.waitForFinished(30000));
+    const QString document = MakeWordDocument(QStringLiteral("letter.docx"), script);
     ASSERT_TRUE(QFileInfo(document).isFile());
 
     editor->SetRegion(probe.region.get());
@@ -458,11 +473,6 @@ z.close()
 
 TEST_F(RtfEditorOfficeTest, RealLibreOfficeImportOfATableOnASingleColourScreen)
 {
-    QString reason;
-    if (!OfficeConverter::IsAvailable(&reason))
-        GTEST_SKIP() << "LibreOffice is not available: " << reason.toStdString();
-    const QString python = OfficeConverter::PythonProgram();
-    const QString document = mOutside.File(QStringLiteral("table.docx"));
     // A Word document with a 2x2 table: black borders for the table, one cell's blue.
     const char* script = R"(import sys, zipfile
 W = 'xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"'
@@ -481,10 +491,8 @@ z.writestr("_rels/.rels", '<?xml version="1.0" encoding="UTF-8"?><Relationships 
 z.writestr("word/document.xml", '<?xml version="1.0" encoding="UTF-8"?><w:document ' + W + '><w:body><w:p><w:r><w:t>Prices</w:t></w:r></w:p>' + table + '<w:p/></w:body></w:document>')
 z.close()
 )";
-    QProcess make;
-    make.start(python, {QStringLiteral("-c"), QString::fromUtf8(script), document});
-    ASSERT_TRUE(make.waitForFinished(30000));
-    ASSERT_TRUE(QFileInfo(document).isFile()) << make.readAllStandardError().toStdString();
+    const QString document = MakeWordDocument(QStringLiteral("table.docx"), script);
+    ASSERT_TRUE(QFileInfo(document).isFile());
 
     // What the office makes of it, before the screen's colours: black and blue borders.
     const WordRtfImport::Result converted = WordRtfImport::Convert(document);
