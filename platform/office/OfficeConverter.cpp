@@ -2,6 +2,8 @@
 // ships inside the program), and the run is one process group so a time-out ends all of it.
 #include "platform/office/OfficeConverter.h"
 
+#include "platform/office/NoNetworkFilter.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -17,6 +19,9 @@
 #include <csignal>
 #include <map>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -32,6 +37,8 @@ constexpr int kProbeTimeoutMs = 15'000;
 // How long a run waits for its killed driver to end before it gives up on it: killed with its
 // whole process group it ends at once, but the wait never hangs on one that does not.
 constexpr int kKilledWaitMs = 5'000;
+// The exit code of a run's child that could not get its network filter.
+constexpr int kNoFilterExit = 121;
 
 QMutex& Lock()
 {
@@ -157,10 +164,12 @@ QStringList NoNetworkPrefix()
         if (unshare.isEmpty())
             return QStringList();
         const QList<QStringList> choices = {
-            {QStringLiteral("--net")}, {QStringLiteral("--net"), QStringLiteral("--map-root-user")}};
+            {QStringLiteral("--net")},
+            {QStringLiteral("--net"), QStringLiteral("--map-root-user")}};
         for (const QStringList& options : choices) {
             QProcess probe;
-            probe.start(unshare, options + QStringList{QStringLiteral("--"), QStringLiteral("true")});
+            probe.start(unshare,
+                        options + QStringList{QStringLiteral("--"), QStringLiteral("true")});
             const bool ok = probe.waitForFinished(kProbeTimeoutMs) &&
                             probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0;
             if (probe.state() != QProcess::NotRunning) {
@@ -173,6 +182,61 @@ QStringList NoNetworkPrefix()
         return QStringList();
     }();
     return prefix;
+}
+
+// Whether the socket filter can be applied here: tried once on a child that does nothing else.
+bool FilterWorks()
+{
+    static const bool works = [] {
+        if (!NoNetworkFilter::Supported())
+            return false;
+        QProcess probe;
+        probe.setProgram(QStringLiteral("/bin/sh"));
+        probe.setArguments({QStringLiteral("-c"), QStringLiteral("exit 0")});
+        probe.setChildProcessModifier([] {
+            if (!NoNetworkFilter::Apply())
+                ::_exit(3);
+        });
+        probe.start();
+        const bool ok = probe.waitForFinished(kProbeTimeoutMs) &&
+                        probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0;
+        if (probe.state() != QProcess::NotRunning) {
+            probe.kill();
+            probe.waitForFinished();
+        }
+        return ok;
+    }();
+    return works;
+}
+
+std::atomic<OfficeNetworkGuard>& GuardLimit()
+{
+    static std::atomic<OfficeNetworkGuard> limit{OfficeNetworkGuard::Namespace};
+    return limit;
+}
+
+// A port on this machine that refuses every connection: a socket bound to it, held for the
+// program's life and never listening, so nothing else can take the port. The office's proxies
+// point there. 1 (a port no service uses) where no socket can be bound.
+int ClosedLocalPort()
+{
+    static const int port = [] {
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd < 0)
+            return 1;
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = 0;
+        socklen_t length = sizeof(address);
+        if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
+            ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+            ::close(fd);
+            return 1;
+        }
+        return int(ntohs(address.sin_port));
+    }();
+    return port;
 }
 
 QString LastLine(const QByteArray& output)
@@ -237,9 +301,19 @@ QString OfficeConverter::PythonProgram()
     return QString();
 }
 
-bool OfficeConverter::RunsWithoutNetwork()
+OfficeNetworkGuard OfficeConverter::NetworkGuard()
 {
-    return !NoNetworkPrefix().isEmpty();
+    const OfficeNetworkGuard limit = GuardLimit().load();
+    if (limit == OfficeNetworkGuard::Namespace && !NoNetworkPrefix().isEmpty())
+        return OfficeNetworkGuard::Namespace;
+    if (limit != OfficeNetworkGuard::None && FilterWorks())
+        return OfficeNetworkGuard::SocketFilter;
+    return OfficeNetworkGuard::None;
+}
+
+void OfficeConverter::LimitNetworkGuard(OfficeNetworkGuard strongest)
+{
+    GuardLimit() = strongest;
 }
 
 bool OfficeConverter::IsAvailable(QString* reason)
@@ -364,19 +438,22 @@ OfficeConversionResult OfficeConverter::Run(const QString& mode, const QString& 
         QString::number(HundredthsOfMm(pageSizePoints.width())),
         QString::number(HundredthsOfMm(pageSizePoints.height())),
         pipe,
+        QString::number(ClosedLocalPort()),
     };
 
-    // A document may link pictures and other files on the network; no conversion may fetch
-    // them. The driver also tells the office to block external links, which is all there is
-    // where no namespace can be made.
+    // A document may link pictures, style sheets and other files on the network; no
+    // conversion may fetch them. The driver also tells the office to block external links and
+    // to reach the network only through a closed port here, which is all there is where the
+    // system gives neither a namespace nor a filter.
     QProcess process;
-    const QStringList isolated = NoNetworkPrefix();
-    if (isolated.isEmpty()) {
-        process.setProgram(python);
-        process.setArguments(arguments);
-    } else {
+    const OfficeNetworkGuard guard = NetworkGuard();
+    if (guard == OfficeNetworkGuard::Namespace) {
+        const QStringList isolated = NoNetworkPrefix();
         process.setProgram(isolated.first());
         process.setArguments(isolated.mid(1) + QStringList{python} + arguments);
+    } else {
+        process.setProgram(python);
+        process.setArguments(arguments);
     }
     process.setWorkingDirectory(workFolder);
     process.setStandardInputFile(QProcess::nullDevice());
@@ -394,8 +471,14 @@ OfficeConversionResult OfficeConverter::Run(const QString& mode, const QString& 
     environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
     environment.insert(QStringLiteral("XDG_STATE_HOME"), home + QStringLiteral("/.local/state"));
     process.setProcessEnvironment(environment);
-    // Its own process group, so the time-out reaches every process the run started.
-    process.setChildProcessModifier([] { ::setsid(); });
+    // Its own process group, so the time-out reaches every process the run started. A child
+    // that cannot get the filter it was meant to run under ends before it starts anything.
+    const bool filtered = guard == OfficeNetworkGuard::SocketFilter;
+    process.setChildProcessModifier([filtered] {
+        ::setsid();
+        if (filtered && !NoNetworkFilter::Apply())
+            ::_exit(kNoFilterExit);
+    });
 
     QElapsedTimer clock;
     clock.start();
@@ -435,6 +518,10 @@ OfficeConversionResult OfficeConverter::Run(const QString& mode, const QString& 
     if (ended == OfficeConversionError::Cancelled)
         return fail(ended, QStringLiteral("cancelled") + stuck);
     const QString said = LastLine(process.readAllStandardError());
+    if (filtered && process.exitStatus() == QProcess::NormalExit &&
+        process.exitCode() == kNoFilterExit && said.isEmpty())
+        return fail(OfficeConversionError::Failed,
+                    QStringLiteral("the office could not be kept off the network"));
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
         return fail(
             OfficeConversionError::Failed,

@@ -26,6 +26,14 @@ enum class OfficeConversionError
     Failed, // the office ran and gave no result
 };
 
+// From the strongest to the weakest.
+enum class OfficeNetworkGuard
+{
+    Namespace,
+    SocketFilter,
+    None,
+};
+
 struct OfficeConversionResult
 {
     OfficeConversionError error = OfficeConversionError::None;
@@ -80,11 +88,18 @@ public:
     static QString ProfileFolder();
     static void SetProfileFolder(const QString& folder);
 
+    // How office runs are kept off the network: in a network namespace of their own (only a
+    // loopback that is down), else under a filter that lets them open local sockets only.
+    // Where the system allows neither, only the office's own settings apply (external links
+    // blocked, every proxy a closed port on this machine).
+    static OfficeNetworkGuard NetworkGuard();
+    static bool RunsWithoutNetwork() { return NetworkGuard() != OfficeNetworkGuard::None; }
+    // The strongest guard runs may use (Namespace, the default, limits nothing): set lower,
+    // runs get what a system without namespaces, or without filters too, gives them.
+    static void LimitNetworkGuard(OfficeNetworkGuard strongest);
+
     // Whether documents can be converted here; `reason` tells why not. Asks once per
     // program path and caches the answer (it starts Python once).
-    // Whether office runs are made without network access (a network namespace of their own);
-    // where the system allows none, only the office's own blocking of external links applies.
-    static bool RunsWithoutNetwork();
     static bool IsAvailable(QString* reason = nullptr);
 
 private:

@@ -5,7 +5,8 @@
 # hidden, no macro ever runs, and nothing is stored back into it.
 #
 # Arguments: office program, profile folder, mode (word, html, excel, text, rtf), source file,
-# target file, page width and page height in 1/100 mm (word and html only).
+# target file, page width and page height in 1/100 mm (word and html only), the bridge's pipe
+# name, and a port of this machine that refuses connections (for the proxies).
 import os
 import secrets
 import subprocess
@@ -35,27 +36,39 @@ def file_url(path):
 
 
 # Settings the office reads from its profile at start: documents load no linked content from
-# elsewhere (pictures of an HTML page, linked images of a Word document).
+# elsewhere (pictures of an HTML page, linked images of a Word document), and whatever the
+# office still asks of the network goes to proxies at a port of this machine that refuses every
+# connection (the caller holds it closed), local addresses included.
 NO_EXTERNAL_LINKS = """<?xml version="1.0" encoding="UTF-8"?>
 <oor:items xmlns:oor="http://openoffice.org/2001/registry"
  xmlns:xs="http://www.w3.org/2001/XMLSchema" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">
 <item oor:path="/org.openoffice.Office.Common/Security/Scripting"><prop oor:name="BlockUntrustedRefererLinks" oor:op="fuse"><value>true</value></prop></item>
 <item oor:path="/org.openoffice.Office.Common/Security/Scripting"><prop oor:name="DisableActiveContent" oor:op="fuse"><value>true</value></prop></item>
+<item oor:path="/org.openoffice.Inet/Settings"><prop oor:name="ooInetProxyType" oor:op="fuse"><value>1</value></prop></item>
+<item oor:path="/org.openoffice.Inet/Settings"><prop oor:name="ooInetNoProxy" oor:op="fuse"><value></value></prop></item>
+%(proxies)s
 </oor:items>
 """
 
+PROXY = ('<item oor:path="/org.openoffice.Inet/Settings"><prop oor:name="ooInet%(kind)sProxyName"'
+         ' oor:op="fuse"><value>127.0.0.1</value></prop></item>\n'
+         '<item oor:path="/org.openoffice.Inet/Settings"><prop oor:name="ooInet%(kind)sProxyPort"'
+         ' oor:op="fuse"><value>%(port)d</value></prop></item>')
 
-def prepare_profile(profile):
+
+def prepare_profile(profile, closed_port):
     user = os.path.join(profile, "user")
     os.makedirs(user, exist_ok=True)
     path = os.path.join(user, "registrymodifications.xcu")
     if not os.path.exists(path):
+        proxies = "\n".join(PROXY % {"kind": kind, "port": closed_port}
+                            for kind in ("HTTP", "HTTPS", "FTP"))
         with open(path, "w", encoding="utf-8") as settings:
-            settings.write(NO_EXTERNAL_LINKS)
+            settings.write(NO_EXTERNAL_LINKS % {"proxies": proxies})
 
 
-def start_office(office, profile, pipe):
-    prepare_profile(profile)
+def start_office(office, profile, pipe, closed_port):
+    prepare_profile(profile, closed_port)
     return subprocess.Popen(
         [office, "--headless", "--invisible", "--nologo", "--norestore", "--nodefault",
          "--nolockcheck", "-env:UserInstallation=" + file_url(profile),
@@ -171,7 +184,8 @@ def main():
         pipe = sys.argv[8]
     else:
         pipe = "dorvessa_office_%d_%s" % (os.getpid(), secrets.token_hex(8))
-    process = start_office(office, profile, pipe)
+    closed_port = int(sys.argv[9]) if len(sys.argv) > 9 else 1
+    process = start_office(office, profile, pipe, closed_port)
     try:
         context = connect(process, pipe)
         desktop = context.ServiceManager.createInstanceWithContext(

@@ -1,27 +1,42 @@
-// The office layer: Poppler's page count and rendering width against pdfinfo, and a machine
-// without the office program.
+// The office layer: Poppler's page count and rendering width against pdfinfo, a machine
+// without the office program, and conversions that never reach a server their documents link.
 #include "platform/office/OfficeConverter.h"
 #include "platform/office/OfficePdfPages.h"
 
 #include "tests/support/TempFolder.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QHostAddress>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <QHostAddress>
 #include <QTcpServer>
+#include <QTcpSocket>
 
 #include <sys/stat.h>
+
+#include <atomic>
+#include <iostream>
+#include <thread>
+#include <utility>
 
 #include <gtest/gtest.h>
 
 namespace {
+
+void WriteText(const QString& path, const QString& text)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text.toUtf8());
+}
 
 // Three pages of 300 x 150 points: white with a black left half.
 QString WriteThreePages(const TempFolder& folder)
@@ -117,8 +132,7 @@ TEST(OfficeConverterTest, OnlyRegularFilesAreCopiedAndTheRunKeepsItsTemporaryFil
     };
     writeScript(bin + QStringLiteral("/soffice"), "exit 0\n");
     writeScript(bin + QStringLiteral("/python"),
-                "[ \"$1\" = -c ] && exit 0\necho \"$TMPDIR\" > '" + noted.toUtf8() +
-                    "'\nexit 1\n");
+                "[ \"$1\" = -c ] && exit 0\necho \"$TMPDIR\" > '" + noted.toUtf8() + "'\nexit 1\n");
     OfficeConverter::SetOfficeProgram(bin + QStringLiteral("/soffice"));
     ASSERT_EQ(OfficeConverter::PythonProgram(), bin + QStringLiteral("/python"));
 
@@ -148,9 +162,8 @@ TEST(OfficeConverterTest, OnlyRegularFilesAreCopiedAndTheRunKeepsItsTemporaryFil
         TempFolder work;
         OfficeConverter converter;
         converter.SetTimeoutMs(20000);
-        const OfficeConversionResult result =
-            converter.ConvertToPdf(c.source, OfficeDocumentKind::Word, QSizeF(225, 112),
-                                   work.Path());
+        const OfficeConversionResult result = converter.ConvertToPdf(
+            c.source, OfficeDocumentKind::Word, QSizeF(225, 112), work.Path());
         EXPECT_EQ(result.error, OfficeConversionError::Failed);
         QFile copy(work.File(QStringLiteral("document.docx")));
         if (!c.copied) {
@@ -168,34 +181,122 @@ TEST(OfficeConverterTest, OnlyRegularFilesAreCopiedAndTheRunKeepsItsTemporaryFil
     OfficeConverter::SetOfficeProgram(QString());
 }
 
-// An HTML page linking a picture on a server: the conversion asks nothing of the network.
-TEST(OfficeConverterTest, AConversionNeverReachesTheNetwork)
+namespace {
+
+// An HTTP server on 127.0.0.1 that answers every request with a small style sheet and counts
+// the connections made to it and the requests it read.
+class CountingServer
+{
+public:
+    CountingServer()
+    {
+        QObject::connect(&mServer, &QTcpServer::newConnection, [this] { Accept(); });
+    }
+
+    bool Listen() { return mServer.listen(QHostAddress::LocalHost, 0); }
+    quint16 Port() const { return mServer.serverPort(); }
+    int Connections() const { return mConnections + (mServer.hasPendingConnections() ? 1 : 0); }
+    const QStringList& Requests() const { return mRequests; }
+
+private:
+    void Accept()
+    {
+        while (QTcpSocket* socket = mServer.nextPendingConnection()) {
+            ++mConnections;
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                QByteArray& head = mHeads[socket];
+                head += socket->readAll();
+                const qsizetype end = head.indexOf("\r\n\r\n");
+                if (end < 0)
+                    return;
+                mRequests << QString::fromLatin1(head.left(head.indexOf("\r\n")));
+                mHeads.remove(socket);
+                const QByteArray body = "p { color: #ff0000; }\n";
+                socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/css\r\nConnection: "
+                              "close\r\nContent-Length: " +
+                              QByteArray::number(body.size()) + "\r\n\r\n" + body);
+                socket->disconnectFromHost();
+            });
+            QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        }
+    }
+
+    QTcpServer mServer;
+    int mConnections = 0;
+    QStringList mRequests;
+    QHash<QTcpSocket*, QByteArray> mHeads;
+};
+
+// Converts on a worker thread while this thread serves the server's connections.
+OfficeConversionResult ConvertServing(const QString& source, OfficeDocumentKind kind,
+                                      const QString& workFolder)
+{
+    OfficeConversionResult result;
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        OfficeConverter converter;
+        result = converter.ConvertToPdf(source, kind, QSizeF(225, 112), workFolder);
+        done = true;
+    });
+    while (!done)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    worker.join();
+    QCoreApplication::processEvents();
+    return result;
+}
+
+} // namespace
+
+// Documents that link a style sheet, pictures and a frame on a server: whichever guard the
+// system allows, the conversion asks nothing of it. Each guard is tried on its own, the
+// weaker ones by limiting what the converter may use.
+TEST(OfficeConverterNetworkOfficeTest, AConversionNeverReachesTheNetwork)
 {
     QString reason;
     if (!OfficeConverter::IsAvailable(&reason))
         GTEST_SKIP() << "no office to convert with: " << reason.toStdString();
-    if (!OfficeConverter::RunsWithoutNetwork())
-        GTEST_SKIP() << "this system makes no network namespace (unshare --net): conversions "
-                        "rely on the office's blocking of external links alone";
-    QTcpServer server;
-    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+    CountingServer server;
+    ASSERT_TRUE(server.Listen());
+    const QString at = QStringLiteral("http://127.0.0.1:%1").arg(server.Port());
     TempFolder folder;
     const QString page = folder.File(QStringLiteral("page.html"));
-    {
-        QFile file(page);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QStringLiteral("<html><body><p>Linked</p><img src=\"http://127.0.0.1:%1/a.png\">"
-                                  "<img src=\"http://127.0.0.1:%1/b.png\"></body></html>")
-                       .arg(server.serverPort())
-                       .toUtf8());
+    WriteText(page, QStringLiteral("<html><head><link rel=\"stylesheet\" href=\"%1/s.css\">"
+                                   "<style>@import url(\"%1/i.css\");</style></head>"
+                                   "<body background=\"%1/bg.png\"><p>Linked</p>"
+                                   "<img src=\"%1/a.png\"><div style=\"background-image:"
+                                   "url(%1/u.png)\">x</div><iframe src=\"%1/f.html\"></iframe>"
+                                   "</body></html>")
+                        .arg(at));
+    const QString letter = folder.File(QStringLiteral("letter.rtf"));
+    WriteText(letter, QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 DejaVu Sans;}}\\f0 Linked:\\par"
+                                     "{\\field{\\*\\fldinst INCLUDEPICTURE \"%1/w.png\" \\\\d}"
+                                     "{\\fldrslt }}\\par}")
+                          .arg(at));
+
+    const OfficeNetworkGuard strongest = OfficeConverter::NetworkGuard();
+    for (const OfficeNetworkGuard guard :
+         {OfficeNetworkGuard::Namespace, OfficeNetworkGuard::SocketFilter,
+          OfficeNetworkGuard::None}) {
+        SCOPED_TRACE(testing::Message() << "guard " << int(guard));
+        if (guard < strongest) {
+            std::cout << "this system does not give office runs guard " << int(guard) << "\n";
+            continue;
+        }
+        OfficeConverter::LimitNetworkGuard(guard);
+        ASSERT_EQ(OfficeConverter::NetworkGuard(), guard);
+        for (const auto& [document, kind] : {std::pair{page, OfficeDocumentKind::Html},
+                                             std::pair{letter, OfficeDocumentKind::Word}}) {
+            SCOPED_TRACE(document.toStdString());
+            TempFolder work;
+            const int before = server.Connections();
+            const OfficeConversionResult result = ConvertServing(document, kind, work.Path());
+            EXPECT_EQ(result.error, OfficeConversionError::None) << result.detail.toStdString();
+            EXPECT_GT(OfficePdfPages::PageCount(result.outputFile), 0);
+            EXPECT_EQ(server.Connections(), before)
+                << server.Requests().join(QStringLiteral(", ")).toStdString();
+        }
     }
-    TempFolder work;
-    OfficeConverter converter;
-    const OfficeConversionResult result =
-        converter.ConvertToPdf(page, OfficeDocumentKind::Html, QSizeF(225, 112), work.Path());
-    EXPECT_EQ(result.error, OfficeConversionError::None) << result.detail.toStdString();
-    // A connection the office made waits in the listening socket's queue.
-    EXPECT_FALSE(server.waitForNewConnection(200)) << "the office asked the server for a picture";
+    OfficeConverter::LimitNetworkGuard(OfficeNetworkGuard::Namespace);
 }
 
 TEST(OfficeConverterTest, TheOfficeRunsWithAPrivateHomeInItsWorkFolder)
@@ -222,9 +323,8 @@ TEST(OfficeConverterTest, TheOfficeRunsWithAPrivateHomeInItsWorkFolder)
     ASSERT_TRUE(QDir().mkpath(work));
     OfficeConverter::SetOfficeProgram(folder.File(QStringLiteral("soffice")));
     OfficeConverter converter;
-    const OfficeConversionResult result =
-        converter.ConvertToPdf(folder.File(QStringLiteral("a.docx")), OfficeDocumentKind::Word,
-                               QSizeF(225, 112), work);
+    const OfficeConversionResult result = converter.ConvertToPdf(
+        folder.File(QStringLiteral("a.docx")), OfficeDocumentKind::Word, QSizeF(225, 112), work);
     OfficeConverter::SetOfficeProgram(QString());
     EXPECT_EQ(result.error, OfficeConversionError::Failed);
     QFile env(work + QStringLiteral("/env.txt"));
