@@ -15,9 +15,11 @@
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 
+#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <map>
+#include <mutex>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -239,6 +241,13 @@ int ClosedLocalPort()
     return port;
 }
 
+// The one run of the office at a time.
+std::timed_mutex& OneRun()
+{
+    static std::timed_mutex mutex;
+    return mutex;
+}
+
 QString LastLine(const QByteArray& output)
 {
     const QStringList lines =
@@ -412,9 +421,14 @@ OfficeConversionResult OfficeConverter::Run(const QString& mode, const QString& 
         return fail(OfficeConversionError::Failed, QStringLiteral("the office driver is missing"));
 
     // One office run at a time: each one starts a whole office, and two would only slow each
-    // other down. The time-out counts from the start of this run.
-    static QMutex oneRun;
-    QMutexLocker running(&oneRun);
+    // other down. The wait for the turn is bounded by the runs ahead (each by its time-out)
+    // and ends at once on a cancel; the time-out counts from the start of this run.
+    std::unique_lock<std::timed_mutex> turn(OneRun(), std::defer_lock);
+    while (!turn.try_lock_for(std::chrono::milliseconds(kPollMs))) {
+        if (cancel && cancel->load())
+            return fail(OfficeConversionError::Cancelled,
+                        QStringLiteral("cancelled while waiting for the office"));
+    }
     if (cancel && cancel->load())
         return fail(OfficeConversionError::Cancelled, QStringLiteral("cancelled"));
 

@@ -59,7 +59,7 @@ public:
     // caller made and removes). Word and HTML pages get `pageSizePoints` and no margins; a
     // workbook prints the used range of its active sheet on one page of that range's size.
     // `cancel`, when given, is polled while the office runs. Runs of all converters take
-    // turns.
+    // turns; a run cancelled while it waits for its turn ends at once, without starting.
     virtual OfficeConversionResult ConvertToPdf(const QString& sourceFile, OfficeDocumentKind kind,
                                                 QSizeF pageSizePoints, const QString& workFolder,
                                                 const std::atomic<bool>* cancel = nullptr);

@@ -8,6 +8,7 @@
 #include "platform/office/OfficeConverter.h"
 #include "render/office/TOpenFileThread.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -19,6 +20,9 @@
 namespace {
 
 constexpr int kWaitSliceMs = 20;
+// How long a stop waits for a cancelled worker: one that has not started ends at once, a running
+// office is killed within a poll. A worker that takes longer finishes on its own.
+constexpr int kStopWaitMs = 250;
 
 QString FailureText(OfficeConversionError error, const QString& fileName, int timeoutMs)
 {
@@ -112,7 +116,15 @@ void TOfficeHandler::StopWorker()
         return;
     run->thread->Cancel();
     // QThread::wait serves no events: nothing can reach the handler meanwhile.
-    run->thread->wait();
+    if (run->thread->wait(QDeadlineTimer(kStopWaitMs)))
+        return;
+    // Still ending (an office slow to die, pages being drawn): the worker is deleted by its
+    // thread's event loop once it has finished, and its run (the event it sets) lives as long.
+    TOpenFileThread* thread = run->thread.release();
+    QObject::connect(thread, &QObject::destroyed, [run] {});
+    QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    if (thread->isFinished())
+        thread->deleteLater();
 }
 
 void TOfficeHandler::Open(const QString& fileName, int /*pageIndex: always every page*/)
@@ -157,7 +169,8 @@ void TOfficeHandler::Open(const QString& fileName, int /*pageIndex: always every
 
     // The caller's name may belong to what the served events delete.
     const QString documentName = fileName;
-    run->thread = std::make_unique<TOpenFileThread>(mConverter, fileName, mWidth, mHeight, run->done);
+    run->thread =
+        std::make_unique<TOpenFileThread>(mConverter, fileName, mWidth, mHeight, run->done);
     mRun = run;
     run->thread->start();
     // The worker always ends: the office run is bounded by the converter's time-out. The
@@ -257,8 +270,8 @@ bool TOfficeHandler::SaveExcelAsText(const QString& sourceFile, const QString& t
     result = office.ConvertToTabText(sourceFile, work.path());
     if (!result.Ok()) {
         // The log line in the built-in language: this may run on a worker thread.
-        TLogHandler::Log(QStringLiteral("Workbook %1 not saved as text: %2")
-                             .arg(sourceFile, result.detail));
+        TLogHandler::Log(
+            QStringLiteral("Workbook %1 not saved as text: %2").arg(sourceFile, result.detail));
         return false;
     }
     QFile text(result.outputFile);

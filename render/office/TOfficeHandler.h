@@ -53,8 +53,9 @@ public:
     // failure (no office, a time-out, a document the office cannot read) leaves no pages and
     // raises an Exception whose text names the file; LastError keeps that text. An Open that
     // reaches this handler from the events served while it converts is refused the same way.
-    // A handler destroyed by those events cancels the run and waits for it (serving no events);
-    // the Open then raises without touching the handler.
+    // A handler destroyed by those events cancels the run and waits for it (serving no events)
+    // a quarter of a second at most, a run still ending then finishing on its own; the Open
+    // then raises without touching the handler.
     void Open(const QString& fileName, int pageIndex) override;
     int GetPageCount() const { return mPages.Count(); }
     // Page n (1-based), owned by the handler; null outside 1..page count.

@@ -103,6 +103,11 @@ TOpenFileThread::Result TOpenFileThread::Convert()
     result.detail = converted.detail;
     if (!converted.Ok())
         return result;
+    if (mCancel) {
+        result.error = OfficeConversionError::Cancelled;
+        result.detail = QStringLiteral("cancelled");
+        return result;
+    }
 
     QList<QImage> pages = OfficePdfPages::RenderAtWidth(converted.outputFile, mWidth);
     if (pages.isEmpty()) {

@@ -13,7 +13,9 @@
 #include "render/office/FileFilterConstants.h"
 #include "tests/support/TempFolder.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPageSize>
@@ -27,7 +29,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <csignal>
+#include <thread>
 
 namespace {
 
@@ -254,11 +258,14 @@ public:
     }
 };
 
-// Runs until cancelled, like an office stopped by the cancel flag.
+// Runs until cancelled, like an office stopped by the cancel flag; one slow to die takes
+// `endsAfterMs` more.
 class CancelledConverter : public FakeConverter
 {
 public:
     std::atomic<bool> sawCancel{false};
+    std::atomic<bool> ended{false};
+    int endsAfterMs = 0;
 
     OfficeConversionResult ConvertToPdf(const QString&, OfficeDocumentKind, QSizeF, const QString&,
                                         const std::atomic<bool>* cancel) override
@@ -266,6 +273,8 @@ public:
         while (!cancel || !cancel->load())
             QThread::yieldCurrentThread();
         sawCancel = true;
+        QThread::msleep(endsAfterMs);
+        ended = true;
         OfficeConversionResult result;
         result.error = OfficeConversionError::Cancelled;
         result.detail = QStringLiteral("cancelled");
@@ -293,6 +302,130 @@ TEST(TOfficeHandlerTest, AHandlerDestroyedWhileItsOpenWaitsCancelsTheRun)
     }
     EXPECT_FALSE(handler);
     EXPECT_TRUE(converter->sawCancel);
+}
+
+// The stop of a deleted entry never holds the UI thread for long: a worker still ending after
+// the cancel finishes on its own and is deleted once it has.
+TEST(TOfficeHandlerTest, AStopDoesNotWaitForAWorkerSlowToEnd)
+{
+    TempFolder folder;
+    const QString path = folder.File(QStringLiteral("letter.docx"));
+    WriteFile(path, "x");
+    auto converter = std::make_shared<CancelledConverter>();
+    converter->endsAfterMs = 3000;
+    auto handler = std::make_unique<TOfficeHandler>(converter);
+    handler->SetLayoutSize(64, 32);
+    TOfficeHandler* raw = handler.get();
+    qint64 stopMs = -1;
+    QTimer::singleShot(0, [&] {
+        QElapsedTimer clock;
+        clock.start();
+        handler.reset();
+        stopMs = clock.elapsed();
+    });
+    EXPECT_THROW(raw->Open(path, -1), Exception);
+    EXPECT_GE(stopMs, 0);
+    EXPECT_LT(stopMs, 1000);
+    EXPECT_FALSE(converter->ended);
+    // The worker holds the converter until it is deleted.
+    QDeadlineTimer deadline(20000);
+    while (converter.use_count() > 1 && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(converter.use_count(), 1);
+    EXPECT_TRUE(converter->ended);
+}
+
+// An entry deleted while its document waits for the office, busy with another one: the waiting
+// run ends at once without starting an office, and the run ahead goes on.
+TEST(TOfficeHandlerTest, ARunWaitingForTheOfficeEndsAtOnceWhenItsEntryGoes)
+{
+    if (OfficeConverter::PythonProgram().isEmpty())
+        GTEST_SKIP() << "no Python with the office bridge";
+    TempFolder folder;
+    // An office driver that notes the document copy it was given and then hangs.
+    const QString started = folder.File(QStringLiteral("started.txt"));
+    const auto writeProgram = [&](const QString& name, const QByteArray& body) {
+        WriteFile(folder.File(name), "#!/bin/sh\n" + body);
+        QFile(folder.File(name))
+            .setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                            QFileDevice::ExeOwner);
+    };
+    writeProgram(QStringLiteral("soffice"), "exit 0\n");
+    writeProgram(QStringLiteral("python"), "[ \"$1\" = -c ] && exit 0\necho \"$5\" >> '" +
+                                               started.toUtf8() + "'\nexec sleep 120\n");
+    OfficeConverter::SetOfficeProgram(folder.File(QStringLiteral("soffice")));
+    const QString ahead = folder.File(QStringLiteral("ahead.docx"));
+    const QString waiting = folder.File(QStringLiteral("waiting.docx"));
+    WriteFile(ahead, "a");
+    WriteFile(waiting, "b");
+    const auto startedRuns = [&] {
+        QFile file(started);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    };
+
+    const QString aheadWork = folder.File(QStringLiteral("ahead-work"));
+    ASSERT_TRUE(QDir().mkpath(aheadWork));
+    std::atomic<bool> cancelAhead{false};
+    std::atomic<bool> aheadDone{false};
+    OfficeConversionResult aheadResult;
+    std::thread first([&] {
+        OfficeConverter converter;
+        converter.SetTimeoutMs(60000);
+        aheadResult = converter.ConvertToPdf(ahead, OfficeDocumentKind::Word, QSizeF(72, 36),
+                                             aheadWork, &cancelAhead);
+        aheadDone = true;
+    });
+    QDeadlineTimer deadline(20000);
+    while (!startedRuns().contains(aheadWork) && !deadline.hasExpired())
+        QThread::msleep(10);
+    ASSERT_TRUE(startedRuns().contains(aheadWork)) << "the office ahead never started";
+
+    // The waiting run's work folder shows when it has reached its turn's wait.
+    const QString temp = folder.File(QStringLiteral("tmp"));
+    ASSERT_TRUE(QDir().mkpath(temp));
+    const QByteArray oldTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", temp.toUtf8());
+    const auto runFolders = [&] {
+        return QDir(temp).entryList({QStringLiteral("dorvessa-office-*")}, QDir::Dirs);
+    };
+    auto handler = std::make_unique<TOfficeHandler>();
+    handler->SetLayoutSize(64, 32);
+    TOfficeHandler* raw = handler.get();
+    bool reachedTheWait = false;
+    qint64 stopMs = -1;
+    QTimer poll;
+    QDeadlineTimer waitDeadline(20000);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        const QStringList runs = runFolders();
+        reachedTheWait =
+            !runs.isEmpty() && QFileInfo::exists(temp + QLatin1Char('/') + runs.first() +
+                                                 QStringLiteral("/OfficeDocument.py"));
+        if (!reachedTheWait && !waitDeadline.hasExpired())
+            return;
+        poll.stop();
+        QElapsedTimer clock;
+        clock.start();
+        handler.reset();
+        stopMs = clock.elapsed();
+    });
+    poll.start(10);
+    EXPECT_THROW(raw->Open(waiting, -1), Exception);
+    qputenv("TMPDIR", oldTemp);
+
+    EXPECT_TRUE(reachedTheWait);
+    EXPECT_GE(stopMs, 0);
+    EXPECT_LT(stopMs, 1000);
+    // The cancelled run itself has ended (its work folder is gone), not only the wait for it.
+    QDeadlineTimer endDeadline(5000);
+    while (!runFolders().isEmpty() && !endDeadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_TRUE(runFolders().isEmpty());
+    EXPECT_FALSE(aheadDone) << "the waiting run ended only with the conversion ahead";
+    EXPECT_EQ(startedRuns().count(QLatin1Char('\n')), 1) << startedRuns().toStdString();
+    cancelAhead = true;
+    first.join();
+    EXPECT_EQ(aheadResult.error, OfficeConversionError::Cancelled);
+    OfficeConverter::SetOfficeProgram(QString());
 }
 
 TEST(TOfficeHandlerTest, OpenReachedWhileConvertingIsRefusedAndTheFirstOneFinishes)
