@@ -274,6 +274,11 @@ TEST(OfficeConverterNetworkOfficeTest, AConversionNeverReachesTheNetwork)
                           .arg(at));
 
     const OfficeNetworkGuard strongest = OfficeConverter::NetworkGuard();
+    // The later tests get every guard back, whatever happens here.
+    struct RestoreGuards
+    {
+        ~RestoreGuards() { OfficeConverter::LimitNetworkGuard(OfficeNetworkGuard::Namespace); }
+    } restore;
     for (const OfficeNetworkGuard guard :
          {OfficeNetworkGuard::Namespace, OfficeNetworkGuard::SocketFilter,
           OfficeNetworkGuard::None}) {
@@ -296,7 +301,6 @@ TEST(OfficeConverterNetworkOfficeTest, AConversionNeverReachesTheNetwork)
                 << server.Requests().join(QStringLiteral(", ")).toStdString();
         }
     }
-    OfficeConverter::LimitNetworkGuard(OfficeNetworkGuard::Namespace);
 }
 
 TEST(OfficeConverterTest, TheOfficeRunsWithAPrivateHomeInItsWorkFolder)

@@ -378,7 +378,12 @@ TEST(TOfficeHandlerTest, ARunWaitingForTheOfficeEndsAtOnceWhenItsEntryGoes)
     QDeadlineTimer deadline(20000);
     while (!startedRuns().contains(aheadWork) && !deadline.hasExpired())
         QThread::msleep(10);
-    ASSERT_TRUE(startedRuns().contains(aheadWork)) << "the office ahead never started";
+    if (!startedRuns().contains(aheadWork)) {
+        cancelAhead = true;
+        first.join();
+        OfficeConverter::SetOfficeProgram(QString());
+        FAIL() << "the office ahead never started: " << aheadResult.detail.toStdString();
+    }
 
     // The waiting run's work folder shows when it has reached its turn's wait.
     const QString temp = folder.File(QStringLiteral("tmp"));
