@@ -15,6 +15,10 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -35,6 +39,13 @@ constexpr int kCharsetUnset = -1;
 // last one.
 constexpr int kMaxTableColumns = 63;
 constexpr int kMaxBorderTwips = 1440;
+
+// Thrown inside the parser when the document passes a bound; Read and Insert turn it into their
+// result.
+struct Refusal
+{
+    RtfReader::Result result;
+};
 
 // The Windows code page of a font character set; 0 when the document's code page holds.
 int CodePageOfCharset(int charset)
@@ -107,6 +118,30 @@ struct RowDefinition
 {
     int leftTwips = 0;
     std::vector<CellDefinition> cells;
+};
+
+// What the open table holds, in the order it was read; the table is made from it at its end.
+struct TableOp
+{
+    enum Kind : std::uint8_t
+    {
+        OpenCell,             // row, column: the content that follows goes into this cell
+        Text,                 // text in a character format
+        Block,                // a new paragraph
+        BlockFormat,          // the paragraph's format
+        EmptyBlockCharFormat, // the character format of the paragraph's mark, if it is empty
+        Image,                // a picture
+        CellBorders,          // row, column = cells: the row definition's borders
+    };
+    explicit TableOp(Kind kind, int row = 0, int column = 0) : kind(kind), row(row), column(column)
+    {}
+
+    Kind kind;
+    int row;
+    int column;
+    QString text;
+    QTextFormat format;
+    std::shared_ptr<const RowDefinition> definition;
 };
 
 struct GroupState
@@ -214,6 +249,15 @@ private:
     void EndCell();
     void EndRow();
     void ApplyRowDefinition();
+    void AddColumn();
+    void CheckTableSize(qint64 rows, qint64 columns) const;
+    void BuildTable();
+    void ApplyCellBorders(QTextTable* table, int row, int cells,
+                          const RowDefinition& definition) const;
+    // Content goes into the document at the cursor, or into the open table's log.
+    void Write(TableOp::Kind kind, const QTextFormat& format = QTextFormat(),
+               const QString& text = QString());
+    void Apply(const TableOp& op);
 
     QTextCursor& mCursor;
     bool mWholeDocument;
@@ -246,11 +290,21 @@ private:
     RowDefinition mRowDefinition;
     CellDefinition mCellDefinition;
     int mBorderSide = -1;
-    QTextTable* mTable = nullptr;
+    bool mTableOpen = false;
     int mRow = 0;
     int mColumn = 0;
+    int mColumns = 0;
+    QList<QTextLength> mTableWidths;
+    std::vector<TableOp> mTableOps;
+    std::shared_ptr<const RowDefinition> mSharedDefinition; // of mRowDefinition, once asked
     bool mCellEnded = false; // the next content opens the cell mColumn
     bool mRowEnded = false;  // the next content in the table opens a new row
+    // The widths the open table was given by a row definition: that definition's cells, and one
+    // more for every column added after it.
+    std::size_t mWidthCells = 0;
+    // Rows and cells of the tables already read, for the document's bounds.
+    qint64 mRowsBefore = 0;
+    qint64 mCellsBefore = 0;
 };
 
 void Parser::Run(const QByteArray& data)
@@ -322,7 +376,7 @@ void Parser::CloseGroup()
 {
     FlushText();
     if (mStack.size() == 1) {
-        if (mTable)
+        if (mTableOpen)
             LeaveTable();
         // The document group ends: the last paragraph without a mark takes the state it ends in.
         if (!mPendingParagraph && (mWholeDocument || mParagraphs > 0))
@@ -770,6 +824,8 @@ QTextBlockFormat Parser::BlockFormat() const
 
 void Parser::RowWord(const QByteArray& word, bool hasParameter, int parameter)
 {
+    if (word == "trowd" || word == "trleft" || word == "cellx")
+        mSharedDefinition.reset();
     if (word == "trowd") {
         mRowDefinition = RowDefinition{};
         mCellDefinition = CellDefinition{};
@@ -838,7 +894,7 @@ void Parser::RowWord(const QByteArray& word, bool hasParameter, int parameter)
 void Parser::SyncTable()
 {
     const bool inTable = Top().para.inTable;
-    if (!mTable) {
+    if (!mTableOpen) {
         if (inTable)
             StartTable();
         return;
@@ -848,35 +904,58 @@ void Parser::SyncTable()
         return;
     }
     if (mRowEnded) {
-        mTable->appendRows(1);
         ++mRow;
+        CheckTableSize(mRow + 1, mColumns);
         mColumn = 0;
         mRowEnded = false;
         mCellEnded = true;
     }
     if (mCellEnded) {
-        if (mColumn >= mTable->columns())
-            mTable->appendColumns(1);
-        mCursor = mTable->cellAt(mRow, mColumn).firstCursorPosition();
+        if (mColumn >= mColumns)
+            AddColumn();
+        mTableOps.emplace_back(TableOp::OpenCell, mRow, mColumn);
         mCellEnded = false;
         mPendingParagraph = false;
     }
 }
 
+void Parser::CheckTableSize(qint64 rows, qint64 columns) const
+{
+    if (mRowsBefore + rows > RtfReader::kMaxTableRows)
+        throw Refusal{RtfReader::Result::TooManyTableRows};
+    if (mCellsBefore + rows * columns > RtfReader::kMaxTableCells)
+        throw Refusal{RtfReader::Result::TooManyTableCells};
+}
+
+// A column for a row holding more cells than the table has; it takes the width of its left
+// neighbour, so that the widths always cover every column.
+void Parser::AddColumn()
+{
+    CheckTableSize(mRow + 1, mColumns + 1);
+    ++mColumns;
+    if (!mTableWidths.isEmpty()) {
+        const QTextLength last = mTableWidths.last(); // resize reallocates the list
+        mTableWidths.resize(mColumns, last);
+        ++mWidthCells;
+    }
+}
+
+// The table's content is collected as it is read and the table is made once, at its end, with
+// all of its rows: a table that grows a row at a time costs the square of its rows, since Qt goes
+// over the whole table at every change of its shape.
 void Parser::StartTable()
 {
     const int columns = std::max(1, int(mRowDefinition.cells.size()));
-    QTextTableFormat format;
-    format.setBorder(0); // the cells have their own borders
-    format.setBorderCollapse(true);
-    format.setCellSpacing(0);
-    format.setCellPadding(1);
-    format.setAlignment(Qt::AlignLeft);
-    mTable = mCursor.insertTable(1, columns, format);
+    CheckTableSize(1, columns);
+    mTableOpen = true;
     mRow = 0;
     mColumn = 0;
+    mColumns = columns;
+    mTableWidths.clear();
+    mWidthCells = 0;
+    mTableOps.clear();
+    mTableOps.emplace_back(TableOp::OpenCell, 0, 0);
     mRowEnded = false;
-    mCursor = mTable->cellAt(0, 0).firstCursorPosition();
     mCellEnded = false;
     mPendingParagraph = false;
 }
@@ -885,11 +964,42 @@ void Parser::LeaveTable()
 {
     if (!mRowEnded)
         ApplyRowDefinition(); // a last row without its \row keeps its borders too
-    mCursor.setPosition(mTable->lastPosition() + 1);
-    mTable = nullptr;
+    BuildTable();
+    mRowsBefore += mRow + 1;
+    mCellsBefore += qint64(mRow + 1) * mColumns;
+    mTableOpen = false;
+    mTableOps.clear();
+    mTableOps.shrink_to_fit();
     mRowEnded = false;
     mCellEnded = false;
     mPendingParagraph = false;
+}
+
+void Parser::BuildTable()
+{
+    QTextTableFormat format;
+    format.setBorder(0); // the cells have their own borders
+    format.setBorderCollapse(true);
+    format.setCellSpacing(0);
+    format.setCellPadding(1);
+    format.setAlignment(Qt::AlignLeft);
+    if (!mTableWidths.isEmpty())
+        format.setColumnWidthConstraints(mTableWidths);
+    QTextTable* table = mCursor.insertTable(mRow + 1, mColumns, format);
+    for (const TableOp& op : mTableOps) {
+        switch (op.kind) {
+        case TableOp::OpenCell:
+            mCursor = table->cellAt(op.row, op.column).firstCursorPosition();
+            break;
+        case TableOp::CellBorders:
+            ApplyCellBorders(table, op.row, op.column, *op.definition);
+            break;
+        default:
+            Apply(op);
+            break;
+        }
+    }
+    mCursor.setPosition(table->lastPosition() + 1);
 }
 
 void Parser::EndCell()
@@ -897,7 +1007,7 @@ void Parser::EndCell()
     FlushText();
     SyncTable();
     if (mPendingParagraph)
-        mCursor.insertBlock();
+        Write(TableOp::Block);
     ApplyParagraph();
     mPendingParagraph = false;
     ++mParagraphs;
@@ -912,7 +1022,7 @@ void Parser::EndCell()
 void Parser::EndRow()
 {
     FlushText();
-    if (!mTable) {
+    if (!mTableOpen) {
         EndParagraph(); // a row mark without cells ends its paragraph
         return;
     }
@@ -926,9 +1036,9 @@ void Parser::EndRow()
 
 void Parser::ApplyRowDefinition()
 {
-    // The column widths come from the row that defines the most cells.
-    QTextTableFormat tableFormat = mTable->format();
-    if (std::size_t(tableFormat.columnWidthConstraints().size()) < mRowDefinition.cells.size()) {
+    // The column widths come from the first row that defines more cells than the table has
+    // widths; columns past its cells take the width of the last one.
+    if (mRowDefinition.cells.size() > mWidthCells) {
         QList<QTextLength> widths;
         int left = mRowDefinition.leftTwips;
         for (const CellDefinition& cell : mRowDefinition.cells) {
@@ -936,19 +1046,32 @@ void Parser::ApplyRowDefinition()
                                   RtfFormat::TwipsToPixels(std::max(1, cell.rightTwips - left)));
             left = cell.rightTwips;
         }
-        tableFormat.setColumnWidthConstraints(widths);
-        mTable->setFormat(tableFormat);
+        const QTextLength last = widths.last();
+        if (widths.size() < mColumns)
+            widths.resize(mColumns, last);
+        mTableWidths = widths;
+        mWidthCells = mRowDefinition.cells.size();
     }
-    const int cells = std::min(mTable->columns(), int(mRowDefinition.cells.size()));
+    if (!mSharedDefinition)
+        mSharedDefinition = std::make_shared<const RowDefinition>(mRowDefinition);
+    TableOp op(TableOp::CellBorders, mRow, std::min(mColumns, int(mRowDefinition.cells.size())));
+    op.definition = mSharedDefinition;
+    mTableOps.push_back(std::move(op));
+}
+
+// The borders of the first `cells` cells of the row, as the row's definition gives them.
+void Parser::ApplyCellBorders(QTextTable* table, int row, int cells,
+                              const RowDefinition& definition) const
+{
     for (int column = 0; column < cells; ++column) {
-        QTextTableCell cell = mTable->cellAt(mRow, column);
-        if (cell.row() != mRow || cell.column() != column)
+        QTextTableCell cell = table->cellAt(row, column);
+        if (cell.row() != row || cell.column() != column)
             continue;
         QTextTableCellFormat format = cell.format().toTableCellFormat();
-        const CellDefinition& definition = mRowDefinition.cells[std::size_t(column)];
+        const CellDefinition& cellDefinition = definition.cells[std::size_t(column)];
         for (int side = 0; side < 4; ++side) {
             const RtfFormat::CellBorderSide& names = RtfFormat::kCellBorderSides[side];
-            const BorderState& border = definition.sides[side];
+            const BorderState& border = cellDefinition.sides[side];
             if (!border.on) {
                 format.setProperty(names.width, 0.0);
                 format.setProperty(names.style, QTextFrameFormat::BorderStyle_None);
@@ -969,11 +1092,47 @@ void Parser::ApplyRowDefinition()
     }
 }
 
+void Parser::Write(TableOp::Kind kind, const QTextFormat& format, const QString& text)
+{
+    TableOp op(kind);
+    op.format = format;
+    op.text = text;
+    if (mTableOpen)
+        mTableOps.push_back(std::move(op));
+    else
+        Apply(op);
+}
+
+void Parser::Apply(const TableOp& op)
+{
+    switch (op.kind) {
+    case TableOp::Text:
+        mCursor.insertText(op.text, op.format.toCharFormat());
+        break;
+    case TableOp::Block:
+        mCursor.insertBlock();
+        break;
+    case TableOp::BlockFormat:
+        mCursor.setBlockFormat(op.format.toBlockFormat());
+        break;
+    case TableOp::EmptyBlockCharFormat:
+        if (mCursor.block().length() <= 1)
+            mCursor.setBlockCharFormat(op.format.toCharFormat());
+        break;
+    case TableOp::Image:
+        mCursor.insertImage(op.format.toImageFormat());
+        break;
+    case TableOp::OpenCell:
+    case TableOp::CellBorders:
+        break; // the table's own, see BuildTable
+    }
+}
+
 void Parser::BeginContent()
 {
     SyncTable();
     if (mPendingParagraph) {
-        mCursor.insertBlock();
+        Write(TableOp::Block);
         mPendingParagraph = false;
     }
 }
@@ -986,15 +1145,15 @@ void Parser::FlushText()
     if (mPendingText.isEmpty())
         return;
     BeginContent();
-    mCursor.insertText(mPendingText, CharFormat());
+    Write(TableOp::Text, CharFormat(), mPendingText);
     mPendingText.clear();
 }
 
 void Parser::ApplyParagraph()
 {
-    mCursor.setBlockFormat(BlockFormat());
-    if (mCursor.block().length() <= 1)
-        mCursor.setBlockCharFormat(CharFormat()); // an empty line takes the height of its mark
+    Write(TableOp::BlockFormat, BlockFormat());
+    // An empty line takes the height of its mark.
+    Write(TableOp::EmptyBlockCharFormat, CharFormat());
 }
 
 void Parser::EndParagraph()
@@ -1004,7 +1163,7 @@ void Parser::EndParagraph()
     // A paragraph mark opens the next paragraph only when content follows it: the last mark of
     // a document is the document's own end.
     if (mPendingParagraph)
-        mCursor.insertBlock();
+        Write(TableOp::Block);
     ApplyParagraph();
     mPendingParagraph = true;
     ++mParagraphs;
@@ -1056,7 +1215,40 @@ void Parser::InsertPicture()
     imageFormat.setProperty(RtfFormat::PictureData, bytes);
     imageFormat.setProperty(RtfFormat::PictureKind, QString::fromLatin1(mPicture.kind));
     BeginContent();
-    mCursor.insertImage(imageFormat);
+    Write(TableOp::Image, imageFormat);
+}
+
+// The row marks (\row) in the bytes, looked for before anything is read, so that a document
+// with too many rows is refused at the cost of this look. Marks inside skipped groups count too.
+qint64 CountRowMarks(const QByteArray& bytes)
+{
+    qint64 count = 0;
+    const char* at = bytes.constData();
+    const char* const end = at + bytes.size();
+    while ((at = static_cast<const char*>(std::memchr(at, '\\', std::size_t(end - at))))) {
+        if (end - at >= 2 && at[1] == '\\') {
+            at += 2; // an escaped backslash
+            continue;
+        }
+        if (end - at >= 4 && std::memcmp(at + 1, "row", 3) == 0 &&
+            (end - at == 4 || !std::isalpha(static_cast<unsigned char>(at[4]))))
+            ++count;
+        ++at;
+    }
+    return count;
+}
+
+RtfReader::Result ReadRtf(const QByteArray& bytes, QTextCursor& cursor, bool wholeDocument)
+{
+    if (CountRowMarks(bytes) > RtfReader::kMaxTableRows)
+        return RtfReader::Result::TooManyTableRows;
+    try {
+        Parser parser(cursor, wholeDocument);
+        parser.Run(bytes);
+    } catch (const Refusal& refusal) {
+        return refusal.result;
+    }
+    return RtfReader::Result::Read;
 }
 
 void InsertPlainText(const QByteArray& bytes, QTextCursor& cursor)
@@ -1080,29 +1272,40 @@ bool RtfReader::IsRtf(const QByteArray& bytes)
     return bytes.mid(i, 5) == "{\\rtf";
 }
 
-void RtfReader::Read(const QByteArray& bytes, QTextDocument* document)
+RtfReader::Result RtfReader::Read(const QByteArray& bytes, QTextDocument* document)
 {
     document->clear();
     QTextCursor cursor(document);
     cursor.beginEditBlock();
-    if (IsRtf(bytes)) {
-        Parser parser(cursor, true);
-        parser.Run(bytes);
-    } else {
+    Result result = Result::Read;
+    if (IsRtf(bytes))
+        result = ReadRtf(bytes, cursor, true);
+    else
         InsertPlainText(bytes, cursor);
-    }
     cursor.endEditBlock();
+    if (result != Result::Read)
+        document->clear();
+    return result;
 }
 
-void RtfReader::Insert(const QByteArray& bytes, QTextCursor& cursor)
+RtfReader::Result RtfReader::Insert(const QByteArray& bytes, QTextCursor& cursor)
 {
     cursor.beginEditBlock();
     cursor.removeSelectedText();
-    if (IsRtf(bytes)) {
-        Parser parser(cursor, false);
-        parser.Run(bytes);
-    } else {
+    const int start = cursor.position();
+    const int charactersBefore = cursor.document()->characterCount();
+    Result result = Result::Read;
+    if (IsRtf(bytes))
+        result = ReadRtf(bytes, cursor, false);
+    else
         InsertPlainText(bytes, cursor);
+    if (result != Result::Read) {
+        // What was read of the document goes again.
+        cursor.setPosition(start);
+        cursor.setPosition(start + cursor.document()->characterCount() - charactersBefore,
+                           QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
     }
     cursor.endEditBlock();
+    return result;
 }

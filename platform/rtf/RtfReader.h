@@ -3,7 +3,8 @@
 // formats, PNG and JPEG pictures, tables (rows of cells with their column widths and cell
 // borders; a table inside a cell is read as that cell's text). Groups it does not know are
 // skipped without losing the text around them; embedded objects are never run, at most their
-// result picture is shown.
+// result picture is shown. What one document may ask for in tables is bounded: a document past
+// the bound is refused whole.
 #pragma once
 
 #include <QByteArray>
@@ -14,13 +15,26 @@ class QTextDocument;
 class RtfReader
 {
 public:
+    // Table rows and table cells one document may hold, counted over all of its tables.
+    static constexpr int kMaxTableRows = 50'000;
+    static constexpr int kMaxTableCells = 200'000;
+
+    enum class Result
+    {
+        Read,
+        TooManyTableRows,  // refused: more than kMaxTableRows rows
+        TooManyTableCells, // refused: more than kMaxTableCells cells
+    };
+
     // True when the bytes start (after blanks) with an RTF group "{\rtf".
     static bool IsRtf(const QByteArray& bytes);
 
     // Replaces the document's content. Bytes that are not RTF are read as plain text
-    // (byte-order mark, UTF-8, else GBK). Broken RTF keeps every piece of text it holds.
-    static void Read(const QByteArray& bytes, QTextDocument* document);
+    // (byte-order mark, UTF-8, else GBK). Broken RTF keeps every piece of text it holds. A
+    // refused document leaves the document empty.
+    static Result Read(const QByteArray& bytes, QTextDocument* document);
 
     // Inserts at the cursor, replacing its selection; the cursor ends after the inserted text.
-    static void Insert(const QByteArray& bytes, QTextCursor& cursor);
+    // A refused document inserts nothing (the selection is still removed).
+    static Result Insert(const QByteArray& bytes, QTextCursor& cursor);
 };

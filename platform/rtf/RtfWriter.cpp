@@ -377,13 +377,20 @@ void Writer::WriteTable(QByteArray& out, QTextTable* table)
     std::vector<int> rightEdges;
     double edge = 0;
     for (int column = 0; column < table->columns(); ++column) {
+        // A column without a width of its own, or of a kind not known, takes an equal share.
         double width = textWidth / table->columns();
         if (column < constraints.size()) {
             const QTextLength& length = constraints.at(column);
-            if (length.type() == QTextLength::FixedLength)
+            switch (length.type()) {
+            case QTextLength::FixedLength:
                 width = length.rawValue();
-            else if (length.type() == QTextLength::PercentageLength)
+                break;
+            case QTextLength::PercentageLength:
                 width = textWidth * length.rawValue() / 100;
+                break;
+            case QTextLength::VariableLength:
+                break;
+            }
         }
         edge += std::max(1.0, width);
         rightEdges.push_back(RtfFormat::PixelsToTwips(edge));

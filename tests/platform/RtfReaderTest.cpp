@@ -390,3 +390,115 @@ TEST(RtfReaderTest, CellsPastTheLastColumnGoIntoTheLastOne)
         last += QStringLiteral("\n%1").arg(i);
     EXPECT_EQ(CellText(table->cellAt(0, 62)), last);
 }
+
+namespace {
+
+// A table as word processors write it: every row defines three cells (100, 100 and 200 pixels
+// wide, a blue line under each) and holds them; row `wideRow` holds a fourth cell.
+QByteArray RegularTable(int rows, int wideRow)
+{
+    QByteArray rtf = "{\\rtf1\\ansi{\\colortbl;\\red0\\green0\\blue255;}\\pard Before\\par\r\n";
+    for (int row = 0; row < rows; ++row) {
+        rtf += "\\trowd\\trleft0";
+        for (const int right : {1500, 3000, 6000})
+            rtf += "\\clbrdrb\\brdrs\\brdrw15\\brdrcf1\\cellx" + QByteArray::number(right);
+        for (int cell = 0; cell < (row == wideRow ? 4 : 3); ++cell)
+            rtf += "\\pard\\intbl " + QByteArray::number(row) + "." + QByteArray::number(cell) +
+                   "\\cell ";
+        rtf += "\\row\r\n";
+    }
+    return rtf + "\\pard After\\par}";
+}
+
+} // namespace
+
+TEST(RtfReaderTest, ManyRowsKeepTheirCellsAndWidths)
+{
+    const int rows = 400;
+    QTextDocument doc;
+    ASSERT_EQ(RtfReader::Read(RegularTable(rows, 123), &doc), RtfReader::Result::Read);
+    ASSERT_EQ(Tables(doc).size(), 1);
+    const QTextTable* table = Tables(doc).at(0);
+    ASSERT_EQ(table->rows(), rows);
+    ASSERT_EQ(table->columns(), 4);
+    // The added column takes the width of its left neighbour.
+    const QList<QTextLength> widths = table->format().columnWidthConstraints();
+    ASSERT_EQ(widths.size(), 4);
+    for (int column = 0; column < 4; ++column) {
+        EXPECT_EQ(widths[column].type(), QTextLength::FixedLength);
+        EXPECT_EQ(widths[column].rawValue(), column < 2 ? 100.0 : 200.0);
+    }
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < 4; ++column) {
+            const QTextTableCell cell = table->cellAt(row, column);
+            const QString text =
+                column < 3 || row == 123 ? QStringLiteral("%1.%2").arg(row).arg(column) : QString();
+            ASSERT_EQ(CellText(cell), text) << row << "," << column;
+            const QTextTableCellFormat format = cell.format().toTableCellFormat();
+            ASSERT_EQ(DumpBorder(format, RtfFormat::kCellBorderSides[2]),
+                      column < 3 ? QStringLiteral("1/3/#0000ff") : QStringLiteral("-"))
+                << row << "," << column;
+        }
+    }
+    EXPECT_EQ(doc.begin().text(), QStringLiteral("Before"));
+    EXPECT_EQ(doc.lastBlock().text(), QStringLiteral("After"));
+    EXPECT_EQ(QTextCursor(doc.lastBlock()).currentTable(), nullptr);
+}
+
+TEST(RtfReaderTest, RowsWithMoreCellsThanDefinedGiveEveryColumnAWidth)
+{
+    // The first row defines one cell and holds two; the second holds three. The widths of the
+    // first row cover the columns added after it.
+    const QByteArray rtf = "{\\rtf1\\trowd\\cellx1500\\intbl a\\cell b\\cell\\row"
+                           "\\trowd\\cellx1500\\intbl c\\cell d\\cell e\\cell\\row\\pard After}";
+    QTextDocument doc;
+    RtfReader::Read(rtf, &doc);
+    ASSERT_EQ(Tables(doc).size(), 1);
+    EXPECT_EQ(DumpTables(doc).toStdString(), "<table 2x3 widths=100,100,100>\n"
+                                             "<cell 0,0 - - - ->a\n"
+                                             "<cell 0,1 - - - ->b\n"
+                                             "<cell 0,2 - - - ->\n"
+                                             "<cell 1,0 - - - ->c\n"
+                                             "<cell 1,1 - - - ->d\n"
+                                             "<cell 1,2 - - - ->e\n");
+    for (const QTextLength& width : Tables(doc).at(0)->format().columnWidthConstraints())
+        EXPECT_EQ(width.type(), QTextLength::FixedLength);
+}
+
+TEST(RtfReaderTest, DocumentsAskingForTooLargeTablesAreRefused)
+{
+    QByteArray tooManyRows = "{\\rtf1 ";
+    for (int row = 0; row <= RtfReader::kMaxTableRows; ++row)
+        tooManyRows += "\\intbl x\\cell\\row ";
+    // The first row defines 63 cells: every later row of one cell holds 63 as well.
+    QByteArray tooManyCells = "{\\rtf1\\trowd";
+    for (int cell = 1; cell <= 63; ++cell)
+        tooManyCells += "\\cellx" + QByteArray::number(cell * 100);
+    for (int row = 0; row <= RtfReader::kMaxTableCells / 63; ++row)
+        tooManyCells += "\\intbl x\\cell\\row ";
+    const struct Case
+    {
+        const char* name;
+        QByteArray rtf;
+        RtfReader::Result result;
+    } cases[] = {
+        {"rows", tooManyRows + "}", RtfReader::Result::TooManyTableRows},
+        {"cells", tooManyCells + "}", RtfReader::Result::TooManyTableCells},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTextDocument doc;
+        doc.setPlainText(QStringLiteral("old"));
+        EXPECT_EQ(RtfReader::Read(c.rtf, &doc), c.result);
+        EXPECT_TRUE(doc.isEmpty());
+        EXPECT_TRUE(Tables(doc).isEmpty());
+        // An insert of it leaves the document as it was, less the selection it replaces.
+        doc.setPlainText(QStringLiteral("left|right"));
+        QTextCursor cursor(&doc);
+        cursor.setPosition(4);
+        cursor.setPosition(5, QTextCursor::KeepAnchor);
+        EXPECT_EQ(RtfReader::Insert(c.rtf, cursor), c.result);
+        EXPECT_EQ(RawText(doc), QStringLiteral("leftright"));
+        EXPECT_TRUE(Tables(doc).isEmpty());
+    }
+}

@@ -172,6 +172,22 @@ TEST(RtfWriterTest, TableRowsCarryTheirCellBordersAndWidths)
     EXPECT_EQ(read.lastBlock().text(), QStringLiteral("After"));
 }
 
+TEST(RtfWriterTest, RowsWithMoreCellsThanDefinedAreWrittenWithEveryColumnsWidth)
+{
+    // Read, the rows holding more cells than they define get columns of their neighbour's
+    // width; written, every row gives every column its right edge.
+    QTextDocument doc;
+    RtfReader::Read("{\\rtf1\\trowd\\cellx1500\\intbl a\\cell b\\cell\\row"
+                    "\\trowd\\cellx1500\\intbl c\\cell d\\cell e\\cell\\row\\pard After}",
+                    &doc);
+    const QByteArray written = RtfWriter::Write(&doc);
+    EXPECT_EQ(written.count("\\trowd\\trgaph0\\trleft0\\cellx1500\\cellx3000\\cellx4500\r\n"), 2)
+        << written.toStdString();
+    QTextDocument read;
+    RtfReader::Read(written, &read);
+    EXPECT_EQ(DumpTables(read), DumpTables(doc));
+}
+
 TEST(RtfWriterTest, SpannedCellsKeepTheGridAndTheirText)
 {
     // A cell two columns wide over a cell two rows tall: every row is written with the
