@@ -85,7 +85,12 @@ int RtfMaker::LoadFile(const QString& fileName, int width, int height, bool cont
         QByteArray bytes = file.readAll();
         if (UsesYellowProxy(mFilter) && RtfReader::IsRtf(bytes))
             bytes.replace(QByteArray(kYellowEntry.data()), QByteArray(kYellowProxy.data()));
-        RtfReader::Read(bytes, mEdit->document());
+        const RtfReader::Result result = RtfReader::Read(bytes, mEdit->document());
+        if (result != RtfReader::Result::Read) {
+            mFileName.clear();
+            mFileDate = QDateTime();
+            TEasyOleRichEdit::CheckRead(result);
+        }
         mFileName = fileName;
         mFileDate = modified;
     }

@@ -1,6 +1,9 @@
 // RTF in and out of the control, spacing of the selection, RTF on the clipboard.
 #include "render/richtext/TEasyOleRichEdit.h"
 
+#include "core/Exception.h"
+#include "core/language/TLanguageHandler.h"
+#include "core/log/TLogHandler.h"
 #include "platform/rtf/RtfFormat.h"
 #include "platform/rtf/RtfReader.h"
 #include "platform/rtf/RtfWriter.h"
@@ -49,7 +52,20 @@ QString TEasyOleRichEdit::RTF() const
 
 void TEasyOleRichEdit::SetRTF(const QString& rtf)
 {
-    RtfReader::Read(TextDecoder::EncodeLegacy(rtf), document());
+    CheckRead(RtfReader::Read(TextDecoder::EncodeLegacy(rtf), document()));
+}
+
+void TEasyOleRichEdit::CheckRead(RtfReader::Result result)
+{
+    if (result == RtfReader::Result::Read)
+        return;
+    throw Exception(TLanguageHandler::Current().GetMessageFmt(
+                        QStringLiteral("RtfTablesTooLarge"),
+                        QString::fromUtf8("富文本中的表格超过 %d 行或 %d 个单元格，不予读取。"),
+                        {RtfReader::kMaxTableRows, RtfReader::kMaxTableCells}),
+                    result == RtfReader::Result::TooManyTableRows
+                        ? QStringLiteral("too many table rows")
+                        : QStringLiteral("too many table cells"));
 }
 
 QString TEasyOleRichEdit::SelectedRTF() const
@@ -64,11 +80,12 @@ void TEasyOleRichEdit::SetSelectedRTF(const QString& rtf)
     QTextCursor cursor = textCursor();
     const int start = cursor.selectionStart();
     const int length = cursor.selectionEnd() - start;
-    RtfReader::Insert(TextDecoder::EncodeLegacy(rtf), cursor);
+    const RtfReader::Result result = RtfReader::Insert(TextDecoder::EncodeLegacy(rtf), cursor);
     const int last = document()->characterCount() - 1;
     cursor.setPosition(std::min(start, last));
     cursor.setPosition(std::min(start + length, last), QTextCursor::KeepAnchor);
     setTextCursor(cursor);
+    CheckRead(result);
 }
 
 int TEasyOleRichEdit::LineSpace() const
@@ -208,7 +225,10 @@ void TEasyOleRichEdit::insertFromMimeData(const QMimeData* source)
     for (const QString& type : kRtfMimeTypes) {
         if (source->hasFormat(type)) {
             QTextCursor cursor = textCursor();
-            RtfReader::Insert(source->data(type), cursor);
+            // A paste is an event of the control: a refusal is logged, not raised.
+            if (RtfReader::Insert(source->data(type), cursor) != RtfReader::Result::Read)
+                TLogHandler::Log(QStringLiteral("Pasted rich text not inserted: its tables are "
+                                                "too large"));
             setTextCursor(cursor);
             return;
         }

@@ -3,6 +3,8 @@
 // text editors set, and the vertical alignment the regions store beside the text.
 #pragma once
 
+#include "platform/rtf/RtfReader.h"
+
 #include <QColor>
 #include <QString>
 #include <QTextEdit>
@@ -20,6 +22,8 @@ public:
     explicit TEasyOleRichEdit(QWidget* parent = nullptr);
 
     // The whole content as RTF; writing replaces it. Text that is not RTF is taken as plain text.
+    // RTF whose tables ask for more than the reader allows raises an Exception and leaves the
+    // control empty (its selection, for SetSelectedRTF, removed).
     QString RTF() const;
     void SetRTF(const QString& rtf);
     // The selection as RTF; writing replaces the selection and keeps its start and length.
@@ -51,6 +55,9 @@ public:
     // Line spacing is stored in twips and shown in pixels at 96 DPI, with integer division.
     static int LineSpacePixelsToTwips(int pixels) { return pixels * 1440 / 96; }
     static int LineSpaceTwipsToPixels(int twips) { return twips * 96 / 1440; }
+
+    // Raises the Exception the user sees for RTF the reader refused; nothing for RTF it read.
+    static void CheckRead(RtfReader::Result result);
 
 protected:
     bool canInsertFromMimeData(const QMimeData* source) const override;

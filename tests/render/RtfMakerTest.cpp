@@ -155,13 +155,30 @@ TEST(RtfMakerTest, FileReloadsOnlyWhenNameOrTimeChanges)
 
 TEST(RtfMakerTest, UnreadableFileRaisesAndIsNotRemembered)
 {
-    TempFolder folder;
-    const QString path = folder.File(QStringLiteral("missing.rtf"));
-    RtfMaker maker(true, false);
-    EXPECT_THROW(maker.LoadFile(path, 16, 16, false), Exception);
-    EXPECT_TRUE(maker.FileName().isEmpty());
-    WriteFile(path, Rtf(Chinese(2)).toLatin1());
-    EXPECT_EQ(maker.LoadFile(path, 16, 16, false), 2);
+    QByteArray tooManyRows = "{\\rtf1 ";
+    for (int row = 0; row <= RtfReader::kMaxTableRows; ++row)
+        tooManyRows += "\\intbl x\\cell\\row ";
+    const struct Case
+    {
+        const char* name;
+        bool exists;
+        QByteArray bytes;
+    } cases[] = {
+        {"a missing file", false, {}},
+        {"a file whose tables are too large", true, tooManyRows + "}"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        const QString path = folder.File(QStringLiteral("text.rtf"));
+        if (c.exists)
+            WriteFile(path, c.bytes);
+        RtfMaker maker(true, false);
+        EXPECT_THROW(maker.LoadFile(path, 16, 16, false), Exception);
+        EXPECT_TRUE(maker.FileName().isEmpty());
+        WriteFile(path, Rtf(Chinese(2)).toLatin1());
+        EXPECT_EQ(maker.LoadFile(path, 16, 16, false), 2);
+    }
 }
 
 TEST(RtfMakerTest, YellowTextInDualColourComesOutYellow)

@@ -1,7 +1,9 @@
 // The rich-text control: RTF in and out, the selection's RTF, line and character spacing.
 #include "render/richtext/TEasyOleRichEdit.h"
 
+#include "core/Exception.h"
 #include "platform/rtf/RtfFormat.h"
+#include "platform/rtf/RtfReader.h"
 
 #include <QTextBlock>
 #include <QTextCursor>
@@ -57,6 +59,29 @@ TEST(TEasyOleRichEditTest, SelectedRtfReplacesTheSelectionAndKeepsIt)
     EXPECT_EQ(edit.toPlainText(), QString::fromUtf8("你好 XYZ\nsecond"));
     EXPECT_EQ(edit.textCursor().selectionStart(), 3);
     EXPECT_EQ(edit.textCursor().selectionEnd(), 6);
+}
+
+TEST(TEasyOleRichEditTest, RtfWithTooLargeTablesIsRefusedWithTheReason)
+{
+    QString tooManyRows = QStringLiteral("{\\rtf1 ");
+    for (int row = 0; row <= RtfReader::kMaxTableRows; ++row)
+        tooManyRows += QStringLiteral("\\intbl x\\cell\\row ");
+    tooManyRows += QLatin1Char('}');
+    TEasyOleRichEdit edit;
+    edit.SetRTF(kTwoParagraphs);
+    try {
+        edit.SetRTF(tooManyRows);
+        ADD_FAILURE() << "no refusal";
+    } catch (const Exception& e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("50000"))) << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("200000"))) << e.Message().toStdString();
+    }
+    EXPECT_TRUE(edit.document()->isEmpty());
+
+    edit.SetRTF(kTwoParagraphs);
+    Select(edit, 3, 6);
+    EXPECT_THROW(edit.SetSelectedRTF(tooManyRows), Exception);
+    EXPECT_EQ(edit.toPlainText(), QString::fromUtf8("你好 \nsecond"));
 }
 
 TEST(TEasyOleRichEditTest, LineSpace)
