@@ -1,8 +1,10 @@
 // The spin edits: writing and typing are not clamped, leaving the field is; the key filters.
 #include "ui/controls/TEasySpinEdit.h"
 #include "ui/controls/TEasySpinFloatEdit.h"
+#include "ui/controls/TUpDown.h"
 
 #include <QFocusEvent>
+#include <QFormLayout>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -197,4 +199,38 @@ TEST(TEasySpinFloatEditTest, KeyFilterAndWritingValue)
     EXPECT_EQ(spin.Edit()->text(), QStringLiteral("4.0"));
     spin.UpDownClick(false);
     EXPECT_DOUBLE_EQ(spin.Value(), 3.9);
+}
+
+TEST(TEasySpinEditTest, ArrowsAreAsHighAsTheEditInALayout)
+{
+    // In a form the arrows used to take the height of two tool buttons, twice the edit's, and
+    // the edit sat centred beside them.
+    QWidget form;
+    auto* layout = new QFormLayout(&form);
+    auto* whole = new TEasySpinEdit(&form);
+    auto* tenth = new TEasySpinFloatEdit(&form);
+    auto* line = new QLineEdit(&form);
+    layout->addRow(QStringLiteral("a"), whole);
+    layout->addRow(QStringLiteral("b"), tenth);
+    layout->addRow(QStringLiteral("c"), line);
+    form.resize(240, 200);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+
+    struct Case
+    {
+        const char* name;
+        TEasySpinBase* spin;
+        int arrowsTop;    // in the edit's coordinates
+        int arrowsMargin; // edit height less the arrows' height
+    } cases[] = {{"integer", whole, 0, 0}, {"one decimal", tenth, 1, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.spin->height(), line->height());
+        EXPECT_EQ(c.spin->Edit()->height(), line->height());
+        const QPoint top = c.spin->UpDown()->mapTo(c.spin->Edit()->window(), QPoint(0, 0)) -
+                           c.spin->Edit()->mapTo(c.spin->Edit()->window(), QPoint(0, 0));
+        EXPECT_EQ(top.y(), c.arrowsTop);
+        EXPECT_EQ(c.spin->UpDown()->height(), c.spin->Edit()->height() - c.arrowsMargin);
+    }
 }

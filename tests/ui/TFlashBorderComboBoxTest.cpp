@@ -1,6 +1,8 @@
 // The pattern list of the flash borders and its strips.
 #include "ui/controls/TFlashBorderComboBox.h"
 
+#include <QImage>
+
 #include <gtest/gtest.h>
 
 TEST(TFlashBorderComboBoxTest, ListsTheFamilysPatternsByThickness)
@@ -23,10 +25,56 @@ TEST(TFlashBorderComboBoxTest, ListsTheFamilysPatternsByThickness)
     ASSERT_TRUE(oneColour);
     EXPECT_NE(*box.ItemBitmap(18), *oneColour);
     EXPECT_FALSE(box.ItemBitmap(61));
+}
 
-    // Drawing the open list works for every item.
-    box.resize(120, 24);
-    EXPECT_FALSE(box.grab().isNull());
+namespace {
+
+// Whether `strip` appears pixel for pixel somewhere in `picture` (its transparent pixels match
+// anything).
+bool Shows(const QImage& picture, const QImage& strip)
+{
+    const QImage shot = picture.convertToFormat(QImage::Format_ARGB32);
+    const QImage needle = strip.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y + needle.height() <= shot.height(); ++y)
+        for (int x = 0; x + needle.width() <= shot.width(); ++x) {
+            bool same = true;
+            for (int j = 0; same && j < needle.height(); ++j)
+                for (int i = 0; same && i < needle.width(); ++i) {
+                    const QRgb want = needle.pixel(i, j);
+                    same = qAlpha(want) < 255 || shot.pixel(x + i, y + j) == want;
+                }
+            if (same)
+                return true;
+        }
+    return false;
+}
+
+} // namespace
+
+TEST(TFlashBorderComboBoxTest, TheClosedListShowsTheSelectedPattern)
+{
+    struct Case
+    {
+        quint8 style;
+        int index;
+    } cases[] = {{1, 0}, {1, 18}, {2, 60}, {2, 33}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.style) << "/" << c.index);
+        TFlashBorderComboBox box;
+        box.FillItems(c.style);
+        box.setCurrentIndex(c.index);
+        box.resize(box.sizeHint());
+        const QImage shot = box.grab().toImage();
+        const auto shown = TFlashBorderComboBox::GetBorderBitmap(c.style, c.index);
+        ASSERT_TRUE(shown);
+        EXPECT_TRUE(Shows(shot, *shown));
+        // Another pattern of a different look is not what the box shows.
+        const auto other = TFlashBorderComboBox::GetBorderBitmap(c.style == 1 ? 2 : 1, c.index);
+        ASSERT_TRUE(other);
+        if (*other != *shown) {
+            EXPECT_FALSE(Shows(shot, *other));
+        }
+    }
 }
 
 TEST(TFlashBorderComboBoxTest, ResourceNamesAndBitmaps)

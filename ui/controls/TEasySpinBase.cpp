@@ -19,11 +19,30 @@ bool IsCommandCharacter(QChar c)
 
 TEasySpinBase::TEasySpinBase(QWidget* parent, ArrowPlace place)
     : QWidget(parent), mEdit(new QLineEdit(this)),
-      mUpDown(new TUpDown(place == ArrowPlace::Inside ? static_cast<QWidget*>(mEdit) : this))
+      mUpDown(new TUpDown(place == ArrowPlace::Inside ? static_cast<QWidget*>(mEdit) : this)),
+      mPlace(place)
 {
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     resize(57, 21);
     mEdit->installEventFilter(this);
     connect(mUpDown, &TUpDown::Clicked, this, [this](bool up) { UpDownClick(up); });
+}
+
+int TEasySpinBase::ArrowRoom() const
+{
+    return mPlace == ArrowPlace::Beside ? TUpDown::kWidth : 0;
+}
+
+QSize TEasySpinBase::sizeHint() const
+{
+    const QSize edit = mEdit->sizeHint();
+    return {edit.width() + ArrowRoom(), edit.height()};
+}
+
+QSize TEasySpinBase::minimumSizeHint() const
+{
+    const QSize edit = mEdit->minimumSizeHint();
+    return {edit.width() + ArrowRoom(), mEdit->sizeHint().height()};
 }
 
 bool TEasySpinBase::ReadOnly() const

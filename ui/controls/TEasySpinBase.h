@@ -21,6 +21,10 @@ public:
     QLineEdit* Edit() const { return mEdit; }
     TUpDown* UpDown() const { return mUpDown; }
 
+    // As high as the edit alone; the arrows take the edit's height.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 signals:
     void OnChange();
     void OnEnter();
@@ -28,7 +32,11 @@ signals:
 
 protected:
     // The arrows beside the field, or inside its right end.
-    enum class ArrowPlace { Beside, Inside };
+    enum class ArrowPlace
+    {
+        Beside,
+        Inside
+    };
     TEasySpinBase(QWidget* parent, ArrowPlace place);
 
     // Whether a typed character (no edit or move key) goes into the field.
@@ -41,4 +49,10 @@ protected:
 
     QLineEdit* const mEdit;
     TUpDown* const mUpDown;
+
+private:
+    // The width the arrows add beside the edit (0 when they lie inside it).
+    int ArrowRoom() const;
+
+    const ArrowPlace mPlace;
 };

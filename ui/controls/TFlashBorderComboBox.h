@@ -31,6 +31,13 @@ public:
     // The strip drawn for an item; null for an item without one.
     const TLedBitmap* ItemBitmap(int index) const;
 
+    // Wide enough for the thickness and the widest strip.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     quint8 mStyle = 1;
     std::vector<std::unique_ptr<TLedBitmap>> mBitmaps;

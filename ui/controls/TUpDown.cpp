@@ -13,7 +13,10 @@ TUpDown::TUpDown(QWidget* parent)
     for (QToolButton* button : {mUp, mDown}) {
         button->setAutoRepeat(true);
         button->setFocusPolicy(Qt::NoFocus);
-        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        // The arrows share whatever height the edit beside them has; their own hints (a tool
+        // button is about 22 px high) would make the pair twice the edit's height.
+        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+        button->setMinimumSize(0, 0);
         layout->addWidget(button);
     }
     mUp->setArrowType(Qt::UpArrow);
@@ -21,4 +24,15 @@ TUpDown::TUpDown(QWidget* parent)
     connect(mUp, &QToolButton::clicked, this, [this] { emit Clicked(true); });
     connect(mDown, &QToolButton::clicked, this, [this] { emit Clicked(false); });
     setFixedWidth(kWidth);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+}
+
+QSize TUpDown::sizeHint() const
+{
+    return {kWidth, kMinHeight * 2};
+}
+
+QSize TUpDown::minimumSizeHint() const
+{
+    return {kWidth, kMinHeight};
 }

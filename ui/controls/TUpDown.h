@@ -15,6 +15,10 @@ public:
 
     explicit TUpDown(QWidget* parent = nullptr);
 
+    // Small hints: the pair takes the height its edit gives it.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
     QToolButton* UpButton() const { return mUp; }
     QToolButton* DownButton() const { return mDown; }
 
@@ -23,6 +27,8 @@ signals:
     void Clicked(bool up);
 
 private:
+    static constexpr int kMinHeight = 8;
+
     QToolButton* mUp;
     QToolButton* mDown;
 };
