@@ -19,8 +19,13 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QSignalBlocker>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
 
 namespace {
 
@@ -39,12 +44,54 @@ TEasySpinEdit* Spin(QWidget* parent, const char* name, int min, int max)
     return spin;
 }
 
+// A read-only text box as high as its text at its width, within limits: a short text leaves no
+// empty box and a long one scrolls, so the dialog fits a 768-pixel screen.
+class FittedTextView : public QTextEdit
+{
+public:
+    static constexpr int kMinHeight = 48;
+    static constexpr int kMaxHeight = 200;
+    // The width the text is laid out at before the box has one.
+    static constexpr int kFirstWidth = 500;
+
+    explicit FittedTextView(QWidget* parent) : QTextEdit(parent)
+    {
+        setReadOnly(true);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        connect(document(), &QTextDocument::contentsChanged, this, [this] { updateGeometry(); });
+    }
+
+    QSize sizeHint() const override
+    {
+        const int width = mLaidOutWidth > 0 ? mLaidOutWidth : kFirstWidth;
+        std::unique_ptr<QTextDocument> copy(document()->clone());
+        copy->setTextWidth(width);
+        const int text = int(std::ceil(copy->size().height()));
+        const int frame = 2 * frameWidth() + contentsMargins().top() + contentsMargins().bottom();
+        return {QTextEdit::sizeHint().width(), std::clamp(text + frame, kMinHeight, kMaxHeight)};
+    }
+    QSize minimumSizeHint() const override
+    {
+        return {QTextEdit::minimumSizeHint().width(), sizeHint().height()};
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QTextEdit::resizeEvent(event);
+        if (viewport()->width() != mLaidOutWidth) {
+            mLaidOutWidth = viewport()->width();
+            updateGeometry();
+        }
+    }
+
+private:
+    int mLaidOutWidth = 0;
+};
+
 QTextEdit* RichView(QWidget* parent, const char* name)
 {
-    auto* view = Named(new QTextEdit(parent), name);
-    view->setReadOnly(true);
-    view->setMinimumHeight(72);
-    return view;
+    return Named(new FittedTextView(parent), name);
 }
 
 void ShowRichText(QTextEdit* view, const QByteArray& bytes)
@@ -61,8 +108,7 @@ void ShowRichText(QTextEdit* view, const QByteArray& bytes)
 } // namespace
 
 TdlgMonitorSetting::TdlgMonitorSetting(TMonitorInfo* monitor, bool mayCancel, QWidget* parent,
-                                       TSystemConfigHandler* config,
-                                       TCardModelInfoHandler* models)
+                                       TSystemConfigHandler* config, TCardModelInfoHandler* models)
     : TCardDialogBase(parent), mLogic(config, models), mMonitor(monitor), mMayCancel(mayCancel)
 {
     mMain = new QWidget(this);
@@ -125,10 +171,12 @@ TdlgMonitorSetting::TdlgMonitorSetting(TMonitorInfo* monitor, bool mayCancel, QW
     mLabelThreshold = Named(new QLabel(mAdvancedPanel), "LabelThreshold");
     mThreshold = Spin(mAdvancedPanel, "edtThreshold", 0, TdlgMonitorSettingLogic::kMaxThreshold);
     mLabelDotFrequency = Named(new QLabel(mAdvancedPanel), "LabelDotFrequency");
-    mDotFrequency = Spin(mAdvancedPanel, "edtDotFrequency", 0, TdlgMonitorSettingLogic::kMaxDotFrequency);
+    mDotFrequency =
+        Spin(mAdvancedPanel, "edtDotFrequency", 0, TdlgMonitorSettingLogic::kMaxDotFrequency);
     mDotFrequencyAuto = Named(new QCheckBox(mAdvancedPanel), "chkDotFrequencyAuto");
     mLabelLineBlanking = Named(new QLabel(mAdvancedPanel), "LabelLineBlanking");
-    mLineBlanking = Spin(mAdvancedPanel, "edtLineBlanking", 0, TdlgMonitorSettingLogic::kMaxLineBlanking);
+    mLineBlanking =
+        Spin(mAdvancedPanel, "edtLineBlanking", 0, TdlgMonitorSettingLogic::kMaxLineBlanking);
     mLineBlankingAuto = Named(new QCheckBox(mAdvancedPanel), "chkLineBlankingAuto");
     mLabelInterlace = Named(new QLabel(mAdvancedPanel), "LabelInterlaceControl");
     mInterlace = Spin(mAdvancedPanel, "edtInterlaceControl", -3, 3);
@@ -190,7 +238,8 @@ TdlgMonitorSetting::TdlgMonitorSetting(TMonitorInfo* monitor, bool mayCancel, QW
     Refresh();
 
     connect(&mLogic, &TdlgMonitorSettingLogic::Changed, this, &TdlgMonitorSetting::Refresh);
-    connect(&mLogic, &TdlgMonitorSettingLogic::ReadingChanged, this, &TdlgMonitorSetting::SetReading);
+    connect(&mLogic, &TdlgMonitorSettingLogic::ReadingChanged, this,
+            &TdlgMonitorSetting::SetReading);
     connect(mCardModel, &QComboBox::currentTextChanged, this, [this](const QString& name) {
         if (!mFilling)
             mLogic.ChooseModel(name);
@@ -267,8 +316,7 @@ void TdlgMonitorSetting::Refresh()
         }
         list->setCurrentIndex(index);
     };
-    fillList(mCardModel, mLogic.ModelNames(),
-             int(mLogic.ModelNames().indexOf(v.Model)));
+    fillList(mCardModel, mLogic.ModelNames(), int(mLogic.ModelNames().indexOf(v.Model)));
     fillList(mColor, mLogic.ColorNames(), v.ColorIndex);
     fillList(mGray, mLogic.GreyNames(), v.GreyIndex);
     fillList(mBoardType, mLogic.BoardNames(), v.BoardIndex);
@@ -292,10 +340,10 @@ void TdlgMonitorSetting::Refresh()
     mAdvancedPanel->setVisible(v.AdvancedOpen);
     mAdvanced->setText(v.AdvancedOpen ? QStringLiteral("︽") : QStringLiteral("︾"));
     // One text per state, so each language can say both.
-    mLabelAdvanced->setText(v.AdvancedOpen ? Tr(QStringLiteral("LabelAdvanced.OpenCaption"),
-                                                QStringLiteral("收起高级参数"))
-                                           : Caption(QStringLiteral("LabelAdvanced"),
-                                                     QStringLiteral("展开高级参数")));
+    mLabelAdvanced->setText(
+        v.AdvancedOpen
+            ? Tr(QStringLiteral("LabelAdvanced.OpenCaption"), QStringLiteral("收起高级参数"))
+            : Caption(QStringLiteral("LabelAdvanced"), QStringLiteral("展开高级参数")));
     if (v.Model != mDescribedModel)
         LoadDescription();
     mFilling = false;

@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QTextEdit>
 
 #include "ui/controls/TEasySpinEdit.h"
@@ -369,3 +370,41 @@ TEST_F(TdlgMonitorSettingReadBackTest, AFailureAfterTheCardQueryPostsFiveAndLeav
 }
 
 } // namespace
+
+TEST_F(TdlgMonitorSettingTest, TheAdvancedDialogFitsA768PixelScreen)
+{
+    // The shipped descriptions of the card model and of the advanced settings.
+    for (const char* name : {"MA2_zh-CN.rtf", "parms_zh-CN.rtf"})
+        QFile::copy(QStringLiteral(DORVESSA_DATA_DIR "/config/") + QLatin1String(name),
+                    TSystemConfigHandler::GetConfigPath() + QLatin1String(name));
+    TdlgMonitorSetting dialog(&mScreen, true, nullptr, &mInstall.Config(), &mInstall.Models());
+    dialog.show();
+    auto* advanced = dialog.findChild<QPushButton*>(QStringLiteral("btnAdvanced"));
+    ASSERT_TRUE(advanced);
+    auto* panel = dialog.findChild<QWidget*>(QStringLiteral("PanelAdvancedParams"));
+    ASSERT_TRUE(panel);
+    if (!panel->isVisible())
+        advanced->click();
+    ASSERT_TRUE(panel->isVisible());
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+
+    // 768 less a title bar and a task bar.
+    EXPECT_LE(dialog.height(), 700);
+    EXPECT_LE(dialog.width(), 1024);
+
+    auto* gamma = dialog.findChild<QWidget*>(QStringLiteral("edtGammaReviseValue"));
+    auto* threshold = dialog.findChild<QWidget*>(QStringLiteral("edtThreshold"));
+    ASSERT_TRUE(gamma && threshold);
+    EXPECT_EQ(gamma->height(), threshold->height());
+
+    // The text boxes are as high as their texts, not tall boxes with a few lines at the top.
+    for (const char* name : {"edtCardAdvancedParams", "edtCardParams"}) {
+        SCOPED_TRACE(name);
+        auto* box = dialog.findChild<QTextEdit*>(QLatin1String(name));
+        ASSERT_TRUE(box);
+        ASSERT_FALSE(box->toPlainText().isEmpty());
+        const int text = int(box->document()->size().height());
+        EXPECT_LE(box->viewport()->height() - text, 12);
+    }
+}
