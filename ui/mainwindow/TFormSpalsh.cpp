@@ -4,13 +4,15 @@
 #include "core/language/TLanguageHandler.h"
 
 #include <QFile>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QScreen>
 
-TFormSpalsh::TFormSpalsh(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
+TFormSpalsh::TFormSpalsh(QWidget* parent)
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("FormSpalsh"));
     mPicture = BuiltInPicture();
@@ -43,6 +45,19 @@ TFormSpalsh::TFormSpalsh(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Q
         move(screen->availableGeometry().center() - rect().center());
 }
 
+int TFormSpalsh::TitlePixelSize(const QString& title, QFont font)
+{
+    // A longer name (the English one) is made smaller until it fits between the margins.
+    constexpr int kLargest = 34;
+    constexpr int kSmallest = 12;
+    for (int size = kLargest; size > kSmallest; --size) {
+        font.setPixelSize(size);
+        if (QFontMetrics(font).horizontalAdvance(title) <= kWidth - 2 * kTitleMargin)
+            return size;
+    }
+    return kSmallest;
+}
+
 QImage TFormSpalsh::BuiltInPicture()
 {
     QImage image(kWidth, kHeight, QImage::Format_ARGB32);
@@ -60,12 +75,13 @@ QImage TFormSpalsh::BuiltInPicture()
         painter.drawEllipse(QPointF(20 + x * 13.2, 210), 4, 4);
     }
     QFont font = painter.font();
-    font.setPixelSize(34);
     font.setBold(true);
+    const QString title =
+        TLanguageHandler::Current().GetText(QStringLiteral("TMainForm"), QStringLiteral("Caption"),
+                                            QStringLiteral(u"Zelnor图文编辑软件"));
+    font.setPixelSize(TitlePixelSize(title, font));
     painter.setFont(font);
     painter.setPen(Qt::white);
-    const QString title = TLanguageHandler::Current().GetText(
-        QStringLiteral("TMainForm"), QStringLiteral("Caption"), QStringLiteral(u"Zelnor图文编辑软件"));
     painter.drawText(QRect(0, 60, kWidth, 80), Qt::AlignCenter, title);
     font.setPixelSize(15);
     font.setBold(false);

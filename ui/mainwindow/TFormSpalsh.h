@@ -2,6 +2,7 @@
 // installation's config/qdhm.cvz when it holds a readable PNG), borderless and centred.
 #pragma once
 
+#include <QFont>
 #include <QImage>
 #include <QWidget>
 
@@ -24,6 +25,10 @@ public:
 
     // The built-in picture: the program's name over a dark blue field.
     static QImage BuiltInPicture();
+    // The pixel size at which `title` in `font` fits the picture's width less its margins.
+    static int TitlePixelSize(const QString& title, QFont font);
+    // The room kept free at each side of the title.
+    static constexpr int kTitleMargin = 16;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
