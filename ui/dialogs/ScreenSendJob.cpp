@@ -184,6 +184,8 @@ bool ScreenSendJob::Failed(Outcome& outcome, const QString& key, const QString& 
     Status(key, defaultText, arguments);
     outcome.Success = false;
     outcome.StatusText = mLastStatus;
+    if (outcome.FailureText.isEmpty())
+        outcome.FailureText = mLastStatus;
     return false;
 }
 

@@ -61,6 +61,8 @@ public:
         bool Success = false;
         // The last status shown: the failure's text, or the success text.
         QString StatusText;
+        // The first failure's text (what went wrong, before what follows from it).
+        QString FailureText;
         // The card's answer to the query, when it answered.
         std::unique_ptr<TControlCardInfo> CardInfo;
         // The content download was started: the screen was switched off, and after a failure

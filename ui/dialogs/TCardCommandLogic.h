@@ -4,6 +4,7 @@
 // on the dialog's thread.
 #pragma once
 
+#include "ui/dialogs/OutcomeRules.h"
 #include "ui/dialogs/TCardCommandRunner.h"
 
 #include <QObject>
@@ -22,11 +23,16 @@ public:
     int ThreadsAlive() const { return mRunner.ThreadsAlive(); }
     quint8 LastCommand() const { return mLastCommand; }
     const TCardCommandRunner::TResultPtr& LastResult() const { return mLastResult; }
+    // The outcome of the last command (its reason when it failed), and its screen's name.
+    const OutcomeRules& Outcome() const { return mOutcome; }
+    const QString& ScreenName() const { return mScreenName; }
 
 signals:
     void BusyChanged(bool busy);
     // The command ended and the dialog should close with this result.
     void CloseRequested(int result);
+    // The last command ended: Outcome() tells how (sent before the result is handled).
+    void OutcomeChanged();
 
 protected:
     // Posts "connecting" and starts the command on a copy of `monitor`.
@@ -42,4 +48,6 @@ private:
 
     quint8 mLastCommand = 0;
     TCardCommandRunner::TResultPtr mLastResult;
+    OutcomeRules mOutcome;
+    QString mScreenName;
 };

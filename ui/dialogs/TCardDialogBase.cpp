@@ -2,6 +2,7 @@
 #include "ui/dialogs/TCardDialogBase.h"
 
 #include "core/language/TLanguageHandler.h"
+#include "ui/dialogs/TCardCommandLogic.h"
 
 #include <QAbstractButton>
 #include <QEvent>
@@ -40,8 +41,9 @@ void TCardDialogBase::RetranslateSendControls(QAbstractButton* send, QAbstractBu
     send->setText(Caption(QStringLiteral("btnOK"), QStringLiteral("发送(&S)")));
     cancel->setText(Caption(QStringLiteral("btnCancel"), QStringLiteral("取消(&C)")));
     saveForUsb->setText(Caption(QStringLiteral("btnSave"), QStringLiteral("&u盘保存")));
-    usbNote->setText(Caption(QStringLiteral("MemoHelp"),
-                             QStringLiteral("如使用U盘调整亮度/校时/定时开关，请在导出USB时设置参数")));
+    usbNote->setText(
+        Caption(QStringLiteral("MemoHelp"),
+                QStringLiteral("如使用U盘调整亮度/校时/定时开关，请在导出USB时设置参数")));
 }
 
 void TCardDialogBase::SetEnabled(std::initializer_list<QWidget*> widgets, bool enabled)
@@ -54,6 +56,25 @@ void TCardDialogBase::DisconnectChildren()
 {
     for (QObject* child : findChildren<QObject*>())
         QObject::disconnect(child, nullptr, this, nullptr);
+}
+
+QLabel* TCardDialogBase::OutcomeLabel()
+{
+    if (!mOutcomeLabel) {
+        mOutcomeLabel = new QLabel(this);
+        mOutcomeLabel->setObjectName(QStringLiteral("LabelOutcome"));
+        mOutcomeLabel->setWordWrap(true);
+        mOutcomeLabel->hide();
+    }
+    return mOutcomeLabel;
+}
+
+void TCardDialogBase::WireOutcome(TCardCommandLogic& logic)
+{
+    connect(&logic, &TCardCommandLogic::OutcomeChanged, this, [this, &logic] {
+        logic.Outcome().ShowIn(OutcomeLabel());
+        logic.Outcome().Report(logic.ScreenName(), windowTitle());
+    });
 }
 
 void TCardDialogBase::changeEvent(QEvent* event)

@@ -10,6 +10,7 @@
 
 class QAbstractButton;
 class QLabel;
+class TCardCommandLogic;
 
 class TCardDialogBase : public QDialog
 {
@@ -19,6 +20,9 @@ public:
     explicit TCardDialogBase(QWidget* parent = nullptr);
 
     void done(int result) override;
+
+    // The line that shows how the last command ended (hidden before one ended).
+    QLabel* OutcomeLabel();
 
 protected:
     // False keeps the dialog open (a command still runs); the default allows every close.
@@ -45,6 +49,12 @@ protected:
     // in its destructor: its members (the rules) go before the controls, and a control that
     // loses the focus while it is destroyed still signals.
     void DisconnectChildren();
+    // Shows each command's outcome of `logic` in OutcomeLabel() (the failure's reason in the
+    // error colour) and leaves its line in the main window's status bar.
+    void WireOutcome(TCardCommandLogic& logic);
 
     void changeEvent(QEvent* event) override;
+
+private:
+    QLabel* mOutcomeLabel = nullptr;
 };

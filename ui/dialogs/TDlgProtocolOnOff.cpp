@@ -75,6 +75,7 @@ TDlgProtocolOnOff::TDlgProtocolOnOff(TMonitorInfo* monitor, QWidget* parent)
     layout->addWidget(mAutoOnOff);
     layout->addWidget(mPanelAuto);
     layout->addWidget(mHelp);
+    layout->addWidget(OutcomeLabel());
     layout->addLayout(buttons);
 
     // Filled before the handlers are wired, so filling writes nothing back.
@@ -103,6 +104,7 @@ TDlgProtocolOnOff::TDlgProtocolOnOff(TMonitorInfo* monitor, QWidget* parent)
         mLogic.CopyTimerToScreen();
         accept();
     });
+    WireOutcome(mLogic);
     connect(&mLogic, &TCardCommandLogic::BusyChanged, this, &TDlgProtocolOnOff::SetBusy);
     connect(&mLogic, &TCardCommandLogic::CloseRequested, this, &QDialog::done);
     Retranslate();

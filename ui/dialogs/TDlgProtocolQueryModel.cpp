@@ -45,9 +45,11 @@ TDlgProtocolQueryModel::TDlgProtocolQueryModel(TMonitorInfo* monitor, QWidget* p
     buttons->addWidget(mOk);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
+    layout->addWidget(OutcomeLabel());
     layout->addLayout(buttons);
 
     connect(mOk, &QPushButton::clicked, this, &QDialog::accept);
+    WireOutcome(mLogic);
     connect(&mLogic, &TCardCommandLogic::BusyChanged, mOk,
             [this](bool busy) { mOk->setEnabled(!busy); });
     connect(&mLogic, &TDlgProtocolQueryModelLogic::ValuesChanged, this,

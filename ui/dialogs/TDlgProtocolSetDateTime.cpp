@@ -51,6 +51,7 @@ TDlgProtocolSetDateTime::TDlgProtocolSetDateTime(TMonitorInfo* monitor, QWidget*
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fields);
     layout->addWidget(mHelp);
+    layout->addWidget(OutcomeLabel());
     layout->addLayout(buttons);
 
     connect(mSystemTime, &QPushButton::clicked, this, [this] { ShowMoment(NowSource::Now()); });
@@ -61,6 +62,7 @@ TDlgProtocolSetDateTime::TDlgProtocolSetDateTime(TMonitorInfo* monitor, QWidget*
     });
     connect(mOk, &QPushButton::clicked, this,
             [this] { mLogic.SendTime(mDate->date(), mTime->time()); });
+    WireOutcome(mLogic);
     connect(&mLogic, &TCardCommandLogic::BusyChanged, this, &TDlgProtocolSetDateTime::SetBusy);
     connect(&mLogic, &TCardCommandLogic::CloseRequested, this, &QDialog::done);
 

@@ -57,6 +57,7 @@ TDlgProtocolSetLight::TDlgProtocolSetLight(TMonitorInfo* monitor, QWidget* paren
     layout->addLayout(options);
     layout->addLayout(value);
     layout->addWidget(mHelp);
+    layout->addWidget(OutcomeLabel());
     layout->addLayout(buttons);
 
     // Filled before the handlers are wired, so filling writes nothing back.
@@ -75,6 +76,7 @@ TDlgProtocolSetLight::TDlgProtocolSetLight(TMonitorInfo* monitor, QWidget* paren
         mLogic.CopyToScreen();
         accept();
     });
+    WireOutcome(mLogic);
     connect(&mLogic, &TCardCommandLogic::BusyChanged, this, &TDlgProtocolSetLight::SetBusy);
     connect(&mLogic, &TCardCommandLogic::CloseRequested, this, &QDialog::done);
     Retranslate();

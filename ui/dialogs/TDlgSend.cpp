@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QProgressBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -39,6 +40,17 @@ TDlgSend::TDlgSend(TLedFactory* screen, QWidget* parent) : QDialog(parent)
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     setModal(true);
 
+    LabelOutcome = new QLabel(this);
+    LabelOutcome->setObjectName(QStringLiteral("LabelOutcome"));
+    LabelOutcome->setWordWrap(true);
+    LabelOutcome->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    {
+        QFont bold = LabelOutcome->font();
+        bold.setBold(true);
+        LabelOutcome->setFont(bold);
+    }
+    LabelOutcome->hide();
+
     MemoStatus = new QPlainTextEdit(this);
     MemoStatus->setObjectName(QStringLiteral("MemoStatus"));
     MemoStatus->setReadOnly(true);
@@ -66,10 +78,20 @@ TDlgSend::TDlgSend(TLedFactory* screen, QWidget* parent) : QDialog(parent)
     panelLayout->addWidget(LabelStatus, 1);
     panelLayout->addWidget(LabelProgress, 0, Qt::AlignRight | Qt::AlignTop);
 
+    btnClose = new QPushButton(this);
+    btnClose->setObjectName(QStringLiteral("btnClose"));
+    btnClose->hide();
+    connect(btnClose, &QPushButton::clicked, this, &TDlgSend::reject);
+    auto* closeRow = new QHBoxLayout;
+    closeRow->addStretch(1);
+    closeRow->addWidget(btnClose);
+
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(LabelOutcome);
     layout->addWidget(MemoStatus, 1);
     layout->addWidget(ProgressBar1);
     layout->addWidget(Panel1);
+    layout->addLayout(closeRow);
 
     TimerSend = new QTimer(this);
     TimerSend->setObjectName(QStringLiteral("TimerSend"));
@@ -93,7 +115,10 @@ void TDlgSend::SetScreen(TLedFactory* screen)
     Retranslate();
 }
 
-const ScreenSendJob::Outcome* TDlgSend::Outcome() const { return mOutcome.get(); }
+const ScreenSendJob::Outcome* TDlgSend::Outcome() const
+{
+    return mOutcome.get();
+}
 
 void TDlgSend::Retranslate()
 {
@@ -104,6 +129,9 @@ void TDlgSend::Retranslate()
     if (mScreen)
         caption += QStringLiteral(" - ") + mScreen->Settings().Name();
     setWindowTitle(caption);
+    btnClose->setText(language.GetText(QStringLiteral("TDlgSend"),
+                                       QStringLiteral("btnClose.Caption"),
+                                       QStringLiteral("关闭(&C)")));
     if (mPercent >= 0)
         LabelProgress->setText(ProgressLabel(mPercent));
 }
@@ -123,13 +151,35 @@ QStringList TDlgSend::MemoLines() const
     return lines;
 }
 
-QString TDlgSend::StatusText() const { return LabelStatus->text(); }
-QString TDlgSend::ProgressText() const { return LabelProgress->text(); }
-int TDlgSend::ProgressValue() const { return ProgressBar1->value(); }
+QString TDlgSend::StatusText() const
+{
+    return LabelStatus->text();
+}
+QString TDlgSend::ProgressText() const
+{
+    return LabelProgress->text();
+}
+int TDlgSend::ProgressValue() const
+{
+    return ProgressBar1->value();
+}
+QString TDlgSend::HeadlineText() const
+{
+    return LabelOutcome->isHidden() ? QString() : LabelOutcome->text();
+}
+bool TDlgSend::CloseButtonShown() const
+{
+    return !btnClose->isHidden();
+}
+QColor TDlgSend::ProgressColor() const
+{
+    return ProgressBar1->palette().color(QPalette::Highlight);
+}
 
 void TDlgSend::ShowStatus(const QString& text)
 {
     LabelStatus->setText(text);
+    mShown.Status(text);
     MemoStatus->appendPlainText(NowSource::Now().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
     MemoStatus->appendPlainText(text);
     emit StatusShown(text);
@@ -159,6 +209,7 @@ void TDlgSend::StartSend()
     if (mStarted || !mScreen)
         return;
     mStarted = true;
+    mShown.Start();
     ScreenSendJob::Input input;
     try {
         input = ScreenSendJob::Prepare(*mScreen);
@@ -166,6 +217,7 @@ void TDlgSend::StartSend()
         ShowStatus(TLanguageHandler::Current().GetMessageFmt(
             QStringLiteral("Comm.SendDataFileFail"), QStringLiteral("发送失败，错误原因：%s。"),
             {e.Message()}));
+        ShowEnd(true);
         Finish(true);
         return;
     }
@@ -193,13 +245,39 @@ void TDlgSend::SendDone()
     mThread.reset();
     mBusy = false;
     bool failed = !mOutcome->Success;
+    QString reason = mOutcome->FailureText;
     try {
         ScreenSendJob::ApplyOutcome(*mScreen, *mOutcome);
     } catch (const Exception& e) {
         ShowStatus(e.Message());
+        if (!failed)
+            reason = e.Message();
         failed = true;
     }
+    ShowEnd(failed, reason);
     Finish(failed);
+}
+
+void TDlgSend::ShowEnd(bool failed, const QString& reason)
+{
+    mShown.WorkerEnded();
+    if (failed)
+        mShown.Fail(reason);
+    else
+        mShown.Succeed();
+    mShown.ShowIn(LabelOutcome, ProgressBar1);
+    if (failed) {
+        // The headline says what went wrong; the label below says what follows from it.
+        if (!mShown.Details().isEmpty())
+            LabelStatus->setText(mShown.Details().join(QLatin1Char('\n')));
+        OutcomeRules::Paint(LabelStatus, OutcomeRules::ErrorColor());
+    }
+    btnClose->setVisible(mShown.CloseOffered() && !mBatchMode);
+    if (mScreen)
+        mShown.Report(mScreen->Settings().Name(),
+                      TLanguageHandler::Current().GetText(QStringLiteral("TDlgSend"),
+                                                          QStringLiteral("Caption"),
+                                                          QStringLiteral("数据发送")));
 }
 
 void TDlgSend::Finish(bool failed)

@@ -9,12 +9,14 @@
 //     if (dialog.Failed()) ...
 //
 // The send starts 10 ms after the dialog is shown. A successful send closes the dialog by
-// itself; a failed one leaves it open with its status for the user to close, or closes it too
-// in batch mode. While the send runs the dialog refuses to close (close box, Esc, reject()).
-// What the send learnt (the card's answer, the file names, a screen left off) is stored into
-// the screen when the thread has finished.
+// itself; a failed one leaves it open with its reason as the headline and a Close button, or
+// closes it too in batch mode. Either leaves a line in the main window's status bar. While the send
+// runs the dialog refuses to close (close box, Esc, reject()). What the send learnt (the card's
+// answer, the file names, a screen left off) is stored into the screen when the thread has
+// finished.
 #pragma once
 
+#include "ui/dialogs/OutcomeRules.h"
 #include "ui/dialogs/ScreenSendJob.h"
 
 #include <QDialog>
@@ -26,6 +28,7 @@
 class QLabel;
 class QPlainTextEdit;
 class QProgressBar;
+class QPushButton;
 class QTimer;
 class QWidget;
 class TLedFactory;
@@ -57,6 +60,11 @@ public:
     bool Busy() const { return mBusy; }
     // The outcome of the send, once it is over (null before).
     const ScreenSendJob::Outcome* Outcome() const;
+    // What the dialog shows of the outcome: the headline, its colour, the Close button.
+    const OutcomeRules& Shown() const { return mShown; }
+    QString HeadlineText() const;
+    bool CloseButtonShown() const;
+    QColor ProgressColor() const;
 
     // Replaces the protocol manager of the next send (the group sends and tests give their own).
     void SetManagerFactory(std::function<std::unique_ptr<ProtocolManager>()> factory)
@@ -76,6 +84,9 @@ public:
 
     // Starts the send now (the timer does it 10 ms after showing).
     void StartSend();
+    // Shows the end of a send as the thread's end does: `failed` with `reason` (empty: the
+    // last status) (the screenshots show outcomes without a send).
+    void ShowEnd(bool failed, const QString& reason = QString());
     // Off: showing the dialog does not start the send (the screenshots fill it by hand).
     void SetAutoStart(bool on) { mAutoStart = on; }
 
@@ -110,11 +121,14 @@ private:
     std::function<std::unique_ptr<ProtocolManager>()> mManagerFactory;
     std::unique_ptr<TSendDataThread> mThread;
     std::unique_ptr<ScreenSendJob::Outcome> mOutcome;
+    OutcomeRules mShown;
 
+    QLabel* LabelOutcome;
     QPlainTextEdit* MemoStatus;
     QProgressBar* ProgressBar1;
     QWidget* Panel1;
     QLabel* LabelStatus;
     QLabel* LabelProgress;
+    QPushButton* btnClose;
     QTimer* TimerSend;
 };

@@ -10,6 +10,7 @@
 #include "model/project/TLedFactory.h"
 #include "ui/controls/TEasySpinEdit.h"
 #include "ui/dialogs/CardStatusCodes.h"
+#include "ui/dialogs/OutcomeRules.h"
 #include "ui/dialogs/TMakeDataThread.h"
 
 #include <QCheckBox>
@@ -236,8 +237,15 @@ void TDlgUsbForm::Retranslate()
     LabelOnOffNoChange->setText(
         Caption(QStringLiteral("LabelOnOffNoChange"), QStringLiteral("常亮")));
     btnExport->setText(Caption(QStringLiteral("btnExport"), QStringLiteral("导入U盘")));
-    btnCancel->setText(Caption(QStringLiteral("btnCancel"), QStringLiteral("取消")));
+    ShowCancelText();
     ShowScreenTexts();
+}
+
+void TDlgUsbForm::ShowCancelText()
+{
+    btnCancel->setText(mExportEnded
+                           ? Caption(QStringLiteral("btnClose"), QStringLiteral("关闭(&C)"))
+                           : Caption(QStringLiteral("btnCancel"), QStringLiteral("取消")));
 }
 
 void TDlgUsbForm::showEvent(QShowEvent* event)
@@ -379,6 +387,10 @@ void TDlgUsbForm::ShowStatus(StatusKind kind, const QString& text)
     mStatusKind = kind;
     LabelPrompt->setText(text);
     LabelPrompt->setVisible(kind != StatusKind::None);
+    // A failure reads in the error colour, a success in the success colour.
+    OutcomeRules::Paint(LabelPrompt, kind == StatusKind::Failure   ? OutcomeRules::ErrorColor()
+                                     : kind == StatusKind::Success ? OutcomeRules::SuccessColor()
+                                                                   : QColor());
     ImageProgress->setVisible(kind == StatusKind::Running);
     ImageSuccess->setVisible(kind == StatusKind::Success);
     ImageFail->setVisible(kind == StatusKind::Failure);
@@ -431,6 +443,8 @@ void TDlgUsbForm::StartBuild()
                Text(QStringLiteral("Messages.ExportToUsbRunning"), QStringLiteral("正在生成，请稍后...")));
     mCancelled = false;
     mClosable = false;
+    mExportEnded = false;
+    ShowCancelText();
     SetEnabled({btnExport, cmbUsbDrivers, chkCheckTime, GroupBoxDateTime, chkLight, GroupBoxLight,
                 chkTimeOnOff, GroupBoxOnOff},
                false);
@@ -453,6 +467,9 @@ void TDlgUsbForm::BuildDone()
                 chkTimeOnOff, GroupBoxOnOff},
                true);
     btnExport->setEnabled(!mDrives.isEmpty());
+    // Nothing runs any more: the button closes the dialog.
+    mExportEnded = true;
+    ShowCancelText();
 
     const UsbExportJob::Result& result = *mLastResult;
     switch (result.Code) {
@@ -512,6 +529,13 @@ void TDlgUsbForm::BuildDone()
                        QStringLiteral("导入U盘失败：%s"), {result.ErrorText}));
         break;
     }
+    OutcomeRules outcome;
+    outcome.Start();
+    if (mStatusKind == StatusKind::Success)
+        outcome.Succeed(PromptText());
+    else
+        outcome.Fail(PromptText());
+    outcome.Report(mScreen->Settings().Name(), windowTitle());
     emit ExportFinished(result.Code);
 }
 

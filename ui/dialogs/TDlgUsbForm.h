@@ -36,7 +36,13 @@ class TDlgUsbForm : public TCardDialogBase
     Q_OBJECT
 
 public:
-    enum class StatusKind { None, Running, Success, Failure };
+    enum class StatusKind
+    {
+        None,
+        Running,
+        Success,
+        Failure
+    };
 
     // `screen` is not owned and must outlive the dialog; `provider` defaults to the current one.
     explicit TDlgUsbForm(TLedFactory* screen, QWidget* parent = nullptr,
@@ -95,6 +101,7 @@ private:
     void BuildDone();
     void ShowDrive();
     void ShowScreenTexts();
+    void ShowCancelText();
     void UpdateGroups();
     QString Text(const QString& key, const QString& defaultText) const;
 
@@ -103,6 +110,8 @@ private:
     QList<RemovableDrive> mDrives;
     bool mClosable = true;
     bool mCancelled = false;
+    // An export ran and ended: the cancel button reads "close".
+    bool mExportEnded = false;
     StatusKind mStatusKind = StatusKind::None;
     QDateTime mPreparedNow;
     UsbExportOptions mRunningOptions;

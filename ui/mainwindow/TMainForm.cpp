@@ -11,6 +11,7 @@
 #include "model/regions/TPictureRegionInfo.h"
 #include "render/office/TOfficeHandler.h"
 #include "ui/controls/TFlashBorderComboBox.h"
+#include "ui/dialogs/OutcomeRules.h"
 #include "ui/frames/TFrameMonitor.h"
 #include "ui/frames/TFrameOptionDynamicBackground.h"
 #include "ui/frames/TFrameOptionProgram.h"
@@ -76,6 +77,7 @@ TMainForm::TMainForm(TMainFormOptions options, QWidget* parent)
 TMainForm::~TMainForm()
 {
     TSystemConfigHandler::SetStatusReceiver(nullptr);
+    OutcomeRules::SetStatusBarSink({});
     // A node being renamed hands its text over when its edit box goes with the tree, after
     // this window is gone: the rename is dropped instead.
     if (treeProgramList)
@@ -337,6 +339,12 @@ void TMainForm::CreateLayout()
     mStatusPanel->setMinimumWidth(300);
     statusBar()->setObjectName(QStringLiteral("StatusBarSystem"));
     statusBar()->addWidget(mStatusPanel, 1);
+    // The last send, export or card command's outcome, with its screen and time.
+    mOutcomePanel = new QLabel(this);
+    mOutcomePanel->setObjectName(QStringLiteral("StatusBarOutcome"));
+    statusBar()->addPermanentWidget(mOutcomePanel);
+    OutcomeRules::SetStatusBarSink(
+        [this](const QString& line, bool failed) { ShowOutcome(line, failed); });
 
     connect(treeProgramList, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* node) { treeProgramListChange(node); });

@@ -90,6 +90,9 @@ public:
     TRegionPanel* RegionPanel() const { return PanelRegionParams; }
     QWidget* MonitorParamsPanel() const { return PanelMonitorParams; }
     QLabel* StatusPanel() const { return mStatusPanel; }
+    // The status bar's line of the last job's outcome.
+    QLabel* OutcomePanel() const { return mOutcomePanel; }
+    void ShowOutcome(const QString& line, bool failed);
     QLabel* PageInfoLabel() const { return LabelRegionPageInfos; }
     TFrameMonitor* Monitor() const { return MonitorFrame; }
     TFrameOptionProgram* ProgramFrame() const { return frmOptionProgram; }
@@ -368,6 +371,7 @@ private:
     QLabel* ImageProductInfo = nullptr;
     QList<QLabel*> mMonitorParamLabels;
     QLabel* mStatusPanel = nullptr;
+    QLabel* mOutcomePanel = nullptr;
     QMenu* mLanguageMenu = nullptr;
     QActionGroup* mLanguageGroup = nullptr;
     QList<QAction*> mLanguageActions;

@@ -6,6 +6,7 @@
 #include "core/config/TSystemConfigHandler.h"
 #include "core/helpers/MessageBoxService.h"
 #include "core/language/TLanguageHandler.h"
+#include "ui/dialogs/OutcomeRules.h"
 #include "ui/mainwindow/TMainFormRules.h"
 #include "ui/mainwindow/TProjectTree.h"
 #include "ui/mainwindow/TStatusTable.h"
@@ -31,6 +32,16 @@ void TMainForm::ShowStatus(int code)
     mStatusPanel->setPalette(palette);
     mStatusPanel->setText(info.Text);
     mStatusPanel->setToolTip(info.Text);
+}
+
+void TMainForm::ShowOutcome(const QString& line, bool failed)
+{
+    QPalette palette = mOutcomePanel->palette();
+    palette.setColor(QPalette::WindowText,
+                     failed ? OutcomeRules::ErrorColor() : OutcomeRules::SuccessColor());
+    mOutcomePanel->setPalette(palette);
+    mOutcomePanel->setText(line);
+    mOutcomePanel->setToolTip(line);
 }
 
 void TMainForm::WireScanSetMessages()

@@ -1,14 +1,17 @@
-// The brightness dialog against the simulated card, and a dialog re-translating itself: the bodies the card received, the status
-// codes, the status byte in the screen and the copy, and closing refused while the card is slow.
+// The brightness dialog against the simulated card, and a dialog re-translating itself: the bodies
+// the card received, the status codes, the status byte in the screen and the copy, and closing
+// refused while the card is slow.
 #include "ui/dialogs/TDlgProtocolSetLight.h"
 
 #include "core/language/TLanguageHandler.h"
 #include "tests/support/TempFolder.h"
 #include "tests/ui/dialogs/CardDialogTestSupport.h"
+#include "tests/ui/dialogs/StatusBarLines.h"
 #include "ui/dialogs/CardStatusCodes.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -31,8 +34,20 @@ TEST_F(TDlgProtocolSetLightTest, SendsTheBrightnessAndRecordsTheOutcome)
         bool closed;
     };
     const Case cases[] = {
-        {true, 7, 0, {QStringLiteral("50 l1,L7,"), QStringLiteral("52 SAVE_DISPLAY_PARA")}, {1, 4, 0}, 1, true},
-        {false, 12, 0, {QStringLiteral("50 l0,L12,"), QStringLiteral("52 SAVE_DISPLAY_PARA")}, {1, 4, 0}, 1, true},
+        {true,
+         7,
+         0,
+         {QStringLiteral("50 l1,L7,"), QStringLiteral("52 SAVE_DISPLAY_PARA")},
+         {1, 4, 0},
+         1,
+         true},
+        {false,
+         12,
+         0,
+         {QStringLiteral("50 l0,L12,"), QStringLiteral("52 SAVE_DISPLAY_PARA")},
+         {1, 4, 0},
+         1,
+         true},
         {false, 3, 1, {QStringLiteral("50 l0,L3,")}, {1, 5}, 2, false},
     };
     for (const Case& c : cases) {
@@ -41,12 +56,14 @@ TEST_F(TDlgProtocolSetLightTest, SendsTheBrightnessAndRecordsTheOutcome)
         Card().SetStatus(50, c.cardStatus);
         mStatus.Clear();
         mScreen.SetBrightnessStatus(0);
+        StatusBarLines statusBar;
         TDlgProtocolSetLight dialog(&mScreen);
         dialog.show();
         Find<QRadioButton>(dialog, c.automatic ? "optAuto" : "optManual")->setChecked(true);
         Find<QSlider>(dialog, "tbLightValue")->setValue(c.value);
         // Nothing reaches the screen before it is sent.
-        EXPECT_EQ(mScreen.DisplayInfo().BrightValue(), c.value == 15 ? 15 : mScreen.DisplayInfo().BrightValue());
+        EXPECT_EQ(mScreen.DisplayInfo().BrightValue(),
+                  c.value == 15 ? 15 : mScreen.DisplayInfo().BrightValue());
         Find<QPushButton>(dialog, "btnOK")->click();
         EXPECT_TRUE(dialog.Logic().IsBusy());
         ASSERT_TRUE(WaitFor([&] { return !dialog.Logic().IsBusy(); }));
@@ -57,6 +74,23 @@ TEST_F(TDlgProtocolSetLightTest, SendsTheBrightnessAndRecordsTheOutcome)
         EXPECT_EQ(dialog.Logic().Working().BrightnessStatus(), c.statusByte);
         EXPECT_EQ(dialog.isVisible(), !c.closed);
         EXPECT_EQ(mStatus.Codes(), c.codes);
+        // A failure stays in the dialog with its reason in the error colour; either outcome
+        // leaves its line with the screen's name in the status bar.
+        const bool failed = c.cardStatus != 0;
+        auto* outcome = Find<QLabel>(dialog, "LabelOutcome");
+        EXPECT_EQ(outcome->isVisible(), failed);
+        if (failed) {
+            const QStringList lines = outcome->text().split(QLatin1Char('\n'));
+            ASSERT_EQ(lines.size(), 2);
+            EXPECT_EQ(lines[0], QStringLiteral("操作失败，请检查串口或网络是否正常。"));
+            EXPECT_FALSE(lines[1].isEmpty());
+            EXPECT_EQ(outcome->palette().color(QPalette::WindowText), OutcomeRules::ErrorColor());
+        }
+        ASSERT_EQ(statusBar.Lines().size(), 1);
+        EXPECT_TRUE(statusBar.Lines()[0].first.contains(mScreen.Name()));
+        EXPECT_TRUE(statusBar.Lines()[0].first.endsWith(failed ? QStringLiteral("失败")
+                                                               : QStringLiteral("成功")));
+        EXPECT_EQ(statusBar.Lines()[0].second, failed);
     }
 }
 
@@ -98,7 +132,6 @@ TEST_F(TDlgProtocolSetLightTest, ClosingIsRefusedWhileTheCardIsSlowAndNothingIsF
 
 // --- Language ----------------------------------------------------------------------------------
 
-
 namespace {
 
 TEST(CardDialogLanguage, ADialogTranslatesItselfAgainWhenTheLanguageChanges)
@@ -108,8 +141,9 @@ TEST(CardDialogLanguage, ADialogTranslatesItselfAgainWhenTheLanguageChanges)
     const QString languages = TSystemConfigHandler::GetLanguagesPath();
     ASSERT_TRUE(QDir().mkpath(languages));
     for (const char* name : {"Languages.ini", "LanguageCodes.ini", "zh-CN.xml", "en.xml"})
-        ASSERT_TRUE(QFile::copy(QStringLiteral(DORVESSA_DATA_DIR "/Languages/") + QLatin1String(name),
-                                languages + QLatin1String(name)));
+        ASSERT_TRUE(
+            QFile::copy(QStringLiteral(DORVESSA_DATA_DIR "/Languages/") + QLatin1String(name),
+                        languages + QLatin1String(name)));
     {
         TLanguageHandler language(2052);
         TMonitorInfo screen;

@@ -7,6 +7,7 @@
 #include "core/helpers/ModelThread.h"
 #include "core/helpers/NowSource.h"
 #include "tests/ui/dialogs/SendTestSupport.h"
+#include "tests/ui/dialogs/StatusBarLines.h"
 #include "tests/ui/frames/LanguageScope.h"
 
 #include <QCoreApplication>
@@ -40,6 +41,7 @@ TEST_F(TDlgSendTest, ASuccessfulSendShowsEveryStepThenClosesByItself)
     CardOnLink card(Link::Udp, mScreen->Settings());
     ASSERT_TRUE(card.Ready());
     NowSource::FixedScope now(QDateTime(QDate(2026, 12, 16), QTime(9, 41, 7)));
+    StatusBarLines statusBar;
     TDlgSend dialog(mScreen.get());
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("数据发送 - Hall"));
     EXPECT_TRUE(dialog.StatusText().isEmpty());
@@ -59,12 +61,10 @@ TEST_F(TDlgSendTest, ASuccessfulSendShowsEveryStepThenClosesByItself)
     EXPECT_EQ(dialog.ProgressText(), QStringLiteral("进度比例：100%"));
 
     const QStringList lines = dialog.MemoLines();
-    const QStringList texts{QStringLiteral("正在连接控制卡，请稍候..."),
-                            QStringLiteral("正在生成屏参文件..."),
-                            QStringLiteral("正在生成内容数据..."),
-                            QStringLiteral("正在发送屏参文件..."),
-                            QStringLiteral("内容数据准备完毕，开始发送..."),
-                            QStringLiteral("发送成功。")};
+    const QStringList texts{
+        QStringLiteral("正在连接控制卡，请稍候..."),     QStringLiteral("正在生成屏参文件..."),
+        QStringLiteral("正在生成内容数据..."),           QStringLiteral("正在发送屏参文件..."),
+        QStringLiteral("内容数据准备完毕，开始发送..."), QStringLiteral("发送成功。")};
     ASSERT_EQ(lines.size(), 2 * texts.size()) << lines.join(u'\n').toStdString();
     for (qsizetype i = 0; i < texts.size(); ++i) {
         EXPECT_EQ(lines[2 * i], QStringLiteral("2026-12-16 09:41:07"));
@@ -73,6 +73,11 @@ TEST_F(TDlgSendTest, ASuccessfulSendShowsEveryStepThenClosesByItself)
     EXPECT_EQ(dialog.StatusText(), QStringLiteral("发送成功。"));
     ASSERT_NE(dialog.Outcome(), nullptr);
     EXPECT_TRUE(dialog.Outcome()->Success);
+    // The dialog is gone; the status bar keeps the success with the screen and the time.
+    ASSERT_EQ(statusBar.Lines().size(), 1);
+    EXPECT_EQ(statusBar.Lines()[0].first, QStringLiteral("09:41:07 Hall：数据发送，成功"));
+    EXPECT_FALSE(statusBar.Lines()[0].second);
+    EXPECT_FALSE(dialog.CloseButtonShown());
 }
 
 TEST_F(TDlgSendTest, AFailureStaysOpenAndTheDialogRefusesToCloseWhileItSends)
@@ -94,6 +99,8 @@ TEST_F(TDlgSendTest, AFailureStaysOpenAndTheDialogRefusesToCloseWhileItSends)
     dialog.show();
     dialog.StartSend();
     ASSERT_TRUE(dialog.Busy());
+    EXPECT_FALSE(dialog.CloseButtonShown());
+    EXPECT_TRUE(dialog.HeadlineText().isEmpty());
     dialog.reject();
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_FALSE(dialog.close());
@@ -107,6 +114,8 @@ TEST_F(TDlgSendTest, AFailureStaysOpenAndTheDialogRefusesToCloseWhileItSends)
     EXPECT_TRUE(dialog.Failed());
     EXPECT_FALSE(dialog.Busy());
     EXPECT_EQ(dialog.StatusText(), QStringLiteral("操作失败，请检查串口或网络是否正常。"));
+    EXPECT_EQ(dialog.HeadlineText(), QStringLiteral("操作失败，请检查串口或网络是否正常。"));
+    EXPECT_TRUE(dialog.CloseButtonShown());
     // Well past the pause after which a success would have closed it.
     RunUntil([] { return false; }, 3 * TDlgSend::kCloseDelayMs);
     EXPECT_TRUE(dialog.isVisible());
@@ -121,6 +130,7 @@ TEST_F(TDlgSendTest, AFailedDownloadShowsTheStepTheCardRefused)
     CardOnLink card(Link::Udp, mScreen->Settings());
     ASSERT_TRUE(card.Ready());
     card.Card().SetStatus(20, 1);
+    StatusBarLines statusBar;
     TDlgSend dialog(mScreen.get());
     bool finished = false;
     QObject::connect(&dialog, &TDlgSend::SendFinished, [&](bool) { finished = true; });
@@ -134,6 +144,16 @@ TEST_F(TDlgSendTest, AFailedDownloadShowsTheStepTheCardRefused)
               QStringLiteral("发送失败，错误原因：清除内容时控制卡回复了状态 1。"));
     EXPECT_EQ(lines.last(),
               QStringLiteral("控制卡的屏幕已关闭，其内容不完整，请检查连接后重新发送。"));
+    // The reason is the headline, in the error colour like the bar; what follows from it is
+    // the line below; the dialog offers to close and the status bar keeps the failure.
+    EXPECT_EQ(dialog.HeadlineText(), lines[lines.size() - 3]);
+    EXPECT_EQ(dialog.StatusText(), lines.last());
+    EXPECT_EQ(dialog.Shown().Color(), OutcomeRules::ErrorColor());
+    EXPECT_EQ(dialog.ProgressColor(), OutcomeRules::ErrorColor());
+    EXPECT_TRUE(dialog.CloseButtonShown());
+    ASSERT_EQ(statusBar.Lines().size(), 1);
+    EXPECT_TRUE(statusBar.Lines()[0].first.endsWith(QStringLiteral("Hall：数据发送，失败")));
+    EXPECT_TRUE(statusBar.Lines()[0].second);
     dialog.reject();
 }
 

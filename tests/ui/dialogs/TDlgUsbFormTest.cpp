@@ -8,6 +8,7 @@
 #include "core/helpers/NowSource.h"
 #include "tests/support/FakeMessageBoxService.h"
 #include "tests/ui/dialogs/SendTestSupport.h"
+#include "tests/ui/dialogs/StatusBarLines.h"
 #include "tests/ui/frames/LanguageScope.h"
 #include "ui/dialogs/TMakeDataThread.h"
 
@@ -170,7 +171,8 @@ TEST_F(TDlgUsbFormTest, TheSettingsThatDidNotReachTheCardArePreTickedAndStoredAf
     options.OnTime = QDateTime(QDate(2000, 1, 1), QTime(5, 30, 0));
     dialog.SetOptions(options);
     ASSERT_TRUE(ExportAndWait(dialog));
-    ASSERT_EQ(dialog.Status(), TDlgUsbForm::StatusKind::Success) << dialog.PromptText().toStdString();
+    ASSERT_EQ(dialog.Status(), TDlgUsbForm::StatusKind::Success)
+        << dialog.PromptText().toStdString();
     EXPECT_EQ(settings.TimingStatus(), 2);
     EXPECT_EQ(settings.BrightnessStatus(), 2);
     EXPECT_EQ(settings.DisplayInfo().BrightValue(), 3);
@@ -179,6 +181,43 @@ TEST_F(TDlgUsbFormTest, TheSettingsThatDidNotReachTheCardArePreTickedAndStoredAf
     // After the display files the three boxes are unticked.
     options = dialog.Options();
     EXPECT_FALSE(options.CheckTime || options.CheckLight || options.TimeOnOff);
+}
+
+TEST_F(TDlgUsbFormTest, TheOutcomeReadsInItsColourAndStaysInTheStatusBar)
+{
+    struct Case
+    {
+        const char* name;
+        bool fits; // the content fits the card
+        bool failed;
+        const char* line;
+    } cases[] = {
+        {"written", true, false, "09:41:07 Hall：导入U盘，成功"},
+        {"too big", false, true, "09:41:07 Hall：导入U盘，失败"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(Folder("stick1")).removeRecursively();
+        QDir().mkpath(Folder("stick1"));
+        if (!c.fits)
+            mInstallation.SetModels(0, true);
+        mDrives.SetDrives({Drive("stick1", "vfat")});
+        StatusBarLines statusBar;
+        TDlgUsbForm dialog(mScreen.get(), nullptr, &mDrives);
+        auto* prompt = dialog.findChild<QLabel*>(QStringLiteral("LabelPrompt"));
+        auto* cancel = dialog.findChild<QPushButton*>(QStringLiteral("btnCancel"));
+        ASSERT_TRUE(prompt && cancel);
+        EXPECT_EQ(cancel->text(), QStringLiteral("取消"));
+        ASSERT_TRUE(ExportAndWait(dialog));
+        EXPECT_EQ(dialog.Status() == TDlgUsbForm::StatusKind::Failure, c.failed);
+        EXPECT_EQ(prompt->palette().color(QPalette::WindowText),
+                  c.failed ? OutcomeRules::ErrorColor() : OutcomeRules::SuccessColor());
+        // Nothing runs any more: the button closes the dialog.
+        EXPECT_EQ(cancel->text(), QStringLiteral("关闭(&C)"));
+        ASSERT_EQ(statusBar.Lines().size(), 1);
+        EXPECT_EQ(statusBar.Lines()[0].first, QString::fromUtf8(c.line));
+        EXPECT_EQ(statusBar.Lines()[0].second, c.failed);
+    }
 }
 
 TEST_F(TDlgUsbFormTest, AFailedExportLeavesTheScreensSettings)
@@ -192,8 +231,7 @@ TEST_F(TDlgUsbFormTest, AFailedExportLeavesTheScreensSettings)
     dialog.SetOptions(options);
     ASSERT_TRUE(ExportAndWait(dialog));
     EXPECT_EQ(dialog.Status(), TDlgUsbForm::StatusKind::Failure);
-    EXPECT_EQ(dialog.PromptText(),
-              QStringLiteral("导入U盘失败，生成的内容大小超出卡得剩余容量。"));
+    EXPECT_EQ(dialog.PromptText(), QStringLiteral("导入U盘失败，生成的内容大小超出卡得剩余容量。"));
     EXPECT_TRUE(FilesOf(Folder("stick1")).isEmpty());
     EXPECT_EQ(mScreen->Settings().OcStatus(), 2);
 }
@@ -268,10 +306,12 @@ TEST_F(TDlgUsbFormTest, AWriteFailureIsReportedWithTheFilesName)
         QStringList files;
     };
     const Case cases[] = {
-        {"a file not written", false,
+        {"a file not written",
+         false,
          u"导入U盘失败。\n文件 ALL.dcf 无法写入（磁盘已满）。U盘上原有的文件未改动。",
          {QStringLiteral("ALL.rcf")}},
-        {"a file not put in place", true,
+        {"a file not put in place",
+         true,
          u"导入U盘失败。\n文件 ALL.rcf 无法写入（设备已移除）。U盘上的内容不完整，请重新导入。",
          {QStringLiteral("ALL.scf"), QStringLiteral("ALL.scx")}},
     };

@@ -12,6 +12,7 @@
 #include "core/log/TLogHandler.h"
 #include "core/settings/TMonitorInfo.h"
 #include "model/project/TLedFactory.h"
+#include "ui/dialogs/OutcomeRules.h"
 #include "ui/dialogs/colony/ColonyCommand.h"
 #include "ui/dialogs/colony/ColonyTexts.h"
 #include "ui/dialogs/colony/GprsColonyTexts.h"
@@ -589,6 +590,7 @@ void GprsColonyController::RunRegularSend()
         // Nothing is sent; the copies made so far go now.
         jobs.clear();
         SetBusy(false);
+        ReportSend(names.join(QStringLiteral(", ")), failure);
         Warn(failure);
         return;
     }
@@ -601,10 +603,27 @@ void GprsColonyController::RunRegularSend()
             break;
         emit ProgressChanged(++done, int(jobs.size()));
     }
+    QStringList sent;
+    for (const auto& job : jobs)
+        sent.append(job->ScreenName);
     jobs.clear();
     SetBusy(false);
+    ReportSend(sent.join(QStringLiteral(", ")),
+               mStop ? GprsColonyTexts::RelayFailText() : QString());
     if (mStop)
         Warn(GprsColonyTexts::RelayFailText());
+}
+
+void GprsColonyController::ReportSend(const QString& screens, const QString& failure) const
+{
+    // The main window's status bar keeps the group send's end, with its screens and time.
+    OutcomeRules outcome;
+    outcome.Start();
+    if (failure.isEmpty())
+        outcome.Succeed();
+    else
+        outcome.Fail(failure);
+    outcome.Report(screens, Tr("Caption", QStringLiteral("GPRS集群发送管理")));
 }
 
 void GprsColonyController::RunCloneSend()
@@ -649,6 +668,9 @@ void GprsColonyController::RunCloneSend()
         emit ProgressChanged(++done, int(ids.size()));
     }
     SetBusy(false);
+    ReportSend(master->Settings().Name(), !failure.isEmpty() ? failure
+                                          : mStop            ? GprsColonyTexts::RelayFailText()
+                                                             : QString());
     if (!failure.isEmpty())
         Warn(failure);
     if (mStop)

@@ -121,6 +121,8 @@ private:
     QStringList CheckedIds() const;
     void EmitGroups();
     void Warn(const QString& text) const;
+    // Leaves a group send's end in the main window's status bar (`failure` empty: it succeeded).
+    void ReportSend(const QString& screens, const QString& failure) const;
     void Inform(const QString& text) const;
 
     // Waits in a local event loop for a card command's result.

@@ -9,6 +9,7 @@
 #include "model/project/RegionFactory.h"
 #include "model/regions/TPictureRegionInfo.h"
 #include "model/regions/TTextRegionInfo.h"
+#include "tests/ui/dialogs/StatusBarLines.h"
 #include "tests/ui/dialogs/colony/GprsColonyTestSupport.h"
 #include "ui/RegisterProgramKinds.h"
 
@@ -154,9 +155,14 @@ TEST_F(GprsGroupSendTest, RegularSendGoesToTheTerminalOfEachCheckedScreenOnly)
     Check(*c, {QStringLiteral("1001"), QStringLiteral("1003")});
     const int modified = mScreens.ModifiedCount();
 
+    StatusBarLines statusBar;
     c->Run(Command::RegularSend);
     EXPECT_FALSE(c->IsBusy());
     EXPECT_TRUE(mBoxes.Shown().isEmpty());
+    // The main window's status bar keeps the send's end with the screen that was sent.
+    ASSERT_EQ(statusBar.Lines().size(), 1);
+    EXPECT_TRUE(statusBar.Lines()[0].first.contains(QStringLiteral("东门：GPRS集群发送管理，成功")));
+    EXPECT_FALSE(statusBar.Lines()[0].second);
     EXPECT_EQ(second.RequestCount(), 0);
     EXPECT_EQ(third.RequestCount(), 0);
     EXPECT_EQ(mStatuses.value(QStringLiteral("1001")),
@@ -195,8 +201,12 @@ TEST_F(GprsGroupSendTest, ARegularSendOverAnyCardsCapacitySendsNothing)
     RecordStatuses(*c);
     c->SetSelectAll(true);
 
+    StatusBarLines statusBar;
     c->Run(Command::RegularSend);
     EXPECT_FALSE(c->IsBusy());
+    ASSERT_EQ(statusBar.Lines().size(), 1);
+    EXPECT_TRUE(statusBar.Lines()[0].first.endsWith(QStringLiteral("失败")));
+    EXPECT_TRUE(statusBar.Lines()[0].second);
     ASSERT_EQ(mBoxes.Shown().size(), 1);
     EXPECT_EQ(mBoxes.Last().text,
               QStringLiteral("执行命令失败，名称为西门的屏幕生成的数据大小超出了卡容量大小。"));

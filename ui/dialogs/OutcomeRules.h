@@ -1,0 +1,84 @@
+// What a dialog shows when a long job ends (a send, a USB export, a card command, a group
+// send), and the line it leaves in the main window's status bar, so that neither a failure nor a
+// success can go unseen: a failure's reason is the headline in the error colour, the progress
+// bar turns to the error colour and a Close button appears once the worker has ended; either
+// outcome leaves "<time> <screen>: <job>, succeeded/failed" in the status bar.
+#pragma once
+
+#include <QColor>
+#include <QDateTime>
+#include <QPixmap>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QLabel;
+class QProgressBar;
+class QWidget;
+
+class OutcomeRules
+{
+public:
+    enum class State
+    {
+        Idle,
+        Running,
+        Succeeded,
+        Failed
+    };
+
+    static QColor ErrorColor() { return QColor(192, 0, 0); }
+    static QColor SuccessColor() { return QColor(0, 128, 0); }
+
+    // A job starts: every earlier outcome is forgotten.
+    void Start();
+    // A status line while the job runs.
+    void Status(const QString& text);
+    // The job succeeded; `text` is what the dialog says of it (may be empty).
+    void Succeed(const QString& text = QString());
+    // The job failed because of `reason`; an empty reason takes the last status line. The
+    // status lines after the reason (and those that come later) are its details.
+    void Fail(const QString& reason = QString());
+    // The worker has ended (nothing runs any more): a failed job may now be closed.
+    void WorkerEnded() { mWorkerRunning = false; }
+
+    State Current() const { return mState; }
+    bool Failed() const { return mState == State::Failed; }
+    bool Succeeded() const { return mState == State::Succeeded; }
+    // The headline: the failure's reason, or the success text; empty while running.
+    QString Headline() const;
+    // The status lines that came after the reason (what the user should do next).
+    QStringList Details() const { return mDetails; }
+    // The colour of the headline and of the progress bar; invalid while nothing ended.
+    QColor Color() const;
+    // A failed job whose worker has ended offers a Close button.
+    bool CloseOffered() const { return mState == State::Failed && !mWorkerRunning; }
+
+    // The status bar's line for `screenName` and the job called `job` at `at`.
+    QString StatusBarLine(const QString& screenName, const QString& job, const QDateTime& at) const;
+    // Sends the line (at the clock's now) to the main window's status bar, when it listens.
+    void Report(const QString& screenName, const QString& job) const;
+
+    // The main window's status bar: receives every reported line with whether it failed.
+    using Sink = std::function<void(const QString& line, bool failed)>;
+    static void SetStatusBarSink(Sink sink);
+
+    // Paints `headline` with the outcome's text and colour (hidden while nothing ended), and
+    // `bar` (when given) in the outcome's colour.
+    void ShowIn(QLabel* headline, QProgressBar* bar = nullptr) const;
+    // Gives `widget`'s text `color` (the palette's own text colour when invalid).
+    static void Paint(QWidget* widget, const QColor& color);
+    // A result page's headline: `mark` shows Mark(success), `caption` reads in the outcome's
+    // colour and bold.
+    static void ShowMark(QLabel* mark, QLabel* caption, bool success);
+    // A pictogram drawn in code: a tick in a green disc, or a cross in a red disc.
+    static QPixmap Mark(bool success, int size = 32, qreal devicePixelRatio = 1.0);
+
+private:
+    State mState = State::Idle;
+    bool mWorkerRunning = false;
+    QStringList mLines;
+    QString mHeadline;
+    QStringList mDetails;
+};
