@@ -6,6 +6,7 @@
 #include "ui/controls/TEasySpinEdit.h"
 #include "ui/dialogs/CardStatusCodes.h"
 #include "ui/dialogs/LinkPictures.h"
+#include "ui/dialogs/OutcomeRules.h"
 #include "ui/dialogs/SerialPortNames.h"
 
 #include <QCheckBox>
@@ -179,6 +180,7 @@ TDlgNetworkSetting::TDlgNetworkSetting(TMonitorInfo* monitor, QWidget* parent)
     auto* result = Named(new QWidget, "testResultPage");
     mTestResult = Named(new QLabel(result), "LabelTestResult");
     mTestResult->setWordWrap(true);
+    mTestResultMark = Named(new QLabel(result), "ImageTestResult");
     mLabelResultType = Named(new QLabel(result), "LabelTestResultType");
     mResultType = Named(new QLabel(result), "LabelTestResult_Type");
     mLabelResultPort = Named(new QLabel(result), "LabelTestResultPort");
@@ -188,7 +190,10 @@ TDlgNetworkSetting::TDlgNetworkSetting(TMonitorInfo* monitor, QWidget* parent)
     mSave = Named(new QPushButton(result), "btnSave");
     mSetMonitor = Named(new QPushButton(result), "btnSetMonitor");
     auto* resultLayout = new QVBoxLayout(result);
-    resultLayout->addWidget(mTestResult);
+    auto* resultHeadline = new QHBoxLayout;
+    resultHeadline->addWidget(mTestResultMark);
+    resultHeadline->addWidget(mTestResult, 1);
+    resultLayout->addLayout(resultHeadline);
     auto* resultForm = new QFormLayout;
     resultForm->addRow(mLabelResultType, mResultType);
     resultForm->addRow(mLabelResultPort, mResultPort);
@@ -395,6 +400,7 @@ void TDlgNetworkSetting::OnTestEnded(bool success)
     mResultPort->setText(mLogic.ResultPortText());
     mResultCard->setText(mLogic.ResultCardText());
     mTestResult->setText(mLogic.ResultCaption());
+    OutcomeRules::ShowMark(mTestResultMark, mTestResult, success);
     ShowPage(TDlgNetworkSettingLogic::kTestResultPage);
     mSave->setVisible(success);
     mSetMonitor->setVisible(success);

@@ -86,6 +86,7 @@ private:
     QLineEdit* mPassword;
     // Page 5.
     QLabel* mTestResult;
+    QLabel* mTestResultMark;
     QLabel* mLabelResultType;
     QLabel* mResultType;
     QLabel* mLabelResultPort;

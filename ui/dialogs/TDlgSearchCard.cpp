@@ -4,6 +4,7 @@
 #include "core/language/TLanguageHandler.h"
 #include "core/settings/TCommunicationParameter.h"
 #include "ui/dialogs/LinkPictures.h"
+#include "ui/dialogs/OutcomeRules.h"
 
 #include <QFormLayout>
 #include <QGridLayout>
@@ -73,8 +74,13 @@ TDlgSearchCard::TDlgSearchCard(TMonitorInfo* monitor, QWidget* parent)
     mCardType = Named(new QLabel(success), "txtCardType");
     mSave = Named(new QPushButton(success), "btnSave");
     mSetMonitor = Named(new QPushButton(success), "btnSetMonitor");
+    auto* successMark = Named(new QLabel(success), "ImageSearchSuccess");
+    OutcomeRules::ShowMark(successMark, mSuccess, true);
     auto* successLayout = new QVBoxLayout(success);
-    successLayout->addWidget(mSuccess);
+    auto* successHeadline = new QHBoxLayout;
+    successHeadline->addWidget(successMark);
+    successHeadline->addWidget(mSuccess, 1);
+    successLayout->addLayout(successHeadline);
     auto* values = new QFormLayout;
     values->addRow(mLabelType, mType);
     values->addRow(mLabelPort, mPort);
@@ -93,8 +99,13 @@ TDlgSearchCard::TDlgSearchCard(TMonitorInfo* monitor, QWidget* parent)
     mManual = Named(new QPushButton(fail), "btnManualSetting");
     mIncDelay = Note(fail, "MemoIncDelayRetry");
     mManualInfo = Note(fail, "MemoManualSetInfo");
+    auto* failMark = Named(new QLabel(fail), "ImageSearchFail");
+    OutcomeRules::ShowMark(failMark, mFail, false);
     auto* failLayout = new QVBoxLayout(fail);
-    failLayout->addWidget(mFail);
+    auto* failHeadline = new QHBoxLayout;
+    failHeadline->addWidget(failMark);
+    failHeadline->addWidget(mFail, 1);
+    failLayout->addLayout(failHeadline);
     auto* choices = new QGridLayout;
     choices->addWidget(mSearchAgain, 0, 0);
     choices->addWidget(mIncDelay, 0, 1);

@@ -9,6 +9,7 @@
 #include "tests/support/serial/SimulatedSerialCard.h"
 #include "tests/ui/dialogs/CardDialogTestSupport.h"
 #include "ui/controls/TEasySpinEdit.h"
+#include "ui/dialogs/OutcomeRules.h"
 #include "ui/dialogs/SerialPortNames.h"
 
 #include <QComboBox>
@@ -59,6 +60,15 @@ protected:
     static QString Text(TDlgNetworkSetting& dialog, const char* label)
     {
         return Find<QLabel>(dialog, label)->text();
+    }
+    // The result page's headline is marked and coloured for its outcome.
+    static void ExpectMarked(TDlgNetworkSetting& dialog, bool success)
+    {
+        auto* mark = Find<QLabel>(dialog, "ImageTestResult");
+        EXPECT_EQ(mark->property("success").toBool(), success);
+        EXPECT_FALSE(mark->pixmap().isNull());
+        EXPECT_EQ(Find<QLabel>(dialog, "LabelTestResult")->palette().color(QPalette::WindowText),
+                  success ? OutcomeRules::SuccessColor() : OutcomeRules::ErrorColor());
     }
 
     QStringList mPorts{QStringLiteral("COM2"), QStringLiteral("com10")};
@@ -140,6 +150,7 @@ TEST_F(TDlgNetworkSettingTest, ANetworkTestShowsTheModelPostsFourAndSavesTheLink
     TestAndWait(dialog);
     EXPECT_EQ(dialog.CurrentPage(), TDlgNetworkSettingLogic::kTestResultPage);
     EXPECT_EQ(Text(dialog, "LabelTestResult"), QStringLiteral("通讯测试成功！"));
+    ExpectMarked(dialog, true);
     EXPECT_EQ(Text(dialog, "LabelTestResult_Type"), QStringLiteral("网口"));
     EXPECT_EQ(Text(dialog, "LabelTestResult_Port"), QString::number(mCard.Port()));
     EXPECT_EQ(Text(dialog, "LabelTestResult_Card"), QStringLiteral("MA3"));
@@ -174,6 +185,7 @@ TEST_F(TDlgNetworkSettingTest, ASilentCardShowsTheStatesTextAndPostsFive)
     EXPECT_TRUE(dialog.isVisible());
     ASSERT_TRUE(WaitFor([&] { return !dialog.Logic().IsTesting(); }));
     EXPECT_EQ(Text(dialog, "LabelTestResult"), QStringLiteral("通讯测试失败！未知错误"));
+    ExpectMarked(dialog, false);
     EXPECT_EQ(Text(dialog, "LabelTestResult_Card"), QStringLiteral("未知"));
     EXPECT_FALSE(Find<QPushButton>(dialog, "btnSave")->isVisible());
     EXPECT_FALSE(Find<QPushButton>(dialog, "btnSetMonitor")->isVisible());

@@ -9,8 +9,10 @@
 #include "tests/support/serial/PtyPair.h"
 #include "tests/support/serial/SimulatedSerialCard.h"
 #include "tests/ui/dialogs/CardDialogTestSupport.h"
+#include "ui/dialogs/OutcomeRules.h"
 #include "ui/dialogs/SerialPortNames.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 
@@ -74,7 +76,8 @@ TEST_F(TDlgSearchCardTest, TheCardOnTheSecondOfThreePortsWinsAndTheOthersAreCanc
     EXPECT_EQ(dialog.CurrentPage(), TDlgSearchCardLogic::kSuccessPage);
     EXPECT_EQ(Find<QLabel>(dialog, "txtPort")->text(), pairs[1].PortA());
     EXPECT_EQ(Find<QLabel>(dialog, "txtCardType")->text(), QStringLiteral("MA4"));
-    EXPECT_EQ(mScreen.CommunicationParameter().ProtocolType(), TCommunicationParameter::kSerialPort);
+    EXPECT_EQ(mScreen.CommunicationParameter().ProtocolType(),
+              TCommunicationParameter::kSerialPort);
     EXPECT_EQ(mScreen.CommunicationParameter().SerialPort().PortName(), pairs[1].PortA());
     EXPECT_EQ(mScreen.ControlCardInfo().Model(), QStringLiteral("MA4"));
     EXPECT_EQ(mScreen.CommunicationParameter().Delay(), 6);
@@ -146,6 +149,23 @@ TEST_F(TDlgSearchCardTest, NoPortFailsAtOnceAndManualSettingAsksForRetry)
     TDlgSearchCard dialog(&mScreen);
     dialog.show();
     ASSERT_TRUE(WaitFor([&] { return dialog.CurrentPage() == TDlgSearchCardLogic::kFailPage; }));
+    // The failure page does not look like the success page: its mark and colour differ.
+    struct Page
+    {
+        const char* mark;
+        const char* caption;
+        QColor color;
+    } pages[] = {{"ImageSearchFail", "LabelSearchFail", OutcomeRules::ErrorColor()},
+                 {"ImageSearchSuccess", "LabelSearchSuccess", OutcomeRules::SuccessColor()}};
+    QImage marks[2];
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(pages[i].mark);
+        marks[i] = Find<QLabel>(dialog, pages[i].mark)->pixmap().toImage();
+        EXPECT_FALSE(marks[i].isNull());
+        EXPECT_EQ(Find<QLabel>(dialog, pages[i].caption)->palette().color(QPalette::WindowText),
+                  pages[i].color);
+    }
+    EXPECT_NE(marks[0], marks[1]);
     Find<QPushButton>(dialog, "btnManualSetting")->click();
     EXPECT_EQ(dialog.result(), TDlgSearchCard::kResultRetry);
 }
