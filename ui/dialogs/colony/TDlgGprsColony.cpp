@@ -93,6 +93,8 @@ TDlgGprsColony::TDlgGprsColony(TSystemConfigHandler& config, GprsColonySettingsI
     ListViewCards->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ListViewCards->setContextMenuPolicy(Qt::CustomContextMenu);
     ListViewCards->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    ListViewCards->installEventFilter(this);
+    ListViewCards->viewport()->installEventFilter(this);
     MemoNote = Named(new QPlainTextEdit(PanelClient), "MemoNote");
     MemoNote->setReadOnly(true);
     MemoNote->setFixedWidth(220);
@@ -351,7 +353,9 @@ void TDlgGprsColony::SetBusy(bool busy)
     // A run keeps the window at its size.
     SetMaximizable(!busy);
     PanelTop->setEnabled(!busy);
-    PanelClient->setEnabled(!busy);
+    // The list stays enabled (a disabled list greys its statuses) and refuses input instead.
+    mListInputRefused = busy;
+    MemoNote->setEnabled(!busy);
     PanelBottom->setEnabled(!busy);
     if (busy) {
         ProgressBar->setValue(0);
@@ -361,6 +365,24 @@ void TDlgGprsColony::SetBusy(bool busy)
     } else {
         PanelProgress->hide();
     }
+}
+
+bool TDlgGprsColony::eventFilter(QObject* watched, QEvent* event)
+{
+    if (mListInputRefused && (watched == ListViewCards || watched == ListViewCards->viewport())) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ContextMenu:
+            return true;
+        default:
+            break;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TDlgGprsColony::CentreProgress()

@@ -55,11 +55,15 @@ public slots:
     void SendProtocol();
 
 protected:
+    // While a run goes on, the terminal list takes no clicks, keys or menus (the wheel and the
+    // scroll bar still move it), so its per-row statuses stay readable.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    bool mListInputRefused = false;
     void SetMaximizable(bool on);
     void CentreProgress();
     void FillGroups(const QStringList& names, int current);

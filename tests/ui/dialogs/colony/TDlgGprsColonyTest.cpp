@@ -8,6 +8,7 @@
 
 #include <QComboBox>
 #include <QProgressBar>
+#include <QTest>
 #include <QTimer>
 #include <QTreeView>
 #include <QWindow>
@@ -312,7 +313,8 @@ TEST_F(GprsColonyDialogTest, TheDialogRefusesToCloseDuringARunAndShowsItsProgres
     dialog.Controller().SetSelectAll(true);
     bool visibleAfterClose = false;
     bool progressShown = false;
-    bool listEnabled = true;
+    bool listEnabled = false;
+    bool checkKept = false;
     QObject::connect(&dialog.Controller(), &GprsColonyController::BusyChanged, &dialog,
                      [&](bool on) {
                          if (!on)
@@ -320,7 +322,14 @@ TEST_F(GprsColonyDialogTest, TheDialogRefusesToCloseDuringARunAndShowsItsProgres
                          // Once the run is under way.
                          QTimer::singleShot(0, &dialog, [&] {
                              progressShown = dialog.ProgressPanel()->isVisible();
-                             listEnabled = dialog.CardList()->isEnabled();
+                             // The list stays readable (not greyed) but takes no input:
+                             // Space on a checked row leaves it checked.
+                             QTreeView* list = dialog.CardList();
+                             listEnabled = list->isEnabled() && list->isEnabledTo(&dialog);
+                             const QModelIndex row = list->model()->index(0, 0);
+                             list->setCurrentIndex(row);
+                             QTest::keyClick(list, Qt::Key_Space);
+                             checkKept = row.data(Qt::CheckStateRole).toInt() == Qt::Checked;
                              dialog.reject();
                              dialog.close();
                              visibleAfterClose = dialog.isVisible();
@@ -329,7 +338,8 @@ TEST_F(GprsColonyDialogTest, TheDialogRefusesToCloseDuringARunAndShowsItsProgres
     dialog.Controller().Run(GprsColonyController::Command::QueryStatus);
     EXPECT_TRUE(visibleAfterClose);
     EXPECT_TRUE(progressShown);
-    EXPECT_FALSE(listEnabled);
+    EXPECT_TRUE(listEnabled);
+    EXPECT_TRUE(checkKept);
     EXPECT_FALSE(dialog.ProgressPanel()->isVisible());
     EXPECT_TRUE(dialog.CardList()->isEnabled());
     EXPECT_EQ(dialog.Progress()->value(), 1);
