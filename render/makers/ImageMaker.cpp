@@ -38,8 +38,9 @@ bool AnnouncesTooManyPixels(QImageReader& reader)
 
 // Larger GIF files are left to Qt's own reader.
 constexpr qint64 kMaxGifFileBytes = 256 * 1024 * 1024;
-// The pixels of all of a GIF's frames together (what decoding them costs): ten frames of the
-// largest picture. A file announcing more is refused before any frame is decoded.
+// The pixels of all of a GIF's frames together, each frame counted by its part on the logical
+// screen (what decoding them costs): ten frames of the largest picture. A file announcing more
+// is refused before any frame is decoded.
 constexpr qint64 kMaxGifFramePixels = 10 * kMaxPicturePixels;
 
 struct GifFrame
@@ -153,14 +154,21 @@ void PutWord(QByteArray& bytes, qsizetype at, int value)
     bytes[at + 1] = char((value >> 8) & 0xFF);
 }
 
-// Decodes the frame alone, at its own size: a one-frame GIF whose logical screen is the
-// frame, placed at its top left, so that decoding costs the frame's pixels and not the whole
-// screen's.
-QImage DecodeGifFrame(const GifFile& gif, const GifFrame& frame)
+// The part of a frame that lies on the file's logical screen: all of it that is ever shown.
+QRect ShownPart(const GifFile& gif, const GifFrame& frame)
+{
+    return frame.rect & QRect(QPoint(0, 0), gif.size);
+}
+
+// Decodes the shown part of the frame alone: a one-frame GIF whose logical screen is that
+// part, with the frame placed at its top left, so that decoding costs the pixels shown and not
+// those the frame declares (a few bytes may declare 65535 x 65535) or the whole screen's. The
+// reader walks the frame's rows at their declared width and drops what falls off its screen.
+QImage DecodeGifFrame(const GifFile& gif, const GifFrame& frame, QSize shown)
 {
     QByteArray screen = gif.screen;
-    PutWord(screen, 6, frame.rect.width());
-    PutWord(screen, 8, frame.rect.height());
+    PutWord(screen, 6, shown.width());
+    PutWord(screen, 8, shown.height());
     QByteArray descriptor = frame.image;
     PutWord(descriptor, 1, 0);
     PutWord(descriptor, 3, 0);
@@ -205,10 +213,11 @@ public:
             }
         }
         const GifFrame& frame = gif.frames[std::size_t(mShown + 1)];
-        mArea = frame.rect & mCanvas.rect();
+        // The canvas is the logical screen; a frame's top left is never before the canvas's.
+        mArea = ShownPart(gif, frame);
         mUnder = frame.disposal == 3 ? mCanvas.copy(mArea) : QImage();
-        if (!frame.rect.isEmpty()) {
-            const QImage alone = DecodeGifFrame(gif, frame);
+        if (!mArea.isEmpty()) {
+            const QImage alone = DecodeGifFrame(gif, frame, mArea.size());
             if (alone.isNull())
                 return false;
             QPainter painter(&mCanvas);
@@ -222,7 +231,7 @@ public:
 private:
     QImage mCanvas;
     int mShown = -1;
-    QRect mArea;  // the shown frame's part of the canvas
+    QRect mArea;   // the shown frame's part of the canvas
     QImage mUnder; // what lay under it, for disposal 3
 };
 
@@ -316,8 +325,10 @@ private:
                     mGif.reset();
                 if (mGif) {
                     qint64 pixels = 0;
-                    for (const GifFrame& frame : mGif->frames)
-                        pixels += qint64(frame.rect.width()) * frame.rect.height();
+                    for (const GifFrame& frame : mGif->frames) {
+                        const QRect shown = ShownPart(*mGif, frame);
+                        pixels += qint64(shown.width()) * shown.height();
+                    }
                     if (pixels > kMaxGifFramePixels) {
                         mRefused = true;
                         mError = QStringLiteral("the GIF's %1 frames hold %2 pixels, more than %3")
@@ -454,8 +465,7 @@ struct ImageMaker::Paging
 ImageMaker::ImageMaker(int width, int height, TColorFilter filter)
     : mWidth(width), mHeight(height), mFilter(std::move(filter)),
       mPaging(std::make_shared<Paging>())
-{
-}
+{}
 
 std::unique_ptr<TLedBitmap> ImageMaker::ScaleToLed(const QImage& image, bool yellowProxy) const
 {

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 // Three frames: the second paints part of the picture (one pixel of it transparent) and is put
@@ -335,14 +337,45 @@ namespace {
 
 // A GIF made here: a four-colour table (black, red, green, blue) and frames of one pixel of
 // colour index 1..3, each with its disposal; a frame's `size` is only announced (its data is
-// that one pixel).
+// that one pixel), unless the frame lists its `pixels` (colour indices row by row).
 struct GifPiece
 {
     QPoint at;
     int colour = 1;
     int disposal = 1;
     QSize size = QSize(1, 1);
+    QList<int> pixels = {};
 };
+
+// LZW of 2-bit colours kept at 3-bit codes: a clear code (4) before every colour, so the code
+// table never grows; then the end code (5). In data sub-blocks of at most 255 bytes.
+QByteArray LzwBlocks(const QList<int>& colours)
+{
+    QList<int> codes;
+    for (const int colour : colours)
+        codes << 4 << colour;
+    codes << 5;
+    QByteArray packed;
+    quint32 bits = 0;
+    int count = 0;
+    for (const int code : codes) {
+        bits |= quint32(code) << count;
+        count += 3;
+        while (count >= 8) {
+            packed.append(char(bits & 0xFF));
+            bits >>= 8;
+            count -= 8;
+        }
+    }
+    if (count > 0)
+        packed.append(char(bits & 0xFF));
+    QByteArray blocks;
+    for (qsizetype at = 0; at < packed.size(); at += 255) {
+        const QByteArray block = packed.mid(at, 255);
+        blocks.append(char(block.size())).append(block);
+    }
+    return blocks;
+}
 
 QByteArray MakeGif(QSize screen, const QList<GifPiece>& pieces)
 {
@@ -354,7 +387,10 @@ QByteArray MakeGif(QSize screen, const QList<GifPiece>& pieces)
     word(gif, screen.width());
     word(gif, screen.height());
     gif.append(char(0x81)).append(char(0)).append(char(0)); // a global table of 4 colours
-    gif.append(QByteArray::fromHex("000000" "ff0000" "00ff00" "0000ff"));
+    gif.append(QByteArray::fromHex("000000"
+                                   "ff0000"
+                                   "00ff00"
+                                   "0000ff"));
     for (const GifPiece& piece : pieces) {
         gif.append(QByteArray::fromHex("21f904"));
         gif.append(char(piece.disposal << 2)).append(QByteArray(3, 0)).append(char(0));
@@ -364,10 +400,8 @@ QByteArray MakeGif(QSize screen, const QList<GifPiece>& pieces)
         word(gif, piece.size.width());
         word(gif, piece.size.height());
         gif.append(char(0));
-        // LZW of 2-bit colours, 3-bit codes: clear (4), the colour, end (5).
-        const int codes = 4 | (piece.colour << 3) | (5 << 6);
-        gif.append(char(2)).append(char(2));
-        word(gif, codes);
+        gif.append(char(2)); // the LZW code size of 2-bit colours
+        gif.append(LzwBlocks(piece.pixels.isEmpty() ? QList<int>{piece.colour} : piece.pixels));
         gif.append(char(0));
     }
     gif.append(char(0x3B));
@@ -380,10 +414,8 @@ TEST(ImageMakerTest, GifFramesPagedOneByOneEqualTheWholeSequence)
 {
     TempFolder folder;
     // Kept, then cleared after it is shown, then put back to what lay under it, then kept.
-    const QByteArray bytes = MakeGif(QSize(40, 30), {{{2, 3}, 1, 1},
-                                                     {{10, 5}, 2, 2},
-                                                     {{20, 7}, 3, 3},
-                                                     {{0, 0}, 1, 1}});
+    const QByteArray bytes =
+        MakeGif(QSize(40, 30), {{{2, 3}, 1, 1}, {{10, 5}, 2, 2}, {{20, 7}, 3, 3}, {{0, 0}, 1, 1}});
     const QString file = folder.File(QStringLiteral("pieces.gif"));
     {
         QFile out(file);
@@ -401,10 +433,14 @@ TEST(ImageMakerTest, GifFramesPagedOneByOneEqualTheWholeSequence)
         QRgb colour;
     };
     const Lit lit[] = {
-        {1, {2, 3}, Colour(255, 0, 0)},  {1, {10, 5}, 0u},
-        {2, {2, 3}, Colour(255, 0, 0)},  {2, {10, 5}, Colour(0, 255, 0)},
-        {3, {10, 5}, 0u},                {3, {20, 7}, Colour(0, 0, 255)},
-        {4, {20, 7}, 0u},                {4, {0, 0}, Colour(255, 0, 0)},
+        {1, {2, 3}, Colour(255, 0, 0)},
+        {1, {10, 5}, 0u},
+        {2, {2, 3}, Colour(255, 0, 0)},
+        {2, {10, 5}, Colour(0, 255, 0)},
+        {3, {10, 5}, 0u},
+        {3, {20, 7}, Colour(0, 0, 255)},
+        {4, {20, 7}, 0u},
+        {4, {0, 0}, Colour(255, 0, 0)},
         {4, {2, 3}, Colour(255, 0, 0)},
     };
     for (const Lit& l : lit) {
@@ -456,4 +492,100 @@ TEST(ImageMakerTest, GifAnnouncingMoreFramePixelsThanItCanUseIsRefused)
         EXPECT_TRUE(e.Message().contains(QStringLiteral("announces.gif"))) << e.what();
     }
     EXPECT_THROW(maker.GetFrame(file, 1), Exception);
+}
+
+TEST(ImageMakerTest, GifFramesAreDecodedAndCountedOnlyWhereTheyLieOnTheScreen)
+{
+    // An 8 x 8 screen whose frames declare far more than it: only their part on the screen is
+    // shown, decoded and counted against the budget, whatever they declare.
+    const QRgb palette[] = {0u, Colour(255, 0, 0), Colour(0, 255, 0), Colour(0, 0, 255)};
+    const auto pattern = [](int x, int y) { return 1 + (x + 2 * y) % 3; };
+    QList<int> sixteen;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            sixteen << pattern(x, y);
+    QList<GifPiece> declared4000;
+    for (int i = 0; i < 29; ++i)
+        declared4000.append({{0, 0}, 1 + i % 3, 1, QSize(4000, 4000)});
+    QList<GifPiece> declaredMost;
+    for (int i = 0; i < 3; ++i)
+        declaredMost.append({{0, 0}, 1 + i % 3, 1, QSize(65535, 65535)});
+    struct Case
+    {
+        const char* what;
+        QList<GifPiece> pieces;
+        // The colour index of pixel (x, y) in 0-based frame n.
+        std::function<int(int n, int x, int y)> index;
+    };
+    const Case cases[] = {
+        {"29 frames of 4000 x 4000 holding one pixel each", declared4000,
+         [](int n, int x, int y) { return x == 0 && y == 0 ? 1 + n % 3 : 0; }},
+        {"frames of 65535 x 65535", declaredMost,
+         [](int n, int x, int y) { return x == 0 && y == 0 ? 1 + n % 3 : 0; }},
+        {"16 x 16 frames at the top left and at (3, 2)",
+         {{{0, 0}, 1, 1, QSize(16, 16), sixteen}, {{3, 2}, 1, 1, QSize(16, 16), sixteen}},
+         [&](int n, int x, int y) {
+             return n == 1 && x >= 3 && y >= 2 ? pattern(x - 3, y - 2) : pattern(x, y);
+         }},
+        {"a frame beside the screen, then one on it",
+         {{{10, 0}, 2, 1, QSize(4000, 4000)}, {{5, 6}, 3, 1, QSize(4000, 4000)}},
+         [](int n, int x, int y) { return n == 1 && x == 5 && y == 6 ? 3 : 0; }},
+    };
+    TempFolder folder;
+    const ImageMaker maker(8, 8, PassColours());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString file = folder.File(QStringLiteral("declared.gif"));
+        {
+            QFile out(file);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(MakeGif(QSize(8, 8), c.pieces));
+        }
+        ASSERT_EQ(maker.GetFrameCount(file), c.pieces.size());
+        const auto frames = maker.GetAllFrames(file);
+        ASSERT_NE(frames, nullptr);
+        ASSERT_EQ(frames->Count(), c.pieces.size());
+        for (int n = 0; n < frames->Count(); ++n) {
+            for (int y = 0; y < 8; ++y) {
+                for (int x = 0; x < 8; ++x) {
+                    ASSERT_EQ(Rgb(*frames->Items(n), x, y), palette[c.index(n, x, y)])
+                        << "frame " << n + 1 << " at " << x << ", " << y;
+                }
+            }
+        }
+    }
+}
+
+TEST(ImageMakerTest, GifFramesLargerThanTheScreenEqualImageMagicksComposedFrames)
+{
+    const QString convert = QStandardPaths::findExecutable(QStringLiteral("convert"));
+    if (convert.isEmpty())
+        GTEST_SKIP() << "ImageMagick's convert is not installed";
+    // Rows of 12 pixels on a screen of 8 x 6: each row goes on where the frame's width says,
+    // not where the screen's ends.
+    QList<int> rows;
+    for (int i = 0; i < 12 * 10; ++i)
+        rows << 1 + (i * 7 / 5) % 3;
+    TempFolder folder;
+    const QString file = folder.File(QStringLiteral("wide.gif"));
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(MakeGif(QSize(8, 6), {{{0, 0}, 1, 1, QSize(12, 10), rows},
+                                        {{2, 1}, 1, 1, QSize(12, 10), rows}}));
+    }
+    QProcess process;
+    process.start(convert,
+                  {file, QStringLiteral("-coalesce"), folder.File(QStringLiteral("f-%d.png"))});
+    ASSERT_TRUE(process.waitForFinished(30000));
+    ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().constData();
+    const ImageMaker maker(8, 6, PassColours());
+    const auto frames = maker.GetAllFrames(file);
+    ASSERT_NE(frames, nullptr);
+    ASSERT_EQ(frames->Count(), 2);
+    for (int i = 0; i < 2; ++i) {
+        const QImage reference(folder.File(QStringLiteral("f-%1.png").arg(i)));
+        ASSERT_EQ(reference.size(), QSize(8, 6));
+        EXPECT_EQ(*frames->Items(i), *maker.ScaleToLed(reference, false)) << "frame " << i + 1;
+    }
 }
