@@ -11,6 +11,8 @@
 
 #include <QRandomGenerator>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kMinimumSize = 8;
@@ -32,6 +34,19 @@ const TColorFilter& DefaultColorFilter()
     static const TColorFilter filter =
         TColorFilter::ForScreen(0, 0, TMonitorInfo::kDefaultThreshold);
     return filter;
+}
+
+// The bounds a region's row keeps: its own, widened to hold its rectangle once it is placed. A
+// region placed before its program's border was enabled lies partly outside its bounds, and the
+// screen and the card show it where it is; the clipping setters of the load must give it back
+// there. The program gives a loaded region its own bounds again when it is added.
+TRegionBounds StoredBounds(const TRegionBounds& bounds, const QRect& rect)
+{
+    if (rect.isEmpty() || rect.left() < 0 || rect.top() < 0)
+        return bounds;
+    return TRegionBounds{std::min(bounds.Left, rect.left()), std::min(bounds.Top, rect.top()),
+                         std::max(bounds.Right, rect.right()),
+                         std::max(bounds.Bottom, rect.bottom())};
 }
 
 } // namespace
@@ -382,11 +397,12 @@ void TRegionInfo::SaveParams(int regionParamsId, int kindRowId) const
     const int baseInfoId = dm.GetNextId(QStringLiteral("RegionBaseInfo"));
     const int displayInfoId = dm.GetNextId(QStringLiteral("RegionDisplayInfo"));
     const int flashBorderId = dm.GetNextId(QStringLiteral("FlashBorderInfo"));
+    const TRegionBounds stored = StoredBounds(mBounds, GetRect());
     dm.ExecSQL(QStringLiteral("insert into RegionParams (ID, Type, RegionParamId, RectLeft, "
                               "RectTop, RectRight, RectBottom, BaseInfoId, DisplayInfoId, "
                               "FlashBorderId) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-               {regionParamsId, int(mRegionType), kindRowId, mBounds.Left, mBounds.Top,
-                mBounds.Right, mBounds.Bottom, baseInfoId, displayInfoId, flashBorderId});
+               {regionParamsId, int(mRegionType), kindRowId, stored.Left, stored.Top, stored.Right,
+                stored.Bottom, baseInfoId, displayInfoId, flashBorderId});
     mBaseInfo->SaveTo(baseInfoId);
     mDisplayInfo->SaveTo(displayInfoId);
     mFlashBorder->SaveTo(flashBorderId);

@@ -13,6 +13,7 @@
 #include "render/richtext/RtfMaker.h"
 #include "model/project/RegionFactory.h"
 #include "model/project/TLedFactory.h"
+#include "model/project/TProjectHandler.h"
 #include "model/regions/TClockRegionInfo.h"
 #include "model/regions/TFlashTextRegionInfo.h"
 #include "model/regions/TPictureRegionInfo.h"
@@ -633,6 +634,53 @@ TEST_F(ContentBuilderTest, SnapshotKeepsTheRegionRectangleTheScreenShows)
     const QByteArray& file = copied->Members().last();
     EXPECT_EQ(file.mid(12, 8).toHex(' '), QByteArray("00 00 00 00 80 00 20 00"));
     EXPECT_EQ(copied->Members(), live->Members());
+}
+
+TEST_F(ContentBuilderTest, BorderedProgramReopensWithTheRectangleAndTheCardFilesItWasSentWith)
+{
+    // Regions placed at the program's full size or across its edge, the program's border
+    // enabled afterwards and the program's size set again (as the canvas does on every show
+    // and zoom), then saved to a project file and opened again.
+    struct Case
+    {
+        const char* what;
+        QRect rect;
+    };
+    const Case cases[] = {
+        {"the whole program", QRect(0, 0, 128, 32)},
+        {"over the left border", QRect(0, 10, 40, 12)},
+        {"over the bottom right corner", QRect(100, 20, 28, 12)},
+        {"inside the border", QRect(10, 8, 40, 16)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TLedFactoryList screens;
+        screens.Add(NewScreen());
+        TLedFactory& screen = *screens.GetItem(0);
+        TProgramInfo* program = AddProgram(screen, QStringLiteral("P"));
+        auto* clock = AddKind<TClockRegionInfo>(*program, rtClock, c.rect, QStringLiteral("Clock"));
+        program->FlashBorder()->SetStyle(1);
+        program->FlashBorder()->SetStyleIndex(18);
+        program->FlashBorder()->SetEnabled(true);
+        program->SetSize(128, 32);
+        ASSERT_EQ(clock->GetRect(), c.rect);
+        const auto sent = Build(screen, {false, false});
+
+        const QString file = mFolder.File(QStringLiteral("bordered.pvz"));
+        GetProjectHandler().SaveProject(screens, file);
+        TLedFactoryList opened;
+        GetProjectHandler().OpenProject(opened, file);
+        ASSERT_EQ(opened.Count(), 1);
+        TProgramInfo* reopened = opened.GetItem(0)->Programs().GetItem(0);
+        reopened->SetSize(128, 32);
+        ASSERT_EQ(reopened->Regions().Count(), 1);
+        const TRegionInfo* region = reopened->Regions().GetItem(0);
+        EXPECT_EQ(region->GetRect(), c.rect);
+        EXPECT_EQ(region->Bounds(), clock->Bounds());
+        const auto built = Build(*opened.GetItem(0), {false, false});
+        EXPECT_EQ(built->Names(), sent->Names());
+        EXPECT_EQ(built->Members(), sent->Members());
+    }
 }
 
 // Builds on a worker while the UI thread goes on with other screens: it changes their colour
