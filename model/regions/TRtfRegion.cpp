@@ -10,13 +10,60 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
 namespace {
 
 constexpr int kContinuousUpMode = 5;
 
-QString CleanAbsolute(const QString& path)
+// Symbolic links followed in one path before it is taken for a circle of links.
+constexpr int kMaxLinks = 40;
+
+// The path the file system reaches, walked part by part as it walks it: every symbolic link
+// followed where it stands (so "link/.." is the folder above the link's target, and a last
+// link is followed also where it points at nothing yet); parts that do not exist are kept as
+// written. Empty when the links go round in a circle or cannot be read.
+QString Resolved(const QString& path)
 {
-    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path whole = fs::absolute(QFile(path).filesystemFileName(), error);
+    if (error)
+        return QString();
+    const auto pushReversed = [](std::vector<fs::path>& parts, const fs::path& relative) {
+        const std::vector<fs::path> forward(relative.begin(), relative.end());
+        parts.insert(parts.end(), forward.rbegin(), forward.rend());
+    };
+    std::vector<fs::path> parts; // still to walk, the next one last
+    pushReversed(parts, whole.relative_path());
+    fs::path reached = whole.root_path(); // holds no link
+    int links = 0;
+    while (!parts.empty()) {
+        const fs::path part = parts.back();
+        parts.pop_back();
+        if (part.empty() || part == ".")
+            continue;
+        if (part == "..") {
+            reached = reached.parent_path();
+            continue;
+        }
+        const fs::path next = reached / part;
+        if (!fs::is_symlink(fs::symlink_status(next, error))) {
+            reached = next;
+            continue;
+        }
+        if (++links > kMaxLinks)
+            return QString();
+        const fs::path target = fs::read_symlink(next, error);
+        if (error)
+            return QString();
+        if (target.is_absolute())
+            reached = target.root_path();
+        pushReversed(parts, target.relative_path());
+    }
+    return QFileInfo(reached).filePath();
 }
 
 } // namespace
@@ -48,9 +95,11 @@ bool IsInsideProject(const QString& path)
 {
     if (path.isEmpty() || path.contains(QStringLiteral(":\\")))
         return false;
-    const QString folder = CleanAbsolute(TSystemConfigHandler::GetProjectPath());
-    const QString target = CleanAbsolute(path);
-    return target.startsWith(folder + QLatin1Char('/'));
+    // Compared where the links lead: a link inside the folder to a file outside it would let a
+    // write or a delete reach that file.
+    const QString folder = Resolved(TSystemConfigHandler::GetProjectPath());
+    const QString target = Resolved(path);
+    return !folder.isEmpty() && !target.isEmpty() && target.startsWith(folder + QLatin1Char('/'));
 }
 
 } // namespace ProjectPaths

@@ -105,26 +105,59 @@ TEST(TGridCtrlLibTest, RedrawsAStoredGridWithoutTheEditor)
 }
 
 // The editor writes the grid back where it came from, so a grid file outside the project
-// folder is never edited (and never written): like the pictures the program makes.
+// folder is never edited (and never written): like the pictures the program makes. Where a
+// name inside the folder is a symbolic link, the place it leads to decides.
 TEST(TGridCtrlLibTest, TheEditorWritesOnlyInsideTheProjectFolder)
 {
     TempFolder base;
     TempFolder outside;
     TSystemConfigHandler::SetAppPath(base.Path());
-    ASSERT_TRUE(QDir().mkpath(TSystemConfigHandler::GetProjectPath()));
+    const QString project = TSystemConfigHandler::GetProjectPath();
+    ASSERT_TRUE(QDir().mkpath(project));
+    const QString kept = outside.File(QStringLiteral("kept.cgr"));
+    {
+        QFile file(kept);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("a file of the user's own");
+    }
+    ASSERT_TRUE(QFile::link(kept, project + QStringLiteral("linked.cgr")));
+    ASSERT_TRUE(QFile::link(outside.File(QStringLiteral("new.cgr")),
+                            project + QStringLiteral("dangling.cgr")));
+    ASSERT_TRUE(QFile::link(outside.Path(), project + QStringLiteral("out")));
+    ASSERT_TRUE(QDir().mkpath(project + QStringLiteral("sub")));
+    ASSERT_TRUE(QFile::link(project + QStringLiteral("out"), project + QStringLiteral("sub/up")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("real.cgr"), project + QStringLiteral("alias.cgr")));
     struct Case
     {
         const char* what;
         QString file;
+        QString reached; // the file a write of `file` would change
         bool written;
     };
     const Case cases[] = {
-        {"outside", outside.File(QStringLiteral("g.cgr")), false},
-        {"climbing out", TSystemConfigHandler::GetProjectPath() + QStringLiteral("../g.cgr"), false},
-        {"inside", TSystemConfigHandler::GetProjectPath() + QStringLiteral("g.cgr"), true},
+        {"outside", outside.File(QStringLiteral("g.cgr")), outside.File(QStringLiteral("g.cgr")),
+         false},
+        {"climbing out", project + QStringLiteral("../g.cgr"), base.File(QStringLiteral("g.cgr")),
+         false},
+        {"inside", project + QStringLiteral("g.cgr"), project + QStringLiteral("g.cgr"), true},
+        {"a link inside to a file outside", project + QStringLiteral("linked.cgr"), kept, false},
+        {"a link inside to no file yet outside", project + QStringLiteral("dangling.cgr"),
+         outside.File(QStringLiteral("new.cgr")), false},
+        {"inside a linked folder leading outside", project + QStringLiteral("out/g2.cgr"),
+         outside.File(QStringLiteral("g2.cgr")), false},
+        {"a link to a link leading outside", project + QStringLiteral("sub/up/g3.cgr"),
+         outside.File(QStringLiteral("g3.cgr")), false},
+        {"back out of a linked folder", project + QStringLiteral("out/../g4.cgr"),
+         QFileInfo(outside.Path()).dir().filePath(QStringLiteral("g4.cgr")), false},
+        {"a link inside to a file inside", project + QStringLiteral("alias.cgr"),
+         project + QStringLiteral("real.cgr"), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        QFile reached(c.reached);
+        const QByteArray before = reached.open(QIODevice::ReadOnly) ? reached.readAll() : "";
+        reached.close();
+        const bool existed = QFile::exists(c.reached);
         // Whatever editor opens is accepted at once.
         QTimer accept;
         QObject::connect(&accept, &QTimer::timeout, [] {
@@ -133,7 +166,14 @@ TEST(TGridCtrlLibTest, TheEditorWritesOnlyInsideTheProjectFolder)
         });
         accept.start(10);
         EXPECT_EQ(TGridCtrlLib::ShowGridDialog(c.file, QString(), QString(), true, 2), c.written);
-        EXPECT_EQ(QFile::exists(c.file), c.written);
+        if (c.written) {
+            EXPECT_TRUE(QFile::exists(c.reached));
+        } else {
+            EXPECT_EQ(QFile::exists(c.reached), existed);
+            ASSERT_TRUE(!existed || reached.open(QIODevice::ReadOnly));
+            EXPECT_EQ(existed ? reached.readAll() : QByteArray(), before);
+        }
     }
+    EXPECT_TRUE(QFileInfo(project + QStringLiteral("alias.cgr")).isSymLink());
     TSystemConfigHandler::SetAppPath(QString());
 }
