@@ -15,6 +15,8 @@
 
 #include <QLocale>
 
+#include <cmath>
+
 namespace {
 
 QString Message(const QString& key, const QString& defaultText, const QVariantList& arguments)
@@ -162,7 +164,8 @@ double ScreenSendJob::ReadVersion(const QString& version)
 {
     bool ok = false;
     const double value = QLocale::c().toDouble(version.trimmed(), &ok);
-    if (!ok)
+    // "nan" and "inf" read as numbers, but no comparison with a version can hold for them.
+    if (!ok || !std::isfinite(value))
         throw Exception(TLanguageHandler::Current().GetMessageFmt(
                             QStringLiteral("Comm.InvalidCardVersion"),
                             QStringLiteral(u"控制卡的版本号“%s”不是有效的数字"), {version}),

@@ -180,6 +180,8 @@ TEST_F(ScreenSendJobTest, AScanToolSetNeedsACardOfVersionThree)
         {"", true, nullptr},
         {"3.2", true, nullptr},
         {"abc", false, "发送失败，错误原因：控制卡的版本号“abc”不是有效的数字。"},
+        {"nan", false, "发送失败，错误原因：控制卡的版本号“nan”不是有效的数字。"},
+        {"inf", false, "发送失败，错误原因：控制卡的版本号“inf”不是有效的数字。"},
     };
     mScreen->Settings().SetScanSetIndex(Installation::kExternalSetIndex);
     ASSERT_GE(mScreen->Settings().ScanSet().Index, 0);
