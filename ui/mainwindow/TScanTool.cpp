@@ -1,8 +1,10 @@
 #include "ui/mainwindow/TScanTool.h"
 
+#include "core/config/TSystemConfigHandler.h"
 #include "core/config/TXmlHandler.h"
 #include "core/helpers/DesktopService.h"
 
+#include <QDir>
 #include <QDomDocument>
 #include <QFileInfo>
 
@@ -23,11 +25,20 @@ TScanTool TScanTool::Load(const QString& configsFileName)
     return tool;
 }
 
+QString TScanTool::ProgramPath() const
+{
+    if (!mProgram.contains(u'/') || QDir::isAbsolutePath(mProgram))
+        return mProgram;
+    return QDir::cleanPath(TSystemConfigHandler::GetAppPath() + mProgram);
+}
+
 bool TScanTool::Start(quint64 windowId) const
 {
     if (!Configured())
         return false;
     QStringList arguments = mArguments;
     arguments.append(QString::number(windowId));
-    return DesktopService::Current().StartDetached(mProgram, arguments, QFileInfo(mProgram).path());
+    // The tool starts in its own folder: its name is made whole before that change of folder.
+    const QString program = ProgramPath();
+    return DesktopService::Current().StartDetached(program, arguments, QFileInfo(program).path());
 }

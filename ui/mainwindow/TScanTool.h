@@ -20,6 +20,9 @@ public:
 
     bool Configured() const { return !mProgram.isEmpty(); }
     const QString& Program() const { return mProgram; }
+    // The program started: a name with a folder that is not whole is taken from the
+    // installation folder; a bare name is looked up on the search path.
+    QString ProgramPath() const;
     const QStringList& Arguments() const { return mArguments; }
 
     // Starts the tool through the desktop service with `windowId` appended; false when it
