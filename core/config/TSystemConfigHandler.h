@@ -168,8 +168,26 @@ public:
     void SaveGprsColonySettings(const GprsColonySettingsInfo& settings);
     // Fills the card and group lists of the groups from gprsgroups.xml.
     void LoadGprsGroups(TGprsColonyCardGroupsInfo& groups);
-    // Rewrites both lists of gprsgroups.xml, then reloads the colony card names.
-    void SaveGprsGroups(const TGprsColonyCardGroupsInfo& groups);
+    // What a write of a settings file came to.
+    struct FileWrite
+    {
+        enum class Outcome
+        {
+            Written,
+            Unreadable, // the file exists but cannot be read: left as it was
+            Failed,     // it could not be written: the old file stays
+        };
+        Outcome Result = Outcome::Written;
+        QString Error;  // the reason when not written
+        QString KeptAs; // where an unreadable file was set aside before the new one was written
+    };
+    // Rewrites both lists of gprsgroups.xml, then reloads the colony card names. A file that
+    // exists but cannot be read is left alone; with `replaceUnreadable` it is set aside
+    // (TXmlHandler::SetAside) and a new file holds the groups.
+    FileWrite SaveGprsGroups(const TGprsColonyCardGroupsInfo& groups,
+                             bool replaceUnreadable = false);
+    // The file SaveGprsGroups writes.
+    static QString GprsGroupsFileName();
     // The screen names of the GPRS colony cards, in file order.
     const QStringList& ColonyCardNames() const { return mColonyCardNames; }
     void LoadColonyCardNames();

@@ -235,10 +235,34 @@ void TSystemConfigHandler::LoadGprsGroups(TGprsColonyCardGroupsInfo& groups)
     }
 }
 
-void TSystemConfigHandler::SaveGprsGroups(const TGprsColonyCardGroupsInfo& groups)
+QString TSystemConfigHandler::GprsGroupsFileName()
 {
+    return GroupsFileName();
+}
+
+TSystemConfigHandler::FileWrite
+TSystemConfigHandler::SaveGprsGroups(const TGprsColonyCardGroupsInfo& groups,
+                                     bool replaceUnreadable)
+{
+    FileWrite result;
     QDomDocument document;
-    if (LoadForChange(GroupsFileName(), kGroupsRoot, document)) {
+    if (!TXmlHandler::LoadForChange(GroupsFileName(), kGroupsRoot, document, &result.Error)) {
+        LogConfig(QStringLiteral("not changed, it cannot be read: ") + result.Error);
+        result.Result = FileWrite::Outcome::Unreadable;
+        if (replaceUnreadable) {
+            QString error;
+            if (TXmlHandler::SetAside(GroupsFileName(), result.KeptAs, &error)) {
+                LogConfig(QStringLiteral("%1 kept as %2").arg(GroupsFileName(), result.KeptAs));
+                document = TXmlHandler::NewDocument(kGroupsRoot);
+                result.Result = FileWrite::Outcome::Written;
+                result.Error.clear();
+            } else {
+                LogConfig(QStringLiteral("not set aside: ") + error);
+                result.Error = error;
+            }
+        }
+    }
+    if (result.Result == FileWrite::Outcome::Written) {
         try {
             QDomElement cards = EmptyList(document, kColonyCardInfos);
             for (const TColonyCardInfo* card : groups.Cards()) {
@@ -253,12 +277,18 @@ void TSystemConfigHandler::SaveGprsGroups(const TGprsColonyCardGroupsInfo& group
                 TXmlHandler::SetChildInt(document, e, QStringLiteral("Id"), group.Id);
                 TXmlHandler::SetChildString(document, e, QStringLiteral("Name"), group.Name);
             }
-            Save(GroupsFileName(), document);
+            if (!TXmlHandler::SaveFile(GroupsFileName(), document, &result.Error)) {
+                LogConfig(QStringLiteral("cannot be written: ") + result.Error);
+                result.Result = FileWrite::Outcome::Failed;
+            }
         } catch (const Exception& e) {
             LogConfig(QStringLiteral("GPRS groups not saved: ") + e.Message());
+            result.Result = FileWrite::Outcome::Failed;
+            result.Error = e.Message();
         }
     }
     LoadColonyCardNames();
+    return result;
 }
 
 void TSystemConfigHandler::LoadColonyCardNames()

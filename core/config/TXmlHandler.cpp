@@ -236,3 +236,27 @@ bool TXmlHandler::LoadForChange(const QString& fileName, const QString& rootName
         document = NewDocument(rootName);
     return true;
 }
+
+bool TXmlHandler::SetAside(const QString& fileName, QString& keptAs, QString* error)
+{
+    constexpr int kMaxCopies = 1000;
+    keptAs.clear();
+    for (int copy = 1; copy <= kMaxCopies; ++copy) {
+        const QString candidate = fileName + QStringLiteral(".damaged") +
+                                  (copy == 1 ? QString() : QStringLiteral("-%1").arg(copy));
+        if (QFileInfo::exists(candidate) || QFileInfo(candidate).isSymLink())
+            continue;
+        QFile file(fileName);
+        // The rename refuses a name that is taken: no file is replaced.
+        if (!file.rename(candidate)) {
+            if (error)
+                *error = QStringLiteral("%1: %2").arg(fileName, file.errorString());
+            return false;
+        }
+        keptAs = candidate;
+        return true;
+    }
+    if (error)
+        *error = QStringLiteral("%1: no free name to keep it under").arg(fileName);
+    return false;
+}

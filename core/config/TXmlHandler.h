@@ -64,4 +64,9 @@ public:
     // parsed gives false (reason in error), so a change never wipes what it holds.
     static bool LoadForChange(const QString& fileName, const QString& rootName,
                               QDomDocument& document, QString* error = nullptr);
+    // Moves a file that cannot be read out of the way, so that a new one can be written under
+    // its name: it stays beside it, renamed to the first free name of "<name>.damaged",
+    // "<name>.damaged-2" ... (in keptAs). False, with the reason in error, when it cannot be
+    // moved; no file is ever replaced.
+    static bool SetAside(const QString& fileName, QString& keptAs, QString* error = nullptr);
 };

@@ -392,6 +392,54 @@ TEST_F(Colony, StoredPasswordsAreReadProtectedOrClearAndSavedProtected)
     }
 }
 
+TEST_F(Colony, AnUnreadableGroupsFileIsLeftAloneOrKeptBesideANewOne)
+{
+    using Outcome = TSystemConfigHandler::FileWrite::Outcome;
+    QByteArray deep = "<GprsGroups>";
+    for (int i = 0; i < 200; ++i)
+        deep += "<ColonyCardInfos>";
+    const QByteArray unreadable[] = {
+        "this is not XML <",
+        "<GprsGroups><ColonyCardInfos></GprsGroups>",
+        QByteArray("\x00\x01\xff\xfe<", 5),
+        deep,
+    };
+    TGprsColonyCardGroupsInfo groups;
+    auto* card = new TColonyCardInfo;
+    card->Id = QStringLiteral("1001");
+    card->Name = QStringLiteral("东门屏");
+    groups.AddCard(card);
+    const QString file = TSystemConfigHandler::GprsGroupsFileName();
+    ASSERT_EQ(file, Config("gprsgroups.xml"));
+    for (const QByteArray& bytes : unreadable) {
+        SCOPED_TRACE(bytes.left(40).toStdString());
+        for (const char* kept : {"gprsgroups.xml.damaged", "gprsgroups.xml.damaged-2"})
+            QFile::remove(Config(kept));
+        // A name taken already is passed over.
+        Write("gprsgroups.xml.damaged", "an older copy");
+        Write("gprsgroups.xml", bytes);
+
+        const TSystemConfigHandler::FileWrite refused = mHandler.SaveGprsGroups(groups);
+        EXPECT_EQ(refused.Result, Outcome::Unreadable);
+        EXPECT_TRUE(refused.Error.contains(file)) << refused.Error.toStdString();
+        EXPECT_TRUE(refused.KeptAs.isEmpty());
+        EXPECT_EQ(ReadAll(file), bytes);
+        EXPECT_FALSE(mHandler.IsColonyCardName(QStringLiteral("东门屏")));
+
+        const TSystemConfigHandler::FileWrite replaced = mHandler.SaveGprsGroups(groups, true);
+        EXPECT_EQ(replaced.Result, Outcome::Written);
+        EXPECT_TRUE(replaced.Error.isEmpty());
+        EXPECT_EQ(replaced.KeptAs, Config("gprsgroups.xml.damaged-2"));
+        EXPECT_EQ(ReadAll(replaced.KeptAs), bytes);
+        EXPECT_EQ(ReadAll(Config("gprsgroups.xml.damaged")), QByteArray("an older copy"));
+        TGprsColonyCardGroupsInfo read;
+        mHandler.LoadGprsGroups(read);
+        ASSERT_EQ(read.Cards().Count(), 1);
+        EXPECT_EQ(read.Cards().First()->Id, QStringLiteral("1001"));
+        EXPECT_TRUE(mHandler.IsColonyCardName(QStringLiteral("东门屏")));
+    }
+}
+
 TEST_F(Colony, DeepOrEmptyFiles)
 {
     auto deep = [](const char* root) {

@@ -9,6 +9,7 @@
 #include "core/config/TSystemConfigHandler.h"
 #include "core/helpers/MessageBoxService.h"
 #include "core/helpers/NowSource.h"
+#include "core/language/TLanguageHandler.h"
 #include "core/log/TLogHandler.h"
 #include "core/settings/TMonitorInfo.h"
 #include "model/project/TLedFactory.h"
@@ -30,6 +31,7 @@ namespace {
 constexpr quint8 kScreenSwitch = 0;
 constexpr quint8 kSetDateTime = 5;
 constexpr quint8 kGprsStatus = 14;
+const QString kGprsColonySection = QStringLiteral("TDlgGprsColony");
 
 QString Tr(const char* key, const QString& defaultValue)
 {
@@ -355,10 +357,39 @@ bool GprsColonyController::Close()
     if (mBusy)
         return false;
     if (mModified) {
-        mConfig.SaveGprsGroups(*mGroups);
+        SaveGroups();
         mModified = false;
     }
     return true;
+}
+
+void GprsColonyController::SaveGroups()
+{
+    using Outcome = TSystemConfigHandler::FileWrite::Outcome;
+    const QString file = TSystemConfigHandler::GprsGroupsFileName();
+    const TLanguageHandler& language = TLanguageHandler::Current();
+    TSystemConfigHandler::FileWrite result = mConfig.SaveGprsGroups(*mGroups);
+    if (result.Result == Outcome::Unreadable) {
+        // The changes can only be kept in a new file: the damaged one is kept beside it.
+        if (AskYesNo(mOwner,
+                     language.GetTextFmt(
+                         kGprsColonySection, QStringLiteral("Messages.GroupsFileUnreadable"),
+                         QStringLiteral("终端分组文件 %s 无法读取（%s），修改无法保存到该文件。"
+                                        "是否保留该文件的副本并写入新文件？选择“否”将不保存修改。"),
+                         {file, result.Error}),
+                     mCaption) != QMessageBox::Yes)
+            return;
+        result = mConfig.SaveGprsGroups(*mGroups, true);
+    }
+    if (result.Result != Outcome::Written) {
+        Warn(language.GetTextFmt(kGprsColonySection, QStringLiteral("Messages.GroupsNotSaved"),
+                                 QStringLiteral("终端分组未能保存：%s"), {result.Error}));
+        return;
+    }
+    if (!result.KeptAs.isEmpty())
+        Inform(language.GetTextFmt(kGprsColonySection, QStringLiteral("Messages.GroupsFileKept"),
+                                   QStringLiteral("无法读取的终端分组文件已保存为 %s。"),
+                                   {result.KeptAs}));
 }
 
 // --- runs --------------------------------------------------------------------------------------

@@ -99,7 +99,8 @@ public:
     bool IsBusy() const { return mBusy; }
     bool IsModified() const { return mModified; }
     bool StopRequested() const { return mStop; }
-    // Closing: refused while busy; otherwise writes gprsgroups.xml when something changed.
+    // Closing: refused while busy; otherwise writes gprsgroups.xml when something changed
+    // (SaveGroups).
     bool Close();
 
     // The column captions and the name of group 0 in the current language.
@@ -113,6 +114,9 @@ signals:
 private:
     void SetBusy(bool busy);
     void SetModified() { mModified = true; }
+    // Writes the groups; a file that cannot be read is said so, and replaced by a new one
+    // (kept beside it) when the user agrees; a write that fails is said so.
+    void SaveGroups();
     void SetColumn(int row, int column, const QString& text);
     void SetOperation(const QString& id, const QString& text);
     void ClearColumn(int column);

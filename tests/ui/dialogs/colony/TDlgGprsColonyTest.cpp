@@ -218,6 +218,50 @@ TEST_F(GprsColonyDialogTest, TheFileIsWrittenOnlyAfterAChangeWithTheRelayPasswor
     EXPECT_FALSE(c->IsModified());
 }
 
+TEST_F(GprsColonyDialogTest, AnUnreadableGroupsFileIsSaidSoAndReplacedOnlyWhenTheUserAgrees)
+{
+    const QByteArray damaged = "<GprsGroups><ColonyCardInfos>cut short";
+    {
+        QFile file(GroupsFile());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(damaged);
+    }
+    mScreens.Add(QStringLiteral("B"), 64, 32);
+    const QString kept = GroupsFile() + QStringLiteral(".damaged");
+    struct Case
+    {
+        QMessageBox::StandardButton answer;
+        bool replaced;
+    };
+    for (const Case& c : {Case{QMessageBox::No, false}, Case{QMessageBox::Yes, true}}) {
+        SCOPED_TRACE(c.replaced);
+        mBoxes.Clear();
+        const auto dialog = Make();
+        AnswerDevices(*dialog, {{QStringLiteral("1002"), 0, 0}});
+        ASSERT_TRUE(dialog->AddDevice());
+        mBoxes.Answer(c.answer);
+        EXPECT_TRUE(dialog->Close());
+        ASSERT_EQ(mBoxes.Shown().size(), c.replaced ? 2 : 1);
+        const MessageBoxService::Request& question = mBoxes.Shown().first();
+        EXPECT_EQ(question.icon, MessageBoxService::Icon::Question);
+        EXPECT_TRUE(question.text.contains(GroupsFile())) << question.text.toStdString();
+        EXPECT_TRUE(question.text.contains(QStringLiteral("无法读取")));
+        if (!c.replaced) {
+            EXPECT_EQ(GroupsBytes(), damaged);
+            EXPECT_FALSE(QFileInfo::exists(kept));
+            continue;
+        }
+        EXPECT_TRUE(mBoxes.Last().text.contains(kept)) << mBoxes.Last().text.toStdString();
+        QFile copy(kept);
+        ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+        EXPECT_EQ(copy.readAll(), damaged);
+        TGprsColonyCardGroupsInfo read;
+        read.Load(mConfig);
+        ASSERT_EQ(read.Cards().Count(), 1);
+        EXPECT_EQ(read.FindCardById(QStringLiteral("1002"))->Name, QStringLiteral("B"));
+    }
+}
+
 TEST_F(GprsColonyDialogTest, StatusQueryMarksASilentTerminalOfflineAndGoesOnToTheNext)
 {
     WriteGroups({}, {Terminal(QStringLiteral("1001"), QStringLiteral("A"), 0),
