@@ -189,6 +189,66 @@ void BM_ScaleToLedOneFrame(benchmark::State& state)
 }
 BENCHMARK(BM_ScaleToLedOneFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// An 8 x 8 GIF of 29 frames that each declare 4000 x 4000 and hold one pixel (693 bytes), paged
+// frame by frame into an 8 x 8 region: decoding costs the frames' parts on the GIF's screen,
+// not the 464 megapixels they declare. Aim: above 1,000 frames per second.
+const QString& DeclaredLargeGif()
+{
+    static const QString gif = [] {
+        if (!Work().isValid())
+            return QString();
+        QByteArray out("GIF89a");
+        PutWord(out, 8);
+        PutWord(out, 8);
+        out.append(char(0x81)).append(char(0)).append(char(0)); // 4 colours
+        out.append(QByteArray::fromHex("000000ff000000ff000000ff"));
+        for (int i = 0; i < 29; ++i) {
+            out.append("\x21\xF9\x04\x04\x05\x00\x00\x00", 8);
+            out.append(char(0x2C));
+            PutWord(out, 0);
+            PutWord(out, 0);
+            PutWord(out, 4000);
+            PutWord(out, 4000);
+            out.append(char(0));
+            // 3-bit codes: clear (4), the colour, end (5).
+            out.append(char(2)).append(char(2));
+            PutWord(out, 4 | ((1 + i % 3) << 3) | (5 << 6));
+            out.append(char(0));
+        }
+        out.append(char(0x3B));
+        const QString path = Work().filePath(QStringLiteral("declared.gif"));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(out) < 0)
+            return QString();
+        return path;
+    }();
+    return gif;
+}
+
+void BM_GifOfLargeDeclaredFramesPaged(benchmark::State& state)
+{
+    const QString gif = DeclaredLargeGif();
+    if (gif.isEmpty()) {
+        state.SkipWithError("the GIF could not be written");
+        return;
+    }
+    const ImageMaker maker(8, 8, TColorFilter::ForScreen(2, 1, 28));
+    const int frames = maker.GetFrameCount(gif);
+    if (frames != 29) {
+        state.SkipWithError("the GIF's frames were not all counted");
+        return;
+    }
+    for (auto _ : state) {
+        for (int n = 1; n <= frames; ++n) {
+            const auto frame = maker.GetFrame(gif, n);
+            benchmark::DoNotOptimize(frame.get());
+        }
+    }
+    state.counters["frames/s"] =
+        benchmark::Counter(double(frames), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_GifOfLargeDeclaredFramesPaged)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // One three-page document, converted afresh each time (a new handler has no cache).
 void BM_OfficeConversion(benchmark::State& state)
 {
