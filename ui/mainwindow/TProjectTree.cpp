@@ -3,6 +3,7 @@
 #include "model/project/TLedFactory.h"
 #include "model/project/TProgramInfo.h"
 #include "model/regions/TRegionInfo.h"
+#include "ui/mainwindow/Pictograms.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -17,19 +18,22 @@ namespace
 constexpr int kDataRole = Qt::UserRole;
 constexpr int kImageRole = Qt::UserRole + 1;
 
-// One small picture per node kind: a coloured tile with the kind's first letter, so the kinds
-// are told apart at a glance.
+// One small picture per node kind: a coloured tile with the kind's pictogram (the same as on
+// its tool button), so the kinds are told apart at a glance in any language.
 struct ImageStyle
 {
     QColor color;
-    char16_t glyph;
+    bool drawn; // false: a plain tile
+    Pictograms::Kind kind;
 };
 
+using Pictograms::Kind;
 const ImageStyle kImages[] = {
-    {QColor(40, 90, 160), u'屏'},  {QColor(50, 140, 70), u'节'},  {QColor(120, 120, 120), u' '},
-    {QColor(170, 90, 30), u'图'},  {QColor(30, 120, 150), u'字'}, {QColor(150, 40, 140), u'炫'},
-    {QColor(150, 110, 20), u'时'}, {QColor(90, 60, 160), u'表'},  {QColor(160, 50, 50), u'计'},
-    {QColor(200, 90, 20), u'温'},
+    {QColor(40, 90, 160), true, Kind::Screen},      {QColor(50, 140, 70), true, Kind::Program},
+    {QColor(120, 120, 120), false, Kind::Screen},   {QColor(170, 90, 30), true, Kind::Picture},
+    {QColor(30, 120, 150), true, Kind::Text},       {QColor(150, 40, 140), true, Kind::FlashText},
+    {QColor(150, 110, 20), true, Kind::Clock},      {QColor(90, 60, 160), true, Kind::Watch},
+    {QColor(160, 50, 50), true, Kind::Timer},       {QColor(200, 90, 20), true, Kind::Temperature},
 };
 // The editor's text goes to the tree's handler, which decides; the model is never written here.
 class TreeEditDelegate : public QStyledItemDelegate
@@ -195,11 +199,8 @@ QIcon TProjectTree::ImageIcon(int image) const
     painter.setBrush(kImages[image].color);
     painter.setPen(Qt::NoPen);
     painter.drawRoundedRect(QRectF(0.5, 0.5, 15, 15), 3, 3);
-    QFont glyphFont = font();
-    glyphFont.setPixelSize(11);
-    painter.setFont(glyphFont);
-    painter.setPen(Qt::white);
-    painter.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, QString(QChar(kImages[image].glyph)));
+    if (kImages[image].drawn)
+        Pictograms::Draw(painter, kImages[image].kind, QRectF(2, 2, 12, 12));
     return QIcon(pixmap);
 }
 
