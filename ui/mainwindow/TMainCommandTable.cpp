@@ -8,6 +8,8 @@
 #include <QMenuBar>
 #include <QToolBar>
 
+#include <cstdlib>
+
 namespace
 {
 const QString kSection = QStringLiteral("TMainForm");
@@ -214,6 +216,22 @@ void TMainCommandTable::BuildToolBar(QToolBar* bar)
     }
 }
 
+QString TMainCommandTable::ToolCaption(const QString& text)
+{
+    // Two words go on two lines under the picture, so every button of the tool bar fits a
+    // 1024-pixel window in either language; the break is the blank nearest the middle.
+    int best = -1;
+    for (int i = 0; i < text.size(); ++i)
+        if (text.at(i) == QLatin1Char(' ') &&
+            (best < 0 || std::abs(2 * i - int(text.size())) < std::abs(2 * best - int(text.size()))))
+            best = i;
+    if (best < 0)
+        return text;
+    QString caption = text;
+    caption[best] = QLatin1Char('\n');
+    return caption;
+}
+
 void TMainCommandTable::Retranslate()
 {
     for (const TCommandInfo& info : Commands())
@@ -222,8 +240,12 @@ void TMainCommandTable::Retranslate()
     for (const TToolButtonInfo& info : ToolButtons()) {
         if (!info.Name)
             continue;
-        if (QAction* action = mToolByName.value(QLatin1String(info.Name)))
-            action->setText(Text(info.Name, info.Caption));
+        if (QAction* action = mToolByName.value(QLatin1String(info.Name))) {
+            const QString text = Text(info.Name, info.Caption);
+            action->setText(text);
+            action->setIconText(ToolCaption(text));
+            action->setToolTip(text);
+        }
     }
     for (int i = 0; i < mMenus.size(); ++i)
         mMenus[i]->setTitle(Text(Menus()[i].Name, Menus()[i].Caption));

@@ -78,6 +78,8 @@ public:
     // Returns the menus by index.
     QList<QMenu*> BuildMenus(QMenuBar* bar);
     void BuildToolBar(QToolBar* bar);
+    // A tool button's caption: a text of two or more words is broken into two lines.
+    static QString ToolCaption(const QString& text);
 
     // Texts of every action, menu and tool button in the current language.
     void Retranslate();

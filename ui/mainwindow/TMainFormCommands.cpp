@@ -2,6 +2,7 @@
 // the tool buttons' pictures, and the handlers of the commands this window carries out itself.
 #include "ui/mainwindow/TMainForm.h"
 
+#include "ui/mainwindow/Pictograms.h"
 #include "ui/mainwindow/TMainCommandTable.h"
 
 #include <QAction>
@@ -12,37 +13,37 @@
 #include <QPainterPath>
 #include <QToolBar>
 
-namespace
-{
+namespace {
 // The tool buttons' 48 x 48 pictures: a tile in the colour of the button's group with a
-// sign of what it does.
+// pictogram of what it does.
 struct ToolPicture
 {
     const char* name;
     QColor color;
-    char16_t glyph;
+    Pictograms::Kind kind;
 };
 
+using Pictograms::Kind;
 const ToolPicture kToolPictures[] = {
-    {"btnAddProgram", QColor(50, 140, 70), u'节'},
-    {"btnAddAmimateBackground", QColor(50, 140, 70), u'景'},
-    {"btnAddText", QColor(30, 120, 150), u'字'},
-    {"btnAddPicture", QColor(170, 90, 30), u'图'},
-    {"btnAddFlashText", QColor(150, 40, 140), u'炫'},
-    {"btnAddClock", QColor(150, 110, 20), u'时'},
-    {"btnAddWatch", QColor(90, 60, 160), u'表'},
-    {"btnAddTiming", QColor(160, 50, 50), u'计'},
-    {"btnDelete", QColor(190, 40, 40), u'删'},
-    {"btnSetDateTime", QColor(40, 90, 160), u'校'},
-    {"btnSetLight", QColor(40, 90, 160), u'亮'},
-    {"btnOnOff", QColor(40, 90, 160), u'开'},
-    {"btnSearchCard", QColor(40, 90, 160), u'查'},
-    {"ActionPreview", QColor(20, 130, 110), u'览'},
-    {"btnSend", QColor(20, 130, 110), u'发'},
-    {"btnExportToUsb", QColor(20, 130, 110), u'U'},
+    {"btnAddProgram", QColor(50, 140, 70), Kind::Program},
+    {"btnAddAmimateBackground", QColor(50, 140, 70), Kind::Background},
+    {"btnAddText", QColor(30, 120, 150), Kind::Text},
+    {"btnAddPicture", QColor(170, 90, 30), Kind::Picture},
+    {"btnAddFlashText", QColor(150, 40, 140), Kind::FlashText},
+    {"btnAddClock", QColor(150, 110, 20), Kind::Clock},
+    {"btnAddWatch", QColor(90, 60, 160), Kind::Watch},
+    {"btnAddTiming", QColor(160, 50, 50), Kind::Timer},
+    {"btnDelete", QColor(190, 40, 40), Kind::Delete},
+    {"btnSetDateTime", QColor(40, 90, 160), Kind::SetTime},
+    {"btnSetLight", QColor(40, 90, 160), Kind::Brightness},
+    {"btnOnOff", QColor(40, 90, 160), Kind::OnOff},
+    {"btnSearchCard", QColor(40, 90, 160), Kind::SearchCard},
+    {"ActionPreview", QColor(20, 130, 110), Kind::Preview},
+    {"btnSend", QColor(20, 130, 110), Kind::Send},
+    {"btnExportToUsb", QColor(20, 130, 110), Kind::Usb},
 };
 
-QIcon ToolIcon(const QColor& color, char16_t glyph)
+QIcon ToolIcon(const QColor& color, Pictograms::Kind kind)
 {
     QPixmap pixmap(48, 48);
     pixmap.fill(Qt::transparent);
@@ -54,12 +55,7 @@ QIcon ToolIcon(const QColor& color, char16_t glyph)
     painter.setBrush(gradient);
     painter.setPen(QPen(color.darker(160), 1));
     painter.drawRoundedRect(QRectF(3.5, 3.5, 41, 41), 8, 8);
-    QFont font = painter.font();
-    font.setPixelSize(24);
-    font.setBold(true);
-    painter.setFont(font);
-    painter.setPen(Qt::white);
-    painter.drawText(QRect(0, 0, 48, 48), Qt::AlignCenter, QString(QChar(glyph)));
+    Pictograms::Draw(painter, kind, QRectF(10, 10, 28, 28));
     return QIcon(pixmap);
 }
 } // namespace
@@ -80,11 +76,17 @@ void TMainForm::CreateCommands()
     ToolBarMain->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     for (const ToolPicture& picture : kToolPictures)
         if (QAction* action = mCommands->ToolAction(QLatin1String(picture.name)))
-            action->setIcon(ToolIcon(picture.color, picture.glyph));
+            action->setIcon(ToolIcon(picture.color, picture.kind));
     mCommands->BuildToolBar(ToolBarMain);
-    // Buttons are at least 55 wide and 68 high; a longer caption widens its button.
+    // Buttons are at least 55 wide and 68 high; a longer caption widens its button (two-word
+    // captions take two lines, and the captions are a little smaller than the menus' text, so
+    // the whole bar fits a 1024-pixel window). Separators keep their own small width.
+    QFont captions = ToolBarMain->font();
+    captions.setPointSizeF(captions.pointSizeF() * 0.9);
+    ToolBarMain->setFont(captions);
     for (QAction* action : ToolBarMain->actions())
-        if (QWidget* button = ToolBarMain->widgetForAction(action))
+        if (QWidget* button = ToolBarMain->widgetForAction(action);
+            button && !action->isSeparator())
             button->setMinimumSize(55, 68);
     addToolBar(Qt::TopToolBarArea, ToolBarMain);
 
@@ -96,7 +98,8 @@ void TMainForm::CreateCommands()
                         [this] { ActionShowDialogAboutExecute(); });
     commands.SetHandler(QStringLiteral("ActionSelectLanguage"),
                         [this] { ActionSelectLanguageExecute(0); });
-    commands.SetHandler(QStringLiteral("ActionSaveProject"), [this] { ActionSaveProjectExecute(); });
+    commands.SetHandler(QStringLiteral("ActionSaveProject"),
+                        [this] { ActionSaveProjectExecute(); });
     commands.SetHandler(QStringLiteral("ActionSaveAsProject"),
                         [this] { ActionSaveAsProjectExecute(); });
     CreateCardCommands();

@@ -31,6 +31,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QToolBar>
 #include <QTreeWidgetItem>
 
 #include <algorithm>
@@ -122,6 +123,12 @@ void TMainForm::ShowPropertyPanel(TRegionInfo* region)
     ShowPageInfo(region);
 }
 
+void TMainForm::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    FitBottomArea();
+}
+
 void TMainForm::FitBottomArea()
 {
     constexpr int kMinCanvasHeight = 200;
@@ -132,15 +139,20 @@ void TMainForm::FitBottomArea()
         return;
     const int total = sizes[0] + sizes[1];
     // The scroll box keeps the size its panel first asked for as its own size hint, so the
-    // panel shown is asked itself.
+    // panel shown is asked itself. The property panel's groups wrap at the box's width.
     int needed = PanelMonitorParams->sizeHint().height();
     if (ScrollBoxRegionParams->isVisible()) {
-        needed = PanelRegionParams->sizeHint().height() + 2 * ScrollBoxRegionParams->frameWidth();
-        // A panel wider than the window scrolls sideways, and its scroll bar takes a row of its own.
-        if (PanelRegionParams->sizeHint().width() > ScrollBoxRegionParams->viewport()->width())
+        const int width = ScrollBoxRegionParams->viewport()->width();
+        needed = PanelRegionParams->heightForWidth(width) + 2 * ScrollBoxRegionParams->frameWidth();
+        // Only a group wider than the whole box scrolls sideways, with a scroll bar of its own.
+        if (PanelRegionParams->minimumSizeHint().width() > width)
             needed += ScrollBoxRegionParams->horizontalScrollBar()->sizeHint().height();
     }
-    const int wanted = std::min(needed, std::max(0, total - kMinCanvasHeight));
+    // The canvas shares the upper pane with its tool bar; the canvas itself keeps 200 px.
+    const int aroundCanvas = ScrollBoxMonitor->height() > 0 && sizes[0] >= ScrollBoxMonitor->height()
+                                 ? sizes[0] - ScrollBoxMonitor->height()
+                                 : ToolBarClient->sizeHint().height();
+    const int wanted = std::min(needed, std::max(0, total - kMinCanvasHeight - aroundCanvas));
     if (wanted > 0 && wanted != sizes[1])
         mSplitterBottom->setSizes({total - wanted, wanted});
 }

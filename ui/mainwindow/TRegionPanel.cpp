@@ -1,6 +1,7 @@
 #include "ui/mainwindow/TRegionPanel.h"
 
 #include "core/language/TLanguageHandler.h"
+#include "ui/controls/FlowLayout.h"
 #include "ui/controls/TEasySpinEdit.h"
 #include "ui/controls/TFlashBorderComboBox.h"
 #include "ui/mainwindow/TRegionOptionRules.h"
@@ -107,7 +108,8 @@ QStringList TRegionPanel::BorderDirectionNames()
 TRegionPanel::TRegionPanel(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("PanelRegionParams"));
-    auto* row = new QHBoxLayout(this);
+    // The groups wrap to a second row when the window is narrower than all of them.
+    auto* row = new FlowLayout(this);
     row->setContentsMargins(4, 4, 4, 4);
     row->setSpacing(6);
 
@@ -259,7 +261,6 @@ TRegionPanel::TRegionPanel(QWidget* parent) : QWidget(parent)
     mDynamicBackgroundLayout->setContentsMargins(0, 0, 0, 0);
     PanelDynamicBackground->hide();
     row->addWidget(PanelDynamicBackground);
-    row->addStretch(1);
 
     Retranslate();
 }

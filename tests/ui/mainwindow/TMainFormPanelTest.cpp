@@ -2,22 +2,26 @@
 // program, what it shows back, and what selecting fires.
 #include "ui/mainwindow/TMainForm.h"
 
+#include "core/language/TLanguageHandler.h"
 #include "model/regions/TRegionInfo.h"
 #include "tests/ui/mainwindow/MainFormTestSupport.h"
 #include "ui/controls/TEasySpinEdit.h"
 #include "ui/controls/TFlashBorderComboBox.h"
 #include "ui/mainwindow/TRegionPanel.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTest>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -187,7 +191,8 @@ TEST_F(TMainFormPanel, FlashBorderControlsActOnTheSelectedRegionOrProgram)
     EXPECT_FALSE(mText->GetFlashBorder()->Enabled());
     panel.cmbFlashBorderDirection->setCurrentIndex(4);
     EXPECT_EQ(mProgram->FlashBorder()->Direction(), 4u);
-    EXPECT_EQ(panel.cmbFlashBorderDirection->toolTip(), panel.cmbFlashBorderDirection->currentText());
+    EXPECT_EQ(panel.cmbFlashBorderDirection->toolTip(),
+              panel.cmbFlashBorderDirection->currentText());
 
     // On a screen node they act on nothing.
     Select(mScreen->TreeNode());
@@ -198,10 +203,10 @@ TEST_F(TMainFormPanel, FlashBorderControlsActOnTheSelectedRegionOrProgram)
 
 TEST_F(TMainFormPanel, FlashTextAndPictureRegionsGetTheirFramesAndANewPictureStartsARichText)
 {
-    TRegionInfo* flash = AddRegion(*mForm, *mProgram, rtFlashText, QStringLiteral(u"炫动字1"),
-                                   96, 0, 64, 32);
-    TRegionInfo* picture = AddRegion(*mForm, *mProgram, rtPicture, QStringLiteral(u"图文1"),
-                                     160, 0, 64, 32);
+    TRegionInfo* flash =
+        AddRegion(*mForm, *mProgram, rtFlashText, QStringLiteral(u"炫动字1"), 96, 0, 64, 32);
+    TRegionInfo* picture =
+        AddRegion(*mForm, *mProgram, rtPicture, QStringLiteral(u"图文1"), 160, 0, 64, 32);
     mForm->SetModified(false);
     Select(flash->TreeNode());
     EXPECT_TRUE(mForm->FlashTextFrame()->isVisibleTo(mForm.get()));
@@ -257,4 +262,62 @@ TEST_F(TMainFormPanel, TheBottomAreaFitsThePanelShownUntilTheUserDragsIt)
     Select(mText->TreeNode());
     QCoreApplication::processEvents();
     EXPECT_EQ(splitter->sizes(), chosen);
+}
+
+TEST_F(TMainFormPanel, TheWindowFitsTheScreensPeopleHaveInBothLanguages)
+{
+    TRegionInfo* timer =
+        AddRegion(*mForm, *mProgram, rtTiming, QStringLiteral(u"计时1"), 0, 0, 64, 32);
+    TRegionInfo* watch =
+        AddRegion(*mForm, *mProgram, rtWatch, QStringLiteral(u"表盘1"), 0, 0, 32, 32);
+    mForm->SetModified(false);
+    const TLanguageHandler& language = TLanguageHandler::Current();
+    auto* bar = mForm->MainToolBar();
+    auto* params = mForm->findChild<QScrollArea*>(QStringLiteral("ScrollBoxRegionParams"));
+    auto* canvas = mForm->findChild<QScrollArea*>(QStringLiteral("ScrollBoxMonitor"));
+    ASSERT_TRUE(bar && params && canvas);
+    struct Size
+    {
+        int width;
+        int height;
+    } sizes[] = {{1024, 768}, {1366, 768}};
+    for (const char* file : {"en.xml", "zh-CN.xml"}) {
+        int index = -1;
+        for (int i = 1; i < language.LanguageFiles().size(); ++i)
+            if (language.LanguageFiles()[i].endsWith(QLatin1String(file)))
+                index = i;
+        ASSERT_GT(index, 0);
+        mForm->LanguageMenu()->actions().at(index)->trigger();
+        for (const Size& size : sizes) {
+            mForm->resize(size.width, size.height);
+            QCoreApplication::processEvents();
+            // The window takes the size: nothing in it asks for more.
+            EXPECT_EQ(mForm->size(), QSize(size.width, size.height));
+            for (QTreeWidgetItem* node : {mText->TreeNode(), mClock->TreeNode(), timer->TreeNode(),
+                                          watch->TreeNode(), mProgram->TreeNode()}) {
+                Select(node);
+                QCoreApplication::processEvents();
+                QCoreApplication::processEvents();
+                SCOPED_TRACE(testing::Message() << file << " " << size.width << "x" << size.height
+                                                << " " << node->text(0).toStdString());
+                // Every tool button shows; none hides behind the tool bar's extension.
+                for (QAction* action : bar->actions()) {
+                    if (action->isSeparator())
+                        continue;
+                    QWidget* button = bar->widgetForAction(action);
+                    ASSERT_TRUE(button);
+                    EXPECT_TRUE(button->isVisible()) << action->text().toStdString();
+                    EXPECT_LE(button->geometry().right(), bar->width());
+                }
+                if (auto* more =
+                        bar->findChild<QWidget*>(QStringLiteral("qt_toolbar_ext_button"))) {
+                    EXPECT_FALSE(more->isVisible());
+                }
+                // The panel's groups wrap instead of scrolling sideways.
+                EXPECT_FALSE(params->horizontalScrollBar()->isVisible());
+                EXPECT_LE(Panel().width(), params->viewport()->width());
+                EXPECT_GE(canvas->height(), 200);
+            }
+        }
+    }
 }
