@@ -26,6 +26,13 @@ public:
     // The pages of a paged layout; the list and its pages are the caller's.
     virtual std::unique_ptr<TAutoFreeList<TLedBitmap>> GetPages(int vertAlignment,
                                                                 bool continuous) = 0;
+    // Every slice of the strip, or every page, handed to `sink` in order with its index and the
+    // count (a null page included); the page is the sink's to read during the call only. The
+    // maker of the worker threads takes them from the UI thread a few at a time, so that a long
+    // text never holds all of its pages at once. By default the pages are taken all at once.
+    using PageSink = std::function<void(int index, int count, const TLedBitmap* page)>;
+    virtual void TakeScrollPages(int vertAlignment, const PageSink& sink);
+    virtual void TakePages(int vertAlignment, bool continuous, const PageSink& sink);
     // The width left empty in the last slice of the single-line strip.
     virtual int GetTailWidth() = 0;
     // The measured height of the text.

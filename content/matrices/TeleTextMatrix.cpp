@@ -91,14 +91,11 @@ void TeleTextMatrix::AddEntry(const TPictureRegionInfo& region, const TRtfRegion
         maker->LoadFile(file, content.width(), content.height(), continuous, -1, office);
         const int textHeight = maker->GetTextHeight();
         const int vert = entry.RtfInfo() ? entry.RtfInfo()->VertAlignment() : 0;
-        const std::unique_ptr<TAutoFreeList<TLedBitmap>> pages = maker->GetPages(vert, continuous);
-        const int count = pages ? pages->Count() : 0;
-        for (int i = 0; i < count; ++i) {
-            const TLedBitmap* page = pages->Items(i);
+        maker->TakePages(vert, continuous, [&](int i, int count, const TLedBitmap* page) {
             const QSize size = page && !page->isNull() ? page->size() : content;
             HyperTextPages::AddPage(*this, result, page, content, own, size.width(),
                                     i == count - 1 ? textHeight : size.height(), colorMode, name);
-        }
+        });
         return;
     }
     case rtfPicture: {

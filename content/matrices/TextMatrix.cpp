@@ -155,20 +155,17 @@ std::unique_ptr<BinaryMatrixInfo> TextMatrix::Build(const MatrixSource& source, 
     // The maker and its pages are freed on every way out, errors included.
     const std::unique_ptr<IRichTextMaker> maker = mMakers(true, true, ColorFilter());
     maker->LoadRtf(region.Rtf, inner.width(), inner.height(), false);
-    const std::unique_ptr<TAutoFreeList<TLedBitmap>> pages =
-        maker->GetScrollPages(region.VertAlignment);
     const int tail = maker->GetTailWidth();
     int textHeight = maker->GetTextHeight();
     if (textHeight <= 0)
         textHeight = inner.height();
 
-    const int count = pages ? pages->Count() : 0;
-    for (int i = 0; i < count; ++i) {
-        const TLedBitmap* page = pages->Items(i);
+    // Each slice is converted as it comes, so a long text holds a few of its slices at once.
+    maker->TakeScrollPages(region.VertAlignment, [&](int i, int count, const TLedBitmap* page) {
         const QSize size = page && !page->isNull() ? page->size() : inner.size();
         HyperTextPages::AddPage(*this, *result, page, inner.size(), show,
                                 PageExtentX(i, count, size.width(), tail, region.HorzAlignment),
                                 PageExtentY(size.height(), textHeight), colorMode, name);
-    }
+    });
     return result;
 }

@@ -149,4 +149,24 @@ void SetBlockTwips(QTextBlockFormat& format, Property property, int twips)
     SetQtMargin(format, property, TwipsToPixels(twips));
 }
 
+QTextCharFormat LedPixelFormat(QTextCharFormat format)
+{
+    if (format.hasProperty(QTextFormat::FontPointSize)) {
+        const double points = format.fontPointSize();
+        format.clearProperty(QTextFormat::FontPointSize);
+        format.setProperty(QTextFormat::FontPixelSize,
+                           std::max(1, int(std::lround(points * kLayoutDpi / 72.0))));
+    }
+    format.setFontStyleStrategy(QFont::NoAntialias);
+    return format;
+}
+
+QFont LedPixelFont(QFont font)
+{
+    if (font.pixelSize() <= 0)
+        font.setPixelSize(std::max(1, int(std::lround(font.pointSizeF() * kLayoutDpi / 72.0))));
+    font.setStyleStrategy(QFont::NoAntialias);
+    return font;
+}
+
 } // namespace RtfFormat

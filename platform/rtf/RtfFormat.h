@@ -71,6 +71,11 @@ int BorderPixelsToTwips(double pixels, const QVariant& storedTwips);
 double TwipsToPixels(int twips);
 int PixelsToTwips(double pixels);
 
+// A format or font as an LED screen shows it: its size in whole pixels at 96 DPI (at least one)
+// and its glyphs without antialiasing, so that every pixel is on or off.
+QTextCharFormat LedPixelFormat(QTextCharFormat format);
+QFont LedPixelFont(QFont font);
+
 // The family of a character format, "" when it names none.
 QString FontFamily(const QTextCharFormat& format);
 void SetFontFamily(QTextCharFormat& format, const QString& family);

@@ -207,8 +207,8 @@ int HexValue(char c)
 class Parser
 {
 public:
-    Parser(QTextCursor& cursor, bool wholeDocument)
-        : mCursor(cursor), mWholeDocument(wholeDocument)
+    Parser(QTextCursor& cursor, bool wholeDocument, RtfReader::FontSizes sizes)
+        : mCursor(cursor), mWholeDocument(wholeDocument), mSizes(sizes)
     {
     }
 
@@ -261,6 +261,7 @@ private:
 
     QTextCursor& mCursor;
     bool mWholeDocument;
+    RtfReader::FontSizes mSizes;
     QByteArray mData;
     qsizetype mPos = 0;
 
@@ -805,7 +806,7 @@ QTextCharFormat Parser::CharFormat() const
         && mColors[chars.background].isValid())
         format.setBackground(mColors[chars.background]);
     RtfFormat::SetCharacterSpacing(format, chars.spacingTwips);
-    return format;
+    return mSizes == RtfReader::FontSizes::LedPixels ? RtfFormat::LedPixelFormat(format) : format;
 }
 
 QTextBlockFormat Parser::BlockFormat() const
@@ -1238,12 +1239,13 @@ qint64 CountRowMarks(const QByteArray& bytes)
     return count;
 }
 
-RtfReader::Result ReadRtf(const QByteArray& bytes, QTextCursor& cursor, bool wholeDocument)
+RtfReader::Result ReadRtf(const QByteArray& bytes, QTextCursor& cursor, bool wholeDocument,
+                          RtfReader::FontSizes sizes)
 {
     if (CountRowMarks(bytes) > RtfReader::kMaxTableRows)
         return RtfReader::Result::TooManyTableRows;
     try {
-        Parser parser(cursor, wholeDocument);
+        Parser parser(cursor, wholeDocument, sizes);
         parser.Run(bytes);
     } catch (const Refusal& refusal) {
         return refusal.result;
@@ -1272,14 +1274,14 @@ bool RtfReader::IsRtf(const QByteArray& bytes)
     return bytes.mid(i, 5) == "{\\rtf";
 }
 
-RtfReader::Result RtfReader::Read(const QByteArray& bytes, QTextDocument* document)
+RtfReader::Result RtfReader::Read(const QByteArray& bytes, QTextDocument* document, FontSizes sizes)
 {
     document->clear();
     QTextCursor cursor(document);
     cursor.beginEditBlock();
     Result result = Result::Read;
     if (IsRtf(bytes))
-        result = ReadRtf(bytes, cursor, true);
+        result = ReadRtf(bytes, cursor, true, sizes);
     else
         InsertPlainText(bytes, cursor);
     cursor.endEditBlock();
@@ -1296,7 +1298,7 @@ RtfReader::Result RtfReader::Insert(const QByteArray& bytes, QTextCursor& cursor
     const int charactersBefore = cursor.document()->characterCount();
     Result result = Result::Read;
     if (IsRtf(bytes))
-        result = ReadRtf(bytes, cursor, false);
+        result = ReadRtf(bytes, cursor, false, FontSizes::Points);
     else
         InsertPlainText(bytes, cursor);
     if (result != Result::Read) {

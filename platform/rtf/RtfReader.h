@@ -29,10 +29,19 @@ public:
     // True when the bytes start (after blanks) with an RTF group "{\rtf".
     static bool IsRtf(const QByteArray& bytes);
 
+    // How the formats read give font sizes: in points as the file has them, or as an LED screen
+    // shows them (RtfFormat::LedPixelFormat), for a document that is only laid out for one.
+    enum class FontSizes
+    {
+        Points,
+        LedPixels
+    };
+
     // Replaces the document's content. Bytes that are not RTF are read as plain text
     // (byte-order mark, UTF-8, else GBK). Broken RTF keeps every piece of text it holds. A
     // refused document leaves the document empty.
-    static Result Read(const QByteArray& bytes, QTextDocument* document);
+    static Result Read(const QByteArray& bytes, QTextDocument* document,
+                       FontSizes sizes = FontSizes::Points);
 
     // Inserts at the cursor, replacing its selection; the cursor ends after the inserted text.
     // A refused document inserts nothing (the selection is still removed).

@@ -4,7 +4,9 @@
 #include "core/Exception.h"
 #include "core/color/TColorFilter.h"
 #include "core/language/TLanguageHandler.h"
+#include "platform/rtf/RtfFormat.h"
 #include "platform/rtf/RtfReader.h"
+#include "platform/text/TextDecoder.h"
 #include "render/richtext/IOfficePages.h"
 
 #include <QFile>
@@ -25,14 +27,24 @@ bool UsesYellowProxy(const TColorFilter& filter)
 } // namespace
 
 RtfMaker::RtfMaker(bool singleLine, bool measure, TColorFilter filter)
-    : mEdit(std::make_unique<TEasyOleRichEdit>()), mFilter(std::move(filter)),
+    : mDocument(std::make_unique<QTextDocument>()), mFilter(std::move(filter)),
       mSingleLine(singleLine), mMeasure(measure)
 {
-    mEdit->setVisible(false);
-    mEdit->setLineWrapMode(singleLine ? QTextEdit::NoWrap : QTextEdit::WidgetWidth);
-    mEdit->document()->setUndoRedoEnabled(false);
-    if (singleLine)
-        mEdit->SetVertAlignment(vaCenter);
+    mDocument->setUndoRedoEnabled(false);
+    mDocument->setDocumentMargin(0);
+    mDocument->setDefaultFont(RtfFormat::LedPixelFont(TEasyOleRichEdit::DefaultFont()));
+}
+
+TRichTextSource RtfMaker::Source() const
+{
+    return {mDocument.get(), mSerial, TEasyOleRichEdit::kDefaultTextColor, true};
+}
+
+void RtfMaker::Read(const QByteArray& bytes)
+{
+    ++mSerial;
+    TEasyOleRichEdit::CheckRead(
+        RtfReader::Read(bytes, mDocument.get(), RtfReader::FontSizes::LedPixels));
 }
 
 RtfMaker::~RtfMaker() = default;
@@ -47,9 +59,9 @@ int RtfMaker::LoadRtf(const QString& rtf, int width, int height, bool continuous
     if (UsesYellowProxy(mFilter)) {
         QString proxied = rtf;
         proxied.replace(kYellowEntry, kYellowProxy);
-        mEdit->SetRTF(proxied);
+        Read(TextDecoder::EncodeLegacy(proxied));
     } else {
-        mEdit->SetRTF(rtf);
+        Read(TextDecoder::EncodeLegacy(rtf));
     }
     mOfficeHandler = nullptr;
     Layout(width, height, continuous);
@@ -85,12 +97,10 @@ int RtfMaker::LoadFile(const QString& fileName, int width, int height, bool cont
         QByteArray bytes = file.readAll();
         if (UsesYellowProxy(mFilter) && RtfReader::IsRtf(bytes))
             bytes.replace(QByteArray(kYellowEntry.data()), QByteArray(kYellowProxy.data()));
-        const RtfReader::Result result = RtfReader::Read(bytes, mEdit->document());
-        if (result != RtfReader::Result::Read) {
-            mFileName.clear();
-            mFileDate = QDateTime();
-            TEasyOleRichEdit::CheckRead(result);
-        }
+        // Not remembered until it has been read.
+        mFileName.clear();
+        mFileDate = QDateTime();
+        Read(bytes);
         mFileName = fileName;
         mFileDate = modified;
     }
@@ -107,15 +117,15 @@ int RtfMaker::Layout(int width, int height, bool continuous)
         mPageCount = mOfficeHandler->PageCount();
         return mPageCount;
     }
-    mEdit->resize(std::max(width, 1), std::max(height, 1));
+    const TRichTextSource source = Source();
     if (mSingleLine) {
-        mPageCount = mConverter.CountStripPages(*mEdit, width, height);
+        mPageCount = mConverter.CountStripPages(source, width, height);
         if (mMeasure)
-            mTailWidth = mConverter.MeasureTailWidth(*mEdit, width, mTextHeight, height);
+            mTailWidth = mConverter.MeasureTailWidth(source, width, mTextHeight, height);
     } else {
-        mPageCount = mConverter.Paginate(*mEdit, width, false, height);
+        mPageCount = mConverter.Paginate(source, width, false, height);
         if (mMeasure)
-            mTextHeight = mConverter.LastPageHeight(*mEdit, width, height);
+            mTextHeight = mConverter.LastPageHeight(source, width, height);
     }
     return mPageCount;
 }
@@ -134,36 +144,53 @@ std::unique_ptr<TLedBitmap> RtfMaker::GetPage(int n, int vertAlignment, bool qua
         return nullptr;
     if (!mSingleLine && mOfficeHandler)
         return MapColours(mOfficeHandler->Page(n), quantise);
-    return MapColours(mConverter.PageImage(*mEdit, mWidth, vertAlignment, n, mHeight), quantise);
+    return MapColours(mConverter.PageImage(Source(), mWidth, vertAlignment, n, mHeight), quantise);
 }
 
 std::unique_ptr<TLedBitmap> RtfMaker::GetScrollPage(int n, int vertAlignment, bool quantise)
 {
     if (n > mPageCount || n < 1)
         return nullptr;
-    return MapColours(mConverter.StripSliceShare(*mEdit, mWidth, vertAlignment, n, mHeight),
+    return MapColours(mConverter.StripSliceShare(Source(), mWidth, vertAlignment, n, mHeight),
                       quantise);
 }
 
 std::unique_ptr<TAutoFreeList<TLedBitmap>> RtfMaker::GetPages(int vertAlignment)
 {
-    auto pages = std::make_unique<TAutoFreeList<TLedBitmap>>();
-    for (int i = 1; i <= mPageCount; ++i)
-        pages->Add(GetPage(i, vertAlignment, true));
-    return pages;
+    return GetPages(vertAlignment, 1, mPageCount);
 }
 
 std::unique_ptr<TAutoFreeList<TLedBitmap>> RtfMaker::GetScrollPages(int vertAlignment)
 {
+    return GetScrollPages(vertAlignment, 1, mPageCount);
+}
+
+std::unique_ptr<TAutoFreeList<TLedBitmap>> RtfMaker::GetPages(int vertAlignment, int first,
+                                                              int count)
+{
+    return PageRange(first, count, [&](int n) { return GetPage(n, vertAlignment, true); });
+}
+
+std::unique_ptr<TAutoFreeList<TLedBitmap>> RtfMaker::GetScrollPages(int vertAlignment, int first,
+                                                                    int count)
+{
+    return PageRange(first, count, [&](int n) { return GetScrollPage(n, vertAlignment, true); });
+}
+
+std::unique_ptr<TAutoFreeList<TLedBitmap>>
+RtfMaker::PageRange(int first, int count,
+                    const std::function<std::unique_ptr<TLedBitmap>(int)>& page) const
+{
     auto pages = std::make_unique<TAutoFreeList<TLedBitmap>>();
-    for (int i = 1; i <= mPageCount; ++i)
-        pages->Add(GetScrollPage(i, vertAlignment, true));
+    const int last = std::min(mPageCount, first + std::max(count, 0) - 1);
+    for (int n = std::max(first, 1); n <= last; ++n)
+        pages->Add(page(n));
     return pages;
 }
 
 bool RtfMaker::IsEmpty() const
 {
-    const QString text = mEdit->toPlainText();
+    const QString text = mDocument->toPlainText();
     if (!mSingleLine)
         return text.isEmpty();
     for (const QChar ch : text) {

@@ -1,7 +1,8 @@
 // Turns rich text into LED frames for a region: loads RTF text or a content file (RTF or plain
 // text) or takes the pages of an Office document, lays it out in region-sized pages (paged
 // mode) or as one line cut into region-wide slices (single-line mode), and hands out pages
-// mapped to the LED colours. UI thread only; workers go through SafeRtfMaker.
+// mapped to the LED colours. UI thread only; workers go through SafeRtfMaker. The text is read
+// into a bare document with the screen's pixel fonts and laid out once for the region.
 #pragma once
 
 #include "core/color/TColorFilter.h"
@@ -11,9 +12,11 @@
 #include "render/richtext/TRichTextBoxConveter.h"
 
 #include <QDateTime>
+#include <QTextDocument>
 #include <QRgb>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class IOfficePages;
@@ -50,6 +53,13 @@ public:
     // Every page (quantised), null entries included; the list is the caller's.
     std::unique_ptr<TAutoFreeList<TLedBitmap>> GetPages(int vertAlignment);
     std::unique_ptr<TAutoFreeList<TLedBitmap>> GetScrollPages(int vertAlignment);
+    // Pages first .. first + count - 1 (1-based) of those, the ones past the last left out: a
+    // long text is taken a few pages at a time, so that its pages are never all held at once.
+    std::unique_ptr<TAutoFreeList<TLedBitmap>> GetPages(int vertAlignment, int first, int count);
+    std::unique_ptr<TAutoFreeList<TLedBitmap>> GetScrollPages(int vertAlignment, int first,
+                                                              int count);
+    // The pages a worker takes in one request.
+    static constexpr int kPagesPerRequest = 4;
 
     bool IsEmpty() const;
 
@@ -64,13 +74,22 @@ public:
     const QString& FileName() const { return mFileName; }
     const QDateTime& FileDate() const { return mFileDate; }
 
-    TEasyOleRichEdit& Edit() { return *mEdit; }
+    // The text as read for the screen: font sizes in pixels, glyphs without antialiasing.
+    QTextDocument& Document() { return *mDocument; }
     TRichTextBoxConveter& Converter() { return mConverter; }
 
 private:
     std::unique_ptr<TLedBitmap> MapColours(const QImage& image, bool quantise) const;
+    std::unique_ptr<TAutoFreeList<TLedBitmap>>
+    PageRange(int first, int count,
+              const std::function<std::unique_ptr<TLedBitmap>(int)>& page) const;
 
-    std::unique_ptr<TEasyOleRichEdit> mEdit;
+    TRichTextSource Source() const;
+    void Read(const QByteArray& bytes);
+
+    // A bare document, no control: the text is read and laid out once, for the screen only.
+    std::unique_ptr<QTextDocument> mDocument;
+    quint64 mSerial = 0; // counts the loads
     TRichTextBoxConveter mConverter;
     TColorFilter mFilter;
     IOfficePages* mOfficeHandler = nullptr; // not owned: it belongs to the picture entry

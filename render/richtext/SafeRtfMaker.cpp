@@ -63,6 +63,24 @@ std::unique_ptr<TAutoFreeList<TLedBitmap>> SafeRtfMaker::GetPages(int vertAlignm
     return pages;
 }
 
+std::unique_ptr<TAutoFreeList<TLedBitmap>> SafeRtfMaker::GetScrollPages(int vertAlignment,
+                                                                        int first, int count)
+{
+    std::unique_ptr<TAutoFreeList<TLedBitmap>> pages;
+    Funnel().Send(RtfMakerMessageHandler::kGetScrollPages,
+                  [&] { pages = mMaker->GetScrollPages(vertAlignment, first, count); });
+    return pages;
+}
+
+std::unique_ptr<TAutoFreeList<TLedBitmap>> SafeRtfMaker::GetPages(int vertAlignment, bool,
+                                                                  int first, int count)
+{
+    std::unique_ptr<TAutoFreeList<TLedBitmap>> pages;
+    Funnel().Send(RtfMakerMessageHandler::kGetPages,
+                  [&] { pages = mMaker->GetPages(vertAlignment, first, count); });
+    return pages;
+}
+
 int SafeRtfMaker::GetTailWidth()
 {
     int width = 0;

@@ -29,6 +29,11 @@ public:
     std::unique_ptr<TAutoFreeList<TLedBitmap>> GetScrollPages(int vertAlignment);
     // The continuous flag is passed on and not used by the pages.
     std::unique_ptr<TAutoFreeList<TLedBitmap>> GetPages(int vertAlignment, bool continuous = false);
+    // Pages first .. first + count - 1 (1-based) of those (see RtfMaker).
+    std::unique_ptr<TAutoFreeList<TLedBitmap>> GetScrollPages(int vertAlignment, int first,
+                                                              int count);
+    std::unique_ptr<TAutoFreeList<TLedBitmap>> GetPages(int vertAlignment, bool continuous,
+                                                        int first, int count);
     int GetTailWidth();
     int GetTextHeight();
 

@@ -29,11 +29,16 @@ const QLatin1String kSpacingWord("\\expndtw");
 
 TEasyOleRichEdit::TEasyOleRichEdit(QWidget* parent) : QTextEdit(parent)
 {
+    document()->setDefaultFont(DefaultFont());
+    SetDefaultTextColor(kDefaultTextColor);
+    connect(document(), &QTextDocument::contentsChanged, this, [this] { ++mContentSerial; });
+}
+
+QFont TEasyOleRichEdit::DefaultFont()
+{
     QFont font(QStringLiteral("WenQuanYi Micro Hei"));
     font.setPointSize(12);
-    document()->setDefaultFont(font);
-    SetDefaultTextColor(QColor(255, 0, 0));
-    connect(document(), &QTextDocument::contentsChanged, this, [this] { ++mContentSerial; });
+    return font;
 }
 
 void TEasyOleRichEdit::SetDefaultTextColor(const QColor& color)

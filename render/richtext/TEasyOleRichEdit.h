@@ -41,6 +41,10 @@ public:
     int VertAlignment() const { return mVertAlignment; }
     void SetVertAlignment(int alignment) { mVertAlignment = alignment; }
 
+    // The font and the text colour a new control starts with.
+    static QFont DefaultFont();
+    static inline const QColor kDefaultTextColor = QColor(255, 0, 0);
+
     // The colour of text that names none (the control's font colour).
     QColor DefaultTextColor() const { return mDefaultTextColor; }
     void SetDefaultTextColor(const QColor& color);

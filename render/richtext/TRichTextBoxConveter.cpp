@@ -37,26 +37,6 @@ int CeilPixels(double value)
     return int(std::ceil(value - kEpsilon));
 }
 
-QTextCharFormat PixelFormat(QTextCharFormat format)
-{
-    if (format.hasProperty(QTextFormat::FontPointSize)) {
-        const double points = format.fontPointSize();
-        format.clearProperty(QTextFormat::FontPointSize);
-        format.setProperty(QTextFormat::FontPixelSize,
-                           std::max(1, int(std::lround(points * RtfFormat::kLayoutDpi / 72.0))));
-    }
-    format.setFontStyleStrategy(QFont::NoAntialias);
-    return format;
-}
-
-QFont PixelFont(QFont font)
-{
-    if (font.pixelSize() <= 0)
-        font.setPixelSize(std::max(1, int(std::lround(font.pointSizeF() * RtfFormat::kLayoutDpi / 72.0))));
-    font.setStyleStrategy(QFont::NoAntialias);
-    return font;
-}
-
 // Whether text of this format draws as its bare glyphs in the format's colour: no lines under,
 // over or through it, no background, outline or raised or lowered text, and a plain colour.
 bool DrawsAsBareGlyphs(const QTextCharFormat& format)
@@ -117,7 +97,8 @@ bool IsPlainLeftToRight(const QString& text)
 
 } // namespace
 
-// A prepared copy of one control's document and its lines at the last layout width.
+// The document laid out (a control's own one as it stands, or a prepared copy of it) and its
+// lines at the last layout width.
 struct TRichTextBoxConveter::Layout
 {
     struct Line
@@ -134,7 +115,8 @@ struct TRichTextBoxConveter::Layout
     const QTextDocument* source = nullptr;
     quint64 serial = 0;
     QColor textColor;
-    std::unique_ptr<QTextDocument> doc;
+    QTextDocument* doc = nullptr; // the source's document, or `copy`
+    std::unique_ptr<QTextDocument> copy;
     Mode mode = Mode::None;
     double width = -1;
     std::vector<Line> lines;
@@ -180,16 +162,33 @@ struct TRichTextBoxConveter::Layout
 
     bool IsEmpty() const { return doc->characterCount() <= 1; }
 
-    void Prepare(TEasyOleRichEdit& edit)
+    void Prepare(const TRichTextSource& from)
     {
-        if (doc && source == edit.document() && serial == edit.ContentSerial())
+        if (doc && source == from.Document && serial == from.Serial)
             return;
-        source = edit.document();
-        serial = edit.ContentSerial();
-        textColor = edit.DefaultTextColor();
-        doc.reset(source->clone());
+        source = from.Document;
+        serial = from.Serial;
+        textColor = from.TextColor;
+        if (from.LedPixels) {
+            copy.reset();
+            doc = from.Document;
+        } else {
+            PrepareCopy();
+        }
+        mode = Mode::None;
+        naturalWidth = -1;
+        linesOnly = doc->rootFrame()->childFrames().isEmpty();
+        for (QTextBlock block = doc->begin(); linesOnly && block.isValid(); block = block.next())
+            linesOnly =
+                !block.textList() && !block.blockFormat().hasProperty(QTextFormat::BackgroundBrush);
+    }
+
+    void PrepareCopy()
+    {
+        copy.reset(source->clone());
+        doc = copy.get();
         doc->setDocumentMargin(0);
-        doc->setDefaultFont(PixelFont(source->defaultFont()));
+        doc->setDefaultFont(RtfFormat::LedPixelFont(source->defaultFont()));
         doc->setUndoRedoEnabled(false);
         // Collect first: changing formats while walking the fragments would move them.
         struct Range
@@ -201,14 +200,15 @@ struct TRichTextBoxConveter::Layout
         std::vector<Range> ranges;
         std::vector<std::pair<int, QTextCharFormat>> blockFormats;
         for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
-            blockFormats.emplace_back(block.position(), PixelFormat(block.charFormat()));
+            blockFormats.emplace_back(block.position(),
+                                      RtfFormat::LedPixelFormat(block.charFormat()));
             for (auto it = block.begin(); !it.atEnd(); ++it) {
                 const QTextFragment fragment = it.fragment();
-                ranges.push_back(
-                    {fragment.position(), fragment.length(), PixelFormat(fragment.charFormat())});
+                ranges.push_back({fragment.position(), fragment.length(),
+                                  RtfFormat::LedPixelFormat(fragment.charFormat())});
             }
         }
-        QTextCursor cursor(doc.get());
+        QTextCursor cursor(doc);
         cursor.beginEditBlock();
         for (const auto& [position, format] : blockFormats) {
             cursor.setPosition(position);
@@ -220,12 +220,6 @@ struct TRichTextBoxConveter::Layout
             cursor.setCharFormat(range.format);
         }
         cursor.endEditBlock();
-        mode = Mode::None;
-        naturalWidth = -1;
-        linesOnly = doc->rootFrame()->childFrames().isEmpty();
-        for (QTextBlock block = doc->begin(); linesOnly && block.isValid(); block = block.next())
-            linesOnly = !block.textList() && !block.blockFormat().hasProperty(
-                                                  QTextFormat::BackgroundBrush);
     }
 
     void Apply(Mode newMode, double newWidth)
@@ -750,7 +744,8 @@ int TRichTextBoxConveter::MaxPageHeight() const
     return tallest;
 }
 
-int TRichTextBoxConveter::Paginate(TEasyOleRichEdit& edit, int width, bool singleLine, int height)
+int TRichTextBoxConveter::Paginate(const TRichTextSource& source, int width, bool singleLine,
+                                   int height)
 {
     if (width <= 0 || height <= 0)
         return 0;
@@ -758,7 +753,7 @@ int TRichTextBoxConveter::Paginate(TEasyOleRichEdit& edit, int width, bool singl
         mPages.Clear();
         mStripPages = StripKey();
     }
-    mLayout->Prepare(edit);
+    mLayout->Prepare(source);
     if (mLayout->IsEmpty())
         return 0;
     mLayout->Apply(Layout::Mode::Wrapped, width);
@@ -792,18 +787,18 @@ int TRichTextBoxConveter::Paginate(TEasyOleRichEdit& edit, int width, bool singl
     return count;
 }
 
-int TRichTextBoxConveter::CountStripPages(TEasyOleRichEdit& edit, int width, int height)
+int TRichTextBoxConveter::CountStripPages(const TRichTextSource& source, int width, int height)
 {
     if (width <= 0 || height <= 0)
         return 0;
-    const StripKey key{edit.document(), edit.ContentSerial(), width, height};
+    const StripKey key{source.Document, source.Serial, width, height};
     if (!mProbing && key == mStripPages && !mPages.IsEmpty())
         return mPages.Count();
     if (!mProbing) {
         mPages.Clear();
         mStripPages = StripKey();
     }
-    mLayout->Prepare(edit);
+    mLayout->Prepare(source);
     if (mLayout->IsEmpty())
         return 0;
     const int natural = CeilPixels(mLayout->NaturalWidth());
@@ -829,10 +824,10 @@ int TRichTextBoxConveter::CountStripPages(TEasyOleRichEdit& edit, int width, int
     return count;
 }
 
-int TRichTextBoxConveter::MeasureTailWidth(TEasyOleRichEdit& edit, int width, int& textHeight,
-                                           int height)
+int TRichTextBoxConveter::MeasureTailWidth(const TRichTextSource& source, int width,
+                                           int& textHeight, int height)
 {
-    const int count = CountStripPages(edit, width, height);
+    const int count = CountStripPages(source, width, height);
     if (count <= 0)
         return 0;
     textHeight = 0;
@@ -841,9 +836,9 @@ int TRichTextBoxConveter::MeasureTailWidth(TEasyOleRichEdit& edit, int width, in
     return std::max(0, count * width - fitted);
 }
 
-int TRichTextBoxConveter::LastPageHeight(TEasyOleRichEdit& edit, int width, int height)
+int TRichTextBoxConveter::LastPageHeight(const TRichTextSource& source, int width, int height)
 {
-    if (Paginate(edit, width, false, height) <= 0 || mPages.IsEmpty())
+    if (Paginate(source, width, false, height) <= 0 || mPages.IsEmpty())
         return 0;
     return std::max(0, mPages.Last()->Height);
 }
@@ -864,17 +859,17 @@ int TRichTextBoxConveter::VerticalOffset(int alignment, int used, int bitmapHeig
     }
 }
 
-TLedBitmap TRichTextBoxConveter::RenderPage(TEasyOleRichEdit& edit, int width, int vertAlignment,
-                                            int pageNumber, int height)
+TLedBitmap TRichTextBoxConveter::RenderPage(const TRichTextSource& source, int width,
+                                            int vertAlignment, int pageNumber, int height)
 {
-    QImage image = PageImage(edit, width, vertAlignment, pageNumber, height);
+    QImage image = PageImage(source, width, vertAlignment, pageNumber, height);
     if (image.isNull())
         return TLedBitmap();
     image.reinterpretAsFormat(QImage::Format_ARGB32);
     return TLedBitmap(std::move(image));
 }
 
-QImage TRichTextBoxConveter::PageImage(TEasyOleRichEdit& edit, int width, int vertAlignment,
+QImage TRichTextBoxConveter::PageImage(const TRichTextSource& source, int width, int vertAlignment,
                                        int pageNumber, int height)
 {
     if (vertAlignment < vaTop || vertAlignment > vaBottom)
@@ -888,7 +883,7 @@ QImage TRichTextBoxConveter::PageImage(TEasyOleRichEdit& edit, int width, int ve
 
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(qRgb(0, 0, 0));
-    mLayout->Prepare(edit);
+    mLayout->Prepare(source);
     mLayout->Apply(Layout::Mode::Wrapped, width);
     // Only the page's own lines: the clip ends just inside the page's first and last line.
     const QRectF lines(0, page.Top + 0.25, width, std::max(0.5, page.Height - 0.5));
@@ -908,22 +903,22 @@ QImage TRichTextBoxConveter::PageImage(TEasyOleRichEdit& edit, int width, int ve
     return image;
 }
 
-TLedBitmap TRichTextBoxConveter::RenderStripSlice(TEasyOleRichEdit& edit, int width,
+TLedBitmap TRichTextBoxConveter::RenderStripSlice(const TRichTextSource& source, int width,
                                                   int vertAlignment, int sliceNumber, int height)
 {
-    const QImage slice = StripSliceShare(edit, width, vertAlignment, sliceNumber, height);
+    const QImage slice = StripSliceShare(source, width, vertAlignment, sliceNumber, height);
     return slice.isNull() ? TLedBitmap()
                           : TLedBitmap(slice.convertToFormat(QImage::Format_ARGB32));
 }
 
-QImage TRichTextBoxConveter::StripSlice(TEasyOleRichEdit& edit, int width, int vertAlignment,
+QImage TRichTextBoxConveter::StripSlice(const TRichTextSource& source, int width, int vertAlignment,
                                         int sliceNumber, int height)
 {
-    return StripSliceShare(edit, width, vertAlignment, sliceNumber, height)
+    return StripSliceShare(source, width, vertAlignment, sliceNumber, height)
         .convertToFormat(QImage::Format_RGB888);
 }
 
-QImage TRichTextBoxConveter::StripSliceShare(TEasyOleRichEdit& edit, int width,
+QImage TRichTextBoxConveter::StripSliceShare(const TRichTextSource& source, int width,
                                              int vertAlignment, int sliceNumber, int height)
 {
     if (vertAlignment < vaTop || vertAlignment > vaBottom)
@@ -935,24 +930,23 @@ QImage TRichTextBoxConveter::StripSliceShare(TEasyOleRichEdit& edit, int width,
     page.VertAlignment = std::uint8_t(vertAlignment);
     // A single-line page is placed by the tallest line of the strip; the slices of a counted
     // strip all take its line height.
-    const StripKey key{edit.document(), edit.ContentSerial(), width, height};
+    const StripKey key{source.Document, source.Serial, width, height};
     const int used = key == mStripPages ? mStripLineHeight : MaxPageHeight();
     const int offset = VerticalOffset(vertAlignment, used, height);
 
-    mLayout->Prepare(edit);
+    mLayout->Prepare(source);
     mLayout->Apply(Layout::Mode::Strip, double(count) * width);
     const QRgb back = mBackColor | 0xFF000000u;
-    const bool sameStrip = mTile.document == edit.document()
-                           && mTile.serial == edit.ContentSerial()
-                           && mTile.stripWidth == count * width && mTile.sliceWidth == width
-                           && mTile.height == height && mTile.offset == offset
-                           && mTile.backColor == back;
+    const bool sameStrip = mTile.document == source.Document && mTile.serial == source.Serial &&
+                           mTile.stripWidth == count * width && mTile.sliceWidth == width &&
+                           mTile.height == height && mTile.offset == offset &&
+                           mTile.backColor == back;
     if (!sameStrip || sliceNumber < mTile.firstSlice
         || sliceNumber >= mTile.firstSlice + mTile.slices) {
         // A tile of about kTileWidth pixels of whole slices, starting at the asked slice.
         const int perTile = std::max(1, kTileWidth / width);
-        mTile.document = edit.document();
-        mTile.serial = edit.ContentSerial();
+        mTile.document = source.Document;
+        mTile.serial = source.Serial;
         mTile.stripWidth = count * width;
         mTile.sliceWidth = width;
         mTile.height = height;

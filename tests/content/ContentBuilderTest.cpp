@@ -437,12 +437,12 @@ TEST_F(ContentBuilderTest, WorkerBuildsFromTheSnapshotAndTheUiThreadAppliesTheNa
     const int violations = ModelThread::Violations();
 
     ScreenSnapshot snapshot = ContentBuilder::TakeSnapshot(*screen);
-    // The text region's rich-text control is a widget: it must go on the UI thread.
+    // The text region's rich-text document is the UI thread's: it must go there.
     auto* text =
         dynamic_cast<TTextRegionInfo*>(snapshot->Programs().GetItem(0)->Regions().GetItem(0));
     ASSERT_NE(text, nullptr);
     QThread* freedOn = nullptr;
-    QObject::connect(&text->Maker().Edit(), &QObject::destroyed,
+    QObject::connect(&text->Maker().Document(), &QObject::destroyed,
                      [&freedOn] { freedOn = QThread::currentThread(); });
     std::unique_ptr<RCFBinaryFile> container;
     QString error;

@@ -267,16 +267,19 @@ TEST_F(TextMatrixTest, PagesPastTheCardsCountAreRefusedNamingTheRegion)
     EXPECT_EQ(result.PageCount(), 65535);
 }
 
-TEST(TextMatrixProxyTest, RealTextThroughTheUiThreadMaker)
+namespace {
+
+// A region of one line of the text, made by the matrix through the UI thread's maker and
+// by a maker made here, gives the same slices and extents.
+void CheckTextThroughTheUiThreadMaker(const QString& text)
 {
-    // The default makers: the proxy serves the request at once on the UI thread.
     auto screen = MakeScreen(0, 3.0f);
     screen->ApplyColorFilter();
     TextMatrix matrix;
     matrix.SetDisplayParams(screen.get());
     TextMatrixSource source = Region(0);
-    source.Rtf = QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 DejaVu Sans;}}\\f0\\fs24 "
-                                "Hello, wide world}");
+    source.Rtf =
+        QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 DejaVu Sans;}}\\f0\\fs24 %1}").arg(text);
     auto made = matrix.Make(MatrixSource(&source), 1, screen->GetBounds());
     const auto* result = dynamic_cast<const HyperTextMatrixInfo*>(made.get());
     ASSERT_NE(result, nullptr);
@@ -295,6 +298,19 @@ TEST(TextMatrixProxyTest, RealTextThroughTheUiThreadMaker)
             *result->PageWords()->Items(i),
             matrix.ConvertFrame(*pages->Items(i), TColorFilter::DefaultBackgroundColor(), 1))
             << i;
+}
+
+} // namespace
+
+TEST(TextMatrixProxyTest, RealTextThroughTheUiThreadMaker)
+{
+    // The default makers: the proxy serves the request at once on the UI thread, a few slices
+    // at a time; a longer text takes many requests.
+    for (const char* text : {"Hello, wide world", "Hello, wide world, over and over and over "
+                                                  "again until it takes many requests"}) {
+        SCOPED_TRACE(text);
+        CheckTextThroughTheUiThreadMaker(QString::fromLatin1(text));
+    }
 }
 
 TEST(ProgramMatrixTest, BorderOnlyResult)

@@ -4,6 +4,7 @@
 
 #include "core/Exception.h"
 #include "core/color/TColorFilter.h"
+#include "platform/rtf/RtfWriter.h"
 #include "render/richtext/RtfMakerMessageHandler.h"
 #include "render/richtext/SafeRtfMaker.h"
 #include "tests/support/TempFolder.h"
@@ -74,6 +75,37 @@ TEST(RtfMakerTest, SingleLineModeCutsTheStripAndMeasuresTheTail)
     }
     EXPECT_EQ(maker.GetScrollPage(6, vaCenter, true), nullptr);
     EXPECT_FALSE(maker.IsEmpty());
+}
+
+TEST(RtfMakerTest, PageRangesAreThePagesOfTheWholeList)
+{
+    for (const bool singleLine : {true, false}) {
+        SCOPED_TRACE(singleLine ? "slices" : "pages");
+        RtfMaker maker(singleLine, true);
+        const int count = maker.LoadRtf(Rtf(Chinese(40)), 64, 16, false);
+        ASSERT_EQ(count, 10);
+        const auto range = [&](int first, int n) {
+            return singleLine ? maker.GetScrollPages(vaCenter, first, n)
+                              : maker.GetPages(vaCenter, first, n);
+        };
+        const auto whole = range(1, count);
+        ASSERT_EQ(whole->Count(), count);
+        const struct Case
+        {
+            int first;
+            int count;
+            int from; // the first page it gives, 1-based
+            int pages;
+        } cases[] = {{1, 4, 1, 4},  {5, 4, 5, 4}, {9, 4, 9, 2},
+                     {11, 4, 0, 0}, {0, 2, 1, 1}, {3, 0, 0, 0}};
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.first << "+" << c.count);
+            const auto pages = range(c.first, c.count);
+            ASSERT_EQ(pages->Count(), c.pages);
+            for (int i = 0; i < c.pages; ++i)
+                EXPECT_EQ(*pages->Items(i), *whole->Items(c.from - 1 + i)) << i;
+        }
+    }
 }
 
 TEST(RtfMakerTest, PagedModeMeasuresTheLastPage)
@@ -150,7 +182,7 @@ TEST(RtfMakerTest, FileReloadsOnlyWhenNameOrTimeChanges)
     const QString plain = folder.File(QStringLiteral("text.txt"));
     WriteFile(plain, QByteArray("AB"));
     EXPECT_EQ(maker.LoadFile(plain, 500, 16, false), 1);
-    EXPECT_EQ(maker.Edit().toPlainText(), QStringLiteral("AB"));
+    EXPECT_EQ(maker.Document().toPlainText(), QStringLiteral("AB"));
 }
 
 TEST(RtfMakerTest, UnreadableFileRaisesAndIsNotRemembered)
@@ -189,7 +221,8 @@ TEST(RtfMakerTest, YellowTextInDualColourComesOutYellow)
     filter.SetColorMode(2, 0); // dual colour, quantising
     RtfMaker dual(false, false, filter);
     ASSERT_EQ(dual.LoadRtf(yellow, 64, 16, false), 1);
-    EXPECT_TRUE(dual.Edit().RTF().contains(QStringLiteral("\\red0\\green0\\blue255")));
+    EXPECT_TRUE(QString::fromLatin1(RtfWriter::Write(&dual.Document()))
+                    .contains(QStringLiteral("\\red0\\green0\\blue255")));
     const auto page = dual.GetPage(1, vaTop, true);
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(Colours(*page), (QSet<QRgb>{qRgb(0, 0, 0), qRgb(255, 255, 0)}));
@@ -197,7 +230,8 @@ TEST(RtfMakerTest, YellowTextInDualColourComesOutYellow)
     filter.SetColorMode(3, 0); // full colour: the text is left as it is
     RtfMaker full(false, false, filter);
     ASSERT_EQ(full.LoadRtf(yellow, 64, 16, false), 1);
-    EXPECT_TRUE(full.Edit().RTF().contains(QStringLiteral("\\red255\\green255\\blue0")));
+    EXPECT_TRUE(QString::fromLatin1(RtfWriter::Write(&full.Document()))
+                    .contains(QStringLiteral("\\red255\\green255\\blue0")));
     const auto fullPage = full.GetPage(1, vaTop, true);
     ASSERT_NE(fullPage, nullptr);
     EXPECT_TRUE(Colours(*fullPage).contains(qRgb(255, 255, 0)));
