@@ -27,7 +27,7 @@ namespace {
 // Layout positions are fractional; a page takes whole pixels.
 constexpr double kEpsilon = 1e-6;
 // Width in pixels of one drawn piece of a scrolling strip (whole slices; at least one slice).
-constexpr int kTileWidth = 16384;
+constexpr int kTileWidth = 8192;
 // Glyphs in one drawn piece of the strip's line: a tile draws the pieces that reach into it, so
 // a piece short against a tile keeps the glyphs drawn outside the tile few.
 constexpr qsizetype kPieceGlyphs = 64;
