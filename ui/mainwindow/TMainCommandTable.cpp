@@ -6,12 +6,12 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPair>
 #include <QToolBar>
 
 #include <cstdlib>
 
-namespace
-{
+namespace {
 const QString kSection = QStringLiteral("TMainForm");
 
 enum Menu
@@ -28,16 +28,20 @@ enum Menu
 
 QString Text(const char* name, const char16_t* caption)
 {
-    return TLanguageHandler::Current().GetText(kSection, QLatin1String(name) + QStringLiteral(".Caption"),
-                                               QString::fromUtf16(caption));
+    return TLanguageHandler::Current().GetText(
+        kSection, QLatin1String(name) + QStringLiteral(".Caption"), QString::fromUtf16(caption));
 }
 } // namespace
 
 const QList<TMenuInfo>& TMainCommandTable::Menus()
 {
     static const QList<TMenuInfo> menus = {
-        {"mnuFile", u"文件(&F)"},   {"mnuInsert", u"插入(&I)"},  {"mnuSetting", u"设置(&S)"},
-        {"mnuDebug", u"调试(&D)"},  {"mnuColony", u"集群(&C)"},  {"mnuLanguage", u"语言(&L)"},
+        {"mnuFile", u"文件(&F)"},
+        {"mnuInsert", u"插入(&I)"},
+        {"mnuSetting", u"设置(&S)"},
+        {"mnuDebug", u"调试(&D)"},
+        {"mnuColony", u"集群(&C)"},
+        {"mnuLanguage", u"语言(&L)"},
         {"ActionShowDialogAbout", u"关于(&A)"},
     };
     return menus;
@@ -223,7 +227,8 @@ QString TMainCommandTable::ToolCaption(const QString& text)
     int best = -1;
     for (int i = 0; i < text.size(); ++i)
         if (text.at(i) == QLatin1Char(' ') &&
-            (best < 0 || std::abs(2 * i - int(text.size())) < std::abs(2 * best - int(text.size()))))
+            (best < 0 ||
+             std::abs(2 * i - int(text.size())) < std::abs(2 * best - int(text.size()))))
             best = i;
     if (best < 0)
         return text;
@@ -243,10 +248,27 @@ void TMainCommandTable::Retranslate()
         if (QAction* action = mToolByName.value(QLatin1String(info.Name))) {
             const QString text = Text(info.Name, info.Caption);
             action->setText(text);
-            action->setIconText(ToolCaption(text));
             action->setToolTip(text);
         }
     }
+    // When one caption takes two lines, every caption does (a one-line caption gets an empty
+    // second line), so the pictures of the bar stay on one line.
+    QList<QPair<QAction*, QString>> captions;
+    bool twoLines = false;
+    for (const TToolButtonInfo& info : ToolButtons()) {
+        QAction* action = info.Name ? ToolAction(QLatin1String(info.Name)) : nullptr;
+        if (!action)
+            continue;
+        // The caption the button would show by itself (the text without its mnemonic).
+        action->setIconText(QString());
+        const QString caption = ToolCaption(action->iconText());
+        twoLines = twoLines || caption.contains(QLatin1Char('\n'));
+        captions.append({action, caption});
+    }
+    for (const auto& [action, caption] : captions)
+        action->setIconText(twoLines && !caption.contains(QLatin1Char('\n'))
+                                ? caption + QLatin1Char('\n')
+                                : caption);
     for (int i = 0; i < mMenus.size(); ++i)
         mMenus[i]->setTitle(Text(Menus()[i].Name, Menus()[i].Caption));
 }
