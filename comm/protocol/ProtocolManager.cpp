@@ -96,26 +96,15 @@ std::unique_ptr<TProtocolResult> ProtocolManager::SendBuffer(std::uint8_t linkTy
                                                                 : ResultCodeType::OpenPortFail);
     }
 
-    bool runsOut = false;
-    if (mFinalStep) {
-        // Every step before this one was acknowledged and the card has the new content: once
-        // the request is sent the card acts on it, and only its answer tells whether it did,
-        // so a cancel from here on lets the wait end by itself. A cancel that came before
-        // still keeps the request from going out (the transport was cancelled as it was made).
-        QMutexLocker lock(&mCurrentLock);
-        runsOut = !mCancelled.load();
-        mCurrentRunsOut = runsOut;
-    }
     std::unique_ptr<TProtocolResult> result = processor->Execute(frame);
     {
         QMutexLocker lock(&mCurrentLock);
         mCurrent = nullptr;
-        mCurrentRunsOut = false;
     }
     processor.reset();
-    // An exchange the user cancelled says so, whatever the wait left behind; the last step
-    // reports what the card did.
-    if (mCancelled.load() && !result->IsSuccess() && !runsOut)
+    // An exchange the user cancelled says so, whatever the wait left behind; a reply the card
+    // got in before the cancel still counts as what it is.
+    if (mCancelled.load() && !result->IsSuccess())
         result->SetState(ResultCodeType::CancelSending);
     return result;
 }
@@ -152,7 +141,7 @@ void ProtocolManager::CancelCurrent()
 {
     QMutexLocker lock(&mCurrentLock);
     mCancelled.store(true);
-    if (mCurrent && !mCurrentRunsOut) {
+    if (mCurrent) {
         mCurrent->Cancel();
         mCurrent = nullptr;
     }
@@ -443,14 +432,7 @@ ProtocolManager::SendContentFiles(TMonitorInfo& screen, quint16 fileType, const 
         return result;
 
     screen.DisplayInfo().SetOpenScreen(true);
-    mFinalStep = true;
-    try {
-        result = SetScreenSwitch(screen);
-    } catch (...) {
-        mFinalStep = false;
-        throw;
-    }
-    mFinalStep = false;
+    result = SetScreenSwitch(screen);
     result->SetStep(TransferStep::ScreenOn);
     // The card did not confirm the screen going on: as far as anyone knows it is still off.
     if (!result->IsSuccess())

@@ -101,9 +101,9 @@ public:
                                                              const QStringList& names);
     // The content download: screen off, "CLEAR_CONTENT", every file's packets, "SAVE_CONTENT"
     // with its extra seconds, screen on. The first step that fails ends it, and the screen
-    // stays off. Every result names its step (and file and packet); a cancel that comes once
-    // the screen-on request is on its way lets that last wait run, so a card that answers it
-    // gives a success, as its screen shows the new content.
+    // stays off. Every result names its step (and file and packet). A cancel ends the step in
+    // progress at once, the screen-on included, and nothing more is sent; the result is that
+    // step's, so it still tells how far the card acknowledged the download.
     virtual std::unique_ptr<TProtocolResult>
     SendContentFiles(TMonitorInfo& screen, quint16 fileType, const QList<int>& sizes,
                      const QList<QByteArray>& files, const QStringList& names);
@@ -167,13 +167,7 @@ private:
     int mFrameLength;
     ProcessorFactory mFactory;
     std::atomic<bool> mCancelled{false};
-    // The exchange about to run is the download's last (switching the screen on).
-    bool mFinalStep = false;
-    // Guards mCurrent and mCurrentRunsOut: a cancel from another thread reaches the transport
-    // only while it lives.
+    // Guards mCurrent: a cancel from another thread reaches the transport only while it lives.
     QMutex mCurrentLock;
     ProcessorBase* mCurrent = nullptr;
-    // The transport in use carries the download's last request, already on its way: a cancel
-    // no longer cuts its wait short.
-    bool mCurrentRunsOut = false;
 };

@@ -11,6 +11,7 @@
 #include "core/colony/ColonyClientInfo.h"
 #include "core/settings/TCommunicationParameter.h"
 #include "core/settings/TMonitorInfo.h"
+#include "tests/support/card/RequestTiming.h"
 #include "tests/support/card/SimCardFrame.h"
 #include "tests/support/card/SimulatedUdpCard.h"
 
@@ -850,9 +851,9 @@ TEST_F(ProtocolManagerUdpTest, ACancelRacingADownloadNeverEndsInASuccessAfterIt)
 namespace {
 
 // A cancel raised by the card itself as it answers a step, its answer held back a moment, so
-// the cancel lands while that answer is on its way: on the last step (the screen going on, after the content was saved) the card
-// shows the new content and the download reports the success the card's answer tells; on any
-// earlier step the download stops there, cancelled, and the screen stays off.
+// the cancel lands while that answer is on its way: the download stops at that step, cancelled,
+// whichever step it is (the screen going on after the save included), and the screen is not
+// taken for on, since the card did not confirm it.
 TEST_F(ProtocolManagerUdpTest, ACancelAsTheCardAnswersReportsWhatTheCardDid)
 {
     FileSet set;
@@ -870,7 +871,7 @@ TEST_F(ProtocolManagerUdpTest, ACancelAsTheCardAnswersReportsWhatTheCardDid)
         int seen; // requests of the download the card saw
     };
     const Case cases[] = {
-        {"the screen going on", 50, "S1", ResultCodeType::Success, TransferStep::ScreenOn,
+        {"the screen going on", 50, "S1", ResultCodeType::CancelSending, TransferStep::ScreenOn,
          TransferStep::ScreenOn, 5},
         {"the save", 21, "SAVE_CONTENT", ResultCodeType::CancelSending, TransferStep::SaveContent,
          TransferStep::ScreenOn, 4},
@@ -909,6 +910,72 @@ TEST_F(ProtocolManagerUdpTest, ACancelAsTheCardAnswersReportsWhatTheCardDid)
         EXPECT_EQ(mScreen.DisplayInfo().OpenScreen(), c.state == ResultCodeType::Success);
         // The cancel stays for what the manager would do next.
         EXPECT_EQ(manager.ClearContent(mScreen)->State(), ResultCodeType::CancelSending);
+    }
+    mScreen.CommunicationParameter().NetWork().SetPort(mCard.Port());
+}
+
+// A cancel while the card is silent at a step of the download, wherever it lands, the screen-on
+// after the save included: the wait ends at once (far sooner than its minute), that request is
+// not sent again and nothing follows it; the result names the step, so it still tells how far
+// the card acknowledged the download, and the screen is not taken for on.
+TEST_F(ProtocolManagerUdpTest, ACancelDuringASilentStepEndsItAtOnceAndSendsNothingMore)
+{
+    FileSet set;
+    set.Add(QStringLiteral("A.ACF"), 100, 1);
+    const QStringList whole = ExpectedSequence(set, 512);
+    const TransferStep steps[] = {TransferStep::ScreenOff, TransferStep::ClearContent,
+                                  TransferStep::FilePacket, TransferStep::SaveContent,
+                                  TransferStep::ScreenOn};
+    ASSERT_EQ(whole.size(), int(std::size(steps)));
+    for (int silent = 0; silent < whole.size(); ++silent) {
+        SCOPED_TRACE(whole[silent].toStdString());
+        simcard::SimulatedUdpCard card;
+        ASSERT_TRUE(card.Start());
+        mScreen.CommunicationParameter().NetWork().SetPort(card.Port());
+        mScreen.CommunicationParameter().SetDelay(1200); // a minute per wait
+        mScreen.DisplayInfo().SetOpenScreen(true);
+        ProtocolManager manager;
+        // The request `silent` (counting from 0) and its resends go unanswered; the card's
+        // seeing it raises the cancel.
+        Fault drop;
+        drop.kind = FaultKind::Drop;
+        const auto silenceNext = [&] {
+            for (int i = 0; i < ProcessorBase::kSendAttempts; ++i)
+                card.Card().QueueFault(drop);
+        };
+        int answered = 0;
+        card.Card().SetOnAnswered([&](const simcard::CardFrame&) {
+            if (++answered == silent)
+                silenceNext();
+        });
+        card.Card().SetOnUnanswered([&] { manager.CancelCurrent(); });
+        if (silent == 0)
+            silenceNext();
+        // A wait sat out ends here, and the test fails on it.
+        simcard::ExchangeWatchdog watchdog([] { LinkTiming::AdvanceClockMs(3600 * 1000); },
+                                           15000);
+        const auto result = manager.SendContentFiles(mScreen, 4, set.sizes, set.files, set.names);
+        EXPECT_FALSE(watchdog.Fired()) << "the wait ran on after the cancel";
+        card.Card().SetOnAnswered({});
+        card.Card().SetOnUnanswered({});
+        card.Card().ClearFaults();
+        ASSERT_NE(result, nullptr);
+        EXPECT_EQ(result->State(), ResultCodeType::CancelSending)
+            << ResultCodeTypeName(result->State()).toStdString();
+        EXPECT_EQ(result->Step(), steps[silent]);
+        EXPECT_FALSE(mScreen.DisplayInfo().OpenScreen());
+        EXPECT_EQ(manager.ClearContent(mScreen)->State(), ResultCodeType::CancelSending);
+        // A request answered after the download: whatever the download sent reached the card
+        // before it.
+        ProtocolManager probe;
+        EXPECT_EQ(probe.QueryDisplayParams(mScreen)->State(), ResultCodeType::Success);
+        const QList<simcard::ReceivedRequest> requests = card.Card().Requests();
+        ASSERT_EQ(requests.size(), silent + 2) << "a request went out after the cancel";
+        EXPECT_EQ(card.Card().RequestSequence().mid(0, silent + 1).join(u' ').toStdString(),
+                  whole.mid(0, silent + 1).join(u' ').toStdString());
+        EXPECT_EQ(requests.last().frame.code, 51);
+        EXPECT_TRUE(card.Card().Problems().isEmpty())
+            << card.Card().Problems().join(u'\n').toStdString();
     }
     mScreen.CommunicationParameter().NetWork().SetPort(mCard.Port());
 }
