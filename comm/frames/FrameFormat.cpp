@@ -42,8 +42,8 @@ bool ReadFourDigits(const char* in, int& value)
 
 bool IsValidCommandCode(int code)
 {
-    if (code >= 5000)
-        code -= 5000;
+    if (code >= FrameFormat::kReplyCodeOffset)
+        code -= FrameFormat::kReplyCodeOffset;
     switch (code) {
     case 0:
     case 1:

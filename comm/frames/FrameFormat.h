@@ -25,6 +25,9 @@ constexpr int kOverhead = kHeaderLength + kTrailerLength; // 24 bytes around the
 // The length field has four digits, so no body can be longer.
 constexpr int kMaxBodyLength = 9999;
 
+// A card may answer a request with its code or with the code plus this.
+constexpr int kReplyCodeOffset = 5000;
+
 constexpr char kStartMarker[] = "QBB";
 constexpr char kEndMarker[] = "QBE";
 constexpr char kSystemAddress[] = "0001";

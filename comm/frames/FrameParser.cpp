@@ -20,6 +20,7 @@ void FrameParser::Clear()
 {
     DropBuffer();
     mRejected = 0;
+    mGarbledReplies = 0;
     mLastRejection.clear();
     mChecks = 0;
 }
@@ -39,10 +40,13 @@ qsizetype FrameParser::Buffered() const
     return qsizetype(StreamEnd() - std::min(live, StreamEnd()));
 }
 
-void FrameParser::Reject(const QString& reason)
+void FrameParser::Reject(const QString& reason, int code)
 {
     ++mRejected;
     mLastRejection = reason;
+    const int request = code % FrameFormat::kReplyCodeOffset;
+    if (code >= 0 && (mAwaitedCode < 0 || request == mAwaitedCode))
+        ++mGarbledReplies;
 }
 
 void FrameParser::Accept(qint64 start)
@@ -71,12 +75,13 @@ FrameParser::Outcome FrameParser::Feed(const QByteArray& bytes, ReplyFrame& fram
         mWaiting.erase(start);
         QString reason;
         qint64 frameEnd = 0;
-        if (CheckAt(start, frame, reason, frameEnd) == Check::Valid) {
+        int code = -1;
+        if (CheckAt(start, frame, reason, frameEnd, code) == Check::Valid) {
             Accept(start);
             return Outcome::Accepted;
         }
         if (head)
-            Reject(reason);
+            Reject(reason, code);
     }
 
     // Frame starts not looked at yet.
@@ -95,13 +100,14 @@ FrameParser::Outcome FrameParser::Feed(const QByteArray& bytes, ReplyFrame& fram
         mScanFrom = start + 1;
         QString reason;
         qint64 frameEnd = 0;
-        switch (CheckAt(start, frame, reason, frameEnd)) {
+        int code = -1;
+        switch (CheckAt(start, frame, reason, frameEnd, code)) {
         case Check::Valid:
             Accept(start);
             return Outcome::Accepted;
         case Check::Invalid:
             if (mWaiting.empty())
-                Reject(reason);
+                Reject(reason, code);
             break;
         case Check::Incomplete:
             mWaiting.emplace(start, frameEnd);
@@ -126,9 +132,10 @@ void FrameParser::Compact()
 }
 
 FrameParser::Check FrameParser::CheckAt(qint64 start, ReplyFrame& frame, QString& reason,
-                                        qint64& end) const
+                                        qint64& end, int& headerCode) const
 {
     ++mChecks;
+    headerCode = -1;
     const qsizetype offset = qsizetype(start - mBase);
     const qsizetype available = mBuffer.size() - offset;
     if (available < FrameFormat::kOverhead)
@@ -149,6 +156,7 @@ FrameParser::Check FrameParser::CheckAt(qint64 start, ReplyFrame& frame, QString
         reason = QStringLiteral("unknown code %1").arg(code);
         return Check::Invalid;
     }
+    headerCode = code;
     int length = 0;
     if (!FrameFormat::ReadFourDigits(p + 15, length)) {
         reason = QStringLiteral("length field %1").arg(QString::fromLatin1(p + 15, 4));

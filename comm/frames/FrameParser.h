@@ -39,8 +39,14 @@ public:
     void Clear();
     // Bytes kept because they may still belong to a reply.
     qsizetype Buffered() const;
+    // The request whose reply is awaited, by its code; -1 (the default) for any request. A
+    // frame dropped although it carried a reply's address pair and that code (or it + 5000),
+    // its fault lying in its length, end marker or checksum, counts as a garbled reply to it.
+    void SetAwaitedCode(int requestCode) { mAwaitedCode = requestCode; }
     // Frames dropped since the last Clear, and why the last one was.
     int RejectedCount() const { return mRejected; }
+    // Of them, the garbled replies to the awaited request.
+    int GarbledReplyCount() const { return mGarbledReplies; }
     const QString& LastRejection() const { return mLastRejection; }
     // Frame checks made since the last Clear (the parser's work, for cost checks).
     qint64 CheckCount() const { return mChecks; }
@@ -54,10 +60,12 @@ private:
     };
 
     // Checks the frame starting at stream position `start`. Incomplete when its header has
-    // not arrived, or with `end` set to the stream position its last byte needs.
-    Check CheckAt(qint64 start, ReplyFrame& frame, QString& reason, qint64& end) const;
+    // not arrived, or with `end` set to the stream position its last byte needs. `code` is
+    // the frame's code once its address pair and code have passed, else -1.
+    Check CheckAt(qint64 start, ReplyFrame& frame, QString& reason, qint64& end, int& code) const;
     void Accept(qint64 start);
-    void Reject(const QString& reason);
+    // `code`: the dropped frame's code when its address pair and code passed, else -1.
+    void Reject(const QString& reason, int code = -1);
     void DropBuffer();
     void Compact();
     qint64 StreamEnd() const { return mBase + mBuffer.size(); }
@@ -73,6 +81,8 @@ private:
     std::map<qint64, qint64> mWaiting;
     std::set<std::pair<qint64, qint64>> mWaitingByEnd;
     int mRejected = 0;
+    int mGarbledReplies = 0;
+    int mAwaitedCode = -1;
     QString mLastRejection;
     mutable qint64 mChecks = 0;
 };

@@ -1,6 +1,8 @@
 // The outcome of one exchange.
 #include "comm/frames/TProtocolResult.h"
 
+#include "core/language/TLanguageHandler.h"
+
 void TProtocolResult::SetStatusReply(int cardStatus)
 {
     mCardStatus = cardStatus;
@@ -13,4 +15,13 @@ void TProtocolResult::SetStep(TransferStep step, const QString& file, int packet
     mStepFile = file;
     mStepPacket = packet;
     mStepPacketCount = packetCount;
+}
+
+QString TProtocolResult::StateText() const
+{
+    const TLanguageHandler& language = TLanguageHandler::Current();
+    if (mReplyGarbled && mState == ResultCodeType::UnauthorizedAccessReplyPacket)
+        return language.GetMessage(QStringLiteral("Comm.GarbledReply"),
+                                   QStringLiteral("控制卡的回复已损坏，无法识别。"));
+    return language.GetMessage(ResultCodeTypeLanguageKey(mState), QStringLiteral("未知错误"));
 }

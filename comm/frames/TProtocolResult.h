@@ -13,7 +13,8 @@
 #include <vector>
 
 // The part of a file transfer or content download an exchange belonged to.
-enum class TransferStep : quint8 {
+enum class TransferStep : quint8
+{
     None,         // a single command, not part of a transfer
     ScreenOff,    // "S0" before the content is cleared
     ClearContent, // "CLEAR_CONTENT"
@@ -43,6 +44,14 @@ public:
     const QByteArray& ReplyData() const { return mReplyData; }
     void SetReplyData(const QByteArray& data) { mReplyData = data; }
 
+    // No reply was accepted, but the card answered with a frame that failed its check (a
+    // garbled reply) rather than staying silent.
+    bool ReplyGarbled() const { return mReplyGarbled; }
+    void SetReplyGarbled(bool garbled) { mReplyGarbled = garbled; }
+    // What the state means for the user (the language text "Comm." + its name), or that the
+    // card's reply was garbled.
+    QString StateText() const;
+
     // Text of the error that ended the exchange, if any.
     const QString& ErrorText() const { return mErrorText; }
     void SetErrorText(const QString& text) { mErrorText = text; }
@@ -70,7 +79,10 @@ public:
     void SetObjects(std::vector<std::any> objects) { mObjects = std::move(objects); }
 
     // A new result with the same values; the referenced context objects are shared.
-    std::unique_ptr<TProtocolResult> Clone() const { return std::make_unique<TProtocolResult>(*this); }
+    std::unique_ptr<TProtocolResult> Clone() const
+    {
+        return std::make_unique<TProtocolResult>(*this);
+    }
 
     bool IsSuccess() const { return mState == ResultCodeType::Success; }
 
@@ -81,6 +93,7 @@ private:
     quint16 mReplyCode = 0;
     QByteArray mReplyData;
     QString mErrorText;
+    bool mReplyGarbled = false;
     int mCardStatus = 0;
     TransferStep mStep = TransferStep::None;
     QString mStepFile;

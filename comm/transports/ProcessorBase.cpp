@@ -1,6 +1,7 @@
 // The send-wait-resend loop shared by every transport.
 #include "comm/transports/ProcessorBase.h"
 
+#include "comm/frames/FrameFormat.h"
 #include "comm/transports/LinkTiming.h"
 #include "core/Exception.h"
 #include "core/buffers/IBuffer.h"
@@ -36,7 +37,15 @@ std::unique_ptr<TProtocolResult> ProcessorBase::ExecuteBytes(const QByteArray& f
         QMutexLocker lock(&mLock);
         mGeneration = 0;
         mReplyGeneration = 0;
+        mGarbledReply = false;
+        mResult.SetReplyGarbled(false);
         mSentAtMs = LinkTiming::NowMs();
+        // Replies carry the request's code (or it + 5000); any code for a frame too short
+        // to say.
+        int code = 0;
+        const bool coded = frame.size() >= FrameFormat::kHeaderLength &&
+                           FrameFormat::ReadFourDigits(frame.constData() + 11, code);
+        mParser.SetAwaitedCode(coded ? code : -1);
     }
     try {
         Send(frame);
@@ -62,6 +71,9 @@ std::unique_ptr<TProtocolResult> ProcessorBase::ExecuteBytes(const QByteArray& f
     mCancelled.store(false);
 
     QMutexLocker lock(&mLock);
+    // No reply was accepted, but the card did answer: say so rather than that it was silent.
+    if (mGarbledReply && mResult.State() == ResultCodeType::UnauthorizedAccessReplyPacket)
+        mResult.SetReplyGarbled(true);
     return mResult.Clone();
 }
 
@@ -139,6 +151,7 @@ int ProcessorBase::DataReceived(const QByteArray& bytes)
 {
     QMutexLocker lock(&mLock);
     const int rejectedBefore = mParser.RejectedCount();
+    const int garbledBefore = mParser.GarbledReplyCount();
     ReplyFrame frame;
     const FrameParser::Outcome outcome = mParser.Feed(bytes, frame);
     const bool rejected = mParser.RejectedCount() != rejectedBefore;
@@ -147,9 +160,14 @@ int ProcessorBase::DataReceived(const QByteArray& bytes)
     if (outcome != FrameParser::Outcome::Accepted) {
         // The card answered, but not with a reply that can be used: waiting on would only
         // wait out the time, so the wait ends and the frame goes again. The state stays
-        // UnauthorizedAccessReplyPacket; a good reply fed after this one still counts.
-        if (rejected)
+        // UnauthorizedAccessReplyPacket; a good reply fed after this one still counts. A
+        // frame that may be someone else's leaves the wait running.
+        const bool garbledReply =
+            RepliesComeFromTheCardAlone() ? rejected : mParser.GarbledReplyCount() != garbledBefore;
+        if (garbledReply) {
+            mGarbledReply = true;
             mReplyEvent.Set();
+        }
         return 1;
     }
     mResult.SetReplyCode(frame.code);

@@ -40,9 +40,11 @@ public:
 
     // Received bytes from the kind's receive path, on any thread. 0 when a reply frame has been
     // accepted (the reply event is then signalled), 1 to take more bytes. A frame that fails a
-    // check is dropped and logged and ends the wait for this send (the event is signalled with
-    // the state left at UnauthorizedAccessReplyPacket), so the frame is sent again at once;
-    // bytes that follow it are still parsed, and a good reply among them is accepted.
+    // check is dropped and logged; bytes that follow it are still parsed, and a good reply
+    // among them is accepted. When the dropped frame is the card's garbled reply to this
+    // request, the wait for this send ends (the event is signalled with the state left at
+    // UnauthorizedAccessReplyPacket), so the frame is sent again at once; any other dropped
+    // frame leaves the wait running.
     int DataReceived(const QByteArray& bytes);
 
     // Sends begun in the exchange in progress (or the last one), and the send during which
@@ -69,6 +71,13 @@ protected:
     // When the wait for the reply to the last send ends.
     qint64 ReplyDeadlineMs(int timeoutMs) const;
 
+    // True when everything the link receives comes from the card the frame went to (a serial
+    // line, a UDP link to the card's address, a relay terminal): a frame that fails its check
+    // is then the card's garbled reply. False where anyone may answer (a broadcast, the direct
+    // link): a dropped frame counts as this request's garbled reply only when it carries a
+    // reply's address pair and the request's code. Asked by the receive path.
+    virtual bool RepliesComeFromTheCardAlone() const { return true; }
+
     bool Cancelled() const { return mCancelled.load(); }
     // False when cancelled, or when the reply is already here and a resend would be wasted.
     bool MayTransmit() const;
@@ -90,6 +99,8 @@ private:
     // accepted before a send begins (and ends the exchange) or counts for that send.
     int mGeneration = 0;
     int mReplyGeneration = 0;
+    // A reply to this request failed its check during the exchange.
+    bool mGarbledReply = false;
     // When the last send began, by the link clock: its wait counts from there, so the time
     // spent transmitting is part of it.
     qint64 mSentAtMs = 0;

@@ -143,14 +143,11 @@ void TDealUdpDataThread::ReadPending()
 
 bool TDealUdpDataThread::FromPeer(const Endpoint& sender)
 {
-    if (mAnySender)
+    // A broadcast reaches every device of the segment, so no sender is told apart by its
+    // address: the frame check decides, and a neighbour's datagram that is no reply does not
+    // shut the card's reply out.
+    if (mAnySender || !mPeerKnown)
         return true;
-    if (!mPeerKnown) {
-        // A broadcast: the card that answers first is the one the exchange talks to.
-        mPeer = sender;
-        mPeerKnown = true;
-        return true;
-    }
     return sender.port == mPeer.port && sender.address == mPeer.address;
 }
 

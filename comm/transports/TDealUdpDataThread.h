@@ -41,10 +41,10 @@ public:
     // the frame was not sent to. Set before the first send.
     void SetAnySender(bool anySender) { mAnySender = anySender; }
 
-    // Sends one datagram and from then on takes replies only from `to`:`port`, or, for a
-    // broadcast, from the first sender that answers (any sender with SetAnySender). Datagrams
-    // that came before the first send are dropped. False with the socket's error text when
-    // the datagram did not leave.
+    // Sends one datagram and from then on takes replies only from `to`:`port`; for a broadcast
+    // (and with SetAnySender) from any sender, since whichever card answers is the one the
+    // exchange talks to. Datagrams that came before the first send are dropped. False with the
+    // socket's error text when the datagram did not leave.
     bool SendDatagram(const QByteArray& datagram, const QHostAddress& to, quint16 port,
                       bool broadcast, QString& error);
 

@@ -64,7 +64,8 @@ bool UdpProcessor::Open()
             TLogHandler::Log(QStringLiteral("UDP receive failed: ") + error);
             ReportReceiveFailure(ResultCodeType::SocketError, error);
         });
-    receiver->SetAnySender(TakesRepliesFromAnySender());
+    mAnySender = TakesRepliesFromAnySender();
+    receiver->SetAnySender(mAnySender);
     QString error;
     if (!receiver->StartAndBind(error)) {
         TLogHandler::Log(QStringLiteral("UDP socket not opened: ") + error);
@@ -158,7 +159,8 @@ void UdpProcessor::Send(const QByteArray& frame)
         sent = mReceiver->SendDatagram(frame, address, port, mBroadcast, error);
     if (!sent) {
         // A datagram that cannot leave ends the exchange, with the socket's own reason.
-        TLogHandler::Log(QStringLiteral("UDP send to %1:%2 failed: %3").arg(mIp).arg(mPort).arg(error));
+        TLogHandler::Log(
+            QStringLiteral("UDP send to %1:%2 failed: %3").arg(mIp).arg(mPort).arg(error));
         ReportReceiveFailure(ResultCodeType::SocketError, error);
     }
 }

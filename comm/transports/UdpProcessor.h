@@ -1,7 +1,8 @@
 // Carries frames to a card over UDP: to the card's address and port, or, when the link's
 // address is the broadcast address, as a broadcast (card search, direct link). Replies are taken
-// only from the address and port the frame went to; for a broadcast, from the card that
-// answered first. The direct link (DirectUdpProcessor) takes them from any sender.
+// only from the address and port the frame went to; for a broadcast, from whichever card's
+// reply passes the frame check first. The direct link (DirectUdpProcessor) takes them from any
+// sender.
 #pragma once
 
 #include "comm/transports/ProcessorBase.h"
@@ -49,6 +50,8 @@ protected:
     // must come from the card the link names.
     virtual bool TakesRepliesFromAnySender() const { return false; }
 
+    // Only a link to the card's own address hears the card alone.
+    bool RepliesComeFromTheCardAlone() const override { return !mBroadcast && !mAnySender; }
     void Send(const QByteArray& frame) override;
     // Receives on this thread while it waits: the socket itself wakes the wait.
     bool WaitForReply(int timeoutMs) override;
@@ -62,6 +65,7 @@ private:
     QString mIp;
     int mPort = 0;
     bool mBroadcast = false;
+    bool mAnySender = false; // TakesRepliesFromAnySender, asked when the link opens
     QString mBroadcastTarget;
     quint16 mBroadcastPort = 0;
     std::unique_ptr<TDealUdpDataThread> mReceiver;

@@ -106,6 +106,53 @@ TEST(FrameParserTest, RejectedFrameIsConsumedAndCounted)
     EXPECT_EQ(parser.Feed(Reply(5050, "0"), frame), FrameParser::Outcome::Accepted);
 }
 
+// Which dropped frames are garbled replies to the request awaited: those with a reply's address
+// pair and the request's code (or it + 5000) whose fault lies in the length, end marker or
+// checksum. A frame of another code, in a request's address order or with a code no card uses
+// is someone else's.
+TEST(FrameParserTest, ADroppedFrameIsAGarbledReplyOnlyWhenItCarriesTheAwaitedCode)
+{
+    const auto badSum = [](QByteArray frame) {
+        frame[frame.size() - 1] = frame.endsWith('0') ? '1' : '0';
+        return frame;
+    };
+    const auto badEnd = [](QByteArray frame) {
+        frame[frame.size() - 5] = 'X';
+        return Resealed(frame);
+    };
+    const auto letterLength = [](QByteArray frame) { return Resealed(frame.replace(15, 4, "00A1")); };
+    struct Case
+    {
+        const char* name;
+        QByteArray frame;
+        int awaited;
+        int garbled;
+    };
+    const Case cases[] = {
+        {"bad checksum, reply code", badSum(Reply(5050, "0")), 50, 1},
+        {"bad checksum, the request's own code", badSum(Reply(50, "0")), 50, 1},
+        {"bad end marker", badEnd(Reply(5050, "0")), 50, 1},
+        {"length with a letter", letterLength(Reply(5050, "0")), 50, 1},
+        {"bad checksum, another request's reply", badSum(Reply(5054, "PMA2,")), 50, 0},
+        {"a request's address order", simcard::WriteFrame("0001", "0000", 50, "S1"), 50, 0},
+        {"a code no card uses", Reply(6, "0"), 50, 0},
+        {"any request awaited", badSum(Reply(5054, "PMA2,")), -1, 1},
+        {"any request awaited, request order", simcard::WriteFrame("0001", "0000", 50, "S1"), -1,
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FrameParser parser;
+        parser.SetAwaitedCode(c.awaited);
+        ReplyFrame frame;
+        EXPECT_EQ(parser.Feed(c.frame, frame), FrameParser::Outcome::NeedMore);
+        EXPECT_EQ(parser.RejectedCount(), 1);
+        EXPECT_EQ(parser.GarbledReplyCount(), c.garbled);
+        parser.Clear();
+        EXPECT_EQ(parser.GarbledReplyCount(), 0);
+    }
+}
+
 TEST(FrameParserTest, BinaryBodyWithMarkerBytesIsKeptWhole)
 {
     const QByteArray body("QBBQBE\x00\x01QBB0000", 15);

@@ -14,6 +14,7 @@
 #include "core/settings/TNetWorkParameterInfo.h"
 #include "core/settings/TSerialPortParameterInfo.h"
 #include "tests/support/card/RequestTiming.h"
+#include "tests/support/card/SimCardFrame.h"
 #include "tests/support/card/SimulatedUdpCard.h"
 
 #include <QElapsedTimer>
@@ -22,6 +23,11 @@
 #include <QUdpSocket>
 
 #include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <condition_variable>
 #include <mutex>
@@ -375,6 +381,138 @@ TEST_F(UdpProcessorTest, TheDirectLinkTakesTheReplyFromTheCardsOwnAddress)
     ASSERT_TRUE(direct.Open());
     EXPECT_EQ(direct.ExecuteBytes(kScreenOn)->State(), ResultCodeType::UnauthorizedAccessReplyPacket);
     EXPECT_TRUE(card.Card().Problems().isEmpty());
+}
+
+// A datagram from another device of the segment (a loopback address of its own), sent with a
+// plain socket so any thread may send it.
+void SendFromNeighbour(quint16 toPort, const QByteArray& bytes)
+{
+    const int socket = ::socket(AF_INET, SOCK_DGRAM, 0);
+    ASSERT_GE(socket, 0);
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    local.sin_addr.s_addr = htonl(0x7F000003); // 127.0.0.3
+    ASSERT_EQ(::bind(socket, reinterpret_cast<const sockaddr*>(&local), sizeof local), 0);
+    sockaddr_in target{};
+    target.sin_family = AF_INET;
+    target.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    target.sin_port = htons(toPort);
+    EXPECT_EQ(::sendto(socket, bytes.constData(), size_t(bytes.size()), 0,
+                       reinterpret_cast<const sockaddr*>(&target), sizeof target),
+              bytes.size());
+    ::close(socket);
+}
+
+QByteArray WithBadChecksum(QByteArray frame)
+{
+    frame[frame.size() - 1] = frame.endsWith('0') ? '1' : '0';
+    return frame;
+}
+
+// Over a broadcast (the direct link, or the network link given the broadcast address) anyone
+// on the segment may send to the transport's port. A neighbour's frame that fails its check and
+// is no reply to this request, coming before the card's own answer, neither ends the wait (the
+// request goes out once) nor shuts the card's reply out.
+TEST_F(UdpProcessorTest, ANeighboursBadFrameOverABroadcastLeavesTheWaitRunning)
+{
+    UdpProcessor::SetBroadcastRoute(simcard::SimulatedUdpCard::BroadcastAddress(), mCard.Port());
+    TNetWorkParameterInfo broadcast;
+    broadcast.SetBroadcast();
+    RegisterTransports();
+    struct Neighbour
+    {
+        const char* what;
+        QByteArray frame;
+    };
+    const Neighbour neighbours[] = {
+        {"another request's garbled reply",
+         WithBadChecksum(simcard::WriteFrame("0000", "0001", 5054, "PMA2,"))},
+        {"a program's own request", simcard::WriteFrame("0001", "0000", 50, "S1")},
+        {"a code no card uses", simcard::WriteFrame("0000", "0001", 6, "0")},
+        {"noise with a start marker", QByteArray("QBB00000001zz##garbage-of-24+bytes")},
+    };
+    for (const char* className : {"DirectUdpProcessor", "UdpProcessor"}) {
+        for (const Neighbour& n : neighbours) {
+            SCOPED_TRACE(std::string(className) + ", " + n.what);
+            mCard.Card().ClearRecords();
+            std::unique_ptr<ProcessorBase> processor = ProcessorRegistry::Instance().Create(
+                QString::fromLatin1(className), &broadcast, kLongWaitMs);
+            auto* udp = dynamic_cast<UdpProcessor*>(processor.get());
+            ASSERT_NE(udp, nullptr);
+            ASSERT_TRUE(processor->Open());
+            // The card's answer leaves a while after the neighbour's frame.
+            Fault late;
+            late.kind = FaultKind::Delay;
+            late.delayMs = 200;
+            mCard.Card().QueueFault(late);
+            const quint16 port = udp->LocalPort();
+            mCard.Card().SetOnAnswered(
+                [&](const simcard::CardFrame&) { SendFromNeighbour(port, n.frame); });
+            simcard::ExchangeWatchdog watchdog([&] { processor->Cancel(); }, kWatchdogMs);
+            const auto result = processor->ExecuteBytes(kScreenOn);
+            mCard.Card().SetOnAnswered({});
+            EXPECT_FALSE(watchdog.Fired());
+            EXPECT_EQ(result->State(), ResultCodeType::Success);
+            EXPECT_EQ(result->ReplyCode(), 5050);
+            EXPECT_EQ(mCard.Card().RequestCount(), 1) << "the neighbour's frame made a resend";
+        }
+    }
+}
+
+// A card that garbles its reply to every send is told apart from a silent one: the result says
+// its reply was garbled, over a link to the card's address and over the direct link alike (there
+// the reply carries the request's code), and each garbled reply makes the resend at once.
+TEST_F(UdpProcessorTest, AGarbledReplyToEverySendIsReportedAsGarbled)
+{
+    UdpProcessor::SetBroadcastRoute(simcard::SimulatedUdpCard::BroadcastAddress(), mCard.Port());
+    TNetWorkParameterInfo broadcast;
+    broadcast.SetBroadcast();
+    RegisterTransports();
+    struct Case
+    {
+        const char* what;
+        const char* className;
+        TNetWorkParameterInfo* link;
+        FaultKind fault; // of every reply
+        bool silent;
+    };
+    const Case cases[] = {
+        {"network link, bad checksums", "UdpProcessor", mLink.get(), FaultKind::BadChecksum,
+         false},
+        {"direct link, bad checksums", "DirectUdpProcessor", &broadcast, FaultKind::BadChecksum,
+         false},
+        {"direct link, bad end markers", "DirectUdpProcessor", &broadcast, FaultKind::BadEndMarker,
+         false},
+        {"network link, silent card", "UdpProcessor", mLink.get(), FaultKind::None, true},
+        {"direct link, silent card", "DirectUdpProcessor", &broadcast, FaultKind::None, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        mCard.Card().ClearRecords();
+        mCard.Card().SetEveryReplyFault(c.fault);
+        mCard.Card().SetSilent(c.silent);
+        // A silent card costs its three waits; a garbled reply must not wait at all.
+        const int waitMs = c.silent ? LinkTiming::TimeoutMs(5) : kLongWaitMs;
+        std::unique_ptr<ProcessorBase> processor = ProcessorRegistry::Instance().Create(
+            QString::fromLatin1(c.className), c.link, waitMs);
+        ASSERT_TRUE(processor->Open());
+        simcard::ExchangeWatchdog watchdog([&] { processor->Cancel(); }, kWatchdogMs);
+        const auto result = processor->ExecuteBytes(kScreenOn);
+        EXPECT_FALSE(watchdog.Fired()) << "the exchange waited out its time";
+        EXPECT_EQ(result->State(), ResultCodeType::UnauthorizedAccessReplyPacket);
+        EXPECT_EQ(result->ReplyGarbled(), !c.silent);
+        const TProtocolResult silence(ResultCodeType::UnauthorizedAccessReplyPacket);
+        EXPECT_EQ(result->StateText() == silence.StateText(), c.silent)
+            << result->StateText().toStdString();
+        const QList<simcard::ReceivedRequest> requests = mCard.Card().Requests();
+        ASSERT_EQ(requests.size(), ProcessorBase::kSendAttempts);
+        if (!c.silent) {
+            for (int i = 1; i < requests.size(); ++i)
+                simcard::ExpectResentWithoutWaiting(requests[i - 1], requests[i], waitMs);
+        }
+    }
+    mCard.Card().SetEveryReplyFault(FaultKind::None);
+    mCard.Card().SetSilent(false);
 }
 
 // Stands in for the system's resolver: counts the names asked for, answers through the system's

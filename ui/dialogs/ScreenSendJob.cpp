@@ -144,8 +144,7 @@ QString ScreenSendJob::FailureReason(const TProtocolResult& result)
     if (!result.ErrorText().trimmed().isEmpty())
         return Reason(result.ErrorText());
     const TLanguageHandler& language = TLanguageHandler::Current();
-    const QString stateText = Reason(language.GetMessage(
-        ResultCodeTypeLanguageKey(result.State()), QStringLiteral("未知错误")));
+    const QString stateText = Reason(result.StateText());
     const QString step = StepText(result);
     if (step.isEmpty())
         return stateText;
@@ -153,7 +152,7 @@ QString ScreenSendJob::FailureReason(const TProtocolResult& result)
         return language.GetMessageFmt(QStringLiteral("Comm.StepCardStatus"),
                                       QStringLiteral("%s时控制卡回复了状态 %d"),
                                       {step, result.CardStatus()});
-    if (result.State() == ResultCodeType::UnauthorizedAccessReplyPacket)
+    if (result.State() == ResultCodeType::UnauthorizedAccessReplyPacket && !result.ReplyGarbled())
         return language.GetMessageFmt(QStringLiteral("Comm.StepNoReply"),
                                       QStringLiteral("%s时控制卡没有回复"), {step});
     return language.GetMessageFmt(QStringLiteral("Comm.StepFailed"), QStringLiteral("%s时%s"),

@@ -247,8 +247,7 @@ void TDlgNetworkSettingLogic::OnFinished(quint8, int, const TCardCommandRunner::
             failText = e.Message();
         }
     } else {
-        failText = TLanguageHandler::Current().GetMessage(ResultCodeTypeLanguageKey(result->State()),
-                                                          QStringLiteral("未知错误"));
+        failText = result->StateText();
     }
     mLastSuccess = success;
     if (success) {

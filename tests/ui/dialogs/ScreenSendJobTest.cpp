@@ -282,6 +282,9 @@ TEST(ScreenSendJobReasonTest, TheReasonNamesTheStepAndWhatTheCardDid)
     };
     TProtocolResult withText = make(ResultCodeType::OpenPortFail, 0, TransferStep::ClearContent);
     withText.SetErrorText(QStringLiteral("串口 COM3 不存在。"));
+    TProtocolResult garbled =
+        make(ResultCodeType::UnauthorizedAccessReplyPacket, 0, TransferStep::ScreenOn);
+    garbled.SetReplyGarbled(true);
     const Case cases[] = {
         {"a silent packet",
          make(ResultCodeType::UnauthorizedAccessReplyPacket, 0, TransferStep::FilePacket,
@@ -296,6 +299,8 @@ TEST(ScreenSendJobReasonTest, TheReasonNamesTheStepAndWhatTheCardDid)
         {"a result of no transfer", make(ResultCodeType::SocketError, 0, TransferStep::None),
          "网络连接错误", "Network error"},
         {"an error text of its own", withText, "串口 COM3 不存在", "串口 COM3 不存在"},
+        {"a garbled reply", garbled, "打开屏幕时控制卡的回复已损坏，无法识别",
+         "while switching the screen on: The card's reply was garbled and could not be read"},
     };
     for (const int language : {2052, 1033}) {
         ShippedLanguage shipped(language);
