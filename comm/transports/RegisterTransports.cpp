@@ -1,4 +1,4 @@
-// The one place where transport kinds are registered by name.
+// The one place where transport kinds are registered by name, and where serial ports are listed.
 #include "comm/transports/RegisterTransports.h"
 
 #include "comm/transports/DirectUdpProcessor.h"
@@ -6,9 +6,16 @@
 #include "comm/transports/SerialPortProcessor.h"
 #include "comm/transports/UdpProcessor.h"
 #include "core/settings/TCommunicationParameter.h"
-#include "core/settings/TSerialPortParameterInfo.h"
 
+#include <QMutex>
 #include <QSerialPortInfo>
+
+namespace {
+
+QMutex gListerLock;
+SerialPortLister gLister;
+
+} // namespace
 
 void RegisterTransports()
 {
@@ -17,13 +24,26 @@ void RegisterTransports()
     registry.Register<DirectUdpProcessor>(QStringLiteral("DirectUdpProcessor"));
     registry.Register<SerialPortProcessor>(QStringLiteral("SerialPortProcessor"));
     registry.Register<GprsProcessor>(QStringLiteral("GprsProcessor"));
-    TSerialPortParameterInfo::SetDefaultPortProvider(FirstListedSerialPort);
 }
 
-QString FirstListedSerialPort()
+void SetSerialPortLister(SerialPortLister lister)
 {
-    const QList<QSerialPortInfo> ports = QSerialPortInfo::availablePorts();
-    return ports.isEmpty() ? QString() : ports.first().portName();
+    QMutexLocker lock(&gListerLock);
+    gLister = std::move(lister);
+}
+
+bool ListSerialPorts(QStringList& names)
+{
+    SerialPortLister lister;
+    {
+        QMutexLocker lock(&gListerLock);
+        lister = gLister;
+    }
+    if (lister)
+        return lister(names);
+    for (const QSerialPortInfo& port : QSerialPortInfo::availablePorts())
+        names << port.portName();
+    return true;
 }
 
 QString ProcessorClassName(std::uint8_t protocolType)

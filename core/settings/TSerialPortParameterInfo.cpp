@@ -5,30 +5,13 @@
 #include "core/database/DbQuery.h"
 #include "core/database/Tdm.h"
 
-#include <QMutex>
-#include <QMutexLocker>
-
-namespace {
-
-QMutex gProviderLock;
-TSerialPortParameterInfo::TDefaultPortProvider gProvider;
-
-} // namespace
-
-void TSerialPortParameterInfo::SetDefaultPortProvider(TDefaultPortProvider provider)
-{
-    QMutexLocker lock(&gProviderLock);
-    gProvider = std::move(provider);
-}
-
 QString TSerialPortParameterInfo::DefaultPortName()
 {
-    TDefaultPortProvider provider;
-    {
-        QMutexLocker lock(&gProviderLock);
-        provider = gProvider;
-    }
-    return provider ? provider() : QString();
+#ifdef Q_OS_WIN
+    return QStringLiteral("COM1");
+#else
+    return QStringLiteral("ttyS0");
+#endif
 }
 
 TSerialPortParameterInfo::TSerialPortParameterInfo(const TSerialPortParameterInfo& other)

@@ -6,16 +6,13 @@
 
 #include <QString>
 
-#include <functional>
-
 class TSerialPortParameterInfo : public ProtocolParameterInfo
 {
 public:
-    // Names the port a new screen starts with. The serial layer sets it at start-up (the
-    // first port the system lists, or "" when it lists none); without one a new screen
-    // names no port. A screen loaded from a project keeps its stored name.
-    using TDefaultPortProvider = std::function<QString()>;
-    static void SetDefaultPortProvider(TDefaultPortProvider provider);
+    // The port a new screen starts with: the name of the platform's first serial port
+    // ("ttyS0"; "COM1" on Windows), given without asking the system which ports it has, since
+    // listing them opens every device and every screen made or copied asks for this. A screen
+    // loaded from a project keeps its stored name; the user picks another in the link settings.
     static QString DefaultPortName();
 
     TSerialPortParameterInfo() = default;

@@ -258,13 +258,27 @@ TEST_F(SerialPortProcessorTest, DeviceNamesAreUsedAsTheyAre)
     EXPECT_EQ(result->State(), ResultCodeType::Success) << result->ErrorText().toStdString();
 }
 
-TEST(SerialPortProcessorCreationTest, ANewScreenTakesTheFirstListedPort)
+TEST(SerialPortProcessorCreationTest, TheSystemsPortsAreListedThroughTheOneLister)
 {
     RegisterTransports();
-    const QList<QSerialPortInfo> ports = QSerialPortInfo::availablePorts();
-    const QString expected = ports.isEmpty() ? QString() : ports.first().portName();
-    EXPECT_EQ(FirstListedSerialPort(), expected);
-    EXPECT_EQ(TSerialPortParameterInfo().PortName(), expected);
+    QStringList expected;
+    for (const QSerialPortInfo& port : QSerialPortInfo::availablePorts())
+        expected << port.portName();
+    QStringList listed;
+    ASSERT_TRUE(ListSerialPorts(listed));
+    EXPECT_EQ(listed, expected);
+    // A test's lister replaces the system's, and an empty one brings it back.
+    SetSerialPortLister([](QStringList& names) {
+        names << QStringLiteral("pty-of-the-test");
+        return true;
+    });
+    listed.clear();
+    ASSERT_TRUE(ListSerialPorts(listed));
+    EXPECT_EQ(listed, QStringList{QStringLiteral("pty-of-the-test")});
+    SetSerialPortLister({});
+    listed.clear();
+    ASSERT_TRUE(ListSerialPorts(listed));
+    EXPECT_EQ(listed, expected);
 }
 
 TEST(SerialPortProcessorCreationTest, RefusesSettingsThatNameNoSerialPort)

@@ -31,8 +31,8 @@ TEST(TCommunicationParameterTest, NewLinkHasTheDocumentedDefaults)
     EXPECT_EQ(link.ProtocolType(), TCommunicationParameter::kSerialPort);
     EXPECT_EQ(link.Delay(), 6);
     EXPECT_EQ(link.FrameLength(), 512);
-    // No serial layer has named a default port in this process: a new screen names none.
-    EXPECT_TRUE(link.SerialPort().PortName().isEmpty());
+    // The platform's first serial port, named without listing the ports.
+    EXPECT_EQ(link.SerialPort().PortName(), TSerialPortParameterInfo::DefaultPortName());
     EXPECT_EQ(link.SerialPort().BaudRate(), 57600);
     EXPECT_EQ(link.NetWork().Ip(), QStringLiteral("192.168.1.133"));
     EXPECT_EQ(link.NetWork().Port(), 5050);
@@ -251,7 +251,7 @@ TEST_F(TCommunicationParameterRowsTest, SavedLinkLoadsBackWithItsPasswordProtect
     // The second link's rows got the next ids and their own values.
     TCommunicationParameter other;
     other.LoadFromDb(id + 1);
-    EXPECT_TRUE(other.SerialPort().PortName().isEmpty());
+    EXPECT_EQ(other.SerialPort().PortName(), TSerialPortParameterInfo::DefaultPortName());
     EXPECT_EQ(other.Gprs().Password(), QStringLiteral("729"));
 
     dm.SetDatabaseFile(QString());
@@ -353,29 +353,16 @@ TEST_F(TCommunicationParameterRowsTest, AFailedInsertReachesTheCaller)
     EXPECT_THROW(link.SaveToDb(2), EDatabaseError);
 }
 
-TEST(TCommunicationParameterTest, NewScreenTakesTheFirstPortTheProviderLists)
+TEST(TCommunicationParameterTest, ANewScreenNamesThePlatformsFirstPortAndACopyKeepsItsOwn)
 {
-    struct Case
-    {
-        QStringList ports;
-        QString expected;
-    };
-    const Case cases[] = {
-        {{QStringLiteral("ttyUSB0"), QStringLiteral("ttyS0")}, QStringLiteral("ttyUSB0")},
-        {{}, QString()},
-    };
-    for (const Case& c : cases) {
-        const QStringList ports = c.ports;
-        TSerialPortParameterInfo::SetDefaultPortProvider(
-            [ports] { return ports.isEmpty() ? QString() : ports.first(); });
-        TCommunicationParameter link;
-        EXPECT_EQ(link.SerialPort().PortName(), c.expected) << ports.join(u',').toStdString();
-        // A copy keeps the screen's name, whatever the provider says now.
-        TSerialPortParameterInfo::SetDefaultPortProvider(
-            [] { return QStringLiteral("ttyACM9"); });
-        const TSerialPortParameterInfo copy(link.SerialPort());
-        EXPECT_EQ(copy.PortName(), c.expected);
-    }
-    TSerialPortParameterInfo::SetDefaultPortProvider({});
-    EXPECT_TRUE(TSerialPortParameterInfo().PortName().isEmpty());
+#ifdef Q_OS_WIN
+    EXPECT_EQ(TSerialPortParameterInfo::DefaultPortName(), QStringLiteral("COM1"));
+#else
+    EXPECT_EQ(TSerialPortParameterInfo::DefaultPortName(), QStringLiteral("ttyS0"));
+#endif
+    TCommunicationParameter link;
+    EXPECT_EQ(link.SerialPort().PortName(), TSerialPortParameterInfo::DefaultPortName());
+    link.SerialPort().SetPortName(QStringLiteral("ttyUSB0"));
+    const TSerialPortParameterInfo copy(link.SerialPort());
+    EXPECT_EQ(copy.PortName(), QStringLiteral("ttyUSB0"));
 }

@@ -41,8 +41,12 @@ void TDlgSearchCardLogic::Search()
     mFoundPort.clear();
     mOutcomes.clear();
     mPortOfTag.clear();
-    mPorts.clear();
-    GetSerialPortNames(mPorts);
+    // Listing the ports opens every serial device: done once per opening of the dialog, and a
+    // search again asks the same ports.
+    if (!mPortsListed) {
+        GetSerialPortNames(mPorts);
+        mPortsListed = true;
+    }
     if (mPorts.isEmpty()) {
         ShowPage(kFailPage);
         return;

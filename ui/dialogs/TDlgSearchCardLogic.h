@@ -77,6 +77,7 @@ private:
     TControlCardInfo mOwnCard;
     Page mPage = kSearchingPage;
     QStringList mPorts;
+    bool mPortsListed = false;
     // Each query's link settings, kept until the dialog goes (the threads work on copies).
     std::vector<std::unique_ptr<TSerialPortParameterInfo>> mLinks;
     QHash<QString, ResultCodeType> mOutcomes;
