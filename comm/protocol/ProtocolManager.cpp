@@ -4,9 +4,9 @@
 #include "comm/frames/ControlCardProtocol.h"
 #include "comm/frames/FileProtocol.h"
 #include "comm/frames/ProtocolHelper.h"
+#include "comm/transports/LinkHold.h"
 #include "comm/transports/LinkTiming.h"
 #include "comm/transports/RegisterTransports.h"
-#include "comm/transports/SerialLineHold.h"
 #include "core/Exception.h"
 #include "core/buffers/IBuffer.h"
 #include "core/colony/ColonyClientInfo.h"
@@ -321,8 +321,8 @@ ProtocolManager::SendFrames(TMonitorInfo* screen, const ColonyClientInfo* client
                             const FramePackets& frames, const QString& name,
                             const std::function<void(int)>& acknowledged)
 {
-    // A serial line stays open from one packet to the next.
-    const SerialLineHold keepLine;
+    // The link (a serial line, a UDP socket) stays open from one packet to the next.
+    const LinkHold keepLink;
     const int count = int(frames.size());
     std::unique_ptr<TProtocolResult> result;
     for (std::size_t k = 0; k < frames.size(); ++k) {
@@ -385,8 +385,9 @@ ProtocolManager::SendContentFiles(TMonitorInfo& screen, quint16 fileType, const 
     if (!IsValidFrameLength(frameLength))
         throw Exception(TCommunicationParameter::FrameLengthErrorText(frameLength));
 
-    // A serial line stays open from the first frame of the download to its last.
-    const SerialLineHold keepLine;
+    // The link (a serial line, a UDP socket) stays open from the first frame of the download
+    // to its last.
+    const LinkHold keepLink;
     const bool wasOpen = screen.DisplayInfo().OpenScreen();
     screen.DisplayInfo().SetOpenScreen(false);
     std::unique_ptr<TProtocolResult> result = SetScreenSwitch(screen);

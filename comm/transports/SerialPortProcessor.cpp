@@ -3,7 +3,7 @@
 
 #include "comm/serial/TComm.h"
 #include "comm/transports/LinkTiming.h"
-#include "comm/transports/SerialLineHold.h"
+#include "comm/transports/LinkHold.h"
 #include "core/Exception.h"
 #include "core/log/TLogHandler.h"
 #include "core/settings/TSerialPortParameterInfo.h"
@@ -68,7 +68,7 @@ bool SerialPortProcessor::Open()
     QString signature;
     bool modemLines = false;
     if (std::unique_ptr<QSerialPort> kept =
-            SerialLineHold::Take(mComm->CommName(), signature, modemLines)) {
+            LinkHold::TakeSerial(mComm->CommName(), signature, modemLines)) {
         if (mComm->AdoptPort(std::move(kept), signature, modemLines))
             return true;
     }
@@ -83,11 +83,11 @@ void SerialPortProcessor::Close()
 {
     if (!mComm->PortOpen())
         return;
-    if (SerialLineHold::Active()) {
+    if (LinkHold::Active()) {
         // Asked before the device is taken out of the component, which forgets them.
         const QString signature = mComm->LineSignature();
         const bool modemLines = mComm->ModemLinesAvailable();
-        SerialLineHold::Keep(mComm->CommName(), signature, modemLines, mComm->TakePort());
+        LinkHold::KeepSerial(mComm->CommName(), signature, modemLines, mComm->TakePort());
     } else {
         mComm->SetPortOpen(false);
     }

@@ -192,6 +192,24 @@ bool TDealUdpDataThread::Wait(qint64 deadlineMs, const StopCheck& stop)
     }
 }
 
+void TDealUdpDataThread::Detach()
+{
+    mOnData = nullptr;
+    mOnError = nullptr;
+}
+
+void TDealUdpDataThread::Rearm(DataCallback onData, ErrorCallback onError)
+{
+    mOnData = std::move(onData);
+    mOnError = std::move(onError);
+    mAnySender = false;
+    // The first send drops whatever came since the last exchange.
+    mArmed = false;
+    mPeerKnown = false;
+    mReplyTaken = false;
+    mPeer = Endpoint{};
+}
+
 void TDealUdpDataThread::Stop()
 {
     mOnData = nullptr;

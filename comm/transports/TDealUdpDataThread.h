@@ -60,6 +60,11 @@ public:
     // Closes the socket; nothing reaches the callbacks afterwards. Datagrams still on their way
     // are dropped with it.
     void Stop();
+    // Lets go of the callbacks and keeps the socket open, for the next exchange of a run
+    // (LinkHold), which takes it over with Rearm: from then on it is as a new one, except
+    // that the socket and its port stay.
+    void Detach();
+    void Rearm(DataCallback onData, ErrorCallback onError);
 
     bool IsOpen() const { return mSocket >= 0; }
     // The local port the socket is bound to; 0 when it is not open.

@@ -26,8 +26,11 @@ public:
     // Binds the socket to a free local port; false when that fails. The socket belongs to the
     // calling thread, which must also run the exchange and close it. A card named by host name
     // is looked up from here on, once for the link: the first send waits for the address up to
-    // the time-out of one reply, and a cancel ends that wait.
+    // the time-out of one reply, and a cancel ends that wait. Within a run (LinkHold) the
+    // socket the last exchange of the same link left is taken over instead.
     bool Open() override;
+    // Closes the socket; within a run it is kept for the next frame when this exchange ended
+    // cleanly: one send, its reply taken, so no other reply is on its way to the socket.
     void Close() override;
 
     // The local port the socket is bound to; 0 before Open.
@@ -57,6 +60,8 @@ protected:
     bool WaitForReply(int timeoutMs) override;
 
 private:
+    // The link's text under which a run keeps the socket.
+    QString HoldKey() const;
     bool ResolveTarget(QHostAddress& address, quint16& port, QString& error) const;
     // Waits for the host name lookup begun by Open, once; false with the reason when it fails
     // or takes longer than the time-out. True at once for an address or a broadcast.

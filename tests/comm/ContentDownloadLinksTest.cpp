@@ -16,6 +16,7 @@
 #include "tests/support/serial/SimulatedSerialCard.h"
 
 #include <QTest>
+#include <QUdpSocket>
 
 #include <gtest/gtest.h>
 
@@ -105,6 +106,7 @@ public:
         return *mRelayCard;
     }
     FakeGprsRelay* Relay() { return mRelay.get(); }
+    simcard::SimulatedUdpCard* Udp() { return mUdp.get(); }
 
 private:
     Link mLink;
@@ -295,6 +297,61 @@ TEST(ContentDownloadSerialLineTest, TheLineStaysOpenFromTheFirstFrameToTheLastAn
     EXPECT_EQ(card.Card().RequestSequence(), files.Expected());
     EXPECT_EQ(openedBetweenPackets, QList<bool>(2 + 3 + 1, false));
     EXPECT_TRUE(opens());
+}
+
+// Whether a UDP port of this machine is still taken by a socket.
+bool PortTaken(quint16 port)
+{
+    QUdpSocket probe;
+    return !probe.bind(QHostAddress(QHostAddress::LocalHost), port, QUdpSocket::DontShareAddress);
+}
+
+// Over UDP, as over the serial line, one socket carries the download from its first frame to
+// its last and is closed when the run ends. An exchange that had to send again closes its
+// socket, so a reply to an earlier send still on its way cannot count for the next frame: the
+// frames after it go out over a fresh one.
+TEST(ContentDownloadUdpSocketTest, OneSocketCarriesTheRunUntilAnExchangeSendsAgain)
+{
+    RegisterTransports();
+    LinkTiming::SetDelayUnitMs(LinkTiming::kSecondMs);
+    Fault drop;
+    drop.kind = FaultKind::Drop;
+    for (const bool dropFirstPacket : {false, true}) {
+        SCOPED_TRACE(dropFirstPacket ? "the first packet's reply dropped" : "every reply");
+        TMonitorInfo screen;
+        screen.CommunicationParameter().SetDelay(3);
+        screen.CommunicationParameter().SetFrameLength(512);
+        CardOnLink card(Link::Udp, screen);
+        ASSERT_TRUE(card.Ready());
+        if (dropFirstPacket)
+            card.Card().QueueFaultFor(4, drop);
+        Files files;
+        ProtocolManager manager;
+        const auto result =
+            manager.SendContentFiles(screen, 4, files.sizes, files.bytes, files.names);
+        ASSERT_EQ(result->State(), ResultCodeType::Success) << result->ErrorText().toStdString();
+        EXPECT_EQ(card.Card().RequestSequence(), files.Expected());
+        for (qsizetype i = 0; i < files.names.size(); ++i)
+            EXPECT_EQ(card.Card().ReceivedFile(files.names[i]), files.bytes[i]);
+
+        const QList<quint16> ports = card.Udp()->SenderPorts();
+        ASSERT_EQ(ports.size(), files.Expected().size() + (dropFirstPacket ? 1 : 0));
+        // The screen-off, the clearing, the first packet and its resend share the first socket.
+        const qsizetype fresh = dropFirstPacket ? 4 : ports.size();
+        for (qsizetype i = 0; i < ports.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(ports[i], i < fresh ? ports.first() : ports.last());
+        }
+        if (dropFirstPacket) {
+            EXPECT_NE(ports.first(), ports.last());
+        }
+        EXPECT_FALSE(PortTaken(ports.first()));
+        EXPECT_FALSE(PortTaken(ports.last())) << "the socket outlived the run";
+        EXPECT_TRUE(card.Card().Problems().isEmpty())
+            << card.Card().Problems().join(u'\n').toStdString();
+    }
+    LinkTiming::SetDelayUnitMs(0);
+    LinkTiming::ResetClock();
 }
 
 TEST(ContentDownloadGprsTest, ABusyOfflineOrMissingTerminalIsToldApartFromSilence)

@@ -6,13 +6,17 @@
 #include <QTimer>
 #include <QUdpSocket>
 
+#include <functional>
+
 namespace simcard {
 
 // Owns the sockets; every member runs on the card's thread.
 class UdpCardWorker : public QObject
 {
 public:
-    explicit UdpCardWorker(SimulatedCard& card) : mCard(card) {}
+    UdpCardWorker(SimulatedCard& card, std::function<void(quint16)> onSender)
+        : mCard(card), mOnSender(std::move(onSender))
+    {}
 
     bool Bind(quint16 port, bool listenBroadcast, const QHostAddress& listen,
               const QHostAddress& other, QString& error)
@@ -56,6 +60,7 @@ private:
         while (socket->hasPendingDatagrams()) {
             const QNetworkDatagram datagram = socket->receiveDatagram();
             mPeers.push_back(Peer{datagram.senderAddress(), quint16(datagram.senderPort())});
+            mOnSender(quint16(datagram.senderPort()));
             const int peer = int(mPeers.size()) - 1;
             for (const ReplyChunk& chunk : mCard.Receive(datagram.data(), peer)) {
                 if (chunk.delayMs <= 0)
@@ -78,6 +83,7 @@ private:
     }
 
     SimulatedCard& mCard;
+    std::function<void(quint16)> mOnSender;
     QUdpSocket* mMain = nullptr;
     QUdpSocket* mBroadcast = nullptr;
     QUdpSocket* mOtherPort = nullptr;
@@ -87,14 +93,20 @@ private:
 
 SimulatedUdpCard::SimulatedUdpCard() = default;
 
-SimulatedUdpCard::~SimulatedUdpCard() { Stop(); }
+SimulatedUdpCard::~SimulatedUdpCard()
+{
+    Stop();
+}
 
 bool SimulatedUdpCard::Start(bool listenBroadcast, QString* error)
 {
     Stop();
     mThread = std::make_unique<QThread>();
     mThread->setObjectName(QStringLiteral("SimulatedUdpCard"));
-    mWorker = new UdpCardWorker(mCard);
+    mWorker = new UdpCardWorker(mCard, [this](quint16 port) {
+        QMutexLocker lock(&mSendersLock);
+        mSenderPorts << port;
+    });
     mWorker->moveToThread(mThread.get());
     QObject::connect(mThread.get(), &QThread::finished, mWorker, &QObject::deleteLater);
     mThread->start();
@@ -114,6 +126,18 @@ bool SimulatedUdpCard::Start(bool listenBroadcast, QString* error)
         Stop();
     }
     return bound;
+}
+
+QList<quint16> SimulatedUdpCard::SenderPorts() const
+{
+    QMutexLocker lock(&mSendersLock);
+    return mSenderPorts;
+}
+
+void SimulatedUdpCard::ClearSenderPorts()
+{
+    QMutexLocker lock(&mSendersLock);
+    mSenderPorts.clear();
 }
 
 void SimulatedUdpCard::SetAddresses(const QHostAddress& listen, const QHostAddress& other)

@@ -8,6 +8,8 @@
 #include "tests/support/card/SimulatedCard.h"
 
 #include <QHostAddress>
+#include <QList>
+#include <QMutex>
 #include <QString>
 
 #include <memory>
@@ -38,12 +40,21 @@ public:
     void SetListenPort(quint16 port) { mListenPort = port; }
 
     SimulatedCard& Card() { return mCard; }
+    // The port each datagram the card received came from, in order; ClearSenderPorts forgets
+    // them. Tells whether a run of frames went over one socket.
+    QList<quint16> SenderPorts() const;
+    void ClearSenderPorts();
     QHostAddress Address() const { return mListen; }
     quint16 Port() const { return mPort; }
-    static QHostAddress BroadcastAddress() { return QHostAddress(QStringLiteral("127.255.255.255")); }
+    static QHostAddress BroadcastAddress()
+    {
+        return QHostAddress(QStringLiteral("127.255.255.255"));
+    }
 
 private:
     SimulatedCard mCard;
+    mutable QMutex mSendersLock;
+    QList<quint16> mSenderPorts;
     std::unique_ptr<QThread> mThread;
     UdpCardWorker* mWorker = nullptr; // lives on mThread
     quint16 mPort = 0;

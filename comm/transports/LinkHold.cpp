@@ -1,0 +1,103 @@
+// A card's link kept open between the frames of one run.
+#include "comm/transports/LinkHold.h"
+
+#include "comm/transports/TDealUdpDataThread.h"
+
+#include <QSerialPort>
+
+namespace {
+
+struct KeptLinks
+{
+    int holds = 0;
+    QString device;
+    QString signature;
+    bool modemLines = false;
+    std::unique_ptr<QSerialPort> port;
+    QString socketLink;
+    std::unique_ptr<TDealUdpDataThread> socket;
+};
+
+KeptLinks& Kept()
+{
+    thread_local KeptLinks kept;
+    return kept;
+}
+
+void CloseDevice(std::unique_ptr<QSerialPort> port)
+{
+    if (!port || !port->isOpen())
+        return;
+    // As a transport closes it: what the device still holds is discarded.
+    port->clear(QSerialPort::AllDirections);
+    port->close();
+}
+
+} // namespace
+
+LinkHold::LinkHold()
+{
+    ++Kept().holds;
+}
+
+LinkHold::~LinkHold()
+{
+    KeptLinks& kept = Kept();
+    if (--kept.holds > 0)
+        return;
+    kept.device.clear();
+    CloseDevice(std::move(kept.port));
+    kept.socketLink.clear();
+    kept.socket.reset();
+}
+
+bool LinkHold::Active()
+{
+    return Kept().holds > 0;
+}
+
+void LinkHold::KeepSerial(const QString& device, const QString& signature, bool modemLines,
+                          std::unique_ptr<QSerialPort> port)
+{
+    KeptLinks& kept = Kept();
+    CloseDevice(std::move(kept.port));
+    if (kept.holds <= 0) {
+        CloseDevice(std::move(port));
+        return;
+    }
+    kept.device = device;
+    kept.signature = signature;
+    kept.modemLines = modemLines;
+    kept.port = std::move(port);
+}
+
+std::unique_ptr<QSerialPort> LinkHold::TakeSerial(const QString& device, QString& signature,
+                                                  bool& modemLines)
+{
+    KeptLinks& kept = Kept();
+    if (!kept.port || kept.device != device)
+        return nullptr;
+    kept.device.clear();
+    signature = kept.signature;
+    modemLines = kept.modemLines;
+    return std::move(kept.port);
+}
+
+void LinkHold::KeepSocket(const QString& link, std::unique_ptr<TDealUdpDataThread> socket)
+{
+    KeptLinks& kept = Kept();
+    kept.socket.reset();
+    if (kept.holds <= 0)
+        return; // the socket closes with it
+    kept.socketLink = link;
+    kept.socket = std::move(socket);
+}
+
+std::unique_ptr<TDealUdpDataThread> LinkHold::TakeSocket(const QString& link)
+{
+    KeptLinks& kept = Kept();
+    if (!kept.socket || kept.socketLink != link)
+        return nullptr;
+    kept.socketLink.clear();
+    return std::move(kept.socket);
+}
