@@ -1,16 +1,21 @@
 // A 1 MB content download through the protocol manager against the simulated card: screen off,
-// CLEAR_CONTENT, every file packet, SAVE_CONTENT, screen on, a fresh transport per frame.
+// CLEAR_CONTENT, every file packet, SAVE_CONTENT, screen on, a fresh transport per frame over
+// the one link the run keeps open.
 //
 // Over UDP on loopback the counters give the software's time per exchange beyond the card's
 // own work, beside a raw loopback ping-pong of the same datagram sizes between two plain
 // sockets in the same run: ratio = (download time per exchange - card time per exchange) /
-// raw round trip; bare_transport_us is the same frames through fresh transports without the
-// manager, so the manager's own share shows; ratio_card_side counts the card's whole side (its
-// Qt socket thread included, as a plain blocking client meets it) as the card's own. Over the paced
-// serial leg at 115,200 baud: line_ratio = the line-rate time of every request and reply byte / the
+// raw round trip; bare_transport_us is the same frames through transports of one run without
+// the manager, so the manager's own share shows; ratio_card_side counts the card's whole side
+// (its Qt socket thread included, as a plain blocking client meets it) as the card's own; and
+// card_floor_ratio is the time per exchange over a plain client's round trip of the same frames
+// to the same card (aim: 1.5), so it counts only what the program adds. Over the paced serial
+// leg at 115,200 baud: line_ratio = the line-rate time of every request and reply byte / the
 // measured time.
 #include "bench/support/BenchMain.h"
+#include "bench/support/LoopbackTrips.h"
 #include "comm/protocol/ProtocolManager.h"
+#include "comm/transports/LinkHold.h"
 #include "comm/transports/RegisterTransports.h"
 #include "comm/transports/UdpProcessor.h"
 #include "core/buffers/IBuffer.h"
@@ -28,14 +33,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <sys/time.h>
-#include <unistd.h>
-
-#include <atomic>
-#include <thread>
 
 namespace {
 
@@ -100,89 +97,35 @@ double CardSecondsPerRequest(const QList<QByteArray>& frames)
 }
 
 // Raw loopback round trips of the same datagram sizes between two plain sockets: a request of
-// each frame's size out, a 25-byte reply back.
+// each frame's size out, a 25-byte reply back; the best of three rounds, per trip.
 double RawSecondsPerRoundTrip(const QList<QByteArray>& frames)
 {
-    const int server = socket(AF_INET, SOCK_DGRAM, 0);
-    const int client = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;
-    bind(server, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    getsockname(server, reinterpret_cast<sockaddr*>(&address), &length);
-    timeval wait{1, 0};
-    setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
-    setsockopt(server, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
-
-    std::atomic<bool> stop{false};
-    std::thread peer([&] {
-        char buffer[2048];
-        const char reply[kReplyBytes] = {};
-        while (!stop.load()) {
-            sockaddr_in from{};
-            socklen_t fromLength = sizeof from;
-            const ssize_t n = recvfrom(server, buffer, sizeof buffer, 0,
-                                       reinterpret_cast<sockaddr*>(&from), &fromLength);
-            if (n > 0)
-                sendto(server, reply, sizeof reply, 0, reinterpret_cast<sockaddr*>(&from),
-                       fromLength);
-        }
-    });
-    char buffer[2048];
-    QElapsedTimer clock;
-    clock.start();
-    int done = 0;
+    double best = 0;
     for (int round = 0; round < 3; ++round) {
-        for (const QByteArray& frame : frames) {
-            sendto(client, frame.constData(), size_t(frame.size()), 0,
-                   reinterpret_cast<sockaddr*>(&address), sizeof address);
-            if (recv(client, buffer, sizeof buffer, 0) > 0)
-                ++done;
-        }
+        const double seconds = bench::PlainPeerSeconds(frames, kReplyBytes);
+        best = round == 0 ? seconds : qMin(best, seconds);
     }
-    const double seconds = clock.nsecsElapsed() / 1e9;
-    stop = true;
-    peer.join();
-    close(client);
-    close(server);
-    return seconds / double(qMax(1, done));
+    return best / double(qMax<qsizetype>(1, frames.size()));
 }
 
 // The simulated card's whole side of an exchange (its socket, thread and checks), measured
-// with a plain blocking client: the round trip of each frame to the card and its reply.
+// with a plain blocking client: the round trip of each frame to the card and its reply. The
+// frames are the download's own, in order, so the card takes them as it takes the program's.
 double CardRoundTripSeconds(simcard::SimulatedUdpCard& card, const QList<QByteArray>& frames)
 {
     card.Card().ClearRecords();
-    const int client = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(card.Port());
-    timeval wait{1, 0};
-    setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
-    char buffer[2048];
-    int done = 0;
-    QElapsedTimer clock;
-    clock.start();
-    for (const QByteArray& frame : frames) {
-        sendto(client, frame.constData(), size_t(frame.size()), 0,
-               reinterpret_cast<sockaddr*>(&address), sizeof address);
-        if (recv(client, buffer, sizeof buffer, 0) > 0)
-            ++done;
-    }
-    const double seconds = clock.nsecsElapsed() / 1e9;
-    close(client);
-    return seconds / double(qMax(1, done));
+    int replies = 0;
+    const double seconds = bench::CardTripSeconds(card.Port(), frames, &replies);
+    return seconds / double(qMax(1, replies));
 }
 
-// The same frames through bare transports (a fresh one per frame, no manager), for the
-// manager's share of the time.
+// The same frames through bare transports (a fresh one per frame over the run's one socket,
+// no manager), for the manager's share of the time.
 double BareSecondsPerExchange(simcard::SimulatedUdpCard& card, const QList<QByteArray>& frames)
 {
     TNetWorkParameterInfo link(QStringLiteral("127.0.0.1"), card.Port());
     card.Card().ClearRecords();
+    const LinkHold run;
     QElapsedTimer clock;
     clock.start();
     for (const QByteArray& frame : frames) {
@@ -249,6 +192,8 @@ void BM_ContentDownloadUdp(benchmark::State& state)
     state.counters["ratio"] = (perExchange - cardOwn) / raw;
     // Our side's time beyond what a plain client needs with the same card, over the raw trip.
     state.counters["ratio_card_side"] = (perExchange - cardRoundTrip + raw) / raw;
+    // The download over the raw trips of its own frames to the same card (aim: 1.5).
+    state.counters["card_floor_ratio"] = perExchange / cardRoundTrip;
 }
 BENCHMARK(BM_ContentDownloadUdp)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 

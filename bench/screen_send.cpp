@@ -5,15 +5,17 @@
 // runs it.
 //
 // Counters: total_ms (from the dialog starting the send to the send's end), link_raw_ms (every
-// request frame of the same send, by size, through a raw loopback round trip between two plain
-// sockets), ratio = total / link_raw; download_ratio takes the download alone (from the first
-// switch-off to the end) over the raw trips of its own frames; build_ms (the content build on
-// the send thread, from its status to the next); frames; sent_MB;
-// start_ms, the part of the UI thread's time spent starting the send (the screen's snapshot);
-// ui_gap_ms, the longest gap between two ticks of a 1 ms timer on the UI thread during the
-// send (aim: below 50 ms).
+// request frame of the same send sent again to the same simulated card by a plain blocking
+// client, each waiting for its reply), ratio = total / link_raw; download_ratio takes the
+// download alone (from the first switch-off to the end) over the same card's round trips of its
+// own frames (aim: 1.5); build_ms (the content build on the send thread, from its status to the
+// next); frames; sent_MB; start_ms, the part of the UI thread's time spent starting the send
+// (the screen's snapshot; aim: below 10 ms); ui_gap_ms, the longest gap between two ticks of a
+// 1 ms timer on the UI thread during the send (aim: below 50 ms); progress_per_s, the progress
+// updates the dialog showed per second of the download (aim: about 30 at most).
 #include "bench/support/BenchMain.h"
 #include "bench/support/HallScreen.h"
+#include "bench/support/LoopbackTrips.h"
 #include "comm/transports/RegisterTransports.h"
 #include "core/config/TSystemConfigHandler.h"
 #include "core/settings/TCommunicationParameter.h"
@@ -26,6 +28,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
@@ -33,19 +36,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <sys/time.h>
-#include <unistd.h>
+#include <functional>
 
-#include <atomic>
-#include <thread>
 
 namespace {
-
-// The card's status reply "0" is a 25-byte frame; the card query's reply is longer.
-constexpr int kReplyBytes = 25;
 
 QTemporaryDir& Folder()
 {
@@ -88,50 +82,26 @@ std::unique_ptr<TLedFactory> MakeScreen(quint16 port)
     return screen;
 }
 
-// Raw loopback round trips of the given datagram sizes between two plain sockets: a request of
-// each frame's size out, a reply of 25 bytes back. Seconds for all of them.
-double RawSeconds(const QList<QByteArray>& frames)
+// Counts the queued calls the dialog receives while `counting` answers true: during the
+// download these are its progress updates (and the last status).
+class QueuedCallCounter : public QObject
 {
-    const int server = socket(AF_INET, SOCK_DGRAM, 0);
-    const int client = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(server, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    getsockname(server, reinterpret_cast<sockaddr*>(&address), &length);
-    timeval wait{1, 0};
-    setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
-    setsockopt(server, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
-    std::atomic<bool> stop{false};
-    std::thread peer([&] {
-        char buffer[4096];
-        const char reply[kReplyBytes] = {};
-        while (!stop.load()) {
-            sockaddr_in from{};
-            socklen_t fromLength = sizeof from;
-            const ssize_t n = recvfrom(server, buffer, sizeof buffer, 0,
-                                       reinterpret_cast<sockaddr*>(&from), &fromLength);
-            if (n > 0)
-                sendto(server, reply, sizeof reply, 0, reinterpret_cast<sockaddr*>(&from),
-                       fromLength);
-        }
-    });
-    char buffer[4096];
-    QElapsedTimer clock;
-    clock.start();
-    for (const QByteArray& frame : frames) {
-        sendto(client, frame.constData(), size_t(frame.size()), 0,
-               reinterpret_cast<sockaddr*>(&address), sizeof address);
-        recv(client, buffer, sizeof buffer, 0);
+public:
+    explicit QueuedCallCounter(std::function<bool()> counting) : mCounting(std::move(counting)) {}
+    int Count() const { return mCount; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MetaCall && mCounting())
+            ++mCount;
+        return QObject::eventFilter(watched, event);
     }
-    const double seconds = clock.nsecsElapsed() / 1e9;
-    stop = true;
-    peer.join();
-    close(client);
-    close(server);
-    return seconds;
-}
+
+private:
+    std::function<bool()> mCounting;
+    int mCount = 0;
+};
 
 void BM_ScreenSendUdp(benchmark::State& state)
 {
@@ -145,7 +115,7 @@ void BM_ScreenSendUdp(benchmark::State& state)
 
     double startSeconds = 0;
     double totalSeconds = 0, downloadSeconds = 0, buildSeconds = 0, rawSeconds = 0,
-           rawDownloadSeconds = 0, longestGapMs = 0, bytes = 0, frames = 0;
+           rawDownloadSeconds = 0, longestGapMs = 0, bytes = 0, frames = 0, updates = 0;
     for (auto _ : state) {
         card.Card().ClearRecords();
         TDlgSend dialog(screen.get());
@@ -175,6 +145,8 @@ void BM_ScreenSendUdp(benchmark::State& state)
             longest = std::max(longest, now - lastTick);
             lastTick = now;
         });
+        QueuedCallCounter progressUpdates([&] { return downloadAt >= 0 && endAt < 0; });
+        dialog.installEventFilter(&progressUpdates);
         dialog.show();
         QEventLoop loop;
         QObject::connect(&dialog, &TDlgSend::SendFinished, &loop, &QEventLoop::quit);
@@ -196,6 +168,7 @@ void BM_ScreenSendUdp(benchmark::State& state)
         if (buildAt >= 0 && builtAt >= buildAt)
             buildSeconds += (builtAt - buildAt) / 1e9;
         longestGapMs = std::max(longestGapMs, longest / 1e6);
+        updates += progressUpdates.Count();
 
         // The same frames over the raw loopback, and the download's own frames.
         QList<QByteArray> all, download;
@@ -209,8 +182,10 @@ void BM_ScreenSendUdp(benchmark::State& state)
             bytes += double(request.frame.raw.size());
         }
         frames = double(all.size());
-        rawSeconds += RawSeconds(all);
-        rawDownloadSeconds += RawSeconds(download);
+        // The same frames to the same card from a plain client, in the order the card took
+        // them: what the link and the card cost without the program.
+        rawSeconds += bench::CardTripSeconds(card.Port(), all);
+        rawDownloadSeconds += bench::CardTripSeconds(card.Port(), download);
     }
     const double n = double(state.iterations());
     state.counters["total_ms"] = totalSeconds / n * 1e3;
@@ -223,6 +198,7 @@ void BM_ScreenSendUdp(benchmark::State& state)
     state.counters["start_ms"] = startSeconds / n * 1e3;
     state.counters["sent_MB"] = bytes / n / 1e6;
     state.counters["ui_gap_ms"] = longestGapMs;
+    state.counters["progress_per_s"] = downloadSeconds > 0 ? updates / downloadSeconds : 0;
 }
 BENCHMARK(BM_ScreenSendUdp)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -1,9 +1,13 @@
 // One exchange against the simulated card on loopback: a file packet frame of 512 bytes, a card
-// that answers at once, and a fresh transport per frame as every send makes one. The time is
-// the software's cost per exchange (transport, socket thread, loopback hop, reply parsing).
+// that answers at once, and a fresh transport per frame as every send makes one, alone (a fresh
+// socket too) and within a run (the socket the run keeps). The floor is the same frame's round
+// trip to the same card from a plain blocking client, so the difference is what the transport
+// adds (transport, socket, reply parsing) beyond the link and the card.
 #include "bench/support/BenchMain.h"
+#include "bench/support/LoopbackTrips.h"
 #include "comm/frames/FileProtocol.h"
 #include "core/buffers/IBuffer.h"
+#include "comm/transports/LinkHold.h"
 #include "comm/transports/UdpProcessor.h"
 #include "core/settings/TNetWorkParameterInfo.h"
 #include "tests/support/card/SimulatedUdpCard.h"
@@ -20,6 +24,7 @@ QByteArray PacketFrame()
     return packet.BuildBytes();
 }
 
+// state.range(0): 1 within a run (LinkHold), 0 alone.
 void BM_UdpExchange(benchmark::State& state)
 {
     simcard::SimulatedUdpCard card;
@@ -29,6 +34,9 @@ void BM_UdpExchange(benchmark::State& state)
     }
     TNetWorkParameterInfo link(QStringLiteral("127.0.0.1"), card.Port());
     const QByteArray frame = PacketFrame();
+    std::unique_ptr<LinkHold> run;
+    if (state.range(0) != 0)
+        run = std::make_unique<LinkHold>();
     std::int64_t exchanges = 0;
     for (auto _ : state) {
         UdpProcessor processor(&link, 2000);
@@ -47,7 +55,33 @@ void BM_UdpExchange(benchmark::State& state)
     state.SetItemsProcessed(exchanges);
     state.SetBytesProcessed(exchanges * frame.size());
 }
-BENCHMARK(BM_UdpExchange)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_UdpExchange)->ArgName("in_a_run")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The floor: the same frame to the same card and its reply, from a plain blocking client.
+void BM_CardRoundTrip(benchmark::State& state)
+{
+    simcard::SimulatedUdpCard card;
+    if (!card.Start()) {
+        state.SkipWithError("simulated card did not start");
+        return;
+    }
+    const QList<QByteArray> frames(256, PacketFrame());
+    std::int64_t trips = 0;
+    for (auto _ : state) {
+        int replies = 0;
+        bench::CardTripSeconds(card.Port(), frames, &replies);
+        if (replies != frames.size()) {
+            state.SkipWithError("the card did not answer every frame");
+            break;
+        }
+        trips += frames.size();
+        card.Card().ClearRecords();
+    }
+    state.SetItemsProcessed(trips);
+    state.counters["us_per_trip"] = benchmark::Counter(
+        double(trips) * 1e-6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_CardRoundTrip)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // Building the frame alone, for comparison: header, body copy and checksum.
 void BM_BuildPacketFrame(benchmark::State& state)

@@ -37,12 +37,12 @@ SendProgress::Display SendProgress::Report(int packet, int count, int bytesLeft)
     }
     mLastPacket = packet;
 
-    const qint64 fileSize = mFileIndex < mFileSizes.size()
-                                ? std::max<qint64>(mFileSizes.at(mFileIndex), 0)
-                                : 0;
+    const qint64 fileSize =
+        mFileIndex < mFileSizes.size() ? std::max<qint64>(mFileSizes.at(mFileIndex), 0) : 0;
     const qint64 left = std::clamp<qint64>(bytesLeft, 0, fileSize);
     mBytesDone = mBytesBeforeFile + fileSize - left;
-    if (!mStarted) {
+    const bool first = !mStarted;
+    if (first) {
         mStarted = true;
         mStartMs = now;
         mStartBytes = mBytesDone;
@@ -62,5 +62,8 @@ SendProgress::Display SendProgress::Report(int packet, int count, int bytesLeft)
     else if (elapsedMs > 0 && measured > 0)
         display.RemainingSeconds =
             int(std::ceil(double(remaining) * double(elapsedMs) / double(measured) / 1000.0));
+    display.Due = first || remaining == 0 || now - mDueAtMs >= kShowIntervalMs;
+    if (display.Due)
+        mDueAtMs = now;
     return display;
 }

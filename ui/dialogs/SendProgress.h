@@ -13,12 +13,19 @@ public:
     // Milliseconds of a steady clock; the system's monotonic clock unless a test gives one.
     using Clock = std::function<qint64()>;
 
+    // Reports that come faster than this are not all shown: at most about 30 a second reach
+    // the dialog, however fast the link acknowledges its packets.
+    static constexpr int kShowIntervalMs = 33;
+
     struct Display
     {
         // 0..100 for the file in progress; restarts with every file.
         int Percent = 0;
         // Seconds left for the whole download; -1 until a rate has been measured.
         int RemainingSeconds = -1;
+        // Whether to show this report: the first, the one that completes the download, and
+        // any other kShowIntervalMs after the last one due.
+        bool Due = true;
     };
 
     // `fileSizes`: the bytes of every file of the download, in sending order.
@@ -46,4 +53,5 @@ private:
     bool mStarted = false;
     qint64 mStartMs = 0;
     qint64 mStartBytes = 0;
+    qint64 mDueAtMs = 0; // when the last report due was made
 };

@@ -13,7 +13,8 @@ TSendDataThread::TSendDataThread(ScreenSendJob::Input input, QObject* parent)
             QMutexLocker lock(&mProgressLock);
             mLatest = display;
         }
-        if (!mProgressPending.exchange(true))
+        // A report not due is still the newest for the dialog's next look.
+        if (display.Due && !mProgressPending.exchange(true))
             emit ProgressChanged();
     };
 }

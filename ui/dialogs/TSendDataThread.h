@@ -37,7 +37,9 @@ signals:
     // A status text, in order.
     void StatusShown(const QString& text);
     // New progress is waiting in TakeProgress. Sent once until it is taken, however many
-    // packets are acknowledged meanwhile, so a fast link never floods the UI thread's queue.
+    // packets are acknowledged meanwhile, and only for reports due (at most about 30 a
+    // second, SendProgress), so a fast link never floods the UI thread's queue or repaints
+    // the dialog for every packet.
     void ProgressChanged();
     // The send is over; nothing follows it.
     void SendDone(bool success);

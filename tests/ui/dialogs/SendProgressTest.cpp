@@ -46,6 +46,42 @@ TEST(SendProgressTest, TheRateIsTheLinksWhateverItIs)
     EXPECT_EQ(display.RemainingSeconds, 18);
 }
 
+// However fast the packets are acknowledged, about 30 reports a second are due, the first and
+// the one completing the download always; on a link slower than that every report is.
+TEST(SendProgressTest, AtMostAboutThirtyReportsASecondAreDue)
+{
+    struct Case
+    {
+        const char* what;
+        int packets;
+        double msPerPacket;
+        int minDue, maxDue;
+    };
+    const Case cases[] = {
+        {"3,000 packets in a second", 3000, 1.0 / 3, 30, 32},
+        {"600 packets in 6 s", 600, 10, 150, 152}, // one due every 40 ms, and the last
+        {"a slow link", 50, 100, 50, 50},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        double now = 0;
+        const int chunk = 468;
+        SendProgress progress({qint64(c.packets) * chunk}, [&now] { return qint64(now); });
+        int due = 0;
+        for (int k = 1; k <= c.packets; ++k) {
+            const SendProgress::Display display =
+                progress.Report(k, c.packets, (c.packets - k) * chunk);
+            if (k == 1 || k == c.packets) {
+                EXPECT_TRUE(display.Due) << "packet " << k;
+            }
+            due += display.Due;
+            now += c.msPerPacket;
+        }
+        EXPECT_GE(due, c.minDue);
+        EXPECT_LE(due, c.maxDue);
+    }
+}
+
 TEST(SendProgressTest, APacketBeyondTheCountShowsZeroPercent)
 {
     SendProgress progress({10}, [] { return 0; });
