@@ -33,6 +33,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
 
 namespace {
 
@@ -138,8 +139,11 @@ double BareSecondsPerExchange(simcard::SimulatedUdpCard& card, const QList<QByte
 
 // Downloads the content to the card once per iteration; the seconds the downloads took in all.
 // False (and the run marked failed) when a download fails.
-bool TimeDownloads(benchmark::State& state, simcard::SimulatedCard& card,
-                   TMonitorInfo& screen, const Content& content, double& seconds)
+// With `between`, that is run after every download, outside the time (a floor measured under
+// the same load).
+bool TimeDownloads(benchmark::State& state, simcard::SimulatedCard& card, TMonitorInfo& screen,
+                   const Content& content, double& seconds,
+                   const std::function<void()>& between = {})
 {
     for (auto _ : state) {
         card.ClearRecords();
@@ -152,6 +156,11 @@ bool TimeDownloads(benchmark::State& state, simcard::SimulatedCard& card,
         if (!result->IsSuccess()) {
             state.SkipWithError("download failed");
             return false;
+        }
+        if (between) {
+            state.PauseTiming();
+            between();
+            state.ResumeTiming();
         }
     }
     return true;
@@ -176,13 +185,16 @@ void BM_ContentDownloadUdp(benchmark::State& state)
     const QList<QByteArray> frames = RequestFrames(content);
 
     double seconds = 0;
-    if (!TimeDownloads(state, card.Card(), screen, content, seconds))
+    // The card's round trips of the same frames from a plain client, after each download.
+    double cardTrips = 0;
+    if (!TimeDownloads(state, card.Card(), screen, content, seconds,
+                       [&] { cardTrips += CardRoundTripSeconds(card, frames); }))
         return;
     const double perExchange = seconds / double(state.iterations() * frames.size());
     const double cardOwn = CardSecondsPerRequest(frames);
     const double raw = RawSecondsPerRoundTrip(frames);
     const double bare = BareSecondsPerExchange(card, frames);
-    const double cardRoundTrip = CardRoundTripSeconds(card, frames);
+    const double cardRoundTrip = cardTrips / double(state.iterations());
     state.counters["exchanges"] = double(frames.size());
     state.counters["bare_transport_us"] = bare * 1e6;
     state.counters["us_per_exchange"] = perExchange * 1e6;

@@ -12,7 +12,9 @@
 // next); frames; sent_MB; start_ms, the part of the UI thread's time spent starting the send
 // (the screen's snapshot; aim: below 10 ms); ui_gap_ms, the longest gap between two ticks of a
 // 1 ms timer on the UI thread during the send (aim: below 50 ms); progress_per_s, the progress
-// updates the dialog showed per second of the download (aim: about 30 at most).
+// updates the dialog showed per second of the download (aim: about 30 at most; a download of a
+// tenth of a second also gets its first and last) and progress_updates per send; snapshot_ms,
+// the snapshot alone (ScreenSendJob::Prepare).
 #include "bench/support/BenchMain.h"
 #include "bench/support/HallScreen.h"
 #include "bench/support/LoopbackTrips.h"
@@ -23,6 +25,7 @@
 #include "render/effects/dynamic/EffectsManager.h"
 #include "tests/support/card/SimulatedUdpCard.h"
 #include "ui/RegisterProgramKinds.h"
+#include "ui/dialogs/ScreenSendJob.h"
 #include "ui/dialogs/TDlgSend.h"
 
 #include <QApplication>
@@ -37,7 +40,6 @@
 #include <benchmark/benchmark.h>
 
 #include <functional>
-
 
 namespace {
 
@@ -116,14 +118,23 @@ void BM_ScreenSendUdp(benchmark::State& state)
     double startSeconds = 0;
     double totalSeconds = 0, downloadSeconds = 0, buildSeconds = 0, rawSeconds = 0,
            rawDownloadSeconds = 0, longestGapMs = 0, bytes = 0, frames = 0, updates = 0;
+    double snapshotSeconds = 0;
     for (auto _ : state) {
         card.Card().ClearRecords();
+        {
+            // The snapshot alone, as the dialog takes it on the UI thread.
+            QElapsedTimer snapshot;
+            snapshot.start();
+            const ScreenSendJob::Input input = ScreenSendJob::Prepare(*screen);
+            snapshotSeconds += snapshot.nsecsElapsed() / 1e9;
+        }
         TDlgSend dialog(screen.get());
         dialog.SetAutoStart(false);
         dialog.SetCloseDelayMs(0);
         QElapsedTimer clock;
         qint64 buildAt = -1, builtAt = -1, downloadAt = -1, endAt = -1;
-        QObject::connect(&dialog, &TDlgSend::SendFinished, [&](bool) { endAt = clock.nsecsElapsed(); });
+        QObject::connect(&dialog, &TDlgSend::SendFinished,
+                         [&](bool) { endAt = clock.nsecsElapsed(); });
         // The status texts mark the steps: the build starts, the files go out, the download
         // starts.
         QObject::connect(&dialog, &TDlgSend::StatusShown, [&](const QString& status) {
@@ -159,7 +170,10 @@ void BM_ScreenSendUdp(benchmark::State& state)
         loop.exec();
         tick.stop();
         if (endAt < 0 || dialog.Failed()) {
-            state.SkipWithError((QStringLiteral("the send failed: ") + dialog.MemoLines().join(QStringLiteral(" / "))).toStdString().c_str());
+            state.SkipWithError((QStringLiteral("the send failed: ") +
+                                 dialog.MemoLines().join(QStringLiteral(" / ")))
+                                    .toStdString()
+                                    .c_str());
             return;
         }
         totalSeconds += endAt / 1e9;
@@ -192,13 +206,16 @@ void BM_ScreenSendUdp(benchmark::State& state)
     state.counters["link_raw_ms"] = rawSeconds / n * 1e3;
     state.counters["ratio"] = totalSeconds / rawSeconds;
     state.counters["download_ms"] = downloadSeconds / n * 1e3;
-    state.counters["download_ratio"] = rawDownloadSeconds > 0 ? downloadSeconds / rawDownloadSeconds : 0;
+    state.counters["download_ratio"] =
+        rawDownloadSeconds > 0 ? downloadSeconds / rawDownloadSeconds : 0;
     state.counters["build_ms"] = buildSeconds / n * 1e3;
     state.counters["frames"] = frames;
     state.counters["start_ms"] = startSeconds / n * 1e3;
+    state.counters["snapshot_ms"] = snapshotSeconds / n * 1e3;
     state.counters["sent_MB"] = bytes / n / 1e6;
     state.counters["ui_gap_ms"] = longestGapMs;
     state.counters["progress_per_s"] = downloadSeconds > 0 ? updates / downloadSeconds : 0;
+    state.counters["progress_updates"] = updates / n;
 }
 BENCHMARK(BM_ScreenSendUdp)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 

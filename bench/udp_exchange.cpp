@@ -55,7 +55,12 @@ void BM_UdpExchange(benchmark::State& state)
     state.SetItemsProcessed(exchanges);
     state.SetBytesProcessed(exchanges * frame.size());
 }
-BENCHMARK(BM_UdpExchange)->ArgName("in_a_run")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_UdpExchange)
+    ->ArgName("in_a_run")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
 
 // The floor: the same frame to the same card and its reply, from a plain blocking client.
 void BM_CardRoundTrip(benchmark::State& state)
@@ -67,9 +72,10 @@ void BM_CardRoundTrip(benchmark::State& state)
     }
     const QList<QByteArray> frames(256, PacketFrame());
     std::int64_t trips = 0;
+    double seconds = 0;
     for (auto _ : state) {
         int replies = 0;
-        bench::CardTripSeconds(card.Port(), frames, &replies);
+        seconds += bench::CardTripSeconds(card.Port(), frames, &replies);
         if (replies != frames.size()) {
             state.SkipWithError("the card did not answer every frame");
             break;
@@ -78,8 +84,7 @@ void BM_CardRoundTrip(benchmark::State& state)
         card.Card().ClearRecords();
     }
     state.SetItemsProcessed(trips);
-    state.counters["us_per_trip"] = benchmark::Counter(
-        double(trips) * 1e-6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["us_per_trip"] = trips > 0 ? seconds * 1e6 / double(trips) : 0;
 }
 BENCHMARK(BM_CardRoundTrip)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
