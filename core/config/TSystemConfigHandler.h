@@ -150,6 +150,9 @@ public:
     // The last project file: a stored relative name resolved inside Project/ (empty when that
     // file is missing); a stored absolute name unchanged.
     QString LoadLastProjectFileName();
+    // The stored last project resolved as above, whether or not the file exists; empty when
+    // none is stored. `relative` tells whether the stored name was taken inside Project/.
+    QString RecordedLastProjectFileName(bool* relative = nullptr);
     void SaveLastProjectFileName(const QString& fileName);
 
     ColonyClientInfo& ColonyClient() { return *mColonyClient; }

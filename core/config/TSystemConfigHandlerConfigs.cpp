@@ -416,8 +416,10 @@ void TSystemConfigHandler::GetScanSetNames(QStringList& names) const
         names.append(GetScanSetDisplayName(set));
 }
 
-QString TSystemConfigHandler::LoadLastProjectFileName()
+QString TSystemConfigHandler::RecordedLastProjectFileName(bool* relative)
 {
+    if (relative)
+        *relative = false;
     QDomDocument document;
     if (!TXmlHandler::LoadFile(ConfigsFileName(), document))
         return QString();
@@ -431,8 +433,16 @@ QString TSystemConfigHandler::LoadLastProjectFileName()
     name = QDir::fromNativeSeparators(name).replace(QLatin1Char('\\'), QLatin1Char('/'));
     if (QDir::isAbsolutePath(name))
         return name;
-    const QString path = GetProjectPath() + name;
-    return QFileInfo::exists(path) ? path : QString();
+    if (relative)
+        *relative = true;
+    return GetProjectPath() + name;
+}
+
+QString TSystemConfigHandler::LoadLastProjectFileName()
+{
+    bool relative = false;
+    const QString name = RecordedLastProjectFileName(&relative);
+    return !relative || QFileInfo::exists(name) ? name : QString();
 }
 
 void TSystemConfigHandler::SaveLastProjectFileName(const QString& fileName)

@@ -330,8 +330,6 @@ private:
     QMenu* PopupMenuTreeProgramList = nullptr;
     QList<QAction*> mTreeMenuActions;
     bool mFirstShow = true;
-    // The start-up project could not be read: it is saved only when the user saves.
-    bool mStartupOpenFailed = false;
 
     // The option frames, hosted in the region panel as they are made.
     QPointer<TFrameOptionText> frmOptionText;

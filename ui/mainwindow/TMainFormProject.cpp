@@ -16,32 +16,33 @@
 #include "ui/mainwindow/TProjectTree.h"
 #include "ui/mainwindow/TProjectTreeRules.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QScrollArea>
 
-namespace
-{
+namespace {
 const QString kSection = QStringLiteral("TMainForm");
 }
 
 void TMainForm::OpenStartupProject()
 {
+    // The start-up never writes over a file that is there: a project that fails to open, or
+    // opens empty, is written only when the user saves it.
     mProjectFileName = mConfig->LoadLastProjectFileName();
-    mStartupOpenFailed = false;
-    if (!mProjectFileName.isEmpty() && QFileInfo::exists(mProjectFileName)) {
-        mStartupOpenFailed = !OpenProjectFile(mProjectFileName);
-    } else {
+    if (mProjectFileName.isEmpty() || !QFileInfo::exists(mProjectFileName)) {
+        const QString missing = mConfig->RecordedLastProjectFileName();
         mProjectFileName = TSystemConfigHandler::GetDefaultProjectFileName();
+        if (!missing.isEmpty() && missing != mProjectFileName)
+            Warn(TLanguageHandler::Current().GetTextFmt(
+                kSection, QStringLiteral("Messages.LastProjectMissing"),
+                QStringLiteral(u"找不到上次打开的工程文件 %s，将打开默认工程文件。"),
+                {QDir::toNativeSeparators(missing)}));
         mConfig->SaveLastProjectFileName(mProjectFileName);
     }
-    if (mScreens.IsEmpty()) {
-        if (TLedFactory* screen = AddScreen(true, true)) {
-            (void)screen;
-            // A file that could not be read is written only when the user saves.
-            if (!mStartupOpenFailed)
-                ActionSaveProjectExecute();
-        }
-    }
+    if (QFileInfo::exists(mProjectFileName))
+        OpenProjectFile(mProjectFileName);
+    if (mScreens.IsEmpty() && AddScreen(true, true) && !QFileInfo::exists(mProjectFileName))
+        ActionSaveProjectExecute();
     mModified = false;
     UpdateCaption();
 }
@@ -130,14 +131,14 @@ bool TMainForm::ActionSaveProjectExecute()
     if (projects.SaveBlocked(mProjectFileName)) {
         // The file could not be read completely: the project goes to another file, unless the
         // user confirms replacing that one.
-        const QMessageBox::StandardButton answer = AskQuestion(
-            this,
-            TLanguageHandler::Current().GetTextFmt(
-                kSection, QStringLiteral("Messages.SaveOverUnreadProject"),
-                QStringLiteral(u"工程文件 %s 未能完整打开。是否保存到另一个文件？\n"
-                               u"选择“否”将覆盖该文件。"),
-                {mProjectFileName}),
-            mMessageTitle, true, true);
+        const QMessageBox::StandardButton answer =
+            AskQuestion(this,
+                        TLanguageHandler::Current().GetTextFmt(
+                            kSection, QStringLiteral("Messages.SaveOverUnreadProject"),
+                            QStringLiteral(u"工程文件 %s 未能完整打开。是否保存到另一个文件？\n"
+                                           u"选择“否”将覆盖该文件。"),
+                            {mProjectFileName}),
+                        mMessageTitle, true, true);
         if (answer == QMessageBox::Yes)
             return ActionSaveAsProjectExecute();
         if (answer != QMessageBox::No)
@@ -151,7 +152,6 @@ bool TMainForm::ActionSaveProjectExecute()
         return false;
     }
     mConfig->SaveLastProjectFileName(mProjectFileName);
-    mStartupOpenFailed = false;
     mModified = false;
     return true;
 }
@@ -177,7 +177,8 @@ bool TMainForm::ActionSaveAsProjectExecute()
     if (projects.SaveBlocked(fileName)) {
         Warn(TLanguageHandler::Current().GetTextFmt(
             kSection, QStringLiteral("Messages.SaveOverUnreadProject"),
-            QStringLiteral(u"工程文件 %s 未能完整打开。是否保存到另一个文件？\n选择“否”将覆盖该文件。"),
+            QStringLiteral(
+                u"工程文件 %s 未能完整打开。是否保存到另一个文件？\n选择“否”将覆盖该文件。"),
             {fileName}));
         return false;
     }
@@ -189,7 +190,6 @@ bool TMainForm::ActionSaveAsProjectExecute()
     }
     mProjectFileName = fileName;
     mConfig->SaveLastProjectFileName(mProjectFileName);
-    mStartupOpenFailed = false;
     UpdateCaption();
     mModified = false;
     return true;

@@ -8,9 +8,50 @@
 #include <QDir>
 #include <QFileInfo>
 
-namespace
-{
+namespace {
 const QString kSection = QStringLiteral("TMainForm");
+
+// The first character of a file name that a file system refuses, or a null character.
+QChar RefusedCharacter(const QString& name)
+{
+    static const QString refused = QStringLiteral("\\/<>:\"|?*");
+    for (const QChar c : name)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F || refused.contains(c))
+            return c;
+    return QChar();
+}
+
+QString ShownCharacter(QChar c)
+{
+    if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+        return QStringLiteral("U+%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper();
+    return QString(c);
+}
+} // namespace
+
+QString TProjectActions::NewProjectFileName(const QString& chosen, QString& error)
+{
+    error.clear();
+    const qsizetype cut = chosen.lastIndexOf(QLatin1Char('/'));
+    const QString folder = chosen.left(cut + 1);
+    const QString name = chosen.mid(cut + 1).trimmed();
+    if (name.isEmpty() ||
+        name.count(QLatin1Char('.')) + name.count(QLatin1Char(' ')) == name.size()) {
+        error = TLanguageHandler::Current().GetText(
+            kSection, QStringLiteral("Messages.NewProjectNameEmpty"),
+            QStringLiteral(u"工程名称不能为空，也不能只由空格或点组成！"));
+        return QString();
+    }
+    const QChar refused = RefusedCharacter(name);
+    if (!refused.isNull()) {
+        error = TLanguageHandler::Current().GetTextFmt(
+            kSection, QStringLiteral("Messages.NewProjectNameRefusedChar"),
+            QStringLiteral(u"工程名称“%s”含有文件名中不允许的字符 %s！"),
+            {name, ShownCharacter(refused)});
+        return QString();
+    }
+    const QString suffix = QStringLiteral(".pvz");
+    return folder + name + (name.endsWith(suffix, Qt::CaseInsensitive) ? QString() : suffix);
 }
 
 bool TProjectActions::ConfirmOverwrite(const Host& host, const QString& fileName)
@@ -29,12 +70,20 @@ bool TProjectActions::NewProject(const Host& host, const QString& defaultFileNam
         return false;
     // The dialog's own overwrite prompt is off: the question below asks it once, also when
     // the offered default is simply accepted.
-    const QString fileName = GetSaveFileName(
+    const QString chosen = GetSaveFileName(
         host.Owner,
         TLanguageHandler::Current().GetText(kSection, QStringLiteral("dlgSave.NewProject.Title"),
                                             QStringLiteral(u"新建工程...")),
         defaultFileName, TSystemConfigHandler::GetProjectFileFilter(), false);
-    if (fileName.isEmpty() || !ConfirmOverwrite(host, fileName))
+    if (chosen.isEmpty())
+        return false;
+    QString error;
+    const QString fileName = NewProjectFileName(chosen, error);
+    if (fileName.isEmpty()) {
+        ShowWarning(host.Owner, error, host.MessageTitle);
+        return false;
+    }
+    if (!ConfirmOverwrite(host, fileName))
         return false;
     host.ClearProject();
     host.SetProjectFileName(fileName);

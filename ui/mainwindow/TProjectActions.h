@@ -45,4 +45,9 @@ public:
     static bool OpenProject(const Host& host);
     // Whether an existing file may be replaced (a Yes/No question, No preselected).
     static bool ConfirmOverwrite(const Host& host, const QString& fileName);
+    // The file a new project is written to, from the name chosen in the dialog: the name
+    // (the part after the folder) trimmed and ".pvz" added when it lacks it. Empty, with the
+    // reason in `error`, when the name is empty, only blanks or dots, or holds a path separator
+    // or a character that file systems refuse (control characters, < > : " | ? *).
+    static QString NewProjectFileName(const QString& chosen, QString& error);
 };

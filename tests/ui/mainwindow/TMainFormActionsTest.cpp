@@ -375,6 +375,65 @@ TEST_F(TMainFormActions, NewNeverReplacesAnExistingFileWithoutConfirmation)
     EXPECT_NE(ReadBytes(file), saved);
 }
 
+TEST_F(TMainFormActions, NewProjectNamesAreTrimmedGivenTheirExtensionOrRefused)
+{
+    mForm->SetDialogRunner([](QDialog&) { return int(QDialog::Accepted); });
+    const QString file = mForm->ProjectFileName();
+    ASSERT_TRUE(mForm->ActionSaveProjectExecute());
+    const QByteArray saved = ReadBytes(file);
+    struct Case
+    {
+        const char16_t* typed;
+        // The file written, or null when the name is refused; then the warning names the
+        // character shown, when there is one.
+        const char16_t* written;
+        const char16_t* refusedChar;
+    };
+    const Case cases[] = {
+        {u"   ", nullptr, nullptr},
+        {u"", nullptr, nullptr},
+        {u"..", nullptr, nullptr},
+        {u" . . ", nullptr, nullptr},
+        {u"shop\\front", nullptr, u"\\"},
+        {u"shop:front", nullptr, u":"},
+        {u"what?", nullptr, u"?"},
+        {u"a*b", nullptr, u"*"},
+        {u"<x>", nullptr, u"<"},
+        {u"pipe|d", nullptr, u"|"},
+        {u"quote\"d", nullptr, u"\""},
+        {u"tab\tbed", nullptr, u"U+0009"},
+        {u"  shop front  ", u"shop front.pvz", nullptr},
+        {u"station.PVZ", u"station.PVZ", nullptr},
+        {u"v1.2", u"v1.2.pvz", nullptr},
+        {u"门口屏", u"门口屏.pvz", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.typed).toStdString());
+        const QStringList before = mInstallation.ProjectFiles();
+        const QString current = mForm->ProjectFileName();
+        mBoxes.Clear();
+        mFiles.Answer(TSystemConfigHandler::GetProjectPath() + QString::fromUtf16(c.typed));
+        Run("ActionNewProject");
+        EXPECT_EQ(ReadBytes(file), saved);
+        if (!c.written) {
+            ASSERT_EQ(mBoxes.Shown().size(), 1);
+            EXPECT_EQ(mBoxes.Last().icon, MessageBoxService::Icon::Warning);
+            if (c.refusedChar) {
+                EXPECT_TRUE(mBoxes.Last().text.contains(QString::fromUtf16(c.refusedChar)))
+                    << mBoxes.Last().text.toStdString();
+            }
+            EXPECT_EQ(mInstallation.ProjectFiles(), before);
+            EXPECT_EQ(mForm->ProjectFileName(), current);
+            continue;
+        }
+        const QString expected = mInstallation.ProjectFile(QString::fromUtf16(c.written));
+        EXPECT_TRUE(mBoxes.Shown().isEmpty());
+        EXPECT_EQ(mForm->ProjectFileName(), expected);
+        EXPECT_TRUE(QFileInfo(expected).isFile());
+        EXPECT_EQ(TSystemConfigHandler().LoadLastProjectFileName(), expected);
+    }
+}
+
 TEST_F(TMainFormActions, AFailedOpenKeepsThePreviousProjectAsTheSaveTarget)
 {
     const QString file = mForm->ProjectFileName();

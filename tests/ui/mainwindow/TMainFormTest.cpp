@@ -169,6 +169,162 @@ TEST(TMainFormStartup, ABrokenLastProjectIsReportedAndNeverSavedOver)
     EXPECT_EQ(ReadBytes(broken), bytes);
 }
 
+namespace {
+
+// The bytes of a project file holding one screen named `screenName` with a program and two
+// text regions, saved by a window of an installation of its own.
+QByteArray ProjectBytes(const QString& screenName)
+{
+    Installation installation;
+    FakeMessageBoxService boxes;
+    TMainForm form(QuietOptions());
+    form.show();
+    TLedFactory& screen = *form.Screens()[0];
+    screen.Settings().SetName(screenName);
+    TProgramInfo* program = AddProgram(form, screen, QStringLiteral("program"));
+    AddRegion(form, *program, 0, QStringLiteral("a"));
+    AddRegion(form, *program, 0, QStringLiteral("b"), 32, 0);
+    const QString file = installation.ProjectFile(QStringLiteral("made.pvz"));
+    GetProjectHandler().SaveProject(form.Screens(), file);
+    form.SetModified(false);
+    return ReadBytes(file);
+}
+
+QByteArray EmptyProjectBytes()
+{
+    Installation installation;
+    const QString file = installation.ProjectFile(QStringLiteral("empty.pvz"));
+    TLedFactoryList none;
+    GetProjectHandler().SaveProject(none, file);
+    return ReadBytes(file);
+}
+
+} // namespace
+
+TEST(TMainFormStartup, StartingNeverWritesOverAProjectFileThatIsThere)
+{
+    const QByteArray defaultProject = ProjectBytes(QStringLiteral("default"));
+    const QByteArray otherProject = ProjectBytes(QStringLiteral("other"));
+    const QByteArray broken = QByteArray(2048, '\x5A');
+    const QByteArray empty = EmptyProjectBytes();
+    ASSERT_FALSE(defaultProject.isEmpty());
+    ASSERT_FALSE(empty.isEmpty());
+    struct File
+    {
+        const char* name;
+        const QByteArray* bytes;
+    };
+    struct Case
+    {
+        const char* name;
+        // Stored as the last project; a name starting with "/" is taken as it stands.
+        QString lastProject;
+        std::vector<File> files;
+        int messages;
+        // The file the window works on and the screen it shows first.
+        const char* openedFile;
+        const char16_t* shownScreen;
+        // The start-up wrote the default project file (it did not exist).
+        bool writesDefault;
+    };
+    const Case cases[] = {
+        {"last project moved away, default holds a project",
+         QStringLiteral("other.pvz"),
+         {{"Dorvessa.pvz", &defaultProject}},
+         1,
+         "Dorvessa.pvz",
+         u"default",
+         false},
+        {"last project on a missing drive",
+         QStringLiteral("/nowhere/mounted/other.pvz"),
+         {{"Dorvessa.pvz", &defaultProject}},
+         1,
+         "Dorvessa.pvz",
+         u"default",
+         false},
+        {"last project moved away, default unreadable",
+         QStringLiteral("other.pvz"),
+         {{"Dorvessa.pvz", &broken}},
+         2,
+         "Dorvessa.pvz",
+         u"显示屏1",
+         false},
+        {"last project moved away, no default",
+         QStringLiteral("other.pvz"),
+         {},
+         1,
+         "Dorvessa.pvz",
+         u"显示屏1",
+         true},
+        {"a last project of blanks",
+         QStringLiteral("   "),
+         {{"Dorvessa.pvz", &defaultProject}},
+         0,
+         "Dorvessa.pvz",
+         u"default",
+         false},
+        {"last project there",
+         QStringLiteral("other.pvz"),
+         {{"Dorvessa.pvz", &defaultProject}, {"other.pvz", &otherProject}},
+         0,
+         "other.pvz",
+         u"other",
+         false},
+        {"last project holds no screen",
+         QStringLiteral("empty.pvz"),
+         {{"Dorvessa.pvz", &defaultProject}, {"empty.pvz", &empty}},
+         0,
+         "empty.pvz",
+         u"显示屏1",
+         false},
+        {"last project unreadable",
+         QStringLiteral("other.pvz"),
+         {{"Dorvessa.pvz", &defaultProject}, {"other.pvz", &broken}},
+         1,
+         "other.pvz",
+         u"显示屏1",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Installation installation;
+        for (const File& file : c.files)
+            WriteBytes(installation.ProjectFile(QLatin1String(file.name)), *file.bytes);
+        TSystemConfigHandler().SaveLastProjectFileName(c.lastProject);
+        FakeMessageBoxService boxes;
+        {
+            TMainForm form(QuietOptions());
+            form.show();
+            ASSERT_EQ(boxes.Shown().size(), c.messages);
+            if (c.messages > 0 && c.lastProject.trimmed() != QLatin1String(c.openedFile)) {
+                EXPECT_TRUE(boxes.Shown()[0].text.contains(QFileInfo(c.lastProject).fileName()))
+                    << boxes.Shown()[0].text.toStdString();
+            }
+            const QString opened = installation.ProjectFile(QLatin1String(c.openedFile));
+            EXPECT_EQ(form.ProjectFileName(), opened);
+            EXPECT_EQ(TSystemConfigHandler().LoadLastProjectFileName(), opened);
+            ASSERT_FALSE(form.Screens().IsEmpty());
+            EXPECT_EQ(form.CurrentScreen()->Settings().Name(), QString::fromUtf16(c.shownScreen));
+            EXPECT_TRUE(form.windowTitle().contains(QString::fromUtf16(c.shownScreen)));
+            EXPECT_FALSE(form.Modified());
+        }
+        for (const File& file : c.files)
+            EXPECT_EQ(ReadBytes(installation.ProjectFile(QLatin1String(file.name))), *file.bytes)
+                << file.name;
+        QStringList expectedFiles;
+        for (const File& file : c.files)
+            expectedFiles.append(QLatin1String(file.name));
+        if (c.writesDefault) {
+            expectedFiles.append(QStringLiteral("Dorvessa.pvz"));
+            ASSERT_EQ(ScreensOfFile(installation.ProjectFile()).size(), 1u);
+        }
+        expectedFiles.sort();
+        QStringList files = installation.ProjectFiles();
+        files.sort();
+        EXPECT_EQ(files, expectedFiles);
+    }
+}
+
 class TMainFormWindow : public ::testing::Test
 {
 protected:
