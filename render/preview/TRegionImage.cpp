@@ -200,9 +200,13 @@ void TRegionImage::SetZoom(int zoom)
     const int old = mZoom;
     const bool resizeEvents = std::exchange(mResizeEventEnabled, false);
     const auto scale = [&](int value) { return int(qint64(value / old) * zoom); };
+    // The rectangle is taken before the new limits: a smaller maximum size shrinks the
+    // control at once, and scaling that would lose the region's height.
+    const QRect before = geometry();
     mZoom = zoom;
     UpdateLimits();
-    ApplyGeometry(QRect(scale(x()), scale(y()), scale(width()), scale(height())));
+    ApplyGeometry(
+        QRect(scale(before.x()), scale(before.y()), scale(before.width()), scale(before.height())));
     mResizeEventEnabled = resizeEvents;
     UpdateBitmapSizes();
 }

@@ -6,6 +6,8 @@
 #include "model/regions/TPictureRegionInfo.h"
 #include "model/regions/TRegionInfo.h"
 #include "model/regions/TRtfRegion.h"
+#include "model/regions/TTextRegionInfo.h"
+#include "core/helpers/NowSource.h"
 #include "ui/dialogs/TDlgSystemResources.h"
 #include "model/regions/TRegionImagePreview.h"
 #include "render/preview/AnimatorImagePlayer.h"
@@ -319,4 +321,83 @@ TEST_F(TMainFormPreview, ThreeLibraryPicturesBecomeOnePictureRegion)
     mForm->SetDialogRunner([](QDialog&) { return int(QDialog::Rejected); });
     mForm->treePicturesMouseUp(mForm->PicturesTree()->topLevelItem(0)->child(0));
     EXPECT_EQ(program->Regions().Count(), 1);
+}
+
+TEST(TMainFormZoom, RegionsKeepTheirRectangleAndPixelsThroughEveryZoomSequence)
+{
+    // A text region with text and a clock on a 1024 x 128 screen, the clock pinned.
+    const NowSource::FixedScope now(QDateTime(QDate(2024, 5, 6), QTime(10, 20, 30)));
+    Installation installation;
+    installation.SetCardModels({RoomyModel(QStringLiteral("MA2"))});
+    FakeMessageBoxService boxes;
+    TMainForm form(QuietOptions());
+    form.resize(1280, 800);
+    form.show();
+    TLedFactory& screen = *form.Screens()[0];
+    ASSERT_EQ(QSize(screen.Settings().Width(), screen.Settings().Height()), QSize(1024, 128));
+    auto* text = static_cast<TTextRegionInfo*>(form.AddRegion(rtText, true));
+    ASSERT_NE(text, nullptr);
+    text->SetRtf(
+        QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 DejaVu Sans;}}\\f0\\fs24 Hello zoom}"));
+    text->BaseInfo()->SetX(8);
+    text->BaseInfo()->SetY(4);
+    text->BaseInfo()->SetWidth(200);
+    text->BaseInfo()->SetHeight(100);
+    TRegionInfo* clock = form.AddRegion(rtClock, true);
+    ASSERT_NE(clock, nullptr);
+    clock->BaseInfo()->SetX(300);
+    clock->BaseInfo()->SetY(0);
+    clock->BaseInfo()->SetWidth(128);
+    clock->BaseInfo()->SetHeight(128);
+    const std::vector<TRegionInfo*> regions{text, clock};
+    const auto control = [](TRegionInfo* region) {
+        return static_cast<TRegionImagePreview*>(region->Preview())->Control();
+    };
+    const auto settle = [] {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+    };
+    settle();
+    std::vector<QImage> fresh;
+    for (TRegionInfo* region : regions) {
+        fresh.push_back(control(region)->grab().toImage());
+        // Something is drawn: the text and the clock's digits on the black ground.
+        const QImage& image = fresh.back();
+        int lit = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                lit += image.pixel(x, y) != image.pixel(image.width() / 2, 1) ? 1 : 0;
+        ASSERT_GT(lit, 20);
+    }
+
+    // Every sequence of four presses of zoom in, zoom out and 1:1, each followed by 1:1.
+    const char* const buttons[] = {"ToolButtonZoomOut", "ToolButtonZoomIn", "ToolButtonZoomInit"};
+    for (int sequence = 0; sequence < 81; ++sequence) {
+        std::string presses;
+        int code = sequence;
+        std::vector<const char*> steps;
+        for (int i = 0; i < 4; ++i, code /= 3) {
+            steps.push_back(buttons[code % 3]);
+            presses += std::string(buttons[code % 3] + 14) + " ";
+        }
+        steps.push_back("ToolButtonZoomInit");
+        SCOPED_TRACE(presses);
+        for (const char* button : steps) {
+            form.ClientToolBar()->findChild<QAction*>(QLatin1String(button))->trigger();
+            settle();
+            const int zoom = form.Monitor()->Zoom();
+            for (TRegionInfo* region : regions) {
+                ASSERT_EQ(control(region)->geometry(),
+                          QRect(region->GetX() * zoom, region->GetY() * zoom,
+                                region->GetWidth() * zoom, region->GetHeight() * zoom))
+                    << button << " at zoom " << zoom;
+            }
+        }
+        for (std::size_t i = 0; i < regions.size(); ++i)
+            ASSERT_EQ(control(regions[i])->grab().toImage(), fresh[i]) << "region " << i;
+    }
+    // The project keeps the sizes it had.
+    EXPECT_EQ(text->GetHeight(), 100);
+    EXPECT_EQ(clock->GetHeight(), 128);
+    form.SetModified(false);
 }
