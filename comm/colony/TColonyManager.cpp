@@ -66,7 +66,7 @@ QString TColonyManager::BoardTypeText(int scanSetIndex)
     const TSystemConfigHandler* config = TSystemConfigHandler::Instance();
     if (!config || scanSetIndex < 0 || scanSetIndex >= config->ScanSets().size())
         return QString();
-    return config->ScanSets().at(scanSetIndex).Name;
+    return config->GetScanSetDisplayName(config->ScanSets().at(scanSetIndex));
 }
 
 QString TColonyManager::BrightnessText(int brightValue, bool forUpdate)

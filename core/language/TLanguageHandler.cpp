@@ -318,9 +318,33 @@ QDomElement TLanguageHandler::FindNodeLocked(const QString& section, const QStri
     return element;
 }
 
+namespace {
+QMutex& ObserverLock()
+{
+    static QMutex lock;
+    return lock;
+}
+TLanguageHandler::LookupObserver& Observer()
+{
+    static TLanguageHandler::LookupObserver observer;
+    return observer;
+}
+} // namespace
+
+void TLanguageHandler::SetLookupObserver(LookupObserver observer)
+{
+    const QMutexLocker locker(&ObserverLock());
+    Observer() = std::move(observer);
+}
+
 QString TLanguageHandler::ReadValue(const QString& section, const QString& keyPath,
                                     const QString& defaultValue) const
 {
+    {
+        const QMutexLocker observing(&ObserverLock());
+        if (Observer())
+            Observer()(section, keyPath, defaultValue);
+    }
     const QMutexLocker locker(&mLock);
     if (!mActive || !mDocument.documentElement().hasChildNodes())
         return defaultValue;

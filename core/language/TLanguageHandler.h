@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <functional>
+
 class QAction;
 class QMenuBar;
 class QObject;
@@ -54,6 +56,12 @@ public:
     QString GetLanguageCode() const;
 
     // --- Lookups. None of them ever raises.
+
+    // Sees every lookup with its section, key path and default (tests collect the keys the
+    // program asks for at run time, from tables and made names too); empty: none.
+    using LookupObserver = std::function<void(const QString& section, const QString& keyPath,
+                                              const QString& defaultValue)>;
+    static void SetLookupObserver(LookupObserver observer);
 
     // The text at Section/KeyPath: the default when the file, the section or an element of
     // the path is missing; an empty text when the element is empty or holds elements.

@@ -4,11 +4,16 @@
 #include "tests/support/LanguageKeyScanner.h"
 
 #include "core/language/SafeFormat.h"
+#include "core/language/TLanguageHandler.h"
+#include "model/regions/TRegionInfo.h"
+#include "tests/ui/mainwindow/MainFormTestSupport.h"
+#include "ui/mainwindow/TStatusTable.h"
 
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
 #include <QHash>
+#include <QMutex>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -164,6 +169,66 @@ TEST(LanguageFileKeysTest, BothShippedLanguageFilesHoldEveryKeyTheProgramAsksFor
         const QString file = QDir(root).filePath(QString::fromUtf8(name));
         QString error;
         const QList<LanguageLookup> missing = MissingFromLanguageFile(scan.Lookups, file, error);
+        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+        EXPECT_TRUE(missing.isEmpty())
+            << DescribeMissingKeys(QString::fromUtf8(name), missing).toStdString();
+    }
+}
+
+// Keys the sources do not spell out (rows of tables: the status codes, the panel's labels, the
+// tree's menu, the commands; names made at run time: the built-in board type) are caught as
+// the program asks for them: the main window is started, every region kind's panel, the
+// program's and the screen's are shown, the tree's menu is opened and every status code
+// looked up. Every lookup with a built-in text must find its key in both files.
+TEST(LanguageFileKeysTest, BothShippedLanguageFilesHoldTheKeysThatComeFromTables)
+{
+    QMutex lock;
+    QList<LanguageLookup> asked;
+    QSet<QString> seen;
+    TLanguageHandler::SetLookupObserver(
+        [&](const QString& section, const QString& key, const QString& defaultValue) {
+            if (defaultValue.isEmpty())
+                return;
+            const QMutexLocker locker(&lock);
+            if (seen.contains(section + QLatin1Char('/') + key))
+                return;
+            seen.insert(section + QLatin1Char('/') + key);
+            asked.append({section, key, defaultValue, QStringLiteral("(asked at run time)"), 0});
+        });
+    {
+        mainformtest::Installation installation;
+        FakeMessageBoxService boxes;
+        TMainForm form(mainformtest::QuietOptions());
+        form.show();
+        ASSERT_FALSE(form.Screens().IsEmpty());
+        for (int code = 0; code < 256; ++code)
+            TStatusTable::Lookup(code);
+        // The board types as the screen parameters and the colony lists name them.
+        QStringList boardTypes;
+        ASSERT_NE(TSystemConfigHandler::Instance(), nullptr);
+        TSystemConfigHandler::Instance()->GetScanSetNames(boardTypes);
+        ASSERT_NE(form.AddProgram(true), nullptr);
+        for (int type = rtText; type <= rtTempreture; ++type)
+            form.AddRegion(type, true);
+        for (QTreeWidgetItem* node = form.Tree()->topLevelItem(0); node;
+             node = form.Tree()->itemBelow(node)) {
+            form.Tree()->setCurrentItem(node);
+            form.PopupMenuTreeProgramListPopup();
+        }
+        form.SetModified(false);
+    }
+    TLanguageHandler::SetLookupObserver({});
+    // The table rows themselves were asked for.
+    ASSERT_TRUE(seen.contains(QStringLiteral("Messages/Comm.ProtocolOffScreenSuccess")));
+    ASSERT_TRUE(seen.contains(QStringLiteral("TMainForm/lblRegionName.Caption")));
+    ASSERT_TRUE(seen.contains(QStringLiteral("Messages/Comm.ScanSetName1")));
+
+    for (const char* name : {"data/Languages/zh-CN.xml", "data/Languages/en.xml"}) {
+        SCOPED_TRACE(name);
+        const QString file =
+            QDir(QStringLiteral(DORVESSA_SOURCE_DIR)).filePath(QString::fromUtf8(name));
+        QString error;
+        const QList<LanguageLookup> missing = MissingFromLanguageFile(asked, file, error);
         ASSERT_TRUE(error.isEmpty()) << error.toStdString();
         EXPECT_TRUE(missing.isEmpty())
             << DescribeMissingKeys(QString::fromUtf8(name), missing).toStdString();

@@ -2,6 +2,8 @@
 #include "ui/controls/TDialogColorPicker.h"
 #include "ui/controls/TEasyColorComboBox.h"
 
+#include "tests/ui/frames/LanguageScope.h"
+
 #include <QAbstractItemView>
 #include <QLabel>
 #include <QSignalSpy>
@@ -156,4 +158,18 @@ TEST(TDialogColorPickerTest, SwatchesInTableOrderEightToARow)
     EXPECT_EQ(QColor(image.pixel(9, 9)), QColor(0x80, 0x80, 0x80));
     EXPECT_EQ(QColor(image.pixel(0, 0)), QColor(0x00, 0x00, 0x80));
     EXPECT_EQ(QColor(image.pixel(1, 1)), QColor(0xF9, 0xB3, 0x30));
+}
+
+TEST(TDialogColorPickerTest, TheMoreColoursTextFollowsTheLanguage)
+{
+    LanguageScope language;
+    TDialogColorPicker picker;
+    EXPECT_EQ(picker.PanelMoreColor()->text(), QStringLiteral(u"更多"));
+    language.Switch(QStringLiteral("en"));
+    EXPECT_EQ(picker.PanelMoreColor()->text(), QStringLiteral("More colours..."));
+    EXPECT_LE(
+        picker.PanelMoreColor()->fontMetrics().horizontalAdvance(picker.PanelMoreColor()->text()),
+        picker.width());
+    language.Switch(QStringLiteral("zh-CN"));
+    EXPECT_EQ(picker.PanelMoreColor()->text(), QStringLiteral(u"更多"));
 }

@@ -1,6 +1,8 @@
 // The colour picker and its swatches.
 #include "ui/controls/TDialogColorPicker.h"
 
+#include "core/language/TLanguageHandler.h"
+
 #include <QColorDialog>
 #include <QEnterEvent>
 #include <QEvent>
@@ -108,7 +110,7 @@ TDialogColorPicker::TDialogColorPicker(QWidget* parent)
     layout->addWidget(mPanelColors, 1);
     layout->addWidget(mPanelMoreColor);
     mPanelMoreColor->setFixedHeight(kMoreHeight);
-    mPanelMoreColor->setText(QString::fromUtf8("更多"));
+    Retranslate();
     mPanelMoreColor->setAlignment(Qt::AlignCenter);
     mPanelMoreColor->setCursor(Qt::PointingHandCursor);
     mPanelMoreColor->installEventFilter(this);
@@ -169,10 +171,19 @@ void TDialogColorPicker::PanelMoreColorClick()
         mOnColorPicked(color, FormatRgb(color));
 }
 
+void TDialogColorPicker::Retranslate()
+{
+    mPanelMoreColor->setText(TLanguageHandler::Current().GetText(
+        QStringLiteral("TDialogColorPicker"), QStringLiteral("PanelMoreColor.Caption"),
+        QStringLiteral(u"更多")));
+}
+
 bool TDialogColorPicker::event(QEvent* event)
 {
     if (event->type() == QEvent::WindowDeactivate)
         hide();
+    if (event->type() == QEvent::LanguageChange)
+        Retranslate();
     return QWidget::event(event);
 }
 

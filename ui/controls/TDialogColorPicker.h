@@ -72,6 +72,8 @@ public:
 
     void PanelClick(TColorPanel* panel);
     void PanelMoreColorClick();
+    // The "more colours" text in the current language.
+    void Retranslate();
 
 protected:
     bool event(QEvent* event) override;

@@ -5,9 +5,11 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDomElement>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLocale>
 
 namespace {
 
@@ -58,4 +60,18 @@ void FrameTexts::Items(QComboBox* control, const QStringList& defaults) const
         else if (i < defaults.size())
             control->setItemText(i, defaults[i]);
     }
+}
+
+void FrameTexts::DateInLanguage(QDateEdit* edit)
+{
+    // Without a language file the program speaks its built-in Simplified Chinese.
+    QString code = TLanguageHandler::Current().GetLanguageCode();
+    if (code.isEmpty())
+        code = QStringLiteral("zh-CN");
+    const QLocale locale(code.replace(QLatin1Char('-'), QLatin1Char('_')));
+    edit->setLocale(locale);
+    const QString format = locale.dateFormat(QLocale::LongFormat);
+    edit->setDisplayFormat(format);
+    const QString widest = locale.toString(QDate(2026, 9, 30), format);
+    edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(widest) + 48);
 }

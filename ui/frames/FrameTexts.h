@@ -9,6 +9,7 @@
 
 class QAbstractButton;
 class QComboBox;
+class QDateEdit;
 class QGroupBox;
 class QLabel;
 class QWidget;
@@ -29,6 +30,11 @@ public:
     // The items' texts in place, the selection kept; the defaults when the file has no list
     // for the control, each default where the file's list is shorter.
     void Items(QComboBox* control, const QStringList& defaults) const;
+
+    // A date edit in the program's language, not the system's: its locale, the long date
+    // format of that locale, and room for the longest day and month names. Called again on
+    // every language switch.
+    static void DateInLanguage(QDateEdit* edit);
 
 private:
     QString mSection;

@@ -10,6 +10,9 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+#include <QPolygonF>
 #include <QVBoxLayout>
 
 namespace {
@@ -21,6 +24,21 @@ QStringList StyleTexts()
             QStringLiteral("雪花"),     QStringLiteral("左右箭头"), QStringLiteral("竖条侧移"),
             QStringLiteral("竖条对移"), QStringLiteral("菱形"),     QStringLiteral("方块"),
             QStringLiteral("圆圈"),     QStringLiteral("双线扫描"), QStringLiteral("单线扫描")};
+}
+
+// The highlight that points the user at the settings beside it: an orange arrow pointing left.
+QPixmap HighlightPicture()
+{
+    QPixmap pixmap(32, 48);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QPolygonF arrow({QPointF(2, 24), QPointF(16, 8), QPointF(16, 17), QPointF(30, 17),
+                           QPointF(30, 31), QPointF(16, 31), QPointF(16, 40)});
+    painter.setPen(QPen(QColor(160, 60, 0), 1.5));
+    painter.setBrush(QColor(255, 140, 0));
+    painter.drawPolygon(arrow);
+    return pixmap;
 }
 
 } // namespace
@@ -38,6 +56,7 @@ TFrameOptionDynamicBackground::TFrameOptionDynamicBackground(QWidget* parent)
     mSpeedLabel->setObjectName(QStringLiteral("LabelDynamicBackgroundSpeed"));
     mSpeed->setObjectName(QStringLiteral("cmbDynamicBackgroundSpeed"));
     mImageLight->setObjectName(QStringLiteral("ImageLight"));
+    mImageLight->setPixmap(HighlightPicture());
     mImageLight->hide();
     mStyle->addItems(StyleTexts());
     for (int speed = DynamicBackgroundRules::kMinSpeed; speed <= DynamicBackgroundRules::kMaxSpeed;

@@ -13,7 +13,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLocale>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QTimeEdit>
@@ -33,12 +32,8 @@ QDateEdit* NewDateEdit(QWidget* parent, const char* name)
 {
     auto* edit = new QDateEdit(parent);
     edit->setObjectName(QLatin1String(name));
-    const QString format = QLocale().dateFormat(QLocale::LongFormat);
-    edit->setDisplayFormat(format);
     edit->setCalendarPopup(false);
-    // Wide enough for the longest day and month names, whatever date is shown.
-    const QString widest = QLocale().toString(QDate(2026, 9, 30), format);
-    edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(widest) + 48);
+    FrameTexts::DateInLanguage(edit);
     return edit;
 }
 
@@ -155,6 +150,8 @@ void TFrameOptionProgram::Translate()
     texts.Caption(mEndLabel, QStringLiteral("结束时间"));
     for (int day = 0; day < 7; ++day)
         texts.Caption(mWeekDays[day], QString::fromUtf16(kWeekDayTexts[day]));
+    FrameTexts::DateInLanguage(mStartDate);
+    FrameTexts::DateInLanguage(mEndDate);
 }
 
 void TFrameOptionProgram::changeEvent(QEvent* event)

@@ -10,7 +10,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLocale>
 #include <QRadioButton>
 #include <QTimeEdit>
 
@@ -36,12 +35,7 @@ TFrameOptionTiming::TFrameOptionTiming(QWidget* parent)
       mTwoLine(AddTwoLineBox(mFont))
 {
     mCountDown->setChecked(true);
-    const QString longDate = QLocale().dateFormat(QLocale::LongFormat);
-    mDestDate->setDisplayFormat(longDate);
     mDestDate->setCalendarPopup(false);
-    mDestDate->setMinimumWidth(
-        mDestDate->fontMetrics().horizontalAdvance(QLocale().toString(QDate(2026, 9, 30), longDate)) +
-        48);
     mDestTime->setDisplayFormat(QStringLiteral("HH:mm:ss"));
     mDestLabel->setBuddy(mDestDate);
     for (int u = 0; u < 4; ++u)
@@ -111,6 +105,7 @@ void TFrameOptionTiming::Translate()
     texts.Caption(mUnitColorLabel, QStringLiteral("单位颜色"));
     texts.Caption(mTwoLine, QStringLiteral("换行"));
     mFont.Translate(texts);
+    FrameTexts::DateInLanguage(mDestDate);
 }
 
 void TFrameOptionTiming::ApplyEnabled()

@@ -357,6 +357,7 @@ void TMainForm::CreateLayout()
 void TMainForm::Retranslate()
 {
     mCommands->Retranslate();
+    ShowScanToolEntry();
     btnProgramList->setText(Text(QStringLiteral("btnProgramList.Caption"), u"节目管理"));
     btnPictures->setText(Text(QStringLiteral("btnPictures.Caption"), u"图片资源库"));
     for (QLabel* label : mMonitorParamLabels)
@@ -364,6 +365,10 @@ void TMainForm::Retranslate()
             if (label->objectName() == QLatin1String(text.name))
                 label->setText(Text(label->objectName() + QStringLiteral(".Caption"), text.caption));
     PanelRegionParams->Retranslate();
+    // The speed notes in the new language, each list keeping its speed.
+    const QStringList speeds = TMainFormRules::SpeedItems();
+    for (QComboBox* list : SpeedLists())
+        PanelRegionParams->FillSpeedList(list, speeds);
     RetranslateTree();
     RetranslatePreview();
     if (mCurrentScreen)
@@ -411,21 +416,24 @@ void TMainForm::CreateOptionFrames()
             [this](TPictureRegionInfo* region) { PictureEntryChanged(region); });
 }
 
+QList<QComboBox*> TMainForm::SpeedLists() const
+{
+    QList<QComboBox*> lists{PanelRegionParams->cmbFlashBorderSpeed, PanelRegionParams->cmbSpeed};
+    if (frmOptionDynamicBackground)
+        lists.append(frmOptionDynamicBackground->SpeedList());
+    return lists;
+}
+
 void TMainForm::FillSpeedLists()
 {
-    const QStringList speeds = TMainFormRules::SpeedItems();
     const bool events = mPanelEventsEnabled;
     mPanelEventsEnabled = false;
     PanelRegionParams->cmbFlashBorderOneColor->FillItems(1);
     PanelRegionParams->cmbFlashBorderFlashColor->FillItems(2);
     PanelRegionParams->cmbFlashBorderOneColor->setCurrentIndex(0);
     PanelRegionParams->cmbFlashBorderFlashColor->setCurrentIndex(0);
-    for (QComboBox* list : {PanelRegionParams->cmbFlashBorderSpeed, PanelRegionParams->cmbSpeed}) {
-        PanelRegionParams->FillSpeedList(list, speeds);
-        list->setCurrentIndex(TMainFormRules::kDefaultSpeedIndex);
-    }
-    if (frmOptionDynamicBackground) {
-        QComboBox* list = frmOptionDynamicBackground->SpeedList();
+    const QStringList speeds = TMainFormRules::SpeedItems();
+    for (QComboBox* list : SpeedLists()) {
         const QSignalBlocker blocker(list);
         PanelRegionParams->FillSpeedList(list, speeds);
         list->setCurrentIndex(TMainFormRules::kDefaultSpeedIndex);
@@ -484,6 +492,10 @@ void TMainForm::ActionSelectLanguageExecute(int index)
     // application's language-change event.
     QEvent languageChange(QEvent::LanguageChange);
     QCoreApplication::sendEvent(qApp, &languageChange);
+    // The application passes the switch on to every window as posted events: the frames take
+    // their new texts now, so the panel can give the frame shown its new width.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+    FitRegionFrame();
     if (mRtfEditor)
         mRtfEditor->Retranslate();
     mMessageTitle = Language().GetFormCaption(this, QStringLiteral(u"Zelnor图文编辑软件"));

@@ -145,6 +145,8 @@ public:
     void ActionExportToUsbExecute();
     // Starts the configured scan-configuration tool (TScanTool).
     void ActionConfigPelvarSetExecute();
+    // Enables the scan tool's entry when a tool is configured, else says why in its tool tip.
+    void ShowScanToolEntry();
 
     // --- Card commands on the selected screen.
     // CurrentScreen is set and not being previewed.
@@ -304,6 +306,10 @@ private:
     // The bottom area takes the height the panel shown asks for, the canvas keeping at least
     // kMinCanvasHeight, until the user drags the splitter: from then on the user's height stands.
     void FitBottomArea();
+    // Gives the shown option frame's place the frame's width (after a language switch too).
+    void FitRegionFrame();
+    // The three speed lists: the region's, the flash border's and the dynamic background's.
+    QList<QComboBox*> SpeedLists() const;
 
     TMainFormOptions mOptions;
     bool mCreated = false;
@@ -330,6 +336,8 @@ private:
     QMenu* PopupMenuTreeProgramList = nullptr;
     QList<QAction*> mTreeMenuActions;
     bool mFirstShow = true;
+    // The option frame shown in the region panel's frame place, if any.
+    QPointer<QWidget> mShownRegionFrame;
 
     // The option frames, hosted in the region panel as they are made.
     QPointer<TFrameOptionText> frmOptionText;

@@ -19,6 +19,7 @@
 #include "ui/mainwindow/TSendActions.h"
 
 #include <QAction>
+#include <QMenu>
 
 namespace
 {
@@ -42,9 +43,27 @@ void TMainForm::CreateProjectCommands()
                         [this] { ActionModifyMonitorParamsExecute(); });
     commands.SetHandler(QStringLiteral("ActionConfigPelvarSet"),
                         [this] { ActionConfigPelvarSetExecute(); });
-    // The tool's entry can be used only when a tool is configured.
-    if (QAction* action = commands.Action(QStringLiteral("ActionConfigPelvarSet")))
-        action->setEnabled(TScanTool::Load(ConfigsFileName()).Configured());
+    ShowScanToolEntry();
+}
+
+void TMainForm::ShowScanToolEntry()
+{
+    // The tool's entry can be used only when a tool is configured; while it cannot, its tool
+    // tip says where the tool is set.
+    QAction* action = mCommands->Action(QStringLiteral("ActionConfigPelvarSet"));
+    if (!action)
+        return;
+    const bool configured = TScanTool::Load(ConfigsFileName()).Configured();
+    action->setEnabled(configured);
+    action->setToolTip(configured
+                           ? action->text()
+                           : TLanguageHandler::Current().GetText(
+                                 kSection, QStringLiteral("Messages.ScanToolNotConfigured"),
+                                 QStringLiteral(u"未设置扫描配置工具：请在 config/configs.xml 的 "
+                                                u"SystemParams 下加入 ScanTool 及其 Program。")));
+    for (QObject* owner : action->associatedObjects())
+        if (auto* menu = qobject_cast<QMenu*>(owner))
+            menu->setToolTipsVisible(true);
 }
 
 void TMainForm::ClearProject()

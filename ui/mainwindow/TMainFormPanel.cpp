@@ -68,14 +68,28 @@ void TMainForm::ShowOnlyRegionFrame(QWidget* frame)
                           static_cast<QWidget*>(frmOptionProgram.data()), frmOptionTempreture.data()})
         if (each && each != frame)
             each->hide();
+    mShownRegionFrame = frame;
     if (frame) {
         frame->show();
-        PanelRegionParams->PanelRegionInfo->setFixedWidth(frame->sizeHint().width());
+        FitRegionFrame();
         PanelRegionParams->PanelRegionInfo->show();
     } else {
         // No frame for the kind yet: its place takes no room.
         PanelRegionParams->PanelRegionInfo->hide();
     }
+}
+
+void TMainForm::FitRegionFrame()
+{
+    // The frame's place is as wide as the frame asks for in the current language. A frame
+    // that took its new texts while hidden still holds the sizes of the old ones: each control
+    // is asked again.
+    if (mShownRegionFrame) {
+        for (QWidget* control : mShownRegionFrame->findChildren<QWidget*>())
+            control->updateGeometry();
+        PanelRegionParams->PanelRegionInfo->setFixedWidth(mShownRegionFrame->sizeHint().width());
+    }
+    FitBottomArea();
 }
 
 void TMainForm::ShowPropertyPanel(TRegionInfo* region)
@@ -165,6 +179,8 @@ void TMainForm::ShowRegionPanel(bool show, TRegionInfo* region)
         if (frmOptionProgram)
             frmOptionProgram->hide();
         panel.PanelDynamicBackground->hide();
+        if (frmOptionDynamicBackground)
+            frmOptionDynamicBackground->HighlightImage()->hide();
 
         panel.edtRegionName->setText(region->Name());
         panel.edtRegionX->SetValue(region->GetX());

@@ -21,6 +21,7 @@
 #include "ui/mainwindow/TProjectTree.h"
 #include "ui/mainwindow/TProjectTreeRules.h"
 
+#include <QLabel>
 #include <QAction>
 #include <QDialog>
 #include <QListWidget>
@@ -312,9 +313,12 @@ void TMainForm::ActionAddAmimateBackgroundExecute()
     if (TProgramInfo* program = mCurrentScreen->GetCurrentProgram())
         if (program->TreeNode())
             treeProgramList->setCurrentItem(program->TreeNode());
-    // The program's dynamic-background settings stand in its panel, which the selection shows.
-    if (frmOptionDynamicBackground)
+    // The program's dynamic-background settings stand in its panel, which the selection shows;
+    // the highlight points the user at them until another node's panel replaces it.
+    if (frmOptionDynamicBackground) {
+        frmOptionDynamicBackground->HighlightImage()->show();
         frmOptionDynamicBackground->setFocus();
+    }
 }
 
 // --- The popup menu.

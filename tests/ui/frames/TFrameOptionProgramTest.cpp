@@ -5,11 +5,13 @@
 
 #include "model/project/TProgramInfo.h"
 #include "tests/ui/frames/LanguageScope.h"
+#include "ui/frames/TFrameOptionTiming.h"
 #include "ui/controls/TEasySpinEdit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLocale>
 #include <QRadioButton>
 #include <QTimeEdit>
 
@@ -201,4 +203,36 @@ TEST(ProgramFramesLanguageTest, FramesFollowTheLanguage)
     EXPECT_EQ(program.WeekDayBox(4)->text(), QStringLiteral("星期四"));
     EXPECT_EQ(background.StyleList()->itemText(11), QStringLiteral("单线扫描"));
     EXPECT_TRUE(language.Boxes().Shown().isEmpty());
+}
+
+TEST(ProgramFramesLanguageTest, DatesAreWrittenInTheProgramsLanguage)
+{
+    LanguageScope language;
+    TFrameOptionProgram program;
+    TFrameOptionTiming timing;
+    QDateEdit* const dates[] = {program.StartDate(),
+                                program.findChild<QDateEdit*>(QStringLiteral("dtEnd")),
+                                timing.findChild<QDateEdit*>(QStringLiteral("DestDate"))};
+    struct Case
+    {
+        const char* code;
+        QLocale::Language language;
+    };
+    // Whatever the system's locale, the dates speak the language chosen in the program.
+    const Case cases[] = {
+        {"zh-CN", QLocale::Chinese}, {"en", QLocale::English}, {"zh-CN", QLocale::Chinese}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        language.Switch(QString::fromLatin1(c.code));
+        for (QDateEdit* date : dates) {
+            ASSERT_NE(date, nullptr);
+            SCOPED_TRACE(date->objectName().toStdString());
+            date->setDate(QDate(2026, 3, 14));
+            const QLocale locale(c.language);
+            EXPECT_EQ(date->locale().language(), c.language);
+            EXPECT_EQ(date->text(),
+                      locale.toString(QDate(2026, 3, 14), locale.dateFormat(QLocale::LongFormat)));
+            EXPECT_GE(date->minimumWidth(), date->fontMetrics().horizontalAdvance(date->text()));
+        }
+    }
 }

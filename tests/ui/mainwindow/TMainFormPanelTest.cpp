@@ -7,8 +7,11 @@
 #include "tests/ui/mainwindow/MainFormTestSupport.h"
 #include "ui/controls/TEasySpinEdit.h"
 #include "ui/controls/TFlashBorderComboBox.h"
+#include "ui/frames/TFrameOptionDynamicBackground.h"
+#include "ui/mainwindow/TMainCommandTable.h"
 #include "ui/mainwindow/TRegionPanel.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,6 +27,8 @@
 #include <QToolBar>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace mainformtest;
 
@@ -318,6 +323,49 @@ TEST_F(TMainFormPanel, TheWindowFitsTheScreensPeopleHaveInBothLanguages)
                 EXPECT_LE(Panel().width(), params->viewport()->width());
                 EXPECT_GE(canvas->height(), 200);
             }
+        }
+    }
+}
+
+TEST_F(TMainFormPanel, TheDynamicBackgroundCommandPointsAtTheProgramsSettings)
+{
+    QLabel* light = mForm->DynamicBackgroundFrame()->HighlightImage();
+    ASSERT_FALSE(light->pixmap().isNull());
+    QAbstractButton* button = nullptr;
+    for (QAction* action : mForm->MainToolBar()->actions())
+        if (action->objectName() == QLatin1String("btnAddAmimateBackground"))
+            button = qobject_cast<QAbstractButton*>(mForm->MainToolBar()->widgetForAction(action));
+    ASSERT_NE(button, nullptr);
+    struct Case
+    {
+        const char* step;
+        std::function<void()> act;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"at start", [] {}, false},
+        {"Ctrl+1 on a region",
+         [&] {
+             Select(mText->TreeNode());
+             QAction* command =
+                 mForm->Commands().Action(QStringLiteral("ActionAddAmimateBackground"));
+             ASSERT_EQ(command->shortcut(), QKeySequence(QStringLiteral("Ctrl+1")));
+             command->trigger();
+         },
+         true},
+        {"a region selected", [&] { Select(mClock->TreeNode()); }, false},
+        {"the tool button", [&] { button->click(); }, true},
+        {"the screen selected", [&] { Select(mScreen->TreeNode()); }, false},
+        {"the command from the screen",
+         [&] { ASSERT_TRUE(mForm->Commands().Run(QStringLiteral("ActionAddAmimateBackground"))); },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        c.act();
+        EXPECT_EQ(light->isVisibleTo(mForm.get()), c.shown);
+        if (c.shown) {
+            EXPECT_EQ(mForm->Tree()->currentItem(), mProgram->TreeNode());
         }
     }
 }

@@ -6,6 +6,7 @@
 #include "core/config/TSystemConfigHandler.h"
 #include "core/language/TLanguageHandler.h"
 #include "model/project/TProjectHandler.h"
+#include "model/regions/TRegionInfo.h"
 #include "tests/ui/mainwindow/MainFormTestSupport.h"
 #include "ui/controls/TFlashBorderComboBox.h"
 #include "ui/frames/TFrameMonitor.h"
@@ -25,9 +26,17 @@
 #include <QThread>
 #include <QTimer>
 #include <QToolBar>
+#include <QDomDocument>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTabWidget>
+#include <QAbstractButton>
+#include <QFile>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace mainformtest;
 
@@ -488,6 +497,189 @@ TEST_F(TMainFormWindow, LanguageSwitchTranslatesMenusFramesAndCaption)
     EXPECT_EQ(Panel().GroupBoxFlashBorder->title(), QStringLiteral(u"动感边框"));
     EXPECT_EQ(mForm->ProgramFrame()->findChild<QGroupBox*>()->title(), frameTitleBefore);
     EXPECT_TRUE(mForm->windowTitle().startsWith(QStringLiteral(u"Zelnor图文编辑软件 - ")));
+}
+
+namespace {
+
+bool HasChinese(const QString& text)
+{
+    for (const QChar c : text)
+        if (c.unicode() >= 0x3000 && c.unicode() <= 0x9FFF)
+            return true;
+    return false;
+}
+
+// A key shown in place of its text: "Comm.ScanSetName1", "ScanSetName1", "lblRegionX.Caption".
+bool LooksLikeKey(const QString& text)
+{
+    static const QRegularExpression key(
+        QStringLiteral("^(?:[A-Za-z]+\\.)+[A-Za-z0-9]+$|^[A-Z][a-z]+(?:[A-Z][a-z]+){2,}[0-9]*$"));
+    return key.match(text).hasMatch();
+}
+
+// Every leaf text of a shipped language file.
+QSet<QString> LanguageFileTexts(const char* name)
+{
+    QFile file(QStringLiteral(DORVESSA_DATA_DIR "/Languages/") + QString::fromLatin1(name));
+    QDomDocument document;
+    QSet<QString> texts;
+    if (!file.open(QIODevice::ReadOnly) || !document.setContent(file.readAll()))
+        return texts;
+    std::function<void(const QDomElement&)> walk = [&](const QDomElement& element) {
+        if (element.firstChildElement().isNull())
+            texts.insert(element.text().trimmed());
+        for (QDomElement child = element.firstChildElement(); !child.isNull();
+             child = child.nextSiblingElement())
+            walk(child);
+    };
+    walk(document.documentElement());
+    return texts;
+}
+
+// Lists of what the screen itself shows, in the words the card draws whatever the window's
+// language (clock formats such as "YYYY年MM月DD日" and "Monday"), and the font names.
+const QSet<QString>& ScreenContent()
+{
+    static const QSet<QString> names{QStringLiteral("cmbFontName"), QStringLiteral("cmbDateFormat"),
+                                     QStringLiteral("cmbWeekFormat"),
+                                     QStringLiteral("cmbTimeFormat")};
+    return names;
+}
+
+struct ShownText
+{
+    QString where;
+    QString text;
+};
+
+// The texts the window shows the user in its menus, tool bars and the visible widgets below
+// `root`: labels, buttons, group titles, list items, tabs and tool tips. What the user typed or
+// named (edits, the tree's nodes, font names) is content, not the program's text.
+std::vector<ShownText> ShownTexts(QWidget* root)
+{
+    std::vector<ShownText> shown;
+    const auto add = [&](const QObject* owner, const QString& text) {
+        QString plain = text;
+        plain.remove(QLatin1Char('&'));
+        if (!plain.trimmed().isEmpty())
+            shown.push_back({owner->objectName() + QStringLiteral(" (") +
+                                 QString::fromLatin1(owner->metaObject()->className()) +
+                                 QLatin1Char(')'),
+                             plain});
+    };
+    for (QWidget* widget : root->findChildren<QWidget*>()) {
+        if (!widget->isVisibleTo(root))
+            continue;
+        if (!widget->toolTip().isEmpty())
+            add(widget, widget->toolTip());
+        if (auto* label = qobject_cast<QLabel*>(widget))
+            add(label, label->text());
+        else if (auto* button = qobject_cast<QAbstractButton*>(widget))
+            add(button, button->text());
+        else if (auto* group = qobject_cast<QGroupBox*>(widget))
+            add(group, group->title());
+        else if (auto* list = qobject_cast<QComboBox*>(widget)) {
+            if (!list->isEditable() && !ScreenContent().contains(widget->objectName()))
+                for (int i = 0; i < list->count(); ++i)
+                    add(list, list->itemText(i));
+        } else if (auto* tabs = qobject_cast<QTabWidget*>(widget)) {
+            for (int i = 0; i < tabs->count(); ++i)
+                add(tabs, tabs->tabText(i));
+        } else if (auto* bar = qobject_cast<QMenuBar*>(widget)) {
+            for (QAction* action : bar->actions()) {
+                add(bar, action->text());
+                // Each language is named in its own words there.
+                if (action->menu() && action->menu()->objectName() != QLatin1String("mnuLanguage"))
+                    for (QAction* entry : action->menu()->actions())
+                        add(action->menu(), entry->text());
+            }
+        }
+    }
+    return shown;
+}
+
+// Labels whose text is wider than they are.
+QStringList CutLabels(QWidget* root)
+{
+    QStringList cut;
+    for (QLabel* label : root->findChildren<QLabel*>()) {
+        if (!label->isVisibleTo(root) || label->wordWrap() || label->text().isEmpty() ||
+            label->textFormat() == Qt::RichText || Qt::mightBeRichText(label->text()))
+            continue;
+        QString text = label->text();
+        text.remove(QLatin1Char('&'));
+        const int needed = label->fontMetrics().horizontalAdvance(text);
+        if (needed > label->contentsRect().width())
+            cut << QStringLiteral("%1 \"%2\": %3 of %4 pixels")
+                       .arg(label->objectName(), text)
+                       .arg(label->contentsRect().width())
+                       .arg(needed);
+    }
+    return cut;
+}
+
+} // namespace
+
+TEST_F(TMainFormWindow, EveryPanelSpeaksOnlyTheLanguageChosenAndShowsItsLabelsWhole)
+{
+    const TLanguageHandler& language = TLanguageHandler::Current();
+    int english = -1;
+    int chinese = -1;
+    for (int i = 1; i < language.LanguageFiles().size(); ++i) {
+        if (language.LanguageFiles()[i].endsWith(QStringLiteral("en.xml")))
+            english = i;
+        if (language.LanguageFiles()[i].endsWith(QStringLiteral("zh-CN.xml")))
+            chinese = i;
+    }
+    ASSERT_GT(english, 0);
+    ASSERT_GT(chinese, 0);
+    // The English texts that are not Chinese ones too (names such as "GPRS" are both).
+    QSet<QString> englishOnly = LanguageFileTexts("en.xml") - LanguageFileTexts("zh-CN.xml");
+    for (auto it = englishOnly.begin(); it != englishOnly.end();)
+        it = it->size() < 5 || *it == it->toUpper() ? englishOnly.erase(it) : std::next(it);
+
+    mForm->resize(1280, 800);
+    TLedFactory& screen = *mForm->Screens()[0];
+    TProgramInfo* program = mForm->AddProgram(true);
+    ASSERT_NE(program, nullptr);
+    for (int type = rtText; type <= rtTempreture; ++type)
+        mForm->AddRegion(type, true);
+    std::vector<QTreeWidgetItem*> nodes{screen.TreeNode(), program->TreeNode()};
+    for (TRegionInfo* region : program->Regions())
+        nodes.push_back(region->TreeNode());
+
+    struct Case
+    {
+        const char* language;
+        int index;
+        bool english;
+    };
+    const Case cases[] = {
+        {"English", english, true}, {"Chinese", chinese, false}, {"English again", english, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        mForm->LanguageMenu()->actions().at(c.index)->trigger();
+        for (QTreeWidgetItem* node : nodes) {
+            SCOPED_TRACE(node->text(0).toStdString());
+            mForm->Tree()->setCurrentItem(node);
+            for (int i = 0; i < 3; ++i)
+                QCoreApplication::processEvents();
+            QStringList wrong;
+            for (const ShownText& shown : ShownTexts(mForm.get())) {
+                const bool other =
+                    c.english
+                        ? HasChinese(shown.text)
+                        : std::any_of(englishOnly.begin(), englishOnly.end(),
+                                      [&](const QString& t) { return shown.text.contains(t); });
+                if (other || LooksLikeKey(shown.text))
+                    wrong << shown.where + QStringLiteral(": ") + shown.text;
+            }
+            wrong.removeDuplicates();
+            EXPECT_TRUE(wrong.isEmpty()) << wrong.join(QLatin1Char('\n')).toStdString();
+            const QStringList cut = CutLabels(mForm.get());
+            EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
+        }
+    }
 }
 
 TEST_F(TMainFormWindow, ClosingAsksOnlyWhenModifiedAndCancelKeepsTheWindow)

@@ -7,7 +7,33 @@
 #include "comm/frames/TProtocolResult.h"
 #include "ui/dialogs/colony/ColonyTexts.h"
 
+#include "core/language/TLanguageHandler.h"
+
 #include <QStandardItemModel>
+
+namespace {
+
+// Whether the record of each id names the card's link (an item "C"); the first record of an id
+// counts, as for the rows.
+QHash<QString, bool> LinkKnown(const QString& text)
+{
+    QHash<QString, bool> known;
+    for (const QString& record : text.split(u';', Qt::SkipEmptyParts)) {
+        const QStringList items = record.split(u',', Qt::SkipEmptyParts);
+        QString id;
+        bool hasLink = false;
+        for (const QString& item : items) {
+            if (item.startsWith(u'S'))
+                id = item.mid(1).left(ColonyCardList::kIdLength);
+            hasLink = hasLink || item.startsWith(u'C');
+        }
+        if (!items.isEmpty() && !known.contains(id))
+            known.insert(id, hasLink);
+    }
+    return known;
+}
+
+} // namespace
 
 QString ColonyServerRules::CheckLoginInput(const QString& password, const QString& serverIp)
 {
@@ -81,6 +107,7 @@ bool ColonyCardListModel::Fill(const QString& replyText, bool checked)
     mRows.removeRows(0, mRows.rowCount());
     mCards.clear();
     QStringList problems;
+    const QHash<QString, bool> linkKnown = LinkKnown(text);
     for (auto& card : ColonyCardList::Parse(text, &problems)) {
         if (mCardsById.contains(card->Id))
             continue;
@@ -88,7 +115,20 @@ bool ColonyCardListModel::Fill(const QString& replyText, bool checked)
         TColonyCardInfo* raw = card.get();
         mCards.push_back(std::move(card));
         mCardsById.insert(raw->Id, raw);
-        TColonyManager::AddCardRow(mRows, *raw, checked);
+        // The colony row is made apart and moved in, its later columns one place on.
+        QStandardItemModel made;
+        TColonyManager::AddCardRow(made, *raw, checked);
+        const int row = mRows.rowCount();
+        mRows.insertRow(row);
+        for (int column = 0; column < made.columnCount(); ++column)
+            mRows.setItem(row, column < kLinkColumn ? column : column + 1,
+                          made.takeItem(0, column));
+        auto* link = new QStandardItem(
+            linkKnown.value(raw->Id)
+                ? TLanguageHandler::Current().GetProtocolTypeName(raw->CommunicationType)
+                : QString());
+        link->setEditable(false);
+        mRows.setItem(row, kLinkColumn, link);
         mCloneIds.append(raw->Id);
     }
     return true;

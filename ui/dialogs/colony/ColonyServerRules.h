@@ -2,6 +2,7 @@
 // a frame is sent, how the server's login answer reads, and the card list the server sends.
 #pragma once
 
+#include "comm/colony/TColonyManager.h"
 #include "core/colony/TColonyCardInfo.h"
 
 #include <QHash>
@@ -45,9 +46,13 @@ public:
 
 // The cards of the colony server's list as the card-list dialog shows them: one row per
 // terminal id (the first record of an id counts), each row's check box the card's Selected.
+// The rows have the colony rows' columns with the card's link after the board type, empty when
+// the server's record does not give it.
 class ColonyCardListModel
 {
 public:
+    static constexpr int kLinkColumn = TColonyManager::kBoardType + 1;
+
     explicit ColonyCardListModel(QStandardItemModel& rows);
     ~ColonyCardListModel();
     ColonyCardListModel(const ColonyCardListModel&) = delete;

@@ -50,14 +50,14 @@ const QStringList& MemoDefaults()
 }
 
 // The headings follow the rows' columns: check box and row number, state, name, id, model,
-// width, height, board type, brightness, timer, operation.
+// width, height, board type, link, brightness, timer, operation.
 const QStringList& ColumnDefaults()
 {
     static const QStringList columns{
-        QStringLiteral("序号"),     QStringLiteral("状态"),       QStringLiteral("名称"),
-        QStringLiteral("设备ID"),   QStringLiteral("型号"),       QStringLiteral("屏宽"),
-        QStringLiteral("屏高"),     QStringLiteral("单元板类型"), QStringLiteral("亮度"),
-        QStringLiteral("定时开关"), QStringLiteral("操作")};
+        QStringLiteral("序号"),   QStringLiteral("状态"),       QStringLiteral("名称"),
+        QStringLiteral("设备ID"), QStringLiteral("型号"),       QStringLiteral("屏宽"),
+        QStringLiteral("屏高"),   QStringLiteral("单元板类型"), QStringLiteral("通讯方式"),
+        QStringLiteral("亮度"),   QStringLiteral("定时开关"),   QStringLiteral("操作")};
     return columns;
 }
 

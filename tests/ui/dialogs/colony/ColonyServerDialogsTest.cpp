@@ -192,6 +192,40 @@ TEST_F(ColonyServerTest, CardListShowsOneRowPerIdAndFollowsTheCheckBoxes)
     EXPECT_FALSE(dialog.Cards().FindCard(QStringLiteral("0001"))->Selected);
 }
 
+TEST_F(ColonyServerTest, CardListShowsTheLinkUnderItsHeadingWhenTheServerGivesIt)
+{
+    Card().SetColonyCardList("S0001,MMA2,W64,H32,T0,C3,B-1,A0;S0002,MMX,W128,H16,B5,A0;"
+                             "S0003,MMB,C1,W256;S0003,MMB,C0");
+    TDlgColonySend dialog(mClient);
+    dialog.show();
+    ASSERT_TRUE(WaitFor([&] { return !dialog.IsBusy(); }));
+    QStandardItemModel& rows = *dialog.Rows();
+    const int link = ColonyCardListModel::kLinkColumn;
+    ASSERT_EQ(rows.columnCount(), TColonyManager::kColumnCount + 1);
+    EXPECT_EQ(rows.horizontalHeaderItem(link - 1)->text(), QStringLiteral("单元板类型"));
+    EXPECT_EQ(rows.horizontalHeaderItem(link)->text(), QStringLiteral("通讯方式"));
+    EXPECT_EQ(rows.horizontalHeaderItem(link + 1)->text(), QStringLiteral("亮度"));
+    struct Case
+    {
+        const char* link;
+        const char* width;
+        const char* brightness;
+    };
+    // A record without "C" leaves the link empty; the other columns keep their places.
+    const Case cases[] = {{"GPRS", "64", "自动调节亮度"},
+                          {"", "128", "手动调节亮度：5级"},
+                          {"网口", "256", "手动调节亮度：0级"}};
+    ASSERT_EQ(rows.rowCount(), 3);
+    for (int row = 0; row < 3; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(rows.item(row, link)->text(), QString::fromUtf8(cases[row].link));
+        EXPECT_EQ(rows.item(row, TColonyManager::kWidth)->text(),
+                  QString::fromUtf8(cases[row].width));
+        EXPECT_EQ(rows.item(row, TColonyManager::kBrightness + 1)->text(),
+                  QString::fromUtf8(cases[row].brightness));
+    }
+}
+
 TEST_F(ColonyServerTest, AnEmptyCardListKeepsTheRowsAndSaysSo)
 {
     Card().SetColonyCardList("   ");
