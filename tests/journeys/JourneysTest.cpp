@@ -3,11 +3,11 @@
 // with one verdict at its end.
 #include "tests/journeys/JourneySupport.h"
 
-#include "content/cardfiles/ContentBuilder.h"
 #include "core/language/TLanguageHandler.h"
 #include "model/project/TProjectHandler.h"
 #include "model/regions/TTextRegionInfo.h"
 #include "tests/ui/dialogs/SendTestSupport.h"
+#include "tests/xvfb/CardFileFacts.h"
 #include "ui/controls/TEasySpinEdit.h"
 #include "ui/dialogs/TDlgSend.h"
 #include "ui/mainwindow/SingleInstance.h"
@@ -19,9 +19,11 @@
 #include <QMenuBar>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 using namespace journey;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -41,6 +43,19 @@ void PointAt(sendtest::CardOnLink& card, TLedFactory& screen)
 {
     card.Card().SetCardInfoText("P" + screen.Settings().ControlCardInfo().Model().toLatin1() +
                                 ",V3.1,D1048576,c1,g0,");
+}
+
+// The files the card received, in the order their first packets came.
+QStringList ReceivedFileNames(const simcard::SimulatedCard& card)
+{
+    static const QRegularExpression packet(QStringLiteral("^\\d+:(.*)@\\d+$"));
+    QStringList names;
+    for (const QString& request : card.RequestSequence()) {
+        const QRegularExpressionMatch match = packet.match(request);
+        if (match.hasMatch() && !names.contains(match.captured(1)))
+            names.append(match.captured(1));
+    }
+    return names;
 }
 
 QStringList TreeNames(const TMainForm& form)
@@ -145,15 +160,28 @@ TEST_F(Journey, SendReachesTheCardAndAFailureStaysOnScreen)
     }
     EXPECT_EQ(status, QStringLiteral(u"发送成功。"));
     EXPECT_EQ(progress, 100);
-    const ScreenSnapshot snapshot = ContentBuilder::TakeSnapshot(Screen());
-    ContentBuilder builder;
-    const std::unique_ptr<RCFBinaryFile> built =
-        builder.Build(*snapshot, WordOrders{false, Screen().CardModel().BigEndianWords});
-    ASSERT_FALSE(built->Names().isEmpty());
-    for (qsizetype i = 0; i < built->Names().size(); ++i) {
-        SCOPED_TRACE(built->Names()[i].toStdString());
-        EXPECT_EQ(card.Card().ReceivedFile(built->Names()[i]), built->Members()[i]);
+    // What the card holds, read at the files' byte offsets: the default screen (1024 x 128, one
+    // colour without grey: 0x01) on the card's address, one program, and the text region at
+    // 0, 0 of 64 x 16 that a new region's effect 3 with its continuous left move plays as
+    // effect 51 at speed 1 without a stay.
+    const QStringList files = ReceivedFileNames(card.Card());
+    EXPECT_EQ(files, (QStringList{u"ALL.SCF"_s, u"ALL.ccf"_s, u"s_p0.pcf"_s, u"p0_r0.acf"_s}));
+    QStringList facts;
+    for (const QString& name : files) {
+        const QByteArray bytes = card.Card().ReceivedFile(name);
+        EXPECT_EQ(xvfbcheck::CardFileProblems(name, bytes), QStringList()) << name.toStdString();
+        facts << xvfbcheck::CardFileFacts(name, bytes);
     }
+    const int port = Screen().Settings().CommunicationParameter().NetWork().Port();
+    EXPECT_EQ(facts,
+              (QStringList{
+                  u"ALL.SCF: SCF 1024x128 colour byte 0x01 address 127.0.0.1 port %1"_s.arg(port),
+                  u"ALL.ccf: CCF programs 1: s_p0.pcf s_p0_b.bcf"_s,
+                  u"s_p0.pcf: PCF regions 1: p0_r0.acf"_s,
+                  u"p0_r0.acf: ACF kind 1 at 0,0 size 64x16 pages 1 first page effect 51 "
+                  u"speed 1 stay 0"_s}));
+    // A program without border: its border offset is the end of its 36 bytes.
+    EXPECT_EQ(card.Card().ReceivedFile(u"s_p0.pcf"_s).size(), 36);
     EXPECT_TRUE(card.Card().Problems().isEmpty());
 
     card.Card().SetSilent(true);

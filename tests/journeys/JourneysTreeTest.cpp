@@ -10,6 +10,7 @@
 #include "model/regions/TTextRegionInfo.h"
 #include "tests/content/CardFileStructure.h"
 #include "tests/ui/dialogs/SendTestSupport.h"
+#include "tests/xvfb/CardFileFacts.h"
 #include "ui/controls/TEasySpinEdit.h"
 #include "ui/dialogs/TDlgUsbForm.h"
 #include "ui/dialogs/TdlgMonitorSetting.h"
@@ -24,6 +25,7 @@
 #include <QPushButton>
 
 using namespace treejourney;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -435,19 +437,47 @@ TEST_F(Journey, UsbExportWritesTheEightFilesToAFatStickAndRefusesNtfs)
     EXPECT_EQ(Screen().Settings().BrightnessStatus(), 2);
     EXPECT_EQ(Screen().Settings().DisplayInfo().BrightValue(), 7);
 
-    QStringList eight = UsbExportJob::FileNames();
-    eight.sort(Qt::CaseInsensitive);
-    ASSERT_EQ(stick.Names(), eight) << (stick.RealFat() ? "FAT image" : "folder");
-    UsbExportJob expected(UsbExportJob::Prepare(
-        Screen(), UsbExportJob::InitialOptions(Screen().Settings()), stick.Drive().RootPath));
-    UsbExportJob::Result built;
-    const QList<UsbExportJob::UsbFile> files = expected.Build(built);
-    ASSERT_EQ(files.size(), 8);
-    for (const UsbExportJob::UsbFile& file : files) {
-        SCOPED_TRACE(file.Name.toStdString());
-        EXPECT_FALSE(file.Bytes.isEmpty());
-        EXPECT_EQ(stick.Read(file.Name), file.Bytes);
+    ASSERT_EQ(stick.Names(), (QStringList{u"ALL.dcf"_s, u"ALL.dcx"_s, u"ALL.rcf"_s, u"ALL.rcx"_s,
+                                          u"ALL.scf"_s, u"ALL.scx"_s, u"ALL.sef"_s, u"ALL.sex"_s}))
+        << (stick.RealFat() ? "FAT image" : "folder");
+    // Read at the files' byte offsets. The scan tool's set: 16 zero bytes, this screen's size,
+    // then the set file's own bytes from its offset 30 on (its address 40.41.42.43 and port
+    // 0x3B3A), with this screen's colour byte (one colour, no grey: 0x01). The brightness 7
+    // chosen (flags 0x80). One program with its text region.
+    QStringList facts;
+    for (const QString& name : stick.Names()) {
+        const QByteArray bytes = stick.Read(name);
+        // ALL.scx is an SCF in the other word order, and so on.
+        const QString asKind = name.endsWith(u'x') ? name.chopped(1) + u'f' : name;
+        EXPECT_EQ(xvfbcheck::CardFileProblems(asKind, bytes), QStringList()) << name.toStdString();
+        if (!name.endsWith(u'x'))
+            facts << xvfbcheck::CardFileFacts(name, bytes);
+    }
+    EXPECT_EQ(facts, (QStringList{
+                         u"ALL.dcf: DCF flags 0x80 brightness 7 clock 1899-12-30 day 6 0:0:0"_s,
+                         u"ALL.rcf: RCF members 3: ALL.ccf s_p0.pcf p0_r0.acf"_s,
+                         u"ALL.rcf/ALL.ccf: CCF programs 1: s_p0.pcf s_p0_b.bcf"_s,
+                         u"ALL.rcf/s_p0.pcf: PCF regions 1: p0_r0.acf"_s,
+                         u"ALL.rcf/p0_r0.acf: ACF kind 1 at 0,0 size 128x128 pages 1 first page "
+                         u"effect 51 speed 1 stay 0"_s,
+                         u"ALL.scf: SCF 1024x128 colour byte 0x01 address 40.41.42.43 port 15162"_s,
+                     }));
+    // The extension: the set's .SEF file from its offset 10 on behind a header of its own
+    // (560 bytes), with the set's number 0 that the program wrote at offset 540 of the set file.
+    QByteArray sef("SEF\x01", 4);
+    sef += QByteArray("\x30\x02\x00\x00\x00\x00", 6) + extension.mid(10);
+    sef[540] = 0;
+    sef[541] = 0;
+    EXPECT_EQ(stick.Read(u"ALL.sef"_s).toHex().toStdString(), sef.toHex().toStdString());
+    // The other word order: the same files where they carry no pixel words.
+    for (const char* name : {"ALL.scf", "ALL.sef", "ALL.dcf"}) {
+        SCOPED_TRACE(name);
+        const QString other = QString::fromLatin1(name).chopped(1) + u'x';
+        EXPECT_EQ(stick.Read(other), stick.Read(QString::fromLatin1(name)));
     }
     // Both pixel-word orders of the content.
     EXPECT_NE(stick.Read(QStringLiteral("ALL.rcf")), stick.Read(QStringLiteral("ALL.rcx")));
+    if (!stick.RealFat())
+        GTEST_SKIP() << "the export went to a plain folder, not a FAT image: no "
+                     << stick.Missing().toStdString();
 }

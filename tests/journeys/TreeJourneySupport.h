@@ -174,8 +174,9 @@ inline QStringList TreeNames(const TProjectTree& tree)
 }
 
 // A USB stick formatted FAT: an image made with mkfs.vfat and mounted in user space with
-// fusefat, read back with mtools once unmounted, as a card's reader would. Where FUSE is not
-// available the stick is a plain folder that the drive list reports as FAT.
+// fusefat, read back with mtools once unmounted, as a card's reader would. Where FUSE or a
+// tool is not available the stick is a plain folder that the drive list reports as FAT, and
+// Missing() says why: the test goes on with the folder and then reports itself skipped.
 class FatStick
 {
 public:
@@ -187,12 +188,17 @@ public:
             QStringLiteral("mkfs.vfat"), {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
         const QString fusefat = QStandardPaths::findExecutable(QStringLiteral("fusefat"));
         mFusermount = QStandardPaths::findExecutable(QStringLiteral("fusermount"));
-        if (!QFile::exists(QStringLiteral("/dev/fuse")) || mkfs.isEmpty() || fusefat.isEmpty() ||
-            mFusermount.isEmpty() ||
-            QStandardPaths::findExecutable(QStringLiteral("mtype")).isEmpty())
+        if (!QFile::exists(QStringLiteral("/dev/fuse")))
+            mMissing = QStringLiteral("/dev/fuse");
+        else if (mkfs.isEmpty() || fusefat.isEmpty() || mFusermount.isEmpty() ||
+                 QStandardPaths::findExecutable(QStringLiteral("mtype")).isEmpty())
+            mMissing = QStringLiteral("mkfs.vfat, fusefat, fusermount or mtools");
+        if (!mMissing.isEmpty())
             return;
         mMounted = Run(mkfs, {QStringLiteral("-C"), mImage, QStringLiteral("4096")}) &&
                    Run(fusefat, {QStringLiteral("-o"), QStringLiteral("rw+"), mImage, mRoot});
+        if (!mMounted)
+            mMissing = QStringLiteral("a FUSE mount of the image (fusefat failed)");
     }
     ~FatStick() { Unplug(); }
 
@@ -207,6 +213,8 @@ public:
         return drive;
     }
     bool RealFat() const { return mMounted || mUnmounted; }
+    // What a real FAT stick lacked here (empty when the stick is a FAT image).
+    QString Missing() const { return mMissing; }
     // Unmounts the image (every write has reached it then).
     bool Unplug()
     {
@@ -262,6 +270,7 @@ private:
     QString mImage;
     QString mRoot;
     QString mFusermount;
+    QString mMissing;
     bool mMounted = false;
     bool mUnmounted = false;
 };
