@@ -14,6 +14,8 @@ endif()
 
 string(REPLACE "\n" ";" lines "${listing}")
 set(content "include([==[${PROPERTIES_FILE}]==])\n")
+# A suite whose cases passed but some were skipped ends with 77 (tests/support/TestMain.cpp):
+# ctest shows it as skipped, not as passed.
 foreach(line IN LISTS lines)
     # Suite lines start in the first column ("Suite." or "Prefix/Suite.  # TypeParam = ...");
     # case lines are indented.
@@ -29,7 +31,7 @@ foreach(line IN LISTS lines)
             "add_test(\"\${dorvessa_suite_prefix}${suite}\" [==[${TEST_EXECUTABLE}]==] "
             "[==[--gtest_filter=${suite}.*]==])\n"
             "set_tests_properties(\"\${dorvessa_suite_prefix}${suite}\" PROPERTIES LABELS \"${labels}\" "
-            "ENVIRONMENT \"\${dorvessa_suite_environment}\" TIMEOUT 600)\n")
+            "ENVIRONMENT \"\${dorvessa_suite_environment}\" TIMEOUT 600 SKIP_RETURN_CODE 77)\n")
     endif()
 endforeach()
 file(WRITE ${TESTS_FILE} "${content}")

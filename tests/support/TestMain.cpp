@@ -1,6 +1,8 @@
 // The main of every test executable: a QApplication on the offscreen platform, then GoogleTest.
 // The office runs of one test program share one user profile, made by the first run and
 // removed at the end, so only the first start pays for a fresh profile.
+// A run whose cases passed but some were skipped (a tool or program missing) ends with 77, which
+// ctest shows as skipped; under CI (CI=true), where every tool is installed, a skip is a failure.
 #include "platform/office/OfficeConverter.h"
 
 #include <QApplication>
@@ -8,6 +10,34 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int kSkippedExitCode = 77;
+
+// The names of the cases that were skipped, with their reasons.
+void PrintSkipped(const char* heading)
+{
+    std::fprintf(stderr, "%s\n", heading);
+    const ::testing::UnitTest& unit = *::testing::UnitTest::GetInstance();
+    for (int s = 0; s < unit.total_test_suite_count(); ++s) {
+        const ::testing::TestSuite& suite = *unit.GetTestSuite(s);
+        for (int t = 0; t < suite.total_test_count(); ++t) {
+            const ::testing::TestInfo& info = *suite.GetTestInfo(t);
+            if (!info.result()->Skipped())
+                continue;
+            std::string reason;
+            for (int p = 0; p < info.result()->total_part_count(); ++p)
+                if (info.result()->GetTestPartResult(p).skipped())
+                    reason = info.result()->GetTestPartResult(p).message();
+            std::fprintf(stderr, "  %s.%s: %s\n", suite.name(), info.name(), reason.c_str());
+        }
+    }
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -20,5 +50,16 @@ int main(int argc, char* argv[])
         OfficeConverter::SetProfileFolder(officeProfile.filePath(QStringLiteral("profile")));
     const int failed = RUN_ALL_TESTS();
     OfficeConverter::SetProfileFolder(QString());
-    return failed;
+    if (failed != 0)
+        return failed;
+    if (::testing::UnitTest::GetInstance()->skipped_test_count() > 0) {
+        if (qEnvironmentVariable("CI") == QLatin1String("true")) {
+            PrintSkipped(
+                "skipped under CI, where scripts/setup installs every tool the tests need:");
+            return 1;
+        }
+        PrintSkipped("skipped:");
+        return kSkippedExitCode;
+    }
+    return 0;
 }
