@@ -153,10 +153,10 @@ TEST_F(GprsProcessorTest, AReplyHeldBeforeTheSendIsNoAnswer)
     mRelay.AttachCard(kId, card);
     mRelay.SetGreetingMessages(
         {GprsRelayMessage::PackData(kId, simcard::WriteFrame("0000", "0001", 5051, "stale"))});
+    // The held reply comes in the relay's one write with its greeting, which the connection
+    // reads before it is made: it has arrived before the frame leaves.
     GprsProcessor processor(&mLink, 2000);
     ASSERT_TRUE(processor.Open());
-    // Give the receive thread every chance to take the held reply before the frame leaves.
-    QTest::qWait(50);
     const auto result = processor.ExecuteBytes(kScreenOn);
     ASSERT_EQ(result->State(), ResultCodeType::Success);
     EXPECT_EQ(result->ReplyCode(), 5050);

@@ -2,15 +2,18 @@
 #include "comm/serial/TComm.h"
 #include "tests/support/serial/PtyPair.h"
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QSerialPort>
 #include <QTest>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -108,14 +111,26 @@ TEST_F(TCommTest, OpenPurgesBytesLeftFromBefore)
 {
     QByteArray atB;
     auto a = OpenEnd(mPair.PortA(), nullptr);
+    int drained = 0;
+    a->OnSendDataEmpty = [&] { ++drained; };
     // A late reply of an earlier exchange waits in B's device while nobody holds B.
     ASSERT_TRUE(a->QueueOutput(QByteArrayLiteral("stale reply")));
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return drained == 1; }, 5000));
+    // A look at B's device, held open until B is opened: the stale bytes wait there.
+    const int look =
+        ::open(mPair.PortB().toLocal8Bit().constData(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+    ASSERT_GE(look, 0);
+    const QDeadlineTimer arrival(5000);
+    int waiting = 0;
+    while ((::ioctl(look, FIONREAD, &waiting) != 0 || waiting < 11) && !arrival.hasExpired())
+        QThread::msleep(1);
+    EXPECT_EQ(waiting, 11);
 
+    // The stale bytes come before the fresh ones: unpurged, they would be the first five.
     auto b = OpenEnd(mPair.PortB(), &atB);
+    ::close(look);
     ASSERT_TRUE(a->QueueOutput(QByteArrayLiteral("fresh")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return atB.size() >= 5; }, 5000));
-    QTest::qWait(20);
     EXPECT_EQ(atB, QByteArrayLiteral("fresh"));
 }
 
@@ -165,14 +180,24 @@ TEST_F(TCommTest, AnOpenDeviceIsHandedOnAndStillCarriesBytesAndIsPurged)
     QByteArray atB;
     auto first = OpenEnd(mPair.PortA(), &atA);
     auto b = OpenEnd(mPair.PortB(), &atB);
+    int drained = 0;
+    b->OnSendDataEmpty = [&] { ++drained; };
     EXPECT_FALSE(first->WaitForData(5)); // nothing comes: a time-out, no fault
     ASSERT_TRUE(b->QueueOutput(QByteArrayLiteral("left over")));
     ASSERT_TRUE(first->WaitForData(5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return drained == 1; }, 5000));
     ASSERT_TRUE(b->QueueOutput(QByteArrayLiteral("left over")));
-    QTest::qWait(50); // the bytes reach the device, unread
+    ASSERT_TRUE(QTest::qWaitFor([&] { return drained == 2; }, 5000));
 
     std::unique_ptr<QSerialPort> device = first->TakePort();
     ASSERT_TRUE(device);
+    // The bytes reach the device and wait there unread (no events run while the loop looks).
+    const QDeadlineTimer arrival(5000);
+    int waiting = 0;
+    while ((::ioctl(int(device->handle()), FIONREAD, &waiting) != 0 || waiting < 9) &&
+           !arrival.hasExpired())
+        QThread::msleep(1);
+    ASSERT_EQ(waiting, 9);
     EXPECT_FALSE(first->PortOpen());
     EXPECT_FALSE(first->TakePort());
 
@@ -421,16 +446,18 @@ TEST_F(TCommTest, XoffFromThePeerHoldsTheOutputUntilXon)
     ASSERT_TRUE(a->SetPortOpen(true));
     auto b = OpenEnd(mPair.PortB(), &atB);
 
-    ASSERT_TRUE(b->QueueOutput(QByteArray(1, char(19))));
-    QTest::qWait(50);
+    // XOFF, then a byte of data: once the byte has arrived, the line has taken the XOFF.
+    ASSERT_TRUE(b->QueueOutput(QByteArray(1, char(19)) + 'm'));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !atA.isEmpty(); }, 5000));
     ASSERT_TRUE(a->QueueOutput(QByteArrayLiteral("held")));
+    // Nothing may come while held: a bounded look, as there is no event for "nothing sent".
     QTest::qWait(100);
     EXPECT_TRUE(atB.isEmpty()) << "sent while held";
     ASSERT_TRUE(b->QueueOutput(QByteArray(1, char(17))));
     ASSERT_TRUE(QTest::qWaitFor([&] { return atB.size() >= 4; }, 5000));
     EXPECT_TRUE(a->PortOpen()) << "a held line is no failure";
     EXPECT_EQ(atB, "held");
-    EXPECT_TRUE(atA.isEmpty()) << "XON and XOFF are the line's, not data";
+    EXPECT_EQ(atA, "m") << "XON and XOFF are the line's, not data";
 }
 
 TEST_F(TCommTest, ReadLengthAndIntervalShapeTheBlocks)
@@ -440,17 +467,22 @@ TEST_F(TCommTest, ReadLengthAndIntervalShapeTheBlocks)
         const char* what;
         int inputLen;
         quint32 intervalMs;
+        // Bytes delivered in blocks before the second part is sent (0: it is sent once the
+        // first part has left, well within the interval).
+        int deliveredFirst;
         QList<QByteArray> blocks;
     };
     const Case cases[] = {
-        {"a quiet interval ends the block", 0, 300, {"abcdef"}},
-        {"without an interval each arrival is a block", 0, 0, {"abc", "def"}},
-        {"blocks of the read length", 2, 300, {"ab", "cd", "ef"}},
+        {"a quiet interval ends the block", 0, 300, 0, {"abcdef"}},
+        {"without an interval each arrival is a block", 0, 0, 3, {"abc", "def"}},
+        {"blocks of the read length", 2, 300, 2, {"ab", "cd", "ef"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         QList<QByteArray> blocks;
         auto a = OpenEnd(mPair.PortA(), nullptr);
+        int drained = 0;
+        a->OnSendDataEmpty = [&] { ++drained; };
         TComm b;
         b.SetCommName(mPair.PortB());
         b.SetInputLen(c.inputLen);
@@ -458,7 +490,9 @@ TEST_F(TCommTest, ReadLengthAndIntervalShapeTheBlocks)
         b.OnReceiveData = [&](const QByteArray& block) { blocks << block; };
         ASSERT_TRUE(b.SetPortOpen(true));
         ASSERT_TRUE(a->QueueOutput(QByteArrayLiteral("abc")));
-        QTest::qWait(30);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return drained == 1; }, 5000));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return blocks.join().size() >= c.deliveredFirst; }, 5000));
         ASSERT_TRUE(a->QueueOutput(QByteArrayLiteral("def")));
         ASSERT_TRUE(QTest::qWaitFor([&] { return blocks.join().size() >= 6; }, 5000));
         EXPECT_EQ(blocks, c.blocks);
@@ -510,8 +544,9 @@ TEST_F(TCommTest, OutputHeldPastTheWriteTimeOutFailsTheLine)
     ASSERT_TRUE(a->SetPortOpen(true));
     QByteArray atB;
     auto b = OpenEnd(mPair.PortB(), &atB);
-    ASSERT_TRUE(b->QueueOutput(QByteArray(1, char(19))));
-    QTest::qWait(50);
+    // XOFF, then a byte of data: once the byte has arrived, the line has taken the XOFF.
+    ASSERT_TRUE(b->QueueOutput(QByteArray(1, char(19)) + 'm'));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !atA.isEmpty(); }, 5000));
     // More than the device can take while the line is held.
     ASSERT_TRUE(a->QueueOutput(QByteArray(1 << 20, 'x')));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !reason.isEmpty(); }, 5000));

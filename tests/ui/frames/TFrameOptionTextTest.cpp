@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
@@ -17,6 +18,14 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+// Whether the rich text turns bold on: the control word \b itself (or \b1), not a longer word
+// that starts with it (\blue of the colour table) and not \b0.
+bool TurnsBoldOn(const QString& rtf)
+{
+    static const QRegularExpression bold(QStringLiteral("\\\\b(?![a-z])(?!0(?![0-9]))"));
+    return bold.match(rtf).hasMatch();
+}
 
 const QString kRtf =
     QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 DejaVu Sans;}}\\f0\\fs24 Hello}");
@@ -63,9 +72,16 @@ TEST_F(TextFrameTest, EditsUpdateTheRegionAndItsPreview)
     EXPECT_EQ(frame.Editor()->document()->firstBlock().blockFormat().alignment() & Qt::AlignRight,
               Qt::AlignRight);
 
+    // A colour in the text puts \blue into the colour table: no bold yet.
     frame.Editor()->selectAll();
+    QTextCharFormat red;
+    red.setForeground(Qt::red);
+    frame.Editor()->mergeCurrentCharFormat(red);
+    ASSERT_TRUE(probe.region->Rtf().contains(QStringLiteral("\\blue")))
+        << probe.region->Rtf().toStdString();
+    EXPECT_FALSE(TurnsBoldOn(probe.region->Rtf())) << probe.region->Rtf().toStdString();
     frame.findChild<QToolButton*>(QStringLiteral("ToolButtonBold"))->click();
-    EXPECT_TRUE(probe.region->Rtf().contains(QStringLiteral("\\b")));
+    EXPECT_TRUE(TurnsBoldOn(probe.region->Rtf())) << probe.region->Rtf().toStdString();
 }
 
 TEST_F(TextFrameTest, EnterIsSwallowed)
@@ -104,5 +120,5 @@ TEST_F(TextFrameTest, PasteDropsTrailingBreaksAndKeepsFormattingOtherwise)
     QTextCursor probeCursor(frame.Editor()->document());
     probeCursor.setPosition(1);
     EXPECT_GE(probeCursor.charFormat().fontWeight(), QFont::DemiBold);
-    EXPECT_TRUE(probe.region->Rtf().contains(QStringLiteral("\\b")));
+    EXPECT_TRUE(TurnsBoldOn(probe.region->Rtf())) << probe.region->Rtf().toStdString();
 }

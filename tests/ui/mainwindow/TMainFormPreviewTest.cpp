@@ -11,6 +11,7 @@
 #include "ui/dialogs/TDlgSystemResources.h"
 #include "model/regions/TRegionImagePreview.h"
 #include "render/preview/AnimatorImagePlayer.h"
+#include "render/preview/TDrawBitmapThread.h"
 #include "render/preview/TRegionImage.h"
 #include "tests/ui/mainwindow/MainFormTestSupport.h"
 #include "ui/mainwindow/TMainCommandTable.h"
@@ -29,6 +30,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace mainformtest;
 using namespace Qt::StringLiterals;
 
@@ -45,6 +48,22 @@ int RunningDrawThreads(TRegionInfo& region)
             if (auto* player = dynamic_cast<AnimatorImagePlayer*>(preview->Control()->SidePlayer(side)))
                 threads += player->Player().ThreadCount();
     return threads;
+}
+
+// The frames the current draw threads of a region's player and of its border's side players
+// have delivered so far.
+int FramesDelivered(TRegionInfo& region)
+{
+    const auto delivered = [](IRegionPlayer* player) {
+        auto* image = dynamic_cast<AnimatorImagePlayer*>(player);
+        TDrawBitmapThread* thread = image ? image->Player().Thread() : nullptr;
+        return thread ? thread->FramesDelivered() : 0;
+    };
+    int frames = delivered(region.Animator());
+    if (auto* preview = dynamic_cast<TRegionImagePreview*>(region.Preview()))
+        for (int side = 0; side < 4; ++side)
+            frames += delivered(preview->Control()->SidePlayer(side));
+    return frames;
 }
 
 // A library of a few plain pictures per category.
@@ -236,8 +255,16 @@ TEST_F(TMainFormPreview, PreviewOfFourBorderedRegionsStartsAndStopsTwentyTimes)
     for (int round = 0; round < 20; ++round) {
         mForm->ActionPreviewExecute();
         ASSERT_TRUE(mScreen->Previewing());
-        // Let the players deliver a few frames.
-        QTest::qWait(20);
+        // The stop comes once every region that plays (a timer region draws no frames of
+        // its own) has delivered a frame.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return std::all_of(mRegions.begin(), mRegions.end(), [](TRegionInfo* region) {
+                    return RunningDrawThreads(*region) == 0 || FramesDelivered(*region) > 0;
+                });
+            },
+            10000))
+            << "round " << round;
         QElapsedTimer stop;
         stop.start();
         mForm->ActionPreviewExecute();

@@ -376,7 +376,9 @@ TEST_F(TProjectTreeWindow, ThePopupOverEmptySpaceOffersNothing)
 {
     TRegionInfo* region = mForm->AddRegion(rtText, true);
     Tree().expandAll();
-    QTest::qWait(1);
+    // The expanded tree is laid out (a layout the view posts for later) down to the region.
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return Tree().visualItemRect(region->TreeNode()).isValid(); }));
     // A right press below the last node clears the selection.
     const QPoint empty(5, Tree().viewport()->height() - 3);
     ASSERT_EQ(Tree().itemAt(empty), nullptr);
