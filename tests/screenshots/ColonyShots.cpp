@@ -93,6 +93,10 @@ GprsColonySettingsInfo& RelaySettings(ShotContext& context)
 const Screens& ProjectScreens(ShotContext& context)
 {
     auto* screens = context.Keep(std::make_unique<Screens>());
+    // The user's own names of screens and groups.
+    context.AddUserTexts({QStringLiteral("东门主屏"), QStringLiteral("西门副屏"),
+                          QStringLiteral("停车场"), QStringLiteral("大堂"), QStringLiteral("旧厅"),
+                          QStringLiteral("东区"), QStringLiteral("西区")});
     screens->Add(QStringLiteral("东门主屏"), 256, 64, QStringLiteral("13900001111"));
     screens->Add(QStringLiteral("西门副屏"), 128, 32);
     screens->Add(QStringLiteral("停车场"), 128, 32);

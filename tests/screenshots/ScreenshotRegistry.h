@@ -15,6 +15,7 @@
 
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -49,6 +50,10 @@ public:
     // The size to give the widget; without one it takes its own size hint.
     void SetSize(QSize size) { mSize = size; }
     QSize Size() const { return mSize; }
+    // Texts the shot puts in as the user's own content (a screen's or region's name, a text),
+    // which may be in either language.
+    void AddUserTexts(const QStringList& texts) { mUserTexts << texts; }
+    const QStringList& UserTexts() const { return mUserTexts; }
     // How long the shown widget runs its events before the picture (animations, players).
     void SetSettleMs(int ms) { mSettleMs = ms; }
     int SettleMs() const { return mSettleMs; }
@@ -59,6 +64,7 @@ private:
     struct Private;
     std::unique_ptr<Private> d;
     QSize mSize;
+    QStringList mUserTexts;
     int mSettleMs = 150;
 };
 

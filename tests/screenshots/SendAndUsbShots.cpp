@@ -17,8 +17,8 @@ namespace {
 
 TLedFactory* KeepScreen(ShotContext& context)
 {
-    context.Keep(std::make_unique<NowSource::FixedScope>(
-        QDateTime(QDate(2026, 12, 16), QTime(9, 41, 7))));
+    context.Keep(
+        std::make_unique<NowSource::FixedScope>(QDateTime(QDate(2026, 12, 16), QTime(9, 41, 7))));
     auto* screen = context.Keep(std::make_unique<TLedFactory>());
     screen->Settings().SetName(QStringLiteral("Hall"));
     screen->Settings().SetWidth(192);
@@ -112,8 +112,8 @@ DORVESSA_SCREENSHOT("dialogs/TDlgSend-failed")
     dialog->ShowStatus(TLanguageHandler::Current().GetMessageFmt(
         QStringLiteral("Comm.SendDataFileFail"), QStringLiteral("发送失败，错误原因：%s。"),
         {ScreenSendJob::FailureReason(silent)}));
-    dialog->ShowStatus(Msg("Comm.ScreenLeftOff",
-                           "控制卡的屏幕已关闭，其内容不完整，请检查连接后重新发送。"));
+    dialog->ShowStatus(
+        Msg("Comm.ScreenLeftOff", "控制卡的屏幕已关闭，其内容不完整，请检查连接后重新发送。"));
     return dialog;
 }
 
@@ -141,30 +141,39 @@ DORVESSA_SCREENSHOT("dialogs/TDlgUsbForm-options")
 DORVESSA_SCREENSHOT("dialogs/TDlgUsbForm-running")
 {
     TDlgUsbForm* dialog = NewUsbDialog(context);
-    dialog->ShowStatus(TDlgUsbForm::StatusKind::Running,
-                       TLanguageHandler::Current().GetText(
-                           QStringLiteral("TDlgUsbForm"), QStringLiteral("Messages.ExportToUsbRunning"),
-                           QStringLiteral("正在生成，请稍后...")));
+    dialog->ShowStatus(
+        TDlgUsbForm::StatusKind::Running,
+        TLanguageHandler::Current().GetText(QStringLiteral("TDlgUsbForm"),
+                                            QStringLiteral("Messages.ExportToUsbRunning"),
+                                            QStringLiteral("正在生成，请稍后...")));
     return dialog;
 }
 
 DORVESSA_SCREENSHOT("dialogs/TDlgUsbForm-succeeded")
 {
     TDlgUsbForm* dialog = NewUsbDialog(context);
-    dialog->ShowStatus(TDlgUsbForm::StatusKind::Success,
-                       TLanguageHandler::Current().GetText(
-                           QStringLiteral("TDlgUsbForm"), QStringLiteral("Messages.ExportToUsbSuccess"),
-                           QStringLiteral("文件已成功导入到U盘。")));
+    dialog->ShowStatus(
+        TDlgUsbForm::StatusKind::Success,
+        TLanguageHandler::Current().GetText(QStringLiteral("TDlgUsbForm"),
+                                            QStringLiteral("Messages.ExportToUsbSuccess"),
+                                            QStringLiteral("文件已成功导入到U盘。")));
     return dialog;
 }
 
 DORVESSA_SCREENSHOT("dialogs/TDlgUsbForm-failed")
 {
     TDlgUsbForm* dialog = NewUsbDialog(context);
-    dialog->ShowStatus(TDlgUsbForm::StatusKind::Failure,
-                       TLanguageHandler::Current().GetTextFmt(
-                           QStringLiteral("TDlgUsbForm"), QStringLiteral("Messages.ExportToUsbFileFail"),
-                           QStringLiteral("导入U盘失败：文件 %s 无法写入（%s）。U盘上原有的文件未改动。"),
-                           {QStringLiteral("ALL.rcf"), QStringLiteral("No space left on device")}));
+    // As the dialog tells a file that could not be written: the failure, then the file, the
+    // reason and what the drive holds.
+    const TLanguageHandler& language = TLanguageHandler::Current();
+    dialog->ShowStatus(
+        TDlgUsbForm::StatusKind::Failure,
+        language.GetText(QStringLiteral("TDlgUsbForm"), QStringLiteral("Messages.ExportToUsbFail"),
+                         QStringLiteral("导入U盘失败。")) +
+            QLatin1Char('\n') +
+            language.GetTextFmt(
+                QStringLiteral("TDlgUsbForm"), QStringLiteral("Messages.UsbFileNotWritten"),
+                QStringLiteral("文件 %s 无法写入（%s）。U盘上原有的文件未改动。"),
+                {QStringLiteral("ALL.rcf"), QStringLiteral("No space left on device")}));
     return dialog;
 }
