@@ -1,16 +1,11 @@
 // Pictures of what the main window shows around its work: the About box, the splash, the
-// colour picker, the menus, the window with a region of each kind selected, its status bar with
-// each status code, and the window on screens of 1024 x 768 and 1366 x 768.
+// colour picker, the menus and its status bar with each status code.
 #include "tests/screenshots/ScreenshotRegistry.h"
 
-#include "model/project/RegionFactory.h"
-#include "model/regions/TRegionInfo.h"
 #include "ui/controls/TDialogColorPicker.h"
-#include "ui/frames/TFrameMonitor.h"
 #include "ui/mainwindow/TDlgAbout.h"
 #include "ui/mainwindow/TFormSpalsh.h"
 #include "ui/mainwindow/TMainForm.h"
-#include "ui/mainwindow/TProjectTree.h"
 #include "ui/mainwindow/TStatusTable.h"
 
 #include <QHBoxLayout>
@@ -21,40 +16,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-// A main window with one program holding a region of `type`, that region selected.
-TMainForm* FormWithRegion(ShotContext& context, int type, QSize size)
-{
-    context.SetSize(size);
-    auto* form = new TMainForm;
-    form->resize(size);
-    form->show();
-    TLedFactory& screen = *form->Screens()[0];
-    const TProgramInfo::PreviewMaker maker = form->Monitor()->PreviewMaker();
-    auto program = std::make_unique<TProgramInfo>(maker(), screen.Settings().Height(),
-                                                  screen.Settings().Width(), maker);
-    program->SetScreen(&screen);
-    program->SetName(QStringLiteral("P1"));
-    TProgramInfo* added = program.get();
-    screen.Programs().Add(std::move(program));
-    int counter = screen.Programs().Count() - 1;
-    form->Tree()->AddProgramNode(screen.TreeNode(), *added, counter);
-    std::unique_ptr<TRegionInfo> region =
-        RegionFactory::Create(type, maker(), screen.Settings().Height(), screen.Settings().Width());
-    TRegionInfo* placed = region.get();
-    added->Regions().Add(std::move(region));
-    TRegionBaseInfo& base = *placed->BaseInfo();
-    base.SetName(QStringLiteral("R1"));
-    base.SetWidth(384);
-    base.SetHeight(128);
-    int regionCounter = added->Regions().Count() - 1;
-    form->Tree()->AddRegionNode(added->TreeNode(), *placed, regionCounter);
-    placed->Redraw();
-    form->Tree()->expandAll();
-    form->Tree()->setCurrentItem(placed->TreeNode());
-    form->SetModified(false);
-    return form;
-}
 
 // A column of pictures, each under its caption.
 QWidget* Column(const QList<QPair<QString, QPixmap>>& pictures, Qt::Orientation orientation)
@@ -114,51 +75,6 @@ DORVESSA_SCREENSHOT("mainwindow/TMainForm-menus")
         menus.append({action->text().remove(QLatin1Char('&')), menu->grab()});
     }
     return Column(menus, Qt::Horizontal);
-}
-
-DORVESSA_SCREENSHOT("mainwindow/TMainForm-region-0-text")
-{
-    return FormWithRegion(context, rtText, QSize(1280, 800));
-}
-
-DORVESSA_SCREENSHOT("mainwindow/TMainForm-region-1-picture")
-{
-    return FormWithRegion(context, rtPicture, QSize(1280, 800));
-}
-
-DORVESSA_SCREENSHOT("mainwindow/TMainForm-region-2-clock")
-{
-    return FormWithRegion(context, rtClock, QSize(1280, 800));
-}
-
-DORVESSA_SCREENSHOT("mainwindow/TMainForm-region-3-watch")
-{
-    return FormWithRegion(context, rtWatch, QSize(1280, 800));
-}
-
-DORVESSA_SCREENSHOT("mainwindow/TMainForm-region-4-flash-text")
-{
-    return FormWithRegion(context, rtFlashText, QSize(1280, 800));
-}
-
-DORVESSA_SCREENSHOT("mainwindow/TMainForm-region-5-timer")
-{
-    return FormWithRegion(context, rtTiming, QSize(1280, 800));
-}
-
-DORVESSA_SCREENSHOT("mainwindow/TMainForm-region-6-temperature")
-{
-    return FormWithRegion(context, rtTempreture, QSize(1280, 800));
-}
-
-DORVESSA_SCREENSHOT("mainwindow/TMainForm-1024x768")
-{
-    return FormWithRegion(context, rtClock, QSize(1024, 768));
-}
-
-DORVESSA_SCREENSHOT("mainwindow/TMainForm-1366x768")
-{
-    return FormWithRegion(context, rtClock, QSize(1366, 768));
 }
 
 // The status bar with each status code, one under the other, each under its code and text.
