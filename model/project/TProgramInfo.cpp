@@ -274,8 +274,10 @@ void TProgramInfo::LoadFrom(int programId)
                                       kNewRegionMaxSide, kNewRegionMaxSide);
             if (!region)
                 continue;
-            region->LoadFrom(row.paramsId);
+            // Hidden before it reads its rows, so it lays out and draws nothing until its
+            // program is shown: an open reads the project's data, not its pictures.
             region->SetVisible(false);
+            region->LoadFrom(row.paramsId);
             region->SetSelected(false);
             mRegions.Add(std::move(region));
         }

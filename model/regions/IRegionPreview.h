@@ -22,6 +22,9 @@ public:
         std::function<void()> Selected; // pressed with the left button
         std::function<void()> Moved;    // moved by the mouse or pulled inside its limits
         std::function<void()> DblClick;
+        // the control made its bitmaps anew (it keeps them only while it is shown): its
+        // content bitmap is black until the region draws into it again
+        std::function<void()> BitmapsMade;
     };
 
     virtual ~IRegionPreview() = default;
@@ -51,7 +54,9 @@ public:
     // Recomputes the size limits and the bitmaps from the control's size.
     virtual void UpdateBitmapSizes() = 0;
     // The region's content in LED pixels (the control less its border); the kinds' `Redraw`
-    // draws into it on the UI thread, then calls `Repaint`.
+    // draws into it on the UI thread, then calls `Repaint`. Null while the control holds no
+    // bitmaps (a control that is hidden, or not yet painted, may give them back): drawing is
+    // then skipped, and `BitmapsMade` asks for it when they are made again.
     virtual QImage& ContentBitmap() = 0;
     virtual void Repaint() = 0;
     // A frame of the region's player, handed over on the player's draw thread: the control

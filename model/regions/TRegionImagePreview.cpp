@@ -5,7 +5,9 @@
 
 TRegionImagePreview::TRegionImagePreview(QWidget* parent, RegionPlayerFactory regionPlayers,
                                          TRegionImage::PlayerFactory sidePlayers)
-    : mParent(parent), mControl(new TRegionImage(parent, sidePlayers)),
+    // The canvas holds the bitmaps of the screen it shows, not of every screen of the project.
+    : mParent(parent),
+      mControl(new TRegionImage(parent, sidePlayers, TRegionImage::Bitmaps::OnDemand)),
       mRegionPlayers(std::move(regionPlayers)), mSidePlayers(std::move(sidePlayers))
 {
     if (!mRegionPlayers)
@@ -27,6 +29,10 @@ TRegionImagePreview::TRegionImagePreview(QWidget* parent, RegionPlayerFactory re
     QObject::connect(mControl, &TRegionImage::OnDblClick, [this] {
         if (mEvents.DblClick)
             mEvents.DblClick();
+    });
+    QObject::connect(mControl, &TRegionImage::OnBitmapsMade, [this] {
+        if (mEvents.BitmapsMade)
+            mEvents.BitmapsMade();
     });
 }
 

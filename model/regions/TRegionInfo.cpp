@@ -130,6 +130,11 @@ void TRegionInfo::WirePreview()
         if (mOnDblClick)
             mOnDblClick(this);
     };
+    // The content is kept; only its picture is drawn again.
+    events.BitmapsMade = [this] {
+        if (mReady)
+            Redraw();
+    };
     mPreview->SetEvents(std::move(events));
 }
 

@@ -26,9 +26,8 @@ TTextRegionInfo::TTextRegionInfo(std::unique_ptr<IRegionPreview> preview, int ma
                                  int maxWidth, QTreeWidgetItem* treeNode,
                                  const TRegionBaseInfo* copyFrom)
     : TRegionInfo(rtText, std::move(preview), maxHeight, maxWidth, treeNode, copyFrom),
-      mMaker(std::make_unique<RtfMaker>(true, true)), mRtfInfo(std::make_unique<TRtfInfo>())
+      mRtfInfo(std::make_unique<TRtfInfo>())
 {
-    mMaker->SetBackColor(TLedColor::Create(0).Argb());
     SetEmpty(false);
     DisplayInfo()->LoadContinuousLeft(true);
     DisplayInfo()->SetModeIndex(kDefaultModeIndex);
@@ -51,6 +50,15 @@ void TTextRegionInfo::SetRtf(const QString& rtf)
     mRtf = rtf;
     mPlainText = rtf;
     UpdateContent(nullptr);
+}
+
+RtfMaker& TTextRegionInfo::Maker() const
+{
+    if (!mMaker) {
+        mMaker = std::make_unique<RtfMaker>(true, true);
+        mMaker->SetBackColor(TLedColor::Create(0).Argb());
+    }
+    return *mMaker;
 }
 
 bool TTextRegionInfo::ContinuousLeft() const
@@ -94,7 +102,7 @@ void TTextRegionInfo::Redraw()
     QImage& bitmap = Preview()->ContentBitmap();
     if (!bitmap.isNull()) {
         bitmap.fill(Qt::black);
-        if (!mPlainText.isEmpty() && mMaker->PageCount() >= 1) {
+        if (!mPlainText.isEmpty() && mMaker && mMaker->PageCount() >= 1) {
             std::unique_ptr<TLedBitmap> page =
                 mMaker->GetScrollPage(CurrentPage(), mRtfInfo->VertAlignment(), true);
             if (page) {
@@ -115,11 +123,11 @@ bool TTextRegionInfo::JoinsLeft() const
 void TTextRegionInfo::BuildStrip(TTextFrameStrip& strip) const
 {
     QList<QImage> pages;
-    const int count = std::max(mMaker->PageCount(), 1);
+    RtfMaker& maker = Maker();
+    const int count = std::max(maker.PageCount(), 1);
     const QRect content = GetContentRect();
     for (int i = 1; i <= count; ++i) {
-        std::unique_ptr<TLedBitmap> page =
-            mMaker->GetScrollPage(i, mRtfInfo->VertAlignment(), true);
+        std::unique_ptr<TLedBitmap> page = maker.GetScrollPage(i, mRtfInfo->VertAlignment(), true);
         if (page && !page->isNull()) {
             pages.append(*page);
         } else {
@@ -129,7 +137,7 @@ void TTextRegionInfo::BuildStrip(TTextFrameStrip& strip) const
             pages.append(black);
         }
     }
-    strip.Build(pages, mMaker->TailWidth(), JoinsLeft());
+    strip.Build(pages, maker.TailWidth(), JoinsLeft());
 }
 
 std::unique_ptr<TLedBitmap> TTextRegionInfo::GetNextFrame()
@@ -173,10 +181,15 @@ void TTextRegionInfo::UpdateContent(TEasyOleRichEdit* richEdit)
         mRtf = rtf;
         mPlainText = richEdit->toPlainText();
     }
+    // Laid out again when shown (TRegionInfo::SetVisible): an open lays out none of the text
+    // of the programs it does not show.
+    if (Preview() && !Visible())
+        return;
     const QRect content = GetContentRect();
-    mMaker->SetColorFilter(ColorFilter());
-    mMaker->LoadRtf(mRtf, content.width(), content.height(),
-                    DisplayInfo()->GetEffectCode() == TRegionDisplayInfo::kContinuousLeftCode);
+    RtfMaker& maker = Maker();
+    maker.SetColorFilter(ColorFilter());
+    maker.LoadRtf(mRtf, content.width(), content.height(),
+                  DisplayInfo()->GetEffectCode() == TRegionDisplayInfo::kContinuousLeftCode);
     // While the preview plays, the new frames are built here and replace the old ones in one
     // step under the lock, so the player's thread never reads frames of the old layout while
     // they are freed.
@@ -185,7 +198,7 @@ void TTextRegionInfo::UpdateContent(TEasyOleRichEdit* richEdit)
         BuildStrip(strip);
     {
         QMutexLocker locker(&mCacheLock);
-        SetPageCount(std::max(mMaker->PageCount(), 1));
+        SetPageCount(std::max(maker.PageCount(), 1));
         SetCurrentPage(1);
         mStrip = std::move(strip);
     }

@@ -34,7 +34,8 @@ public:
     // True when the text lays out to nothing visible in the content rectangle.
     bool IsEmpty() const;
 
-    RtfMaker& Maker() const { return *mMaker; }
+    // Made when first needed: a region that is never shown lays nothing out.
+    RtfMaker& Maker() const;
     // The number of preview frames once built (0 before).
     int FrameCount() const;
 
@@ -43,6 +44,8 @@ public:
     // A copy of the next preview frame. The frames are built on the UI thread; the player's
     // thread only cuts them from the strip (a black frame while none is built).
     std::unique_ptr<TLedBitmap> GetNextFrame() override;
+    // Takes the editor's text (when given) and lays it out; a hidden region on the canvas is
+    // laid out when it is shown again.
     void UpdateContent(TEasyOleRichEdit* richEdit) override;
     std::unique_ptr<TRegionInfo> Clone() const override;
     void SaveTo(int regionParamsId) const override;
@@ -54,7 +57,7 @@ private:
     void BuildStrip(TTextFrameStrip& strip) const;
 
     bool mTextReady = false;
-    std::unique_ptr<RtfMaker> mMaker;
+    mutable std::unique_ptr<RtfMaker> mMaker;
     QString mRtf;
     QString mPlainText;
     std::unique_ptr<TRtfInfo> mRtfInfo;

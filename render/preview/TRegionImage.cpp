@@ -96,9 +96,10 @@ Qt::CursorShape CursorOfZone(int zone)
 
 } // namespace
 
-TRegionImage::TRegionImage(QWidget* parent, PlayerFactory sidePlayers)
+TRegionImage::TRegionImage(QWidget* parent, PlayerFactory sidePlayers, Bitmaps bitmaps)
     : QWidget(parent), mPlayerFactory(std::move(sidePlayers)),
-      mLedLimit(QPoint(0, 0), QPoint(64, 17))
+      mLedLimit(QPoint(0, 0), QPoint(64, 17)), mBitmapsOnDemand(bitmaps == Bitmaps::OnDemand),
+      mHoldsBitmaps(!mBitmapsOnDemand)
 {
     if (!mPlayerFactory)
         mPlayerFactory = &AnimatorImagePlayer::CreateChannel;
@@ -260,10 +261,20 @@ void TRegionImage::SetFlashBorderVisible(bool on)
 void TRegionImage::SetFlashBorderBitmap(const QImage& strip)
 {
     mBorderStrip = strip.isNull() ? QImage() : strip.convertToFormat(QImage::Format_ARGB32);
-    mSideImages = BorderSideImages(mBorderStrip);
+    mSideImages = {};
+    mSideImagesMade = false;
     UpdateBitmapSizes();
     if (mResizeEventEnabled)
         emit OnResize();
+}
+
+const std::array<QImage, 4>& TRegionImage::SideImages() const
+{
+    if (!mSideImagesMade) {
+        mSideImages = BorderSideImages(mBorderStrip);
+        mSideImagesMade = true;
+    }
+    return mSideImages;
 }
 
 void TRegionImage::SetPlaying(bool on)
@@ -272,6 +283,9 @@ void TRegionImage::SetPlaying(bool on)
         return;
     mPlaying = on;
     if (on) {
+        // Frames are drawn into the bitmaps as they arrive.
+        if (!mHoldsBitmaps)
+            MakeBitmaps();
         unsetCursor();
         const std::vector<int> effects = SideEffects(mBorderDirection);
         if (mBorderVisible && HasSideImages() && !effects.empty() && mPlayerFactory) {
@@ -285,7 +299,7 @@ void TRegionImage::SetPlaying(bool on)
                     player->SetFrameDelay(mBorderSpeed * 10);
                     player->SetOnFrame(
                         [this, i](const TLedBitmap& frame, int) { BorderFrame(frame, i); });
-                    const TLedBitmap side(mSideImages[std::size_t(i)]);
+                    const TLedBitmap side(SideImages()[std::size_t(i)]);
                     player->Play(effects[std::size_t(i)], &side, {});
                 }
             } catch (const Exception& e) {
@@ -309,24 +323,67 @@ void TRegionImage::SetPlaying(bool on)
 
 // --- Bitmaps and painting
 
-void TRegionImage::UpdateBitmapSizes()
+void TRegionImage::SizeBitmaps()
 {
     const int z = mZoom;
     const int s = StripHeight();
     const int ledWidth = width() / z;
     const int ledHeight = height() / z;
+    const int border = mBorderVisible ? s : 0;
     if (mBorderVisible) {
         const int minimum = std::max(1, 2 * s * z);
         setMinimumSize(minimum, minimum);
-        EnsureImage(mContentBitmap, QSize(ledWidth - 2 * s, ledHeight - 2 * s),
-                    QImage::Format_RGB32);
     } else {
         setMinimumSize(kMinimumLedSize * z, kMinimumLedSize * z);
-        EnsureImage(mContentBitmap, QSize(ledWidth, ledHeight), QImage::Format_RGB32);
     }
+    if (!mHoldsBitmaps)
+        return;
+    EnsureImage(mContentBitmap, QSize(ledWidth - 2 * border, ledHeight - 2 * border),
+                QImage::Format_RGB32);
     EnsureImage(mControlBitmap, QSize(ledWidth, ledHeight), QImage::Format_RGB32);
     EnsureImage(mScreen, size(), QImage::Format_RGB32);
+}
+
+void TRegionImage::UpdateBitmapSizes()
+{
+    SizeBitmaps();
     PaintContent(nullptr);
+}
+
+void TRegionImage::SetBitmapsOnDemand(bool onDemand)
+{
+    mBitmapsOnDemand = onDemand;
+    if (onDemand)
+        ReleaseBitmaps();
+    else if (!mHoldsBitmaps)
+        MakeBitmaps();
+}
+
+void TRegionImage::MakeBitmaps()
+{
+    mHoldsBitmaps = true;
+    SizeBitmaps();
+    const quint64 before = mCompositions;
+    emit OnBitmapsMade();
+    if (mCompositions == before)
+        PaintContent(nullptr);
+}
+
+void TRegionImage::ReleaseBitmaps()
+{
+    mHoldsBitmaps = false;
+    mContentBitmap = QImage();
+    mControlBitmap = QImage();
+    mScreen = QImage();
+    mColumnMap = {};
+    mBandRow = {};
+}
+
+void TRegionImage::setVisible(bool visible)
+{
+    QWidget::setVisible(visible);
+    if (!visible && mBitmapsOnDemand)
+        ReleaseBitmaps();
 }
 
 void TRegionImage::Stretch(const QImage& source, const QRect& target)
@@ -397,7 +454,7 @@ void TRegionImage::DrawBorderSide(int side, const QImage* frame)
                             QRect(w - b, b, b, h - 2 * b)};
     const QRect band = bands[side];
     const QRect area = band.intersected(mScreen.rect());
-    const QImage& image = frame && !frame->isNull() ? *frame : mSideImages[std::size_t(side)];
+    const QImage& image = frame && !frame->isNull() ? *frame : SideImages()[std::size_t(side)];
     if (area.isEmpty() || image.isNull())
         return;
     const QImage source =
@@ -436,6 +493,7 @@ void TRegionImage::PaintContent(const QImage* frame)
         update(target);
         return;
     }
+    ++mCompositions;
     if (!mControlBitmap.isNull()) {
         mControlBitmap.fill(Qt::black);
         if (!mContentBitmap.isNull()) {
@@ -455,11 +513,17 @@ void TRegionImage::PaintContent(const QImage* frame)
         painter.setPen(QPen(FromWindowsColor(mOutlineColor), mOutlineWidth));
         painter.drawRect(QRect(0, 0, w - 1, h - 1));
     }
-    update();
+    if (!mPainting)
+        update();
 }
 
 void TRegionImage::paintEvent(QPaintEvent* event)
 {
+    if (!mHoldsBitmaps) {
+        mPainting = true;
+        MakeBitmaps();
+        mPainting = false;
+    }
     QPainter painter(this);
     if (mScreen.isNull()) {
         painter.fillRect(event->rect(), Qt::black);

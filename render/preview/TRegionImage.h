@@ -33,7 +33,15 @@ public:
     static constexpr quint32 kDeselectedOutline = 0xA4A0A0;
     static constexpr QRgb kGridColor = 0xFF222222;
 
-    explicit TRegionImage(QWidget* parent = nullptr, PlayerFactory sidePlayers = {});
+    // How a control keeps its bitmaps (see `SetBitmapsOnDemand`).
+    enum class Bitmaps
+    {
+        Kept,
+        OnDemand
+    };
+
+    explicit TRegionImage(QWidget* parent = nullptr, PlayerFactory sidePlayers = {},
+                          Bitmaps bitmaps = Bitmaps::Kept);
     ~TRegionImage() override;
 
     // --- Geometry, in screen pixels. Each fires `OnResize` when the size changes (unless
@@ -70,8 +78,9 @@ public:
     // The strip is copied and turned into the four side images; a null strip removes them.
     void SetFlashBorderBitmap(const QImage& strip);
     const QImage& BorderStrip() const { return mBorderStrip; }
-    const std::array<QImage, 4>& SideImages() const { return mSideImages; }
-    bool HasSideImages() const { return !mSideImages[0].isNull(); }
+    // Made from the strip when first asked for (a project sets thousands of strips at open).
+    const std::array<QImage, 4>& SideImages() const;
+    bool HasSideImages() const { return !mBorderStrip.isNull(); }
     int BorderDirection() const { return mBorderDirection; }
     void SetBorderDirection(int direction) { mBorderDirection = direction; }
     int BorderSpeed() const { return mBorderSpeed; }
@@ -82,6 +91,15 @@ public:
     IRegionPlayer* SidePlayer(int channel) const;
 
     // --- Bitmaps.
+    // A control of its own keeps its bitmaps from its creation. One on demand (the screen
+    // canvas's controls: a project holds thousands, and one screen is shown) has none until it
+    // is first painted or starts playing; then it makes them at its size, fires
+    // `OnBitmapsMade` so that its owner draws the content into them, and gives them back when
+    // it is hidden. Without bitmaps the content bitmap is null and painting draws nothing.
+    void SetBitmapsOnDemand(bool onDemand);
+    bool BitmapsOnDemand() const { return mBitmapsOnDemand; }
+    bool HoldsBitmaps() const { return mHoldsBitmaps; }
+    void setVisible(bool visible) override;
     // The region's content in LED pixels; kinds draw into it, then call `update`.
     QImage& ContentBitmap() { return mContentBitmap; }
     const QImage& ControlBitmap() const { return mControlBitmap; }
@@ -123,6 +141,9 @@ signals:
     void OnSelect();
     void OnMoved();
     void OnDblClick();
+    // The bitmaps were made anew (on demand): the content bitmap is black until the owner
+    // draws into it.
+    void OnBitmapsMade();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -133,6 +154,10 @@ protected:
 
 private:
     void ApplyGeometry(const QRect& rect);
+    // The size limits from the control's size, and the bitmaps' sizes while it holds them.
+    void SizeBitmaps();
+    void MakeBitmaps();
+    void ReleaseBitmaps();
     void UpdateLimits();
     void DeliverContent();
     void DeliverSide(int side);
@@ -157,11 +182,19 @@ private:
     quint32 mOutlineColor = kSelectedOutline;
     bool mBorderVisible = false;
     QImage mBorderStrip;
-    std::array<QImage, 4> mSideImages;
+    mutable std::array<QImage, 4> mSideImages;
+    mutable bool mSideImagesMade = true;
     int mBorderDirection = 1;
     int mBorderSpeed = 5;
     bool mResizeEventEnabled = true;
 
+    bool mBitmapsOnDemand = false;
+    bool mHoldsBitmaps = true;
+    // While a paint makes the bitmaps: the paint itself shows them, so composing asks for no
+    // further paint.
+    bool mPainting = false;
+    // Compositions of the whole control, so a making of the bitmaps composes once.
+    quint64 mCompositions = 0;
     QImage mContentBitmap;
     QImage mControlBitmap;
     QImage mScreen;

@@ -293,6 +293,72 @@ TEST(TRegionImageTest, SideEffectTableAndPlayersOfTheBorder)
     EXPECT_GE(frames.load(), 200);
 }
 
+TEST(TRegionImageTest, BitmapsOnDemandComeWithThePaintOrThePlayAndGoWithTheHiding)
+{
+    // Both controls: zoom 2, 20 x 10 LEDs, a static border of 1, blue content.
+    const auto setUp = [](TRegionImage& control) {
+        control.SetLimitRect(QRect(QPoint(0, 0), QPoint(63, 31)));
+        control.SetZoom(2);
+        control.SetBoundsRect(QRect(4, 2, 40, 20));
+        control.SetFlashBorderBitmap(Strip(1));
+        control.SetFlashBorderVisible(true);
+        control.SetBorderDirection(6);
+    };
+    const auto drawContent = [](TRegionImage& control) {
+        control.ContentBitmap().fill(qRgb(0, 0, 255));
+        control.ContentBitmap().setPixel(0, 0, qRgb(255, 255, 0));
+        control.PaintContent(nullptr);
+    };
+    TRegionImage eager;
+    setUp(eager);
+    drawContent(eager);
+    const QImage expected = eager.ScreenImage().convertToFormat(QImage::Format_RGB32);
+    eager.hide(); // a control of its own keeps its bitmaps
+    EXPECT_TRUE(eager.HoldsBitmaps());
+    EXPECT_EQ(eager.ScreenImage(), expected);
+
+    QWidget canvas;
+    canvas.resize(100, 50);
+    TRegionImage control(&canvas);
+    control.SetBitmapsOnDemand(true);
+    int made = 0;
+    QObject::connect(&control, &TRegionImage::OnBitmapsMade, [&] {
+        ++made;
+        EXPECT_EQ(control.ContentBitmap().size(), QSize(18, 8));
+        drawContent(control);
+    });
+    setUp(control);
+    EXPECT_FALSE(control.HoldsBitmaps()); // sizing and drawing make none
+    EXPECT_TRUE(control.ContentBitmap().isNull());
+    EXPECT_TRUE(control.ScreenImage().isNull());
+    EXPECT_EQ(control.minimumSize(), QSize(4, 4));
+    EXPECT_EQ(control.ContentBitmap().size(), QSize(0, 0));
+
+    // The first paint makes them, and the owner's content is in the picture painted.
+    EXPECT_EQ(control.grab().toImage().convertToFormat(QImage::Format_RGB32), expected);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(control.ScreenImage(), expected);
+    control.grab();
+    EXPECT_EQ(made, 1);
+
+    // Hidden, it gives them back; painted again, it makes them anew with the same pixels.
+    control.hide();
+    EXPECT_FALSE(control.HoldsBitmaps());
+    EXPECT_TRUE(control.ContentBitmap().isNull());
+    EXPECT_TRUE(control.ScreenImage().isNull());
+    control.show();
+    EXPECT_EQ(control.grab().toImage().convertToFormat(QImage::Format_RGB32), expected);
+    EXPECT_EQ(made, 2);
+
+    // A preview that starts has them before any paint, for its frames.
+    control.hide();
+    control.SetPlaying(true);
+    EXPECT_TRUE(control.HoldsBitmaps());
+    EXPECT_EQ(made, 3);
+    control.SetPlaying(false);
+    EXPECT_EQ(control.ScreenImage(), expected);
+}
+
 TEST(TRegionImageTest, FramesWhilePlayingFillTheContentAreaOnly)
 {
     TRegionImage control;
