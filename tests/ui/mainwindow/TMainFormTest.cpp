@@ -67,8 +67,10 @@ TEST(TMainFormStartup, FailuresShowTheirMessageAndOpenNothing)
         const char16_t* text;
     };
     const Case cases[] = {
-        {"configuration fails to load", true, false, MessageBoxService::Icon::Warning, u"初始化失败！"},
-        {"empty card-model table", false, true, MessageBoxService::Icon::Error, u"加载系统配置失败！"},
+        {"configuration fails to load", true, false, MessageBoxService::Icon::Warning,
+         u"初始化失败！"},
+        {"empty card-model table", false, true, MessageBoxService::Icon::Error,
+         u"加载系统配置失败！"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -206,6 +208,16 @@ QByteArray EmptyProjectBytes()
     TLedFactoryList none;
     GetProjectHandler().SaveProject(none, file);
     return ReadBytes(file);
+}
+
+// The language menu's index of the shipped file whose name ends so; -1 where none does.
+int LanguageIndex(const TLanguageHandler& language, const char* fileEnd)
+{
+    for (int i = 1; i < language.LanguageFiles().size(); ++i) {
+        if (language.LanguageFiles()[i].endsWith(QLatin1String(fileEnd)))
+            return i;
+    }
+    return -1;
 }
 
 } // namespace
@@ -397,9 +409,8 @@ TEST_F(TMainFormWindow, StatusCodesPostedFromAWorkerShowTextAndColour)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
-        std::unique_ptr<QThread> worker(QThread::create([code = c.code] {
-            TSystemConfigHandler::PostStatus(code);
-        }));
+        std::unique_ptr<QThread> worker(
+            QThread::create([code = c.code] { TSystemConfigHandler::PostStatus(code); }));
         worker->start();
         ASSERT_TRUE(worker->wait(10000));
         QCoreApplication::processEvents();
@@ -416,17 +427,28 @@ TEST_F(TMainFormWindow, CommandTableHoldsEveryCommandWithItsShortcut)
         const char* shortcut;
     };
     const Case cases[] = {
-        {"ActionSaveProject", "Ctrl+S"},       {"ActionAddProgram", "Ctrl+0"},
-        {"ActionAddAmimateBackground", "Ctrl+1"}, {"ActionAddText", "Ctrl+2"},
-        {"ActionAddPicture", "Ctrl+3"},        {"ActionAddFlashText", "Ctrl+4"},
-        {"ActionAddClock", "Ctrl+5"},          {"ActionAddWatch", "Ctrl+6"},
-        {"ActionAddTiming", "Ctrl+7"},         {"ActionAddTempreture", "Ctrl+8"},
-        {"ActionModifyMonitorParams", "F3"},   {"ActionNetworkSetting", "F4"},
-        {"ActionProtocolSetDateTime", "F5"},   {"ActionProtocolSetLight", "F6"},
-        {"ActionProtocolQueryModel", "F7"},    {"ActionProtocolOnOff", "F8"},
-        {"ActionPreview", "F9"},               {"ActionSend", "F10"},
-        {"ActionExportToUsb", "F11"},          {"ActionNewProject", ""},
-        {"ActionColonySend", ""},              {"ActionBatchSend", ""},
+        {"ActionSaveProject", "Ctrl+S"},
+        {"ActionAddProgram", "Ctrl+0"},
+        {"ActionAddAmimateBackground", "Ctrl+1"},
+        {"ActionAddText", "Ctrl+2"},
+        {"ActionAddPicture", "Ctrl+3"},
+        {"ActionAddFlashText", "Ctrl+4"},
+        {"ActionAddClock", "Ctrl+5"},
+        {"ActionAddWatch", "Ctrl+6"},
+        {"ActionAddTiming", "Ctrl+7"},
+        {"ActionAddTempreture", "Ctrl+8"},
+        {"ActionModifyMonitorParams", "F3"},
+        {"ActionNetworkSetting", "F4"},
+        {"ActionProtocolSetDateTime", "F5"},
+        {"ActionProtocolSetLight", "F6"},
+        {"ActionProtocolQueryModel", "F7"},
+        {"ActionProtocolOnOff", "F8"},
+        {"ActionPreview", "F9"},
+        {"ActionSend", "F10"},
+        {"ActionExportToUsb", "F11"},
+        {"ActionNewProject", ""},
+        {"ActionColonySend", ""},
+        {"ActionBatchSend", ""},
     };
     TMainCommandTable& commands = mForm->Commands();
     for (const Case& c : cases) {
@@ -449,9 +471,10 @@ TEST_F(TMainFormWindow, CommandTableHoldsEveryCommandWithItsShortcut)
     QStringList texts;
     for (QAction* action : bar->actions())
         texts.append(action->isSeparator() ? QStringLiteral("|") : action->text());
-    EXPECT_EQ(texts.join(QLatin1Char(' ')),
-              QStringLiteral(u"节目 动态背景 | 字幕 图文 | 炫动字 时钟 表盘 计时 | 删除 | 校时 亮度 "
-                             u"定时开关 | 查屏 | 预览 发送 USB"));
+    EXPECT_EQ(
+        texts.join(QLatin1Char(' ')),
+        QStringLiteral(u"节目 动态背景 | 字幕 图文 | 炫动字 时钟 表盘 计时 | 删除 | 校时 亮度 "
+                       u"定时开关 | 查屏 | 预览 发送 USB"));
     EXPECT_TRUE(bar->actions().contains(commands.Action(QStringLiteral("ActionPreview"))));
     int runs = 0;
     commands.SetHandler(QStringLiteral("ActionSend"), [&runs] { ++runs; });
@@ -463,22 +486,15 @@ TEST_F(TMainFormWindow, CommandTableHoldsEveryCommandWithItsShortcut)
 TEST_F(TMainFormWindow, LanguageSwitchTranslatesMenusFramesAndCaption)
 {
     const TLanguageHandler& language = TLanguageHandler::Current();
-    int english = -1;
-    int chinese = -1;
-    for (int i = 1; i < language.LanguageFiles().size(); ++i) {
-        if (language.LanguageFiles()[i].endsWith(QStringLiteral("en.xml")))
-            english = i;
-        if (language.LanguageFiles()[i].endsWith(QStringLiteral("zh-CN.xml")))
-            chinese = i;
-    }
+    const int english = LanguageIndex(language, "en.xml");
+    const int chinese = LanguageIndex(language, "zh-CN.xml");
     ASSERT_GT(english, 0);
     ASSERT_GT(chinese, 0);
     // The language menu: the automatic entry and one per language, one checked at a time.
     EXPECT_EQ(mForm->LanguageMenu()->actions().size(), language.LanguageNames().size());
     EXPECT_TRUE(mForm->LanguageGroup()->isExclusive());
 
-    const QString frameTitleBefore =
-        mForm->ProgramFrame()->findChild<QGroupBox*>()->title();
+    const QString frameTitleBefore = mForm->ProgramFrame()->findChild<QGroupBox*>()->title();
     const QString editorTitleBefore = mForm->RtfEditor()->windowTitle();
     mForm->LanguageMenu()->actions().at(english)->trigger();
     // The shared rich-text editor follows too.
@@ -488,7 +504,8 @@ TEST_F(TMainFormWindow, LanguageSwitchTranslatesMenusFramesAndCaption)
               QStringLiteral("&Save"));
     EXPECT_EQ(Panel().GroupBoxFlashBorder->title(), QStringLiteral("Flash border"));
     EXPECT_EQ(Panel().cmbDisplayMode->itemText(3), QStringLiteral("Move in right to left"));
-    EXPECT_TRUE(mForm->windowTitle().startsWith(QStringLiteral("Zelnor Text and Graphics Editor - ")));
+    EXPECT_TRUE(
+        mForm->windowTitle().startsWith(QStringLiteral("Zelnor Text and Graphics Editor - ")));
     EXPECT_NE(mForm->ProgramFrame()->findChild<QGroupBox*>()->title(), frameTitleBefore);
     EXPECT_TRUE(mForm->LanguageMenu()->actions().at(english)->isChecked());
 
@@ -623,14 +640,8 @@ QStringList CutLabels(QWidget* root)
 TEST_F(TMainFormWindow, EveryPanelSpeaksOnlyTheLanguageChosenAndShowsItsLabelsWhole)
 {
     const TLanguageHandler& language = TLanguageHandler::Current();
-    int english = -1;
-    int chinese = -1;
-    for (int i = 1; i < language.LanguageFiles().size(); ++i) {
-        if (language.LanguageFiles()[i].endsWith(QStringLiteral("en.xml")))
-            english = i;
-        if (language.LanguageFiles()[i].endsWith(QStringLiteral("zh-CN.xml")))
-            chinese = i;
-    }
+    const int english = LanguageIndex(language, "en.xml");
+    const int chinese = LanguageIndex(language, "zh-CN.xml");
     ASSERT_GT(english, 0);
     ASSERT_GT(chinese, 0);
     // The English texts that are not Chinese ones too (names such as "GPRS" are both).
@@ -727,7 +738,8 @@ TEST_F(TMainFormWindow, ScreenLookupsAnswerFromTheTree)
     const IScreenLookup& lookup = *mForm;
     EXPECT_EQ(lookup.GetScreenNames(), QStringList{QStringLiteral(u"显示屏1")});
     EXPECT_EQ(lookup.FindScreenByName(QStringLiteral(u"显示屏1")), mForm->Screens()[0]);
-    EXPECT_EQ(lookup.GetScreensByNames({QStringLiteral("x"), QStringLiteral(u"显示屏1")}).size(), 1);
+    EXPECT_EQ(lookup.GetScreensByNames({QStringLiteral("x"), QStringLiteral(u"显示屏1")}).size(),
+              1);
 }
 
 // Closes the first modal dialog that shows, noting its class; a timer that looks again until
