@@ -478,6 +478,7 @@ TEST_F(Journey, UsbExportWritesTheEightFilesToAFatStickAndRefusesNtfs)
     // Both pixel-word orders of the content.
     EXPECT_NE(stick.Read(QStringLiteral("ALL.rcf")), stick.Read(QStringLiteral("ALL.rcx")));
     if (!stick.RealFat())
-        GTEST_SKIP() << "the export went to a plain folder, not a FAT image: no "
+        GTEST_SKIP() << (stick.ToolsMissing() ? "" : "machine: ")
+                     << "the export went to a plain folder, not a FAT image: no "
                      << stick.Missing().toStdString();
 }

@@ -191,8 +191,10 @@ public:
         if (!QFile::exists(QStringLiteral("/dev/fuse")))
             mMissing = QStringLiteral("/dev/fuse");
         else if (mkfs.isEmpty() || fusefat.isEmpty() || mFusermount.isEmpty() ||
-                 QStandardPaths::findExecutable(QStringLiteral("mtype")).isEmpty())
+                 QStandardPaths::findExecutable(QStringLiteral("mtype")).isEmpty()) {
             mMissing = QStringLiteral("mkfs.vfat, fusefat, fusermount or mtools");
+            mToolsMissing = true;
+        }
         if (!mMissing.isEmpty())
             return;
         mMounted = Run(mkfs, {QStringLiteral("-C"), mImage, QStringLiteral("4096")}) &&
@@ -215,6 +217,8 @@ public:
     bool RealFat() const { return mMounted || mUnmounted; }
     // What a real FAT stick lacked here (empty when the stick is a FAT image).
     QString Missing() const { return mMissing; }
+    // Whether what it lacked is a tool scripts/setup installs, not the machine's FUSE access.
+    bool ToolsMissing() const { return mToolsMissing; }
     // Unmounts the image (every write has reached it then).
     bool Unplug()
     {
@@ -271,6 +275,7 @@ private:
     QString mRoot;
     QString mFusermount;
     QString mMissing;
+    bool mToolsMissing = false;
     bool mMounted = false;
     bool mUnmounted = false;
 };

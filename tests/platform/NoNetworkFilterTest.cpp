@@ -15,7 +15,7 @@
 TEST(NoNetworkFilterTest, AFilteredChildOpensOnlyLocalSockets)
 {
     if (!NoNetworkFilter::Supported())
-        GTEST_SKIP() << "no filter for this kind of machine";
+        GTEST_SKIP() << "machine: no filter for this kind of processor";
     const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
     if (python.isEmpty())
         GTEST_SKIP() << "no python3 to try sockets with";

@@ -39,8 +39,7 @@ class FailingWriter : public UsbFileWriter
 public:
     explicit FailingWriter(int failAt, int failReplaceAt = 0)
         : mFailAt(failAt), mFailReplaceAt(failReplaceAt)
-    {
-    }
+    {}
     void WriteWhole(const QString& fileName, const QByteArray& bytes) override
     {
         if (++mCount == mFailAt)
@@ -112,9 +111,12 @@ TEST_F(UsbExportJobTest, OnlyFatFileSystemsAreTaken)
         UsbExportJob::FileSystemCheck check;
     };
     const Case cases[] = {
-        {"vfat", UsbExportJob::FileSystemCheck::Fat},  {"VFAT", UsbExportJob::FileSystemCheck::Fat},
-        {"msdos", UsbExportJob::FileSystemCheck::Fat}, {"FAT32", UsbExportJob::FileSystemCheck::Fat},
-        {"fat", UsbExportJob::FileSystemCheck::Fat},   {"ntfs", UsbExportJob::FileSystemCheck::NotFat},
+        {"vfat", UsbExportJob::FileSystemCheck::Fat},
+        {"VFAT", UsbExportJob::FileSystemCheck::Fat},
+        {"msdos", UsbExportJob::FileSystemCheck::Fat},
+        {"FAT32", UsbExportJob::FileSystemCheck::Fat},
+        {"fat", UsbExportJob::FileSystemCheck::Fat},
+        {"ntfs", UsbExportJob::FileSystemCheck::NotFat},
         {"exfat", UsbExportJob::FileSystemCheck::NotFat},
         {"fuseblk", UsbExportJob::FileSystemCheck::NotFat},
         {"", UsbExportJob::FileSystemCheck::Unreadable},
@@ -343,13 +345,15 @@ TEST_F(UsbExportJobTest, TheChosenSettingsGoIntoACopyAndTheDisplayFile)
 // fusefat, exported to, unmounted and read back with mtools as a card's reader would.
 TEST_F(UsbExportJobTest, OnARealFatImageTheFilesReadBackAsBuilt)
 {
-    const QString mkfs = QStandardPaths::findExecutable(QStringLiteral("mkfs.vfat"), {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
+    const QString mkfs = QStandardPaths::findExecutable(
+        QStringLiteral("mkfs.vfat"), {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
     const QString fusefat = QStandardPaths::findExecutable(QStringLiteral("fusefat"));
     const QString fusermount = QStandardPaths::findExecutable(QStringLiteral("fusermount"));
-    if (!QFile::exists(QStringLiteral("/dev/fuse")) || fusefat.isEmpty() || fusermount.isEmpty() ||
-        mkfs.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("mtype")).isEmpty())
-        GTEST_SKIP() << "no /dev/fuse, fusefat, mkfs.vfat or mtools here: the FAT image test needs "
-                        "them";
+    if (fusefat.isEmpty() || fusermount.isEmpty() || mkfs.isEmpty() ||
+        QStandardPaths::findExecutable(QStringLiteral("mtype")).isEmpty())
+        GTEST_SKIP() << "no fusefat, mkfs.vfat or mtools here: the FAT image test needs them";
+    if (!QFile::exists(QStringLiteral("/dev/fuse")))
+        GTEST_SKIP() << "machine: no /dev/fuse here, so no FAT image can be mounted";
     const QString image = mInstallation.Folder().File(QStringLiteral("stick.img"));
     const QString mount = mInstallation.Folder().File(QStringLiteral("mnt"));
     ASSERT_TRUE(QDir().mkpath(mount));
@@ -366,7 +370,7 @@ TEST_F(UsbExportJobTest, OnARealFatImageTheFilesReadBackAsBuilt)
     };
     ASSERT_TRUE(run(mkfs, {QStringLiteral("-C"), image, QStringLiteral("2048")}));
     if (!run(fusefat, {QStringLiteral("-o"), QStringLiteral("rw+"), image, mount}))
-        GTEST_SKIP() << "fusefat could not mount the image (no FUSE access here)";
+        GTEST_SKIP() << "machine: fusefat could not mount the image (no FUSE access here)";
     // Unmounted however the test ends.
     struct Unmount
     {
@@ -389,8 +393,8 @@ TEST_F(UsbExportJobTest, OnARealFatImageTheFilesReadBackAsBuilt)
     ASSERT_EQ(result.Code, UsbExportJob::kWritten) << result.ErrorText.toStdString();
 
     QByteArray listing;
-    ASSERT_TRUE(run(QStringLiteral("mdir"), {QStringLiteral("-b"), QStringLiteral("-i"), image,
-                                             QStringLiteral("::")},
+    ASSERT_TRUE(run(QStringLiteral("mdir"),
+                    {QStringLiteral("-b"), QStringLiteral("-i"), image, QStringLiteral("::")},
                     &listing));
     QStringList names;
     // "::/ALL.scf", and a folder with a slash after its name.
