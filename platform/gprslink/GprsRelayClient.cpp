@@ -217,23 +217,33 @@ private:
     void ReadRecords()
     {
         mBuffer += mSocket->readAll();
-        GprsRelayWire::RecordView record;
-        for (;;) {
-            const GprsRelayWire::ParseResult parsed = GprsRelayWire::TakeRecord(mBuffer, record);
-            if (parsed == GprsRelayWire::ParseResult::NeedMore)
-                return;
-            if (parsed == GprsRelayWire::ParseResult::Invalid || !Accept(record)) {
-                // A peer that does not speak the relay protocol: drop the connection.
-                mSocket->abort();
-                Fail();
-                return;
+        bool refused = false;
+        {
+            // Every record of one read is taken before a waiting caller runs on: the messages
+            // that came with the greeting are queued by the time the connection counts as made.
+            QMutexLocker lock(&mMutex);
+            GprsRelayWire::RecordView record;
+            for (;;) {
+                const GprsRelayWire::ParseResult parsed =
+                    GprsRelayWire::TakeRecord(mBuffer, record);
+                if (parsed == GprsRelayWire::ParseResult::NeedMore)
+                    break;
+                if (parsed == GprsRelayWire::ParseResult::Invalid || !Accept(record)) {
+                    refused = true;
+                    break;
+                }
             }
+        }
+        if (refused) {
+            // A peer that does not speak the relay protocol: drop the connection.
+            mSocket->abort();
+            Fail();
         }
     }
 
+    // Called with mMutex held.
     bool Accept(const GprsRelayWire::RecordView& record)
     {
-        QMutexLocker lock(&mMutex);
         if (mState == State::Connecting) {
             QByteArray nonce;
             if (record.kind != GprsRelayWire::kHello ||
