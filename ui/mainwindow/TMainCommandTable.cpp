@@ -1,6 +1,7 @@
 #include "ui/mainwindow/TMainCommandTable.h"
 
 #include "core/language/TLanguageHandler.h"
+#include "core/log/TLogHandler.h"
 
 #include <QAction>
 #include <QKeySequence>
@@ -51,87 +52,127 @@ const QList<TCommandInfo>& TMainCommandTable::Commands()
 {
     // Menus' separators stand where the groups change.
     static const QList<TCommandInfo> commands = {
-        {"ActionNewProject", kFile, u"新建工程(&N)", nullptr, false, false},
-        {"ActionOpenProject", kFile, u"打开(&O)", nullptr, false, false},
-        {"ActionSaveProject", kFile, u"保存(&S)", "Ctrl+S", false, false},
-        {"ActionSaveAsProject", kFile, u"另存为...", nullptr, false, false},
-        {"ActionExit", kFile, u"退出(&E)", nullptr, true, false},
+        {TCommandId::ActionNewProject, "ActionNewProject", kFile, u"新建工程(&N)", nullptr, false,
+         false, false},
+        {TCommandId::ActionOpenProject, "ActionOpenProject", kFile, u"打开(&O)", nullptr, false,
+         false, false},
+        {TCommandId::ActionSaveProject, "ActionSaveProject", kFile, u"保存(&S)", "Ctrl+S", false,
+         false, false},
+        {TCommandId::ActionSaveAsProject, "ActionSaveAsProject", kFile, u"另存为...", nullptr,
+         false, false, false},
+        {TCommandId::ActionExit, "ActionExit", kFile, u"退出(&E)", nullptr, true, false, false},
 
-        {"ActionAddMonitor", kInsert, u"屏幕", nullptr, false, false},
-        {"ActionAddProgram", kInsert, u"节目", "Ctrl+0", true, false},
-        {"ActionAddAmimateBackground", kInsert, u"动态背景", "Ctrl+1", false, false},
-        {"ActionAddText", kInsert, u"字幕", "Ctrl+2", true, false},
-        {"ActionAddPicture", kInsert, u"图文", "Ctrl+3", false, false},
-        {"ActionAddFlashText", kInsert, u"炫动字", "Ctrl+4", false, false},
-        {"ActionAddClock", kInsert, u"时钟", "Ctrl+5", false, false},
-        {"ActionAddWatch", kInsert, u"表盘", "Ctrl+6", false, false},
-        {"ActionAddTiming", kInsert, u"计时", "Ctrl+7", false, false},
-        {"ActionAddTempreture", kInsert, u"温度", "Ctrl+8", false, true},
+        {TCommandId::ActionAddMonitor, "ActionAddMonitor", kInsert, u"屏幕", nullptr, false, false,
+         false},
+        {TCommandId::ActionAddProgram, "ActionAddProgram", kInsert, u"节目", "Ctrl+0", true, false,
+         false},
+        {TCommandId::ActionAddAmimateBackground, "ActionAddAmimateBackground", kInsert, u"动态背景",
+         "Ctrl+1", false, false, false},
+        {TCommandId::ActionAddText, "ActionAddText", kInsert, u"字幕", "Ctrl+2", true, false,
+         false},
+        {TCommandId::ActionAddPicture, "ActionAddPicture", kInsert, u"图文", "Ctrl+3", false, false,
+         false},
+        {TCommandId::ActionAddFlashText, "ActionAddFlashText", kInsert, u"炫动字", "Ctrl+4", false,
+         false, false},
+        {TCommandId::ActionAddClock, "ActionAddClock", kInsert, u"时钟", "Ctrl+5", false, false,
+         false},
+        {TCommandId::ActionAddWatch, "ActionAddWatch", kInsert, u"表盘", "Ctrl+6", false, false,
+         false},
+        {TCommandId::ActionAddTiming, "ActionAddTiming", kInsert, u"计时", "Ctrl+7", false, false,
+         false},
+        {TCommandId::ActionAddTempreture, "ActionAddTempreture", kInsert, u"温度", "Ctrl+8", false,
+         true, false},
 
-        {"ActionModifyMonitorParams", kSetting, u"屏体参数", "F3", false, false},
-        {"ActionNetworkSetting", kSetting, u"通讯参数", "F4", false, false},
-        {"mnuModifyCardIp", kSetting, u"修改卡IP", nullptr, true, false},
-        {"ActionConfigPelvarSet", kSetting, u"自动配置单元板", nullptr, false, false},
+        {TCommandId::ActionModifyMonitorParams, "ActionModifyMonitorParams", kSetting, u"屏体参数",
+         "F3", false, false, false},
+        {TCommandId::ActionNetworkSetting, "ActionNetworkSetting", kSetting, u"通讯参数", "F4",
+         false, false, false},
+        {TCommandId::mnuModifyCardIp, "mnuModifyCardIp", kSetting, u"修改卡IP", nullptr, true,
+         false, true},
+        {TCommandId::ActionConfigPelvarSet, "ActionConfigPelvarSet", kSetting, u"自动配置单元板",
+         nullptr, false, false, false},
 
-        {"ActionProtocolSetDateTime", kDebug, u"校时", "F5", false, false},
-        {"ActionProtocolSetLight", kDebug, u"亮度调节", "F6", false, false},
-        {"ActionProtocolQueryModel", kDebug, u"请求型号", "F7", false, false},
-        {"ActionProtocolOnOff", kDebug, u"软件开关屏", "F8", false, false},
-        {"ActionPreview", kDebug, u"预览", "F9", true, false},
-        {"ActionSend", kDebug, u"发送", "F10", false, false},
-        {"ActionExportToUsb", kDebug, u"导入U盘", "F11", false, false},
-        {"mnuViewLog", kDebug, u"查看日志", nullptr, true, false},
-        {"ActionBatchSend", kDebug, u"发送所有屏幕", nullptr, true, false},
+        {TCommandId::ActionProtocolSetDateTime, "ActionProtocolSetDateTime", kDebug, u"校时", "F5",
+         false, false, false},
+        {TCommandId::ActionProtocolSetLight, "ActionProtocolSetLight", kDebug, u"亮度调节", "F6",
+         false, false, false},
+        {TCommandId::ActionProtocolQueryModel, "ActionProtocolQueryModel", kDebug, u"请求型号",
+         "F7", false, false, false},
+        {TCommandId::ActionProtocolOnOff, "ActionProtocolOnOff", kDebug, u"软件开关屏", "F8", false,
+         false, false},
+        {TCommandId::ActionPreview, "ActionPreview", kDebug, u"预览", "F9", true, false, false},
+        {TCommandId::ActionSend, "ActionSend", kDebug, u"发送", "F10", false, false, false},
+        {TCommandId::ActionExportToUsb, "ActionExportToUsb", kDebug, u"导入U盘", "F11", false,
+         false, false},
+        {TCommandId::mnuViewLog, "mnuViewLog", kDebug, u"查看日志", nullptr, true, false, true},
+        {TCommandId::ActionBatchSend, "ActionBatchSend", kDebug, u"发送所有屏幕", nullptr, true,
+         false, false},
 
-        {"ActionGprsColonySetting", kColony, u"服务器配置", nullptr, false, false},
-        {"ActionGprsColonySend", kColony, u"集群管理", nullptr, false, false},
+        {TCommandId::ActionGprsColonySetting, "ActionGprsColonySetting", kColony, u"服务器配置",
+         nullptr, false, false, false},
+        {TCommandId::ActionGprsColonySend, "ActionGprsColonySend", kColony, u"集群管理", nullptr,
+         false, false, false},
 
-        {"ActionSelectLanguage", kLanguage, u"自动选择", nullptr, false, false},
+        {TCommandId::ActionSelectLanguage, "ActionSelectLanguage", kLanguage, u"自动选择", nullptr,
+         false, false, false},
 
-        {"ActionShowDialogAbout", kAbout, u"关于(&A)", nullptr, false, false},
+        {TCommandId::ActionShowDialogAbout, "ActionShowDialogAbout", kAbout, u"关于(&A)", nullptr,
+         false, false, false},
 
         // Commands without a menu entry: the tool buttons' own, and the colony send.
-        {"ActionDeleteNode", kNoMenu, u"删除", nullptr, false, false},
-        {"ActionSearchCard", kNoMenu, u"查屏", nullptr, false, false},
-        {"ActionColonySend", kNoMenu, u"集群发送", nullptr, false, false},
+        {TCommandId::ActionDeleteNode, "ActionDeleteNode", kNoMenu, u"删除", nullptr, false, false,
+         false},
+        {TCommandId::ActionSearchCard, "ActionSearchCard", kNoMenu, u"查屏", nullptr, false, false,
+         false},
+        {TCommandId::ActionColonySend, "ActionColonySend", kNoMenu, u"集群发送", nullptr, false,
+         false, false},
     };
     return commands;
 }
 
 const QList<TToolButtonInfo>& TMainCommandTable::ToolButtons()
 {
+    // An empty row is a separator.
     static const QList<TToolButtonInfo> buttons = {
-        {"btnAddProgram", "ActionAddProgram", u"节目"},
-        {"btnAddAmimateBackground", "ActionAddAmimateBackground", u"动态背景"},
-        {nullptr, nullptr, nullptr},
-        {"btnAddText", "ActionAddText", u"字幕"},
-        {"btnAddPicture", "ActionAddPicture", u"图文"},
-        {nullptr, nullptr, nullptr},
-        {"btnAddFlashText", "ActionAddFlashText", u"炫动字"},
-        {"btnAddClock", "ActionAddClock", u"时钟"},
-        {"btnAddWatch", "ActionAddWatch", u"表盘"},
-        {"btnAddTiming", "ActionAddTiming", u"计时"},
-        {nullptr, nullptr, nullptr},
-        {"btnDelete", "ActionDeleteNode", u"删除"},
-        {nullptr, nullptr, nullptr},
-        {"btnSetDateTime", "ActionProtocolSetDateTime", u"校时"},
-        {"btnSetLight", "ActionProtocolSetLight", u"亮度"},
-        {"btnOnOff", "ActionProtocolOnOff", u"定时开关"},
-        {nullptr, nullptr, nullptr},
-        {"btnSearchCard", "ActionSearchCard", u"查屏"},
-        {nullptr, nullptr, nullptr},
+        {"btnAddProgram", TCommandId::ActionAddProgram, u"节目"},
+        {"btnAddAmimateBackground", TCommandId::ActionAddAmimateBackground, u"动态背景"},
+        {},
+        {"btnAddText", TCommandId::ActionAddText, u"字幕"},
+        {"btnAddPicture", TCommandId::ActionAddPicture, u"图文"},
+        {},
+        {"btnAddFlashText", TCommandId::ActionAddFlashText, u"炫动字"},
+        {"btnAddClock", TCommandId::ActionAddClock, u"时钟"},
+        {"btnAddWatch", TCommandId::ActionAddWatch, u"表盘"},
+        {"btnAddTiming", TCommandId::ActionAddTiming, u"计时"},
+        {},
+        {"btnDelete", TCommandId::ActionDeleteNode, u"删除"},
+        {},
+        {"btnSetDateTime", TCommandId::ActionProtocolSetDateTime, u"校时"},
+        {"btnSetLight", TCommandId::ActionProtocolSetLight, u"亮度"},
+        {"btnOnOff", TCommandId::ActionProtocolOnOff, u"定时开关"},
+        {},
+        {"btnSearchCard", TCommandId::ActionSearchCard, u"查屏"},
+        {},
         // The Preview button is the command's action, so it follows its enabled state.
-        {"ActionPreview", "ActionPreview", u"预览"},
-        {"btnSend", "ActionSend", u"发送"},
-        {"btnExportToUsb", "ActionExportToUsb", u"USB"},
+        {"ActionPreview", TCommandId::ActionPreview, u"预览"},
+        {"btnSend", TCommandId::ActionSend, u"发送"},
+        {"btnExportToUsb", TCommandId::ActionExportToUsb, u"USB"},
     };
     return buttons;
 }
 
-TMainCommandTable::TMainCommandTable(QObject* owner) : QObject(owner)
+const TCommandInfo& TMainCommandTable::Info(TCommandId id)
+{
+    const TCommandInfo& info = Commands().at(int(id));
+    Q_ASSERT(info.Id == id);
+    return info;
+}
+
+TMainCommandTable::TMainCommandTable(QObject* owner) : QObject(owner), mHandlers(Commands().size())
 {
     setObjectName(QStringLiteral("ActionManagerMain"));
     for (const TCommandInfo& info : Commands()) {
+        Q_ASSERT(int(info.Id) == mActions.size());
         auto* action = new QAction(owner);
         const QString name = QLatin1String(info.Name);
         action->setObjectName(name);
@@ -140,18 +181,18 @@ TMainCommandTable::TMainCommandTable(QObject* owner) : QObject(owner)
             // The window's commands work wherever the focus is inside it.
             action->setShortcutContext(Qt::WindowShortcut);
         }
-        connect(action, &QAction::triggered, this, [this, name] { Run(name); });
+        if (!info.Inert)
+            connect(action, &QAction::triggered, this, [this, id = info.Id] { Run(id); });
         mActions.append(action);
         mByName.insert(name, action);
     }
     for (const TToolButtonInfo& info : ToolButtons()) {
-        if (!info.Name || qstrcmp(info.Name, info.Command) == 0)
+        if (!info.Name || Name(info.Command) == QLatin1String(info.Name))
             continue;
         auto* action = new QAction(owner);
         const QString name = QLatin1String(info.Name);
-        const QString command = QLatin1String(info.Command);
         action->setObjectName(name);
-        connect(action, &QAction::triggered, this, [this, command] { Run(command); });
+        connect(action, &QAction::triggered, this, [this, id = info.Command] { Run(id); });
         mToolByName.insert(name, action);
     }
     Retranslate();
@@ -169,17 +210,20 @@ QAction* TMainCommandTable::ToolAction(const QString& name) const
     return mByName.value(name);
 }
 
-void TMainCommandTable::SetHandler(const QString& name, std::function<void()> handler)
+void TMainCommandTable::SetHandler(TCommandId id, std::function<void()> handler)
 {
-    mHandlers.insert(name, std::move(handler));
+    mHandlers.at(int(id)) = std::move(handler);
 }
 
-bool TMainCommandTable::Run(const QString& name) const
+bool TMainCommandTable::Run(TCommandId id) const
 {
-    const auto it = mHandlers.constFind(name);
-    if (it == mHandlers.constEnd() || !*it)
+    const std::function<void()>& handler = mHandlers.at(int(id));
+    if (!handler) {
+        // Every command the window offers is given its handler when the window is made.
+        TLogHandler::Log(QStringLiteral("command %1 has no handler").arg(Name(id)));
         return false;
-    (*it)();
+    }
+    handler();
     return true;
 }
 
@@ -200,12 +244,12 @@ QList<QMenu*> TMainCommandTable::BuildMenus(QMenuBar* bar)
         QMenu* menu = mMenus.at(info.Menu);
         if (info.SeparatorBefore && !menu->isEmpty())
             menu->addSeparator();
-        QAction* action = Action(QLatin1String(info.Name));
+        QAction* action = Action(info.Id);
         menu->addAction(action);
         if (info.Hidden)
             action->setVisible(false);
     }
-    bar->addAction(Action(QStringLiteral("ActionShowDialogAbout")));
+    bar->addAction(Action(TCommandId::ActionShowDialogAbout));
     Retranslate();
     return mMenus;
 }
@@ -240,8 +284,7 @@ QString TMainCommandTable::ToolCaption(const QString& text)
 void TMainCommandTable::Retranslate()
 {
     for (const TCommandInfo& info : Commands())
-        if (QAction* action = Action(QLatin1String(info.Name)))
-            action->setText(Text(info.Name, info.Caption));
+        Action(info.Id)->setText(Text(info.Name, info.Caption));
     for (const TToolButtonInfo& info : ToolButtons()) {
         if (!info.Name)
             continue;

@@ -1,6 +1,8 @@
 // The main window's command table: every command as one QAction made once, with its text key,
 // built-in text, shortcut, menu and tool button. The menu bar and the main tool bar are built
 // from it; a tool button calls its command's handler, the Preview button is its action itself.
+// Commands are named in code by their id; the name stays as the action's object name and the
+// key of its texts.
 #pragma once
 
 #include <QHash>
@@ -10,14 +12,63 @@
 #include <QStringList>
 
 #include <functional>
+#include <vector>
 
 class QAction;
 class QMenu;
 class QMenuBar;
 class QToolBar;
 
+// One id per row of the command table, in the table's order; the enumerator is the row's name.
+enum class TCommandId
+{
+    ActionNewProject,
+    ActionOpenProject,
+    ActionSaveProject,
+    ActionSaveAsProject,
+    ActionExit,
+
+    ActionAddMonitor,
+    ActionAddProgram,
+    ActionAddAmimateBackground,
+    ActionAddText,
+    ActionAddPicture,
+    ActionAddFlashText,
+    ActionAddClock,
+    ActionAddWatch,
+    ActionAddTiming,
+    ActionAddTempreture,
+
+    ActionModifyMonitorParams,
+    ActionNetworkSetting,
+    mnuModifyCardIp,
+    ActionConfigPelvarSet,
+
+    ActionProtocolSetDateTime,
+    ActionProtocolSetLight,
+    ActionProtocolQueryModel,
+    ActionProtocolOnOff,
+    ActionPreview,
+    ActionSend,
+    ActionExportToUsb,
+    mnuViewLog,
+    ActionBatchSend,
+
+    ActionGprsColonySetting,
+    ActionGprsColonySend,
+
+    ActionSelectLanguage,
+
+    ActionShowDialogAbout,
+
+    ActionDeleteNode,
+    ActionSearchCard,
+    ActionColonySend,
+};
+
 struct TCommandInfo
 {
+    TCommandId Id;
     // The action's object name, the key of its text ("<Name>.Caption", section "TMainForm").
     const char* Name;
     // The menu it stands in (an index into TMainCommandTable::Menus()), -1 for none.
@@ -29,14 +80,16 @@ struct TCommandInfo
     bool SeparatorBefore;
     // The entry exists but is not shown in the menu.
     bool Hidden;
+    // The entry does nothing when chosen: it has no handler by design.
+    bool Inert;
 };
 
 struct TToolButtonInfo
 {
     // The tool action's object name ("btn..."), the key of its caption; null for a separator.
     const char* Name;
-    // The command it runs.
-    const char* Command;
+    // The command it runs (unused for a separator).
+    TCommandId Command;
     const char16_t* Caption;
 };
 
@@ -54,7 +107,10 @@ public:
     // Makes every action of the table, owned by `owner` (the main window).
     explicit TMainCommandTable(QObject* owner);
 
+    // The rows, one per id in the ids' order.
     static const QList<TCommandInfo>& Commands();
+    static const TCommandInfo& Info(TCommandId id);
+    static QString Name(TCommandId id) { return QLatin1String(Info(id).Name); }
     static const QList<TToolButtonInfo>& ToolButtons();
     static const QList<TMenuInfo>& Menus();
     // The language menu's index among the menus.
@@ -62,17 +118,19 @@ public:
     // The About entry stands on the menu bar itself.
     static constexpr int kAboutMenu = 6;
 
-    // The command's action, or null for a name outside the table.
+    QAction* Action(TCommandId id) const { return mActions.at(int(id)); }
+    // The action of a command's name, or null for a name outside the table.
     QAction* Action(const QString& name) const;
     // The tool-bar action of a button name ("btnAddProgram"), or null.
     QAction* ToolAction(const QString& name) const;
     const QList<QAction*>& Actions() const { return mActions; }
 
-    // The handler a command (and its tool button) runs; a command without one does nothing.
-    void SetHandler(const QString& name, std::function<void()> handler);
-    // Runs the command's handler; false when it has none.
-    bool Run(const QString& name) const;
-    bool HasHandler(const QString& name) const { return mHandlers.contains(name); }
+    // The handler a command (and its tool button) runs.
+    void SetHandler(TCommandId id, std::function<void()> handler);
+    // Runs the command's handler. A command without one does nothing, logs the fault and
+    // returns false.
+    bool Run(TCommandId id) const;
+    bool HasHandler(TCommandId id) const { return bool(mHandlers.at(int(id))); }
 
     // Fills the menu bar (the menus in table order, the About entry last) and the tool bar.
     // Returns the menus by index.
@@ -89,5 +147,6 @@ private:
     QHash<QString, QAction*> mByName;
     QHash<QString, QAction*> mToolByName;
     QList<QMenu*> mMenus;
-    QHash<QString, std::function<void()>> mHandlers;
+    // By id.
+    std::vector<std::function<void()>> mHandlers;
 };

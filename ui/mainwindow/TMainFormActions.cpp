@@ -34,14 +34,14 @@ QString ConfigsFileName()
 void TMainForm::CreateProjectCommands()
 {
     TMainCommandTable& commands = *mCommands;
-    commands.SetHandler(QStringLiteral("ActionNewProject"), [this] { ActionNewProjectExecute(); });
-    commands.SetHandler(QStringLiteral("ActionOpenProject"), [this] { ActionOpenProjectExecute(); });
-    commands.SetHandler(QStringLiteral("ActionSend"), [this] { ActionSendExecute(); });
-    commands.SetHandler(QStringLiteral("ActionBatchSend"), [this] { ActionBatchSendExecute(); });
-    commands.SetHandler(QStringLiteral("ActionExportToUsb"), [this] { ActionExportToUsbExecute(); });
-    commands.SetHandler(QStringLiteral("ActionModifyMonitorParams"),
+    commands.SetHandler(TCommandId::ActionNewProject, [this] { ActionNewProjectExecute(); });
+    commands.SetHandler(TCommandId::ActionOpenProject, [this] { ActionOpenProjectExecute(); });
+    commands.SetHandler(TCommandId::ActionSend, [this] { ActionSendExecute(); });
+    commands.SetHandler(TCommandId::ActionBatchSend, [this] { ActionBatchSendExecute(); });
+    commands.SetHandler(TCommandId::ActionExportToUsb, [this] { ActionExportToUsbExecute(); });
+    commands.SetHandler(TCommandId::ActionModifyMonitorParams,
                         [this] { ActionModifyMonitorParamsExecute(); });
-    commands.SetHandler(QStringLiteral("ActionConfigPelvarSet"),
+    commands.SetHandler(TCommandId::ActionConfigPelvarSet,
                         [this] { ActionConfigPelvarSetExecute(); });
     ShowScanToolEntry();
 }
@@ -50,7 +50,7 @@ void TMainForm::ShowScanToolEntry()
 {
     // The tool's entry can be used only when a tool is configured; while it cannot, its tool
     // tip says where the tool is set.
-    QAction* action = mCommands->Action(QStringLiteral("ActionConfigPelvarSet"));
+    QAction* action = mCommands->Action(TCommandId::ActionConfigPelvarSet);
     if (!action)
         return;
     const bool configured = TScanTool::Load(ConfigsFileName()).Configured();

@@ -36,32 +36,33 @@ bool TMainForm::ScreenReady() const
 void TMainForm::CreateCardCommands()
 {
     TMainCommandTable& commands = *mCommands;
-    commands.SetHandler(QStringLiteral("ActionNetworkSetting"), [this] { ActionNetworkSettingExecute(); });
-    commands.SetHandler(QStringLiteral("ActionSearchCard"), [this] { ToolButtonSearchCardClick(); });
-    commands.SetHandler(QStringLiteral("ActionProtocolSetDateTime"), [this] {
+    commands.SetHandler(TCommandId::ActionNetworkSetting,
+                        [this] { ActionNetworkSettingExecute(); });
+    commands.SetHandler(TCommandId::ActionSearchCard, [this] { ToolButtonSearchCardClick(); });
+    commands.SetHandler(TCommandId::ActionProtocolSetDateTime, [this] {
         if (ScreenReady())
             RunDialog<TDlgProtocolSetDateTime>(this, &mCurrentScreen->Settings());
     });
-    commands.SetHandler(QStringLiteral("ActionProtocolSetLight"), [this] {
+    commands.SetHandler(TCommandId::ActionProtocolSetLight, [this] {
         if (ScreenReady())
             RunDialog<TDlgProtocolSetLight>(this, &mCurrentScreen->Settings());
     });
-    commands.SetHandler(QStringLiteral("ActionProtocolQueryModel"), [this] {
+    commands.SetHandler(TCommandId::ActionProtocolQueryModel, [this] {
         if (ScreenReady())
             RunDialog<TDlgProtocolQueryModel>(this, &mCurrentScreen->Settings());
     });
-    commands.SetHandler(QStringLiteral("ActionProtocolOnOff"), [this] {
+    commands.SetHandler(TCommandId::ActionProtocolOnOff, [this] {
         if (ScreenReady())
             RunDialog<TDlgProtocolOnOff>(this, &mCurrentScreen->Settings());
     });
-    commands.SetHandler(QStringLiteral("ActionGprsColonySend"), [this] {
+    commands.SetHandler(TCommandId::ActionGprsColonySend, [this] {
         RunDialog<TDlgGprsColony>(this, *mConfig, DorvessaHelper::GetGprsColonySettings(),
                                   static_cast<const IScreenLookup*>(this));
     });
-    commands.SetHandler(QStringLiteral("ActionGprsColonySetting"), [this] {
+    commands.SetHandler(TCommandId::ActionGprsColonySetting, [this] {
         RunDialog<TDlgGprsColonySetting>(this, DorvessaHelper::GetGprsColonySettings(), *mConfig);
     });
-    commands.SetHandler(QStringLiteral("ActionColonySend"), [this] {
+    commands.SetHandler(TCommandId::ActionColonySend, [this] {
         ColonyClientInfo& client = mConfig->ColonyClient();
         if (RunDialog<TDlgColonyVerify>(this, client) != QDialog::Accepted)
             return;

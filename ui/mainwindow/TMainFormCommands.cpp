@@ -93,15 +93,13 @@ void TMainForm::CreateCommands()
     // The commands this window carries out. The rest are filled in by the tree, preview,
     // project and card commands as they join the window; until then they do nothing.
     TMainCommandTable& commands = *mCommands;
-    commands.SetHandler(QStringLiteral("ActionExit"), [this] { ActionExitExecute(); });
-    commands.SetHandler(QStringLiteral("ActionShowDialogAbout"),
+    commands.SetHandler(TCommandId::ActionExit, [this] { ActionExitExecute(); });
+    commands.SetHandler(TCommandId::ActionShowDialogAbout,
                         [this] { ActionShowDialogAboutExecute(); });
-    commands.SetHandler(QStringLiteral("ActionSelectLanguage"),
+    commands.SetHandler(TCommandId::ActionSelectLanguage,
                         [this] { ActionSelectLanguageExecute(0); });
-    commands.SetHandler(QStringLiteral("ActionSaveProject"),
-                        [this] { ActionSaveProjectExecute(); });
-    commands.SetHandler(QStringLiteral("ActionSaveAsProject"),
-                        [this] { ActionSaveAsProjectExecute(); });
+    commands.SetHandler(TCommandId::ActionSaveProject, [this] { ActionSaveProjectExecute(); });
+    commands.SetHandler(TCommandId::ActionSaveAsProject, [this] { ActionSaveAsProjectExecute(); });
     CreateCardCommands();
     CreateTreeCommands();
     CreatePreviewCommands();

@@ -104,7 +104,7 @@ QIcon PreviewIcon(int image)
 
 void TMainForm::CreatePreviewCommands()
 {
-    mCommands->SetHandler(QStringLiteral("ActionPreview"), [this] { ActionPreviewExecute(); });
+    mCommands->SetHandler(TCommandId::ActionPreview, [this] { ActionPreviewExecute(); });
 
     // The canvas tool bar: the buttons round the page label.
     QAction* pageLabel = nullptr;
@@ -147,7 +147,7 @@ void TMainForm::CreatePreviewCommands()
     connect(treePictures, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem* node) { treePicturesMouseUp(node); });
     mPreviewImage = 8;
-    if (QAction* preview = mCommands->Action(QStringLiteral("ActionPreview")))
+    if (QAction* preview = mCommands->Action(TCommandId::ActionPreview))
         preview->setIcon(PreviewIcon(mPreviewImage));
     RetranslatePreview();
 }
@@ -163,7 +163,7 @@ void TMainForm::RetranslatePreview()
             action->setToolTip(hint);
         }
     }
-    if (QAction* preview = mCommands->Action(QStringLiteral("ActionPreview"))) {
+    if (QAction* preview = mCommands->Action(TCommandId::ActionPreview)) {
         const bool stop = mPreviewImage == 12;
         preview->setText(stop ? Text(QStringLiteral("ToolButtonPreview.Caption1"), u"停止")
                               : Text(QStringLiteral("ToolButtonPreview.Caption"), u"预览"));
@@ -205,7 +205,7 @@ void TMainForm::SetEditingEnabled(bool enabled)
                              "ToolButtonNextRegionPage"})
         if (auto* action = ToolBarClient->findChild<QAction*>(QLatin1String(name)))
             action->setEnabled(enabled);
-    QAction* preview = mCommands->Action(QStringLiteral("ActionPreview"));
+    QAction* preview = mCommands->Action(TCommandId::ActionPreview);
     for (QAction* action : ToolBarMain->actions())
         if (action != preview && !action->isSeparator())
             action->setEnabled(enabled);
@@ -215,7 +215,7 @@ void TMainForm::ActionPreviewExecute()
 {
     if (!mCurrentScreen)
         return;
-    QAction* preview = mCommands->Action(QStringLiteral("ActionPreview"));
+    QAction* preview = mCommands->Action(TCommandId::ActionPreview);
     if (mCurrentScreen->Previewing()) {
         SetEditingEnabled(true);
         // The players are asked to end and never waited for here: their frames go through

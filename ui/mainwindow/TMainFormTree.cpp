@@ -68,8 +68,8 @@ void TMainForm::CreateTreeCommands()
     TMainCommandTable& commands = *mCommands;
     // Every add does nothing while the current screen is being previewed: the shortcuts still
     // reach the commands then.
-    auto add = [this](const char* name, int regionType) {
-        mCommands->SetHandler(QLatin1String(name), [this, regionType] {
+    auto add = [this](TCommandId id, int regionType) {
+        mCommands->SetHandler(id, [this, regionType] {
             if (mCurrentScreen && mCurrentScreen->Previewing())
                 return;
             if (regionType == rtPicture)
@@ -78,25 +78,24 @@ void TMainForm::CreateTreeCommands()
                 mStartNewEntry = false;
         });
     };
-    add("ActionAddText", rtText);
-    add("ActionAddPicture", rtPicture);
-    add("ActionAddClock", rtClock);
-    add("ActionAddWatch", rtWatch);
-    add("ActionAddFlashText", rtFlashText);
-    add("ActionAddTiming", rtTiming);
-    add("ActionAddTempreture", rtTempreture);
-    commands.SetHandler(QStringLiteral("ActionAddMonitor"), [this] {
+    add(TCommandId::ActionAddText, rtText);
+    add(TCommandId::ActionAddPicture, rtPicture);
+    add(TCommandId::ActionAddClock, rtClock);
+    add(TCommandId::ActionAddWatch, rtWatch);
+    add(TCommandId::ActionAddFlashText, rtFlashText);
+    add(TCommandId::ActionAddTiming, rtTiming);
+    add(TCommandId::ActionAddTempreture, rtTempreture);
+    commands.SetHandler(TCommandId::ActionAddMonitor, [this] {
         if (!(mCurrentScreen && mCurrentScreen->Previewing()))
             AddScreen(false, true);
     });
-    commands.SetHandler(QStringLiteral("ActionAddProgram"), [this] {
+    commands.SetHandler(TCommandId::ActionAddProgram, [this] {
         if (!(mCurrentScreen && mCurrentScreen->Previewing()))
             AddProgram(true);
     });
-    commands.SetHandler(QStringLiteral("ActionAddAmimateBackground"),
+    commands.SetHandler(TCommandId::ActionAddAmimateBackground,
                         [this] { ActionAddAmimateBackgroundExecute(); });
-    commands.SetHandler(QStringLiteral("ActionDeleteNode"),
-                        [this] { mnuTreeProgramListDeleteClick(); });
+    commands.SetHandler(TCommandId::ActionDeleteNode, [this] { mnuTreeProgramListDeleteClick(); });
 
     PopupMenuTreeProgramList = new QMenu(this);
     PopupMenuTreeProgramList->setObjectName(QStringLiteral("PopupMenuTreeProgramList"));

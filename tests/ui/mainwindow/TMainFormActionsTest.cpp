@@ -86,7 +86,7 @@ protected:
         mForm.reset();
     }
     TLedFactory& Screen() { return *mForm->Screens()[0]; }
-    void Run(const char* command) { ASSERT_TRUE(mForm->Commands().Run(QLatin1String(command))); }
+    void Run(TCommandId command) { ASSERT_TRUE(mForm->Commands().Run(command)); }
 
     Installation mInstallation;
     FakeMessageBoxService mBoxes;
@@ -194,8 +194,8 @@ TEST_F(TMainFormActions, NoToTheEmptyRegionQuestionSendsAndSavesNothing)
     const QByteArray saved = ReadBytes(mForm->ProjectFileName());
     mBoxes.Answer(QMessageBox::No);
     ModalAnswerer answerer([](QDialog*) { return QDialog::Rejected; });
-    Run("ActionSend");
-    Run("ActionExportToUsb");
+    Run(TCommandId::ActionSend);
+    Run(TCommandId::ActionExportToUsb);
     EXPECT_TRUE(answerer.Seen().isEmpty());
     EXPECT_EQ(ReadBytes(mForm->ProjectFileName()), saved);
     EXPECT_TRUE(mForm->Modified());
@@ -297,7 +297,7 @@ TEST_F(TMainFormActions, OpeningTheFileAlreadyOpenDoesNothing)
     mForm->SetModified(false);
     TLedFactory* before = &Screen();
     mFiles.Answer(file);
-    Run("ActionOpenProject");
+    Run(TCommandId::ActionOpenProject);
     EXPECT_EQ(&Screen(), before);
     EXPECT_EQ(Screen().Settings().Name(), QStringLiteral("changed in the window"));
     EXPECT_EQ(mFiles.Last().caption, QStringLiteral(u"打开工程..."));
@@ -305,8 +305,8 @@ TEST_F(TMainFormActions, OpeningTheFileAlreadyOpenDoesNothing)
 
 TEST_F(TMainFormActions, CancelInTheSavePromptOfNewOrOpenChangesNothing)
 {
-    for (const char* command : {"ActionNewProject", "ActionOpenProject"}) {
-        SCOPED_TRACE(command);
+    for (TCommandId command : {TCommandId::ActionNewProject, TCommandId::ActionOpenProject}) {
+        SCOPED_TRACE(TMainCommandTable::Name(command).toStdString());
         Screen().Settings().SetWidth(320);
         ASSERT_TRUE(mForm->Modified());
         const QString file = mForm->ProjectFileName();
@@ -341,7 +341,7 @@ TEST_F(TMainFormActions, NewNeverReplacesAnExistingFileWithoutConfirmation)
     // The default is offered; the file exists, and No keeps it and the project.
     mFiles.Answer(file);
     mBoxes.Answer(QMessageBox::No);
-    Run("ActionNewProject");
+    Run(TCommandId::ActionNewProject);
     EXPECT_EQ(mFiles.Last().path, TSystemConfigHandler::GetDefaultProjectFileName());
     ASSERT_EQ(mBoxes.Shown().size(), 1);
     EXPECT_EQ(mBoxes.Last().defaultButton, QMessageBox::No);
@@ -350,14 +350,14 @@ TEST_F(TMainFormActions, NewNeverReplacesAnExistingFileWithoutConfirmation)
 
     // Cancel in the file dialog: nothing.
     mFiles.AnswerCancel();
-    Run("ActionNewProject");
+    Run(TCommandId::ActionNewProject);
     EXPECT_EQ(ReadBytes(file), saved);
 
     // Another name: the new project goes there, the old file stays.
     const QString other = mInstallation.ProjectFile(QStringLiteral("second.pvz"));
     mFiles.Answer(other);
     mBoxes.Clear();
-    Run("ActionNewProject");
+    Run(TCommandId::ActionNewProject);
     EXPECT_TRUE(mBoxes.Shown().isEmpty());
     EXPECT_EQ(ReadBytes(file), saved);
     EXPECT_EQ(mForm->ProjectFileName(), other);
@@ -370,7 +370,7 @@ TEST_F(TMainFormActions, NewNeverReplacesAnExistingFileWithoutConfirmation)
     // Yes replaces it.
     mFiles.Answer(file);
     mBoxes.Answer(QMessageBox::Yes);
-    Run("ActionNewProject");
+    Run(TCommandId::ActionNewProject);
     EXPECT_EQ(mForm->ProjectFileName(), file);
     EXPECT_NE(ReadBytes(file), saved);
 }
@@ -413,7 +413,7 @@ TEST_F(TMainFormActions, NewProjectNamesAreTrimmedGivenTheirExtensionOrRefused)
         const QString current = mForm->ProjectFileName();
         mBoxes.Clear();
         mFiles.Answer(TSystemConfigHandler::GetProjectPath() + QString::fromUtf16(c.typed));
-        Run("ActionNewProject");
+        Run(TCommandId::ActionNewProject);
         EXPECT_EQ(ReadBytes(file), saved);
         if (!c.written) {
             ASSERT_EQ(mBoxes.Shown().size(), 1);
@@ -442,7 +442,7 @@ TEST_F(TMainFormActions, AFailedOpenKeepsThePreviousProjectAsTheSaveTarget)
     WriteBytes(broken, bytes);
     TSystemConfigHandler config;
     mFiles.Answer(broken);
-    Run("ActionOpenProject");
+    Run(TCommandId::ActionOpenProject);
     ASSERT_FALSE(mBoxes.Shown().isEmpty());
     EXPECT_EQ(mBoxes.Last().icon, MessageBoxService::Icon::Warning);
     EXPECT_EQ(mForm->ProjectFileName(), file);
@@ -456,7 +456,7 @@ TEST_F(TMainFormActions, AFailedOpenKeepsThePreviousProjectAsTheSaveTarget)
     const QString other = mInstallation.ProjectFile(QStringLiteral("other.pvz"));
     ASSERT_TRUE(QFile::copy(file, other));
     mFiles.Answer(other);
-    Run("ActionOpenProject");
+    Run(TCommandId::ActionOpenProject);
     EXPECT_EQ(mForm->ProjectFileName(), other);
     EXPECT_EQ(config.LoadLastProjectFileName(), other);
 }
@@ -480,7 +480,7 @@ TEST_F(TMainFormActions, SearchResultsLeadToTheLinkSettingsOrTheScreenParameters
         ModalAnswerer answerer([&c](QDialog* dialog) {
             return qobject_cast<TDlgSearchCard*>(dialog) ? c.result : int(QDialog::Rejected);
         });
-        Run("ActionSearchCard");
+        Run(TCommandId::ActionSearchCard);
         EXPECT_EQ(answerer.Seen(), c.dialogs);
     }
 }

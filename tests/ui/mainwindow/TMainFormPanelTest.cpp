@@ -357,8 +357,7 @@ TEST_F(TMainFormPanel, TheDynamicBackgroundCommandPointsAtTheProgramsSettings)
         {"the tool button", [&] { button->click(); }, true},
         {"the screen selected", [&] { Select(mScreen->TreeNode()); }, false},
         {"the command from the screen",
-         [&] { ASSERT_TRUE(mForm->Commands().Run(QStringLiteral("ActionAddAmimateBackground"))); },
-         true},
+         [&] { ASSERT_TRUE(mForm->Commands().Run(TCommandId::ActionAddAmimateBackground)); }, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.step);

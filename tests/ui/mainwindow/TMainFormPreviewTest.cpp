@@ -161,8 +161,8 @@ TEST_F(TMainFormPreview, F9LocksTheWindowAndF9AgainRestoresIt)
 
     // Shortcuts of other commands reach nothing meanwhile.
     QTest::keyClick(mForm.get(), Qt::Key_2, Qt::ControlModifier);
-    mForm->Commands().Run(QStringLiteral("ActionAddText"));
-    mForm->Commands().Run(QStringLiteral("ActionAddMonitor"));
+    mForm->Commands().Run(TCommandId::ActionAddText);
+    mForm->Commands().Run(TCommandId::ActionAddMonitor);
     QTest::keyClick(mForm.get(), Qt::Key_F10);
     EXPECT_EQ(mScreen->Programs()[0]->Regions().Count(), 1);
     EXPECT_EQ(mForm->Screens().Count(), 1);

@@ -477,7 +477,7 @@ TEST_F(TMainFormWindow, CommandTableHoldsEveryCommandWithItsShortcut)
                        u"定时开关 | 查屏 | 预览 发送 USB"));
     EXPECT_TRUE(bar->actions().contains(commands.Action(QStringLiteral("ActionPreview"))));
     int runs = 0;
-    commands.SetHandler(QStringLiteral("ActionSend"), [&runs] { ++runs; });
+    commands.SetHandler(TCommandId::ActionSend, [&runs] { ++runs; });
     commands.ToolAction(QStringLiteral("btnSend"))->trigger();
     commands.Action(QStringLiteral("ActionSend"))->trigger();
     EXPECT_EQ(runs, 2);
