@@ -25,8 +25,8 @@
 #include "render/effects/dynamic/EffectsManager.h"
 #include "tests/support/card/SimulatedUdpCard.h"
 #include "ui/RegisterProgramKinds.h"
-#include "ui/dialogs/ScreenSendJob.h"
-#include "ui/dialogs/TDlgSend.h"
+#include "ui/dialogs/send/ScreenSendJob.h"
+#include "ui/dialogs/send/TDlgSend.h"
 
 #include <QApplication>
 #include <QDir>

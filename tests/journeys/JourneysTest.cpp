@@ -6,10 +6,10 @@
 #include "core/language/TLanguageHandler.h"
 #include "model/project/TProjectHandler.h"
 #include "model/regions/TTextRegionInfo.h"
-#include "tests/ui/dialogs/SendTestSupport.h"
+#include "tests/ui/dialogs/send/SendTestSupport.h"
 #include "tests/xvfb/CardFileFacts.h"
 #include "ui/controls/TEasySpinEdit.h"
-#include "ui/dialogs/TDlgSend.h"
+#include "ui/dialogs/send/TDlgSend.h"
 #include "ui/mainwindow/SingleInstance.h"
 #include "ui/mainwindow/TDlgAbout.h"
 

@@ -9,12 +9,12 @@
 #include "model/project/TProjectHandler.h"
 #include "model/regions/TTextRegionInfo.h"
 #include "tests/content/CardFileStructure.h"
-#include "tests/ui/dialogs/SendTestSupport.h"
+#include "tests/ui/dialogs/send/SendTestSupport.h"
 #include "tests/xvfb/CardFileFacts.h"
 #include "ui/controls/TEasySpinEdit.h"
-#include "ui/dialogs/TDlgUsbForm.h"
-#include "ui/dialogs/TdlgMonitorSetting.h"
-#include "ui/dialogs/UsbExportJob.h"
+#include "ui/dialogs/send/TDlgUsbForm.h"
+#include "ui/dialogs/screen/TdlgMonitorSetting.h"
+#include "ui/dialogs/send/UsbExportJob.h"
 
 #include <QCheckBox>
 #include <QComboBox>

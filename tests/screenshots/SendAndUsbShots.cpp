@@ -9,9 +9,9 @@
 #include "model/project/RegionFactory.h"
 #include "model/project/TLedFactory.h"
 #include "platform/drives/RemovableDriveProvider.h"
-#include "ui/dialogs/ScreenSendJob.h"
-#include "ui/dialogs/TDlgSend.h"
-#include "ui/dialogs/TDlgUsbForm.h"
+#include "ui/dialogs/send/ScreenSendJob.h"
+#include "ui/dialogs/send/TDlgSend.h"
+#include "ui/dialogs/send/TDlgUsbForm.h"
 
 namespace {
 

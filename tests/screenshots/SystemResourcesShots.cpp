@@ -2,7 +2,7 @@
 // animated category with its preview playing.
 #include "tests/screenshots/ScreenshotRegistry.h"
 
-#include "ui/dialogs/TDlgSystemResources.h"
+#include "ui/dialogs/resources/TDlgSystemResources.h"
 
 #include <QListWidget>
 

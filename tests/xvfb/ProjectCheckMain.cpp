@@ -21,7 +21,7 @@
 #include "model/project/TLedFactory.h"
 #include "model/project/TProjectHandler.h"
 #include "ui/RegisterProgramKinds.h"
-#include "ui/dialogs/ScreenSendJob.h"
+#include "ui/dialogs/send/ScreenSendJob.h"
 #include "tests/xvfb/CardFileFacts.h"
 #include "tests/xvfb/ProjectShellReader.h"
 

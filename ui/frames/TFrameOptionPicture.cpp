@@ -13,7 +13,7 @@
 #include "model/resources/ResourceHelper.h"
 #include "platform/office/OfficeConverter.h"
 #include "render/office/TOfficeHandler.h"
-#include "ui/dialogs/TDlgSystemResources.h"
+#include "ui/dialogs/resources/TDlgSystemResources.h"
 #include "ui/editors/OfficeJob.h"
 #include "ui/editors/TDlgRtfEditor.h"
 #include "ui/editors/TFormPicEdit.h"

@@ -8,7 +8,7 @@
 #include "model/regions/TPictureRegionInfo.h"
 #include "model/regions/TRegionInfo.h"
 #include "model/regions/TRtfRegion.h"
-#include "ui/dialogs/TDlgSystemResources.h"
+#include "ui/dialogs/resources/TDlgSystemResources.h"
 #include "ui/frames/TFrameMonitor.h"
 #include "ui/frames/TFrameOptionPicture.h"
 #include "ui/mainwindow/TMainCommandTable.h"

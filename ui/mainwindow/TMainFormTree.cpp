@@ -12,7 +12,7 @@
 #include "model/project/RegionFactory.h"
 #include "model/regions/TRegionBaseInfo.h"
 #include "model/regions/TRegionInfo.h"
-#include "ui/dialogs/TdlgMonitorSetting.h"
+#include "ui/dialogs/screen/TdlgMonitorSetting.h"
 #include "ui/frames/TFrameMonitor.h"
 #include "ui/frames/TFrameOptionDynamicBackground.h"
 #include "ui/frames/TFrameOptionPicture.h"

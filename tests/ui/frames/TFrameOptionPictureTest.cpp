@@ -10,7 +10,7 @@
 #include "tests/support/FakeMessageBoxService.h"
 #include "tests/ui/editors/EditorTestSupport.h"
 #include "ui/editors/TDlgRtfEditor.h"
-#include "ui/dialogs/TDlgSystemResources.h"
+#include "ui/dialogs/resources/TDlgSystemResources.h"
 #include "ui/editors/TFormPicEdit.h"
 #include "ui/frames/PictureEntryRules.h"
 #include "model/resources/ResourceHelper.h"

@@ -8,7 +8,7 @@
 #include "model/regions/TRtfRegion.h"
 #include "model/regions/TTextRegionInfo.h"
 #include "core/helpers/NowSource.h"
-#include "ui/dialogs/TDlgSystemResources.h"
+#include "ui/dialogs/resources/TDlgSystemResources.h"
 #include "model/regions/TRegionImagePreview.h"
 #include "render/preview/AnimatorImagePlayer.h"
 #include "render/preview/TDrawBitmapThread.h"

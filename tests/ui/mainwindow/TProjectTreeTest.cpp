@@ -7,7 +7,7 @@
 #include "model/project/TProjectHandler.h"
 #include "model/regions/TRegionInfo.h"
 #include "tests/ui/mainwindow/MainFormTestSupport.h"
-#include "ui/dialogs/TdlgMonitorSetting.h"
+#include "ui/dialogs/screen/TdlgMonitorSetting.h"
 #include "ui/mainwindow/TMainCommandTable.h"
 #include "ui/mainwindow/TMainFormRules.h"
 #include "ui/mainwindow/TProjectTreeRules.h"

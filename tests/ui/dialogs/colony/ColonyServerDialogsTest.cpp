@@ -12,7 +12,7 @@
 #include "model/project/TLedFactory.h"
 #include "tests/support/FakeMessageBoxService.h"
 #include "tests/support/TempFolder.h"
-#include "tests/ui/dialogs/CardDialogTestSupport.h"
+#include "tests/ui/dialogs/card/CardDialogTestSupport.h"
 #include "tests/ui/dialogs/colony/FakeScreenLookup.h"
 #include "tests/ui/frames/LanguageScope.h"
 #include "ui/dialogs/colony/TDlgGprsColony.h"

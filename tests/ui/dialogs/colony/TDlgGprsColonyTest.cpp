@@ -3,7 +3,7 @@
 #include "ui/dialogs/colony/TDlgGprsColony.h"
 
 #include "core/security/PasswordProtection.h"
-#include "tests/ui/dialogs/CardDialogTestSupport.h"
+#include "tests/ui/dialogs/card/CardDialogTestSupport.h"
 #include "tests/ui/dialogs/colony/GprsColonyTestSupport.h"
 
 #include <QComboBox>
