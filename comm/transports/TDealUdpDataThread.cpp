@@ -13,6 +13,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 namespace {
@@ -37,16 +38,20 @@ bool TDealUdpDataThread::StartAndBind(QString& error)
 {
     if (mSocket >= 0)
         return true;
-    const int socket = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    // A blocking socket, so that the wait sleeps in its receive; every call that must not wait
+    // says so (MSG_DONTWAIT), and a waiting receive gives up after one slice.
+    const int socket = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     if (socket < 0) {
         error = SystemErrorText(errno);
         return false;
     }
+    const timeval slice{0, kSliceMs * 1000};
     sockaddr_in local{};
     local.sin_family = AF_INET;
     local.sin_addr.s_addr = htonl(INADDR_ANY);
     local.sin_port = 0; // any free port
-    if (::bind(socket, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0) {
+    if (::setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &slice, sizeof slice) != 0 ||
+        ::bind(socket, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0) {
         error = SystemErrorText(errno);
         ::close(socket);
         return false;
@@ -90,8 +95,9 @@ bool TDealUdpDataThread::SendDatagram(const QByteArray& datagram, const QHostAdd
         mBroadcastEnabled = true;
     }
     if (!mArmed) {
-        // Whatever came before the frame left is no answer to it.
-        while (::recv(mSocket, nullptr, 0, 0) >= 0) {
+        // Whatever came before the frame left is no answer to it: within a run a reply the
+        // card sent twice, a second card's reply to a broadcast.
+        while (::recv(mSocket, nullptr, 0, MSG_DONTWAIT) >= 0) {
         }
         mArmed = true;
         mPeerKnown = !broadcast;
@@ -103,7 +109,7 @@ bool TDealUdpDataThread::SendDatagram(const QByteArray& datagram, const QHostAdd
     target.sin_port = htons(port);
     ssize_t sent = -1;
     do {
-        sent = ::sendto(mSocket, datagram.constData(), size_t(datagram.size()), 0,
+        sent = ::sendto(mSocket, datagram.constData(), size_t(datagram.size()), MSG_DONTWAIT,
                         reinterpret_cast<const sockaddr*>(&target), sizeof target);
     } while (sent < 0 && errno == EINTR);
     if (sent == datagram.size())
@@ -117,12 +123,18 @@ void TDealUdpDataThread::ReadPending()
     // Before the first send nothing can be an answer; that send drops what came.
     if (!mArmed)
         return;
+    while (ReceiveOne(false)) {
+    }
+}
+
+bool TDealUdpDataThread::ReceiveOne(bool wait)
+{
     // A datagram longer than the receive buffer is cut to it.
     char buffer[BufferFactory::GetDefaultReceiveSize()];
     while (mSocket >= 0 && !mReplyTaken) {
         sockaddr_in from{};
         socklen_t length = sizeof from;
-        const ssize_t count = ::recvfrom(mSocket, buffer, sizeof buffer, 0,
+        const ssize_t count = ::recvfrom(mSocket, buffer, sizeof buffer, wait ? 0 : MSG_DONTWAIT,
                                          reinterpret_cast<sockaddr*>(&from), &length);
         if (count < 0) {
             const int error = errno;
@@ -130,15 +142,17 @@ void TDealUdpDataThread::ReadPending()
                 continue; // a refusal of an earlier datagram; the card may answer a resend
             if (error != EAGAIN && error != EWOULDBLOCK)
                 Failed(SystemErrorText(error));
-            return;
+            return false;
         }
         if (from.sin_family != AF_INET)
-            continue;
+            return true;
         if (!FromPeer(Endpoint{ntohl(from.sin_addr.s_addr), ntohs(from.sin_port)}) || !mOnData)
-            continue;
+            return true;
         if (mOnData(QByteArray(buffer, qsizetype(count))) == 0)
             mReplyTaken = true;
+        return true;
     }
+    return false;
 }
 
 bool TDealUdpDataThread::FromPeer(const Endpoint& sender)
@@ -185,7 +199,13 @@ bool TDealUdpDataThread::Wait(qint64 deadlineMs, const StopCheck& stop)
             QThread::msleep(ulong(slice));
             continue;
         }
-        // Wakes as soon as a datagram is there.
+        // Wakes as soon as a datagram is there: asleep in the receive itself, one call per
+        // datagram; near the end of the wait on the socket's readiness, which the slice times
+        // to the millisecond.
+        if (left > kReceiveSliceLimitMs) {
+            ReceiveOne(true);
+            continue;
+        }
         pollfd watch{mSocket, POLLIN, 0};
         if (::poll(&watch, 1, slice) > 0)
             ReadPending();

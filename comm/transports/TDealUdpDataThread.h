@@ -1,10 +1,11 @@
 // The UDP transport's socket and receive side. The socket belongs to the thread that runs the
-// exchange, which also receives: while it waits for a reply it sleeps on the socket itself, so a
-// datagram from the card wakes it directly and goes to the frame parser on that same thread. No
-// other thread is involved, and the socket is a plain system socket without an event notifier,
-// so an exchange costs the card's round trip and about seven system calls. The wait runs in short
-// slices, between which the thread's own events are delivered and a cancel from another thread
-// is seen.
+// exchange, which also receives: while it waits for a reply it sleeps in the socket's own receive,
+// so a datagram from the card wakes it directly and goes to the frame parser on that same thread.
+// No other thread is involved, and the socket is a plain system socket without an event notifier:
+// an exchange costs the card's round trip and three system calls (the socket emptied of what came
+// before the frame, the send, the receive), one more than a plain blocking client's. The wait runs
+// in short slices, between which the thread's own events are delivered and a cancel from another
+// thread is seen.
 //
 // Create, use and destroy it on one thread.
 #pragma once
@@ -26,6 +27,10 @@ public:
 
     // The longest sleep on the socket between two looks at the thread's events and at StopCheck.
     static constexpr int kSliceMs = 1;
+    // A sleep in the socket's receive is timed by the system's own tick, which may make a slice
+    // of kSliceMs last up to two ticks (8 ms at 250 ticks a second, 20 ms at 100). Such a sleep
+    // is taken while more than this is left of the wait; its end is watched more closely.
+    static constexpr int kReceiveSliceLimitMs = 25;
 
     TDealUdpDataThread(DataCallback onData, ErrorCallback onError);
     ~TDealUdpDataThread();
@@ -78,6 +83,9 @@ private:
         quint16 port = 0;
     };
 
+    // Takes one datagram to the callbacks; with `wait`, sleeps for it up to one slice. False
+    // when none came (or the socket failed, or is closed).
+    bool ReceiveOne(bool wait);
     bool FromPeer(const Endpoint& sender);
     void Failed(const QString& text);
 

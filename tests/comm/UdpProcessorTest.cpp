@@ -5,6 +5,7 @@
 #include "comm/protocol/TCancelToken.h"
 #include "comm/transports/DirectUdpProcessor.h"
 #include "comm/transports/HostLookup.h"
+#include "comm/transports/LinkHold.h"
 #include "comm/transports/LinkTiming.h"
 #include "comm/transports/RegisterTransports.h"
 #include "comm/transports/UdpProcessor.h"
@@ -301,13 +302,43 @@ TEST_F(UdpProcessorTest, DatagramBeforeTheFrameIsNoAnswer)
     EXPECT_EQ(result->State(), ResultCodeType::UnauthorizedAccessReplyPacket);
 }
 
+// Within a run the socket goes on to the next frame. A link that hears any sender may get a
+// reply from someone else between two frames (a second card answering a broadcast late): that
+// datagram came before the next frame left and is no answer to it.
+TEST_F(UdpProcessorTest, ADatagramBetweenTwoFramesOfARunIsNoAnswerOnALinkThatHearsAnySender)
+{
+    const LinkHold run;
+    quint16 port = 0;
+    {
+        DirectUdpProcessor processor(mLink.get(), LinkTiming::TimeoutMs(2));
+        ASSERT_TRUE(processor.Open());
+        port = processor.LocalPort();
+        ASSERT_EQ(processor.ExecuteBytes(kScreenOn)->State(), ResultCodeType::Success);
+    }
+    QUdpSocket other;
+    ASSERT_TRUE(other.bind(QHostAddress(QHostAddress::LocalHost), 0));
+    ASSERT_EQ(other.writeDatagram("QBB00000001505000010QBEE9",
+                                  QHostAddress(QHostAddress::LocalHost), port),
+              25);
+    Fault drop;
+    drop.kind = FaultKind::Drop;
+    for (int i = 0; i < ProcessorBase::kSendAttempts; ++i)
+        mCard.Card().QueueFault(drop);
+    DirectUdpProcessor processor(mLink.get(), LinkTiming::TimeoutMs(2));
+    ASSERT_TRUE(processor.Open());
+    ASSERT_EQ(processor.LocalPort(), port) << "the run's socket was not handed on";
+    EXPECT_EQ(processor.ExecuteBytes(kScreenOn)->State(),
+              ResultCodeType::UnauthorizedAccessReplyPacket);
+}
+
 TEST_F(UdpProcessorTest, BroadcastReachesTheCardAndItsUnicastReplyIsTaken)
 {
     UdpProcessor::SetBroadcastRoute(simcard::SimulatedUdpCard::BroadcastAddress(), mCard.Port());
     TNetWorkParameterInfo search;
     search.SetBroadcast();
     RegisterTransports();
-    for (std::uint8_t type : {TCommunicationParameter::kNetWork, TCommunicationParameter::kDirectNetWork}) {
+    for (std::uint8_t type :
+         {TCommunicationParameter::kNetWork, TCommunicationParameter::kDirectNetWork}) {
         SCOPED_TRACE(int(type));
         mCard.Card().ClearRecords();
         std::unique_ptr<ProcessorBase> processor = ProcessorRegistry::Instance().Create(
@@ -322,7 +353,8 @@ TEST_F(UdpProcessorTest, BroadcastReachesTheCardAndItsUnicastReplyIsTaken)
         EXPECT_EQ(result->State(), ResultCodeType::Success);
         EXPECT_EQ(mCard.Card().RequestCount(), 1);
     }
-    EXPECT_EQ(ProcessorClassName(TCommunicationParameter::kSerialPort), QStringLiteral("SerialPortProcessor"));
+    EXPECT_EQ(ProcessorClassName(TCommunicationParameter::kSerialPort),
+              QStringLiteral("SerialPortProcessor"));
     EXPECT_EQ(ProcessorClassName(TCommunicationParameter::kGprs), QStringLiteral("GprsProcessor"));
     EXPECT_TRUE(ProcessorClassName(9).isEmpty());
 }
@@ -379,7 +411,8 @@ TEST_F(UdpProcessorTest, TheDirectLinkTakesTheReplyFromTheCardsOwnAddress)
         card.Card().QueueFault(forged);
     DirectUdpProcessor direct(&broadcast, LinkTiming::TimeoutMs(20));
     ASSERT_TRUE(direct.Open());
-    EXPECT_EQ(direct.ExecuteBytes(kScreenOn)->State(), ResultCodeType::UnauthorizedAccessReplyPacket);
+    EXPECT_EQ(direct.ExecuteBytes(kScreenOn)->State(),
+              ResultCodeType::UnauthorizedAccessReplyPacket);
     EXPECT_TRUE(card.Card().Problems().isEmpty());
 }
 
@@ -477,8 +510,7 @@ TEST_F(UdpProcessorTest, AGarbledReplyToEverySendIsReportedAsGarbled)
         bool silent;
     };
     const Case cases[] = {
-        {"network link, bad checksums", "UdpProcessor", mLink.get(), FaultKind::BadChecksum,
-         false},
+        {"network link, bad checksums", "UdpProcessor", mLink.get(), FaultKind::BadChecksum, false},
         {"direct link, bad checksums", "DirectUdpProcessor", &broadcast, FaultKind::BadChecksum,
          false},
         {"direct link, bad end markers", "DirectUdpProcessor", &broadcast, FaultKind::BadEndMarker,
@@ -493,8 +525,8 @@ TEST_F(UdpProcessorTest, AGarbledReplyToEverySendIsReportedAsGarbled)
         mCard.Card().SetSilent(c.silent);
         // A silent card costs its three waits; a garbled reply must not wait at all.
         const int waitMs = c.silent ? LinkTiming::TimeoutMs(5) : kLongWaitMs;
-        std::unique_ptr<ProcessorBase> processor = ProcessorRegistry::Instance().Create(
-            QString::fromLatin1(c.className), c.link, waitMs);
+        std::unique_ptr<ProcessorBase> processor =
+            ProcessorRegistry::Instance().Create(QString::fromLatin1(c.className), c.link, waitMs);
         ASSERT_TRUE(processor->Open());
         simcard::ExchangeWatchdog watchdog([&] { processor->Cancel(); }, kWatchdogMs);
         const auto result = processor->ExecuteBytes(kScreenOn);
@@ -523,25 +555,25 @@ public:
     explicit TestResolver(bool hold)
     {
         auto state = mState;
-        HostLookup::SetResolver([state, hold](const QString& name, QHostAddress& address,
-                                              QString& error) {
-            std::unique_lock lock(state->lock);
-            state->names << name;
-            state->changed.notify_all();
-            if (hold) {
-                state->changed.wait(lock, [&] { return state->released; });
+        HostLookup::SetResolver(
+            [state, hold](const QString& name, QHostAddress& address, QString& error) {
+                std::unique_lock lock(state->lock);
+                state->names << name;
+                state->changed.notify_all();
+                if (hold) {
+                    state->changed.wait(lock, [&] { return state->released; });
+                    ++state->returned;
+                    state->changed.notify_all();
+                    error = QStringLiteral("held");
+                    return false;
+                }
+                lock.unlock();
+                const bool found = HostLookup::SystemResolve(name, address, error);
+                lock.lock();
                 ++state->returned;
                 state->changed.notify_all();
-                error = QStringLiteral("held");
-                return false;
-            }
-            lock.unlock();
-            const bool found = HostLookup::SystemResolve(name, address, error);
-            lock.lock();
-            ++state->returned;
-            state->changed.notify_all();
-            return found;
-        });
+                return found;
+            });
     }
 
     // Lets held lookups go and waits until each has returned, so none outlives the test.
@@ -551,9 +583,8 @@ public:
         std::unique_lock lock(mState->lock);
         mState->released = true;
         mState->changed.notify_all();
-        mState->changed.wait_for(lock, std::chrono::seconds(10), [&] {
-            return mState->returned == mState->names.size();
-        });
+        mState->changed.wait_for(lock, std::chrono::seconds(10),
+                                 [&] { return mState->returned == mState->names.size(); });
     }
 
     QStringList Names() const
