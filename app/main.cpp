@@ -2,6 +2,7 @@
 // then the editor's main window and the event loop.
 #include "core/helpers/AllocatorTuning.h"
 #include "ui/RegisterProgramKinds.h"
+#include "ui/mainwindow/ProgramServices.h"
 #include "ui/mainwindow/SingleInstance.h"
 #include "ui/mainwindow/TFormSpalsh.h"
 #include "ui/mainwindow/TMainForm.h"
@@ -28,7 +29,9 @@ int main(int argc, char* argv[])
     splash->show();
     app.processEvents();
 
-    TMainForm form;
+    // The program-wide services outlive the window they are handed to.
+    ProgramServices services;
+    TMainForm form(services);
     // The project database service exists already (it is the program's one `dm`), so the
     // start-up project opens with it on the window's first show.
     splash.reset();

@@ -86,11 +86,11 @@ int StartChild(int argc, char** argv, const QString& base)
     TSystemConfigHandler::SetAppPath(base);
     FakeMessageBoxService boxes; // a message box would wait for a person
 
+    ProgramServices services(2052);
     TMainFormOptions options;
-    options.SystemLanguageId = 2052;
     // Whether LibreOffice is installed is not what is measured.
     options.CheckOfficeImport = [](QString&) { return true; };
-    TMainForm form(options);
+    TMainForm form(services, options);
     if (!form.Created())
         return 2;
     PaintSeen seen;

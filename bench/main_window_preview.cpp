@@ -76,6 +76,8 @@ long long FramesMade(const std::vector<TRegionInfo*>& regions)
 
 struct Window
 {
+    // The services outlive the window.
+    std::unique_ptr<ProgramServices> services;
     std::unique_ptr<TMainForm> form;
     std::vector<TRegionInfo*> regions;
     PaintCounter counter;
@@ -105,12 +107,11 @@ std::unique_ptr<Window> MakeWindow(bool borders = true)
     file.close();
 
     auto window = std::make_unique<Window>();
+    window->services = std::make_unique<ProgramServices>(2052, models);
     TMainFormOptions options;
-    options.SystemLanguageId = 2052;
-    options.CardModelFile = models;
     options.LoadConfigs = [](TSystemConfigHandler&) { return true; };
     options.CheckOfficeImport = [](QString&) { return true; };
-    window->form = std::make_unique<TMainForm>(options);
+    window->form = std::make_unique<TMainForm>(*window->services, options);
     window->form->resize(1400, 700);
     window->form->show();
     RunEvents(50);

@@ -126,7 +126,8 @@ protected:
 
     void Start()
     {
-        mForm = std::make_unique<TMainForm>(QuietOptions());
+        mServices = QuietServices();
+        mForm = std::make_unique<TMainForm>(*mServices, QuietOptions());
         ASSERT_TRUE(mForm->Created());
         mForm->show();
         mForm->activateWindow();
@@ -137,6 +138,7 @@ protected:
         if (mForm)
             mForm->SetModified(false);
         mForm.reset();
+        mServices.reset();
     }
     // Presses a key on the window, as its shortcut.
     void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
@@ -171,6 +173,7 @@ protected:
     Installation mInstallation;
     FakeMessageBoxService mBoxes;
     FakeFileDialogService mFiles;
+    std::unique_ptr<ProgramServices> mServices;
     std::unique_ptr<TMainForm> mForm;
 };
 

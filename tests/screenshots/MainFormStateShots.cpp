@@ -62,7 +62,8 @@ DORVESSA_SCREENSHOT("controls/TDialogColorPicker")
 // Every menu of the menu bar, opened, side by side.
 DORVESSA_SCREENSHOT("mainwindow/TMainForm-menus")
 {
-    auto* form = context.Keep(std::make_unique<TMainForm>());
+    auto* form = context.Keep(
+        std::make_unique<TMainForm>(*context.Keep(std::make_unique<ProgramServices>())));
     form->resize(1280, 800);
     form->show();
     QList<QPair<QString, QPixmap>> menus;
@@ -80,7 +81,8 @@ DORVESSA_SCREENSHOT("mainwindow/TMainForm-menus")
 // The status bar with each status code, one under the other, each under its code and text.
 DORVESSA_SCREENSHOT("mainwindow/TMainForm-status")
 {
-    auto* form = context.Keep(std::make_unique<TMainForm>());
+    auto* form = context.Keep(
+        std::make_unique<TMainForm>(*context.Keep(std::make_unique<ProgramServices>())));
     form->resize(800, 600);
     form->show();
     QList<QPair<QString, QPixmap>> bars;

@@ -13,9 +13,9 @@ namespace {
 
 // Two screens: the first with two programs, the first of them holding one region of every
 // kind side by side; the second screen with a text program.
-TMainForm* FullProject()
+TMainForm* FullProject(ShotContext& context)
 {
-    auto* form = new TMainForm;
+    auto* form = new TMainForm(*context.Keep(std::make_unique<ProgramServices>()));
     form->resize(1280, 800);
     form->show();
     const int kinds[] = {rtText, rtPicture, rtClock, rtWatch, rtFlashText, rtTiming, rtTempreture};
@@ -42,12 +42,12 @@ TMainForm* FullProject()
 DORVESSA_SCREENSHOT("mainwindow/TProjectTree-full")
 {
     context.SetSize(QSize(1280, 800));
-    return FullProject();
+    return FullProject(context);
 }
 
 DORVESSA_SCREENSHOT("mainwindow/TProjectTree-popup")
 {
-    TMainForm* form = context.Keep(std::unique_ptr<TMainForm>(FullProject()));
+    TMainForm* form = context.Keep(std::unique_ptr<TMainForm>(FullProject(context)));
     form->mnuTreeProgramListCopyClick();
     form->PopupMenuTreeProgramListPopup();
     QMenu* menu = form->TreePopupMenu();
@@ -58,7 +58,7 @@ DORVESSA_SCREENSHOT("mainwindow/TProjectTree-popup")
 DORVESSA_SCREENSHOT("mainwindow/TMainForm-library")
 {
     context.SetSize(QSize(1280, 800));
-    TMainForm* form = FullProject();
+    TMainForm* form = FullProject(context);
     form->btnPicturesClick();
     return form;
 }
@@ -67,7 +67,7 @@ DORVESSA_SCREENSHOT("mainwindow/TMainForm-preview")
 {
     context.SetSize(QSize(1280, 800));
     context.SetSettleMs(800);
-    TMainForm* form = FullProject();
+    TMainForm* form = FullProject(context);
     form->Tree()->setCurrentItem(form->Screens()[0]->Programs()[0]->TreeNode());
     form->ToolButtonZoomOutClick();
     form->ActionPreviewExecute();

@@ -26,7 +26,7 @@ TRegionInfo* AddRegion(TMainForm& form, TProgramInfo& program, int type, const Q
 TMainForm* FormWithRegion(ShotContext& context, int type, QSize size)
 {
     context.SetSize(size);
-    auto* form = new TMainForm;
+    auto* form = new TMainForm(*context.Keep(std::make_unique<ProgramServices>()));
     form->resize(size);
     form->show();
     TProgramInfo* program =
@@ -71,13 +71,13 @@ const bool kRegionKindShots = [] {
 DORVESSA_SCREENSHOT("mainwindow/TMainForm")
 {
     context.SetSize(QSize(1280, 800));
-    return new TMainForm;
+    return new TMainForm(*context.Keep(std::make_unique<ProgramServices>()));
 }
 
 DORVESSA_SCREENSHOT("mainwindow/TMainForm-region")
 {
     context.SetSize(QSize(1280, 800));
-    auto* form = new TMainForm;
+    auto* form = new TMainForm(*context.Keep(std::make_unique<ProgramServices>()));
     form->resize(1280, 800);
     form->show();
     TProgramInfo* added =

@@ -67,10 +67,13 @@ QString Text(const QString& key, const char16_t* defaultText)
 }
 } // namespace
 
-TMainForm::TMainForm(TMainFormOptions options, QWidget* parent)
-    : QMainWindow(parent), mOptions(std::move(options))
+TMainForm::TMainForm(ProgramServices& services, TMainFormOptions options, QWidget* parent)
+    : QMainWindow(parent), mOptions(std::move(options)), mServices(services),
+      mConfig(&services.Config()), mCardModels(&services.CardModels()),
+      mDocument(new ProjectDocument(this))
 {
     setObjectName(QStringLiteral("MainForm"));
+    connect(mDocument, &ProjectDocument::SelectionChanged, this, &TMainForm::FollowSelection);
     mCreated = FormCreate();
 }
 
@@ -82,18 +85,19 @@ TMainForm::~TMainForm()
     // this window is gone: the rename is dropped instead.
     if (treeProgramList)
         treeProgramList->SetEditHandler({});
-    // The program's services go in the order it frees them: the language first, then the
-    // frames and the screens, the configuration, the shared editor and the card models.
-    mLanguage.reset();
+    // The frames and the screens go first, then the shared editor; the program's services
+    // outlive the window.
     ReleaseFrames();
     delete frmOptionText.data();
     delete frmOptionFlashText.data();
-    mScreens.SetOnModified({});
+    // Freeing the screens is no change of the project, and the window no longer follows it.
+    mDocument->disconnect(this);
+    mDocument->Screens().SetOnModified({});
     // The screens' controls lie on the canvas: the canvas lets go of its screen, and the
     // screens go before the canvas does.
     if (MonitorFrame)
         MonitorFrame->SetScreen(nullptr, -1, false, -1);
-    mScreens.Clear();
+    mDocument->Clear();
     delete frmOptionClock.data();
     delete frmOptionWatch.data();
     delete frmOptionTiming.data();
@@ -101,16 +105,7 @@ TMainForm::~TMainForm()
     delete frmOptionDynamicBackground.data();
     delete frmOptionProgram.data();
     delete frmOptionTempreture.data();
-    mConfig.reset();
     delete mRtfEditor.data();
-    mCardModels.reset();
-}
-
-TLanguageHandler& TMainForm::Language() const
-{
-    if (mLanguage)
-        return *mLanguage;
-    return *TLanguageHandler::Program();
 }
 
 void TMainForm::FailStartup(const QString& text, bool error)
@@ -126,20 +121,11 @@ void TMainForm::FailStartup(const QString& text, bool error)
 bool TMainForm::FormCreate()
 {
     mFirstShow = true;
-    mCurrentScreen = nullptr;
 
-    if (!TLanguageHandler::Program())
-        mLanguage = std::make_unique<TLanguageHandler>(
-            mOptions.SystemLanguageId ? mOptions.SystemLanguageId
-                                      : TLanguageHandler::SystemLanguageId(),
-            this);
     // Qt's own buttons and file dialogs speak the program's language too.
     QtOwnTexts::Use(Language().GetLanguageCode());
     mMessageTitle = Language().GetFormCaption(this, QStringLiteral(u"Zelnor图文编辑软件"));
 
-    mScreens.SetOnModified([this](const void*) { ProjectModified(); });
-
-    mConfig = std::make_unique<TSystemConfigHandler>();
     const bool configLoaded =
         mOptions.LoadConfigs ? mOptions.LoadConfigs(*mConfig) : mConfig->LoadConfigs();
     if (!configLoaded) {
@@ -148,10 +134,6 @@ bool TMainForm::FormCreate()
         return false;
     }
 
-    mCardModels = std::make_unique<TCardModelInfoHandler>(
-        mOptions.CardModelFile.isEmpty()
-            ? TSystemConfigHandler::GetConfigPath() + QStringLiteral("CardModels.dll")
-            : mOptions.CardModelFile);
     if (mCardModels->ModelNames().isEmpty()) {
         FailStartup(Language().GetText(kSection, QStringLiteral("Messages.LoadSystemConfigFail"),
                                        QStringLiteral(u"加载系统配置失败！")),
@@ -166,7 +148,7 @@ bool TMainForm::FormCreate()
     mPanelEventsEnabled = true;
     CreateOptionFrames();
     FillSpeedLists();
-    mModified = false;
+    mDocument->SetModified(false);
     mCopySourceNode = nullptr;
 
     Language().TranslateForm(this);
@@ -371,7 +353,7 @@ void TMainForm::Retranslate()
         PanelRegionParams->FillSpeedList(list, speeds);
     RetranslateTree();
     RetranslatePreview();
-    if (mCurrentScreen)
+    if (CurrentScreen())
         ShowScreenInfo();
 }
 
@@ -511,7 +493,7 @@ void TMainForm::changeEvent(QEvent* event)
 
 void TMainForm::ActionShowDialogAboutExecute()
 {
-    if (mCurrentScreen && mCurrentScreen->Previewing())
+    if (mDocument->Previewing())
         return;
     TDlgAbout about(this);
     about.exec();
@@ -538,7 +520,7 @@ void TMainForm::closeEvent(QCloseEvent* event)
         return;
     }
     // Closing stops the preview first, with the window unlocked again should it stay open.
-    if (mCurrentScreen && mCurrentScreen->Previewing())
+    if (mDocument->Previewing())
         ActionPreviewExecute();
     if (AskSaveChanges() == QMessageBox::Cancel) {
         event->ignore();

@@ -7,7 +7,9 @@
 // TStatusTable, which tests drive without the window.
 #pragma once
 
+#include "model/project/ProjectDocument.h"
 #include "model/project/TLedFactory.h"
+#include "ui/mainwindow/ProgramServices.h"
 #include "ui/dialogs/colony/IScreenLookup.h"
 #include "ui/editors/TDlgRtfEditor.h"
 #include "ui/frames/TFrameOptionClock.h"
@@ -51,18 +53,15 @@ class TRegionInfo;
 class TRegionPanel;
 class TSystemConfigHandler;
 
-// What the window's creation takes from outside; tests replace single steps.
+// What the window's creation takes from outside besides the program's services; tests
+// replace single steps.
 struct TMainFormOptions
 {
     // Loads the configuration files; the handler's own LoadConfigs when empty.
     std::function<bool(TSystemConfigHandler&)> LoadConfigs;
-    // The card-model table; config/CardModels.dll when empty.
-    QString CardModelFile;
     // Whether Office documents can be imported, with the reason when not; the Office import's
     // own check when empty.
     std::function<bool(QString& message)> CheckOfficeImport;
-    // The system's language id; the system's own when 0.
-    int SystemLanguageId = 0;
 };
 
 class TMainForm : public QMainWindow, public IScreenLookup
@@ -70,20 +69,23 @@ class TMainForm : public QMainWindow, public IScreenLookup
     Q_OBJECT
 
 public:
-    explicit TMainForm(TMainFormOptions options = {}, QWidget* parent = nullptr);
+    // The services outlive the window.
+    explicit TMainForm(ProgramServices& services, TMainFormOptions options = {},
+                       QWidget* parent = nullptr);
     ~TMainForm() override;
 
     // False when the creation failed (its message was shown): the window must not be shown,
     // and it opens and writes nothing.
     bool Created() const { return mCreated; }
 
-    // --- State.
-    bool Modified() const { return mModified; }
-    void SetModified(bool modified) { mModified = modified; }
+    // --- State: the project is the document's; the window shows it.
+    ProjectDocument& Document() const { return *mDocument; }
+    bool Modified() const { return mDocument->Modified(); }
+    void SetModified(bool modified) { mDocument->SetModified(modified); }
     const QString& MessageTitle() const { return mMessageTitle; }
-    const QString& ProjectFileName() const { return mProjectFileName; }
-    TLedFactory* CurrentScreen() const { return mCurrentScreen; }
-    TLedFactoryList& Screens() { return mScreens; }
+    const QString& ProjectFileName() const { return mDocument->FileName(); }
+    TLedFactory* CurrentScreen() const { return mDocument->CurrentScreen(); }
+    TLedFactoryList& Screens() { return mDocument->Screens(); }
     bool PanelEventsEnabled() const { return mPanelEventsEnabled; }
     TMainCommandTable& Commands() const { return *mCommands; }
     TProjectTree* Tree() const { return treeProgramList; }
@@ -155,7 +157,7 @@ public:
     void ToolButtonSearchCardClick();
     void ActionModifyMonitorParamsExecute();
 
-    // --- The tree's selection.
+    // --- The tree's selection: a node becomes the document's selection.
     void treeProgramListChange(QTreeWidgetItem* node);
     void SelectScreen(QTreeWidgetItem* node);
     void SelectProgram(QTreeWidgetItem* node);
@@ -290,9 +292,11 @@ private:
     void MoveSelectedNode(bool up);
     void ReleaseForDelete(int level, TLedFactory* screen);
     void SelectFirstOf(QTreeWidgetItem* screenNode);
+    // The canvas, the option frames and the panel show the document's selection.
+    void FollowSelection(TLedFactory* screen, TProgramInfo* program, TRegionInfo* region);
 
-    // The program's language handler: the one made here, or the one the program already had.
-    TLanguageHandler& Language() const;
+    // The program's language handler.
+    TLanguageHandler& Language() const { return mServices.Language(); }
     // Message boxes with the window's title.
     void Warn(const QString& text);
 
@@ -314,21 +318,20 @@ private:
     TMainFormOptions mOptions;
     bool mCreated = false;
 
-    // Program-wide services, made here and freed in the order the program frees them.
-    std::unique_ptr<TLanguageHandler> mLanguage;
-    std::unique_ptr<TSystemConfigHandler> mConfig;
-    std::unique_ptr<TCardModelInfoHandler> mCardModels;
+    // The program-wide services, handed in.
+    ProgramServices& mServices;
+    TSystemConfigHandler* mConfig = nullptr;
+    TCardModelInfoHandler* mCardModels = nullptr;
     // The one shared rich-text editor dialog, owned by the window.
     QPointer<TDlgRtfEditor> mRtfEditor;
 
+    // The project shown; a child of the window.
+    ProjectDocument* mDocument = nullptr;
+
     // Fields of the window.
-    bool mModified = false;
     QString mMessageTitle;
-    QString mProjectFileName;
-    TLedFactory* mCurrentScreen = nullptr;
     bool mStartNewEntry = false;
     bool mPanelEventsEnabled = false;
-    TLedFactoryList mScreens;
     QTreeWidgetItem* mCopySourceNode = nullptr;
     DialogRunner mRunDialog;
     const class ResourceLibrary* mResourceLibrary = nullptr;

@@ -68,27 +68,24 @@ void TMainForm::ShowScanToolEntry()
 
 void TMainForm::ClearProject()
 {
-    mCurrentScreen = nullptr;
     MonitorFrame->SetScreen(nullptr, -1, false, -1);
     ReleaseFrames();
     treeProgramList->clear();
     mCopySourceNode = nullptr;
-    mScreens.Clear();
+    mDocument->Clear();
 }
 
-namespace
-{
-TProjectActions::Host MakeHost(TMainForm& form, QString& fileName,
+namespace {
+TProjectActions::Host MakeHost(TMainForm& form, ProjectDocument& document,
                                const std::function<void()>& clear,
-                               const std::function<void()>& addScreen,
-                               TSystemConfigHandler& config)
+                               const std::function<void()>& addScreen, TSystemConfigHandler& config)
 {
     TProjectActions::Host host;
     host.Owner = &form;
     host.MessageTitle = form.MessageTitle();
     host.AskSaveChanges = [&form] { return form.AskSaveChanges(); };
-    host.ProjectFileName = [&fileName] { return fileName; };
-    host.SetProjectFileName = [&fileName](const QString& name) { fileName = name; };
+    host.ProjectFileName = [&document] { return document.FileName(); };
+    host.SetProjectFileName = [&document](const QString& name) { document.SetFileName(name); };
     host.OpenProjectFile = [&form](const QString& name) { return form.OpenProjectFile(name); };
     host.ClearProject = clear;
     host.AddFirstScreen = addScreen;
@@ -103,41 +100,42 @@ TProjectActions::Host MakeHost(TMainForm& form, QString& fileName,
 bool TMainForm::ActionNewProjectExecute()
 {
     const TProjectActions::Host host = MakeHost(
-        *this, mProjectFileName, [this] { ClearProject(); },
-        [this] { AddScreen(false, true); }, *mConfig);
+        *this, *mDocument, [this] { ClearProject(); }, [this] { AddScreen(false, true); },
+        *mConfig);
     return TProjectActions::NewProject(host, TSystemConfigHandler::GetDefaultProjectFileName());
 }
 
 bool TMainForm::ActionOpenProjectExecute()
 {
     const TProjectActions::Host host = MakeHost(
-        *this, mProjectFileName, [this] { ClearProject(); }, [] {}, *mConfig);
+        *this, *mDocument, [this] { ClearProject(); }, [] {}, *mConfig);
     return TProjectActions::OpenProject(host);
 }
 
 void TMainForm::ActionSendExecute()
 {
-    if (!mCurrentScreen) {
+    if (!CurrentScreen()) {
         ShowInformation(this,
                         TLanguageHandler::Current().GetText(kSection, QStringLiteral("Messages.AskToSelectMonitor"),
                                                             QStringLiteral(u"请选择一个屏幕！")),
                         mMessageTitle);
         return;
     }
-    if (mCurrentScreen->Previewing() || !TSendActions::CheckSendContent(*mCurrentScreen, this, mMessageTitle))
+    if (CurrentScreen()->Previewing() ||
+        !TSendActions::CheckSendContent(*CurrentScreen(), this, mMessageTitle))
         return;
     ActionSaveProjectExecute();
-    TDlgSend dialog(mCurrentScreen, this);
-    dialog.SetScreen(mCurrentScreen);
+    TDlgSend dialog(CurrentScreen(), this);
+    dialog.SetScreen(CurrentScreen());
     dialog.exec();
 }
 
 void TMainForm::ActionBatchSendExecute()
 {
-    if (mCurrentScreen && mCurrentScreen->Previewing())
+    if (mDocument->Previewing())
         return;
-    if (mCurrentScreen) {
-        if (!TSendActions::CheckSendContent(*mCurrentScreen, this, mMessageTitle))
+    if (CurrentScreen()) {
+        if (!TSendActions::CheckSendContent(*CurrentScreen(), this, mMessageTitle))
             return;
         ActionSaveProjectExecute();
     }
@@ -145,7 +143,7 @@ void TMainForm::ActionBatchSendExecute()
     host.ScreenCount = [this] { return treeProgramList->topLevelItemCount(); };
     host.SelectScreen = [this](int index) -> TLedFactory* {
         treeProgramList->setCurrentItem(treeProgramList->topLevelItem(index));
-        return mCurrentScreen;
+        return CurrentScreen();
     };
     host.CheckSendContent = [this](TLedFactory& screen) {
         return TSendActions::CheckSendContent(screen, this, mMessageTitle);
@@ -169,17 +167,18 @@ void TMainForm::ActionBatchSendExecute()
 
 void TMainForm::ActionExportToUsbExecute()
 {
-    if (!mCurrentScreen) {
+    if (!CurrentScreen()) {
         ShowInformation(this,
                         TLanguageHandler::Current().GetText(kSection, QStringLiteral("Messages.AskToSelectMonitor"),
                                                             QStringLiteral(u"请选择一个屏幕！")),
                         mMessageTitle);
         return;
     }
-    if (mCurrentScreen->Previewing() || !TSendActions::CheckSendContent(*mCurrentScreen, this, mMessageTitle))
+    if (CurrentScreen()->Previewing() ||
+        !TSendActions::CheckSendContent(*CurrentScreen(), this, mMessageTitle))
         return;
     ActionSaveProjectExecute();
-    TDlgUsbForm dialog(mCurrentScreen, this);
+    TDlgUsbForm dialog(CurrentScreen(), this);
     dialog.exec();
 }
 
@@ -187,8 +186,8 @@ void TMainForm::ActionModifyMonitorParamsExecute()
 {
     if (!ScreenReady())
         return;
-    TLedFactory* screen = mCurrentScreen;
-    TdlgMonitorSetting dialog(&screen->Settings(), true, this, mConfig.get(), mCardModels.get());
+    TLedFactory* screen = CurrentScreen();
+    TdlgMonitorSetting dialog(&screen->Settings(), true, this, mConfig, mCardModels);
     dialog.setWindowTitle(
         TLanguageHandler::Current().GetFormCaption(&dialog, QStringLiteral(u"屏幕参数")) + QStringLiteral(" - ") +
         TLanguageHandler::Current().GetTextFmt(kSection, QStringLiteral("Messages.MonitorName"),

@@ -30,7 +30,7 @@ template <class Dialog, class... Args> int RunDialog(QWidget* owner, Args&&... a
 
 bool TMainForm::ScreenReady() const
 {
-    return mCurrentScreen && !mCurrentScreen->Previewing();
+    return CurrentScreen() && !CurrentScreen()->Previewing();
 }
 
 void TMainForm::CreateCardCommands()
@@ -41,19 +41,19 @@ void TMainForm::CreateCardCommands()
     commands.SetHandler(TCommandId::ActionSearchCard, [this] { ToolButtonSearchCardClick(); });
     commands.SetHandler(TCommandId::ActionProtocolSetDateTime, [this] {
         if (ScreenReady())
-            RunDialog<TDlgProtocolSetDateTime>(this, &mCurrentScreen->Settings());
+            RunDialog<TDlgProtocolSetDateTime>(this, &CurrentScreen()->Settings());
     });
     commands.SetHandler(TCommandId::ActionProtocolSetLight, [this] {
         if (ScreenReady())
-            RunDialog<TDlgProtocolSetLight>(this, &mCurrentScreen->Settings());
+            RunDialog<TDlgProtocolSetLight>(this, &CurrentScreen()->Settings());
     });
     commands.SetHandler(TCommandId::ActionProtocolQueryModel, [this] {
         if (ScreenReady())
-            RunDialog<TDlgProtocolQueryModel>(this, &mCurrentScreen->Settings());
+            RunDialog<TDlgProtocolQueryModel>(this, &CurrentScreen()->Settings());
     });
     commands.SetHandler(TCommandId::ActionProtocolOnOff, [this] {
         if (ScreenReady())
-            RunDialog<TDlgProtocolOnOff>(this, &mCurrentScreen->Settings());
+            RunDialog<TDlgProtocolOnOff>(this, &CurrentScreen()->Settings());
     });
     commands.SetHandler(TCommandId::ActionGprsColonySend, [this] {
         RunDialog<TDlgGprsColony>(this, *mConfig, DorvessaHelper::GetGprsColonySettings(),
@@ -75,13 +75,13 @@ void TMainForm::ActionNetworkSettingExecute()
 {
     if (!ScreenReady())
         return;
-    if (RunDialog<TDlgNetworkSetting>(this, &mCurrentScreen->Settings()) == QDialog::Accepted)
+    if (RunDialog<TDlgNetworkSetting>(this, &CurrentScreen()->Settings()) == QDialog::Accepted)
         ActionModifyMonitorParamsExecute();
 }
 
 void TMainForm::ToolButtonSearchCardClick()
 {
-    TMonitorInfo* monitor = mCurrentScreen ? &mCurrentScreen->Settings() : nullptr;
+    TMonitorInfo* monitor = CurrentScreen() ? &CurrentScreen()->Settings() : nullptr;
     const int result = RunDialog<TDlgSearchCard>(this, monitor);
     if (result == QDialog::Accepted)
         ActionModifyMonitorParamsExecute();

@@ -463,9 +463,9 @@ void TMainForm::FlashTextFrameChanged(TEasyOleRichEdit* editor)
 
 void TMainForm::ShowScreenInfo()
 {
-    if (!mCurrentScreen)
+    if (!CurrentScreen())
         return;
-    const TMonitorInfo& settings = mCurrentScreen->Settings();
+    const TMonitorInfo& settings = CurrentScreen()->Settings();
     const TLanguageHandler& language = TLanguageHandler::Current();
     txtCardModel->setText(settings.ControlCardInfo().Model());
     txtMonitorWidth->setText(QString::number(settings.Width()));
@@ -494,9 +494,9 @@ void TMainForm::ShowPageInfo(TRegionInfo* region)
 
 void TMainForm::EnableAddActions()
 {
-    if (!mCurrentScreen)
+    if (!CurrentScreen())
         return;
-    const TCardModelInfo model = mCurrentScreen->CardModel();
+    const TCardModelInfo model = CurrentScreen()->CardModel();
     const struct
     {
         const char* name;
@@ -516,10 +516,10 @@ void TMainForm::EnableAddActions()
 
 bool TMainForm::CanAddPrograms(int n)
 {
-    if (!mCurrentScreen)
+    if (!CurrentScreen())
         return false;
     QString warning;
-    if (TMainFormRules::CanAddPrograms(*mCurrentScreen, n, warning))
+    if (TMainFormRules::CanAddPrograms(*CurrentScreen(), n, warning))
         return true;
     Warn(warning);
     return false;
@@ -527,7 +527,7 @@ bool TMainForm::CanAddPrograms(int n)
 
 bool TMainForm::CanAddRegions(TProgramInfo* program, int n)
 {
-    TLedFactory* screen = program && program->Screen() ? program->Screen() : mCurrentScreen;
+    TLedFactory* screen = program && program->Screen() ? program->Screen() : CurrentScreen();
     if (!screen || !program)
         return false;
     QString warning;
@@ -539,7 +539,7 @@ bool TMainForm::CanAddRegions(TProgramInfo* program, int n)
 
 bool TMainForm::CanAddRegionsOfType(TProgramInfo* program, int regionType, int n)
 {
-    TLedFactory* screen = program && program->Screen() ? program->Screen() : mCurrentScreen;
+    TLedFactory* screen = program && program->Screen() ? program->Screen() : CurrentScreen();
     if (!screen || !program)
         return false;
     QString warning;

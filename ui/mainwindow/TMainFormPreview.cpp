@@ -112,12 +112,17 @@ void TMainForm::CreatePreviewCommands()
         if (ToolBarClient->widgetForAction(action) == PanelRegionPageInfos)
             pageLabel = action;
     const std::function<void()> handlers[] = {
-        [this] { ToolButtonZoomInitClick(); },    [this] { ToolButtonZoomOutClick(); },
-        [this] { ToolButtonZoomInClick(); },      {},
-        [this] { ToolButtonRegionLeftClick(); },  [this] { ToolButtonRegionRightClick(); },
-        [this] { ToolButtonRegionTopClick(); },   [this] { ToolButtonRegionBottomClick(); },
+        [this] { ToolButtonZoomInitClick(); },
+        [this] { ToolButtonZoomOutClick(); },
+        [this] { ToolButtonZoomInClick(); },
         {},
-        [this] { ToolButtonLastRegionPageClick(); }, [this] { ToolButtonNextRegionPageClick(); },
+        [this] { ToolButtonRegionLeftClick(); },
+        [this] { ToolButtonRegionRightClick(); },
+        [this] { ToolButtonRegionTopClick(); },
+        [this] { ToolButtonRegionBottomClick(); },
+        {},
+        [this] { ToolButtonLastRegionPageClick(); },
+        [this] { ToolButtonNextRegionPageClick(); },
         {},
     };
     bool afterLabel = false;
@@ -213,22 +218,22 @@ void TMainForm::SetEditingEnabled(bool enabled)
 
 void TMainForm::ActionPreviewExecute()
 {
-    if (!mCurrentScreen)
+    if (!CurrentScreen())
         return;
     QAction* preview = mCommands->Action(TCommandId::ActionPreview);
-    if (mCurrentScreen->Previewing()) {
+    if (CurrentScreen()->Previewing()) {
         SetEditingEnabled(true);
         // The players are asked to end and never waited for here: their frames go through
         // the latest-frame mailbox, so no draw thread can hold up the UI.
-        mCurrentScreen->SetPreviewing(false);
+        CurrentScreen()->SetPreviewing(false);
         mPreviewImage = 8;
         preview->setIcon(PreviewIcon(mPreviewImage));
         RetranslatePreview();
         EnableAddActions();
-        mCurrentScreen->RedrawCurrentProgram();
+        CurrentScreen()->RedrawCurrentProgram();
     } else {
         SetEditingEnabled(false);
-        mCurrentScreen->SetPreviewing(true);
+        CurrentScreen()->SetPreviewing(true);
         mPreviewImage = 12;
         preview->setIcon(PreviewIcon(mPreviewImage));
         RetranslatePreview();
@@ -339,7 +344,7 @@ void TMainForm::btnProgramListClick()
 
 void TMainForm::treePicturesMouseUp(QTreeWidgetItem* node)
 {
-    if (!node || !node->parent() || (mCurrentScreen && mCurrentScreen->Previewing()))
+    if (!node || !node->parent() || mDocument->Previewing())
         return;
     // The categories are numbered in tree order, the roots not counted.
     int category = 0;

@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QScrollArea>
+#include <QSignalBlocker>
 
 namespace {
 const QString kSection = QStringLiteral("TMainForm");
@@ -28,22 +29,23 @@ void TMainForm::OpenStartupProject()
 {
     // The start-up never writes over a file that is there: a project that fails to open, or
     // opens empty, is written only when the user saves it.
-    mProjectFileName = mConfig->LoadLastProjectFileName();
-    if (mProjectFileName.isEmpty() || !QFileInfo::exists(mProjectFileName)) {
+    QString fileName = mConfig->LoadLastProjectFileName();
+    if (fileName.isEmpty() || !QFileInfo::exists(fileName)) {
         const QString missing = mConfig->RecordedLastProjectFileName();
-        mProjectFileName = TSystemConfigHandler::GetDefaultProjectFileName();
-        if (!missing.isEmpty() && missing != mProjectFileName)
+        fileName = TSystemConfigHandler::GetDefaultProjectFileName();
+        if (!missing.isEmpty() && missing != fileName)
             Warn(TLanguageHandler::Current().GetTextFmt(
                 kSection, QStringLiteral("Messages.LastProjectMissing"),
                 QStringLiteral(u"找不到上次打开的工程文件 %s，将打开默认工程文件。"),
                 {QDir::toNativeSeparators(missing)}));
-        mConfig->SaveLastProjectFileName(mProjectFileName);
+        mConfig->SaveLastProjectFileName(fileName);
     }
-    if (QFileInfo::exists(mProjectFileName))
-        OpenProjectFile(mProjectFileName);
-    if (mScreens.IsEmpty() && AddScreen(true, true) && !QFileInfo::exists(mProjectFileName))
+    mDocument->SetFileName(fileName);
+    if (QFileInfo::exists(fileName))
+        OpenProjectFile(fileName);
+    if (mDocument->Screens().IsEmpty() && AddScreen(true, true) && !QFileInfo::exists(fileName))
         ActionSaveProjectExecute();
-    mModified = false;
+    mDocument->SetModified(false);
     UpdateCaption();
 }
 
@@ -62,18 +64,14 @@ bool TMainForm::OpenProjectFile(const QString& fileName)
     treeProgramList->clear();
     MonitorFrame->SetScreen(nullptr, -1, false, -1);
     ReleaseFrames();
-    mCurrentScreen = nullptr;
     mCopySourceNode = nullptr;
-    mScreens.Clear();
-    while (!loaded.IsEmpty())
-        mScreens.Add(loaded.ExtractAt(0));
+    mDocument->ReplaceScreens(loaded);
 
     int counter = 0;
-    for (TLedFactory* screen : mScreens)
+    for (TLedFactory* screen : mDocument->Screens())
         treeProgramList->AddScreenNode(*screen, counter);
-    mScreens.SetOnModified([this](const void*) { ProjectModified(); });
 
-    if (!mScreens.IsEmpty()) {
+    if (!mDocument->Screens().IsEmpty()) {
         QTreeWidgetItem* screenNode = treeProgramList->topLevelItem(0);
         QTreeWidgetItem* select = screenNode;
         if (screenNode->childCount() > 0) {
@@ -83,7 +81,7 @@ bool TMainForm::OpenProjectFile(const QString& fileName)
         }
         treeProgramList->setCurrentItem(select);
     }
-    mModified = false;
+    mDocument->SetModified(false);
     return true;
 }
 
@@ -105,10 +103,9 @@ TLedFactory* TMainForm::AddScreen(bool useDefaults, bool select)
 
     auto screen = std::make_unique<TLedFactory>(MonitorFrame->PreviewMaker());
     screen->SetScreenId(n);
-    if (TLedFactory* gprs = TMainFormRules::FirstGprsScreen(mScreens))
+    if (TLedFactory* gprs = TMainFormRules::FirstGprsScreen(mDocument->Screens()))
         TMainFormRules::CopyGprsParameters(*gprs, *screen);
-    TLedFactory* added = screen.get();
-    mScreens.Add(std::move(screen));
+    TLedFactory* added = mDocument->AddScreen(std::move(screen));
     if (useDefaults)
         TMainFormRules::ApplyDefaultScreen(added->Settings(), name, record0);
     else
@@ -116,7 +113,7 @@ TLedFactory* TMainForm::AddScreen(bool useDefaults, bool select)
             added->Settings(), name, chosen,
             mCardModels->FindCardModel(chosen.ControlCardInfo().Model(), chosen.ColorMode() + 1,
                                        chosen.ColorGrayed()));
-    int counter = mScreens.Count() - 1;
+    int counter = mDocument->Screens().Count() - 1;
     QTreeWidgetItem* node = treeProgramList->AddScreenNode(*added, counter);
     if (select)
         treeProgramList->setCurrentItem(node);
@@ -125,10 +122,10 @@ TLedFactory* TMainForm::AddScreen(bool useDefaults, bool select)
 
 bool TMainForm::ActionSaveProjectExecute()
 {
-    if (mCurrentScreen && mCurrentScreen->Previewing())
+    if (mDocument->Previewing())
         return false;
     TProjectHandler& projects = GetProjectHandler();
-    if (projects.SaveBlocked(mProjectFileName)) {
+    if (projects.SaveBlocked(mDocument->FileName())) {
         // The file could not be read completely: the project goes to another file, unless the
         // user confirms replacing that one.
         const QMessageBox::StandardButton answer =
@@ -137,7 +134,7 @@ bool TMainForm::ActionSaveProjectExecute()
                             kSection, QStringLiteral("Messages.SaveOverUnreadProject"),
                             QStringLiteral(u"工程文件 %s 未能完整打开。是否保存到另一个文件？\n"
                                            u"选择“否”将覆盖该文件。"),
-                            {mProjectFileName}),
+                            {mDocument->FileName()}),
                         mMessageTitle, true, true);
         if (answer == QMessageBox::Yes)
             return ActionSaveAsProjectExecute();
@@ -146,19 +143,19 @@ bool TMainForm::ActionSaveProjectExecute()
         projects.ClearSaveBlock();
     }
     try {
-        projects.SaveProject(mScreens, mProjectFileName);
+        projects.SaveProject(mDocument->Screens(), mDocument->FileName());
     } catch (const Exception& error) {
         Warn(error.Message());
         return false;
     }
-    mConfig->SaveLastProjectFileName(mProjectFileName);
-    mModified = false;
+    mConfig->SaveLastProjectFileName(mDocument->FileName());
+    mDocument->SetModified(false);
     return true;
 }
 
 bool TMainForm::ActionSaveAsProjectExecute()
 {
-    if (mScreens.IsEmpty()) {
+    if (mDocument->Screens().IsEmpty()) {
         ShowInformation(this,
                         TLanguageHandler::Current().GetMessage(QStringLiteral("Comm.ProjectNull"),
                                                                QStringLiteral(u"没有内容可保存！")),
@@ -169,7 +166,8 @@ bool TMainForm::ActionSaveAsProjectExecute()
         this,
         TLanguageHandler::Current().GetText(kSection, QStringLiteral("dlgSave.SaveAsProject.Title"),
                                             QStringLiteral(u"另存工程为...")),
-        mProjectFileName.isEmpty() ? TSystemConfigHandler::GetProjectPath() : mProjectFileName,
+        mDocument->FileName().isEmpty() ? TSystemConfigHandler::GetProjectPath()
+                                        : mDocument->FileName(),
         TSystemConfigHandler::GetProjectFileFilter(), true);
     if (fileName.isEmpty())
         return false;
@@ -183,15 +181,15 @@ bool TMainForm::ActionSaveAsProjectExecute()
         return false;
     }
     try {
-        projects.SaveProject(mScreens, fileName);
+        projects.SaveProject(mDocument->Screens(), fileName);
     } catch (const Exception& error) {
         Warn(error.Message());
         return false;
     }
-    mProjectFileName = fileName;
-    mConfig->SaveLastProjectFileName(mProjectFileName);
+    mDocument->SetFileName(fileName);
+    mConfig->SaveLastProjectFileName(fileName);
     UpdateCaption();
-    mModified = false;
+    mDocument->SetModified(false);
     return true;
 }
 
@@ -200,7 +198,8 @@ TLedFactory* TMainForm::ScreenOfNode(QTreeWidgetItem* node) const
     while (node && node->parent())
         node = node->parent();
     const int index = TProjectTree::NodeData(node) - 1;
-    return index >= 0 && index < mScreens.Count() ? mScreens.Items(index) : nullptr;
+    return index >= 0 && index < mDocument->Screens().Count() ? mDocument->Screens().Items(index)
+                                                              : nullptr;
 }
 
 TProgramInfo* TMainForm::ProgramOfNode(QTreeWidgetItem* node) const
@@ -229,10 +228,9 @@ TRegionInfo* TMainForm::RegionOfNode(QTreeWidgetItem* node) const
 
 void TMainForm::treeProgramListChange(QTreeWidgetItem* node)
 {
+    // The tree's node becomes the project's selection; the window follows the selection.
     if (!node || TProjectTree::NodeData(node) == 0) {
-        PanelMonitorParams->show();
-        ShowRegionPanel(false, nullptr);
-        ShowPageInfo(nullptr);
+        mDocument->Select(nullptr);
     } else {
         switch (TProjectTree::GetNodeLevel(node)) {
         case 1:
@@ -253,55 +251,82 @@ void TMainForm::treeProgramListChange(QTreeWidgetItem* node)
 
 void TMainForm::SelectScreen(QTreeWidgetItem* node)
 {
-    ShowPropertyPanel(nullptr);
     if (TLedFactory* screen = ScreenOfNode(node)) {
-        ShowScreen(screen, -1, false, -1);
-        mCurrentScreen = screen;
-        EnableAddActions();
-        ShowScreenInfo();
+        mDocument->Select(screen);
+        return;
     }
+    ShowPropertyPanel(nullptr);
     ShowPageInfo(nullptr);
 }
 
 void TMainForm::SelectProgram(QTreeWidgetItem* node)
 {
-    ShowPropertyPanel(nullptr);
     TLedFactory* screen = ScreenOfNode(node);
     TProgramInfo* program = ProgramOfNode(node);
-    if (!screen || !program)
-        return;
-    const int index = TProjectTree::NodeData(node) - 1;
-    if (screen != MonitorFrame->LedFactory())
-        ShowScreen(screen, index, false, 0);
+    if (screen && program)
+        mDocument->Select(screen, program);
     else
-        MonitorFrame->ShowProgram(index, 0);
-    frmOptionProgram->SetProgram(program);
-    frmOptionDynamicBackground->SetProgram(program);
-    ShowFlashBorder(program->FlashBorder());
-    frmOptionDynamicBackground->setEnabled(screen->CardModel().DynamicBackground);
-    mCurrentScreen = screen;
-    screen->SetCurrentProgramIndex(index);
-    EnableAddActions();
-    ShowPageInfo(nullptr);
+        ShowPropertyPanel(nullptr);
 }
 
 void TMainForm::SelectRegion(QTreeWidgetItem* node)
 {
     TLedFactory* screen = ScreenOfNode(node);
     TRegionInfo* region = RegionOfNode(node);
-    if (!screen || !region)
+    if (screen && region)
+        mDocument->Select(screen, ProgramOfNode(node), region);
+}
+
+void TMainForm::FollowSelection(TLedFactory* screen, TProgramInfo* program, TRegionInfo* region)
+{
+    // The tree marks what is selected; it already does when the selection came from it.
+    QTreeWidgetItem* node = region    ? region->TreeNode()
+                            : program ? program->TreeNode()
+                            : screen  ? screen->TreeNode()
+                                      : nullptr;
+    if (node && node != treeProgramList->currentItem()) {
+        const QSignalBlocker blocker(treeProgramList);
+        treeProgramList->setCurrentItem(node);
+    }
+    if (!screen) {
+        PanelMonitorParams->show();
+        ShowRegionPanel(false, nullptr);
+        ShowPageInfo(nullptr);
         return;
-    const int programIndex = TProjectTree::NodeData(node->parent()) - 1;
-    const int regionIndex = TProjectTree::NodeData(node) - 1;
+    }
+    if (!program) {
+        ShowPropertyPanel(nullptr);
+        ShowScreen(screen, -1, false, -1);
+        EnableAddActions();
+        ShowScreenInfo();
+        ShowPageInfo(nullptr);
+        return;
+    }
+    const int programIndex = screen->Programs().IndexOf(program);
+    if (!region) {
+        ShowPropertyPanel(nullptr);
+        if (screen != MonitorFrame->LedFactory())
+            ShowScreen(screen, programIndex, false, 0);
+        else
+            MonitorFrame->ShowProgram(programIndex, 0);
+        frmOptionProgram->SetProgram(program);
+        frmOptionDynamicBackground->SetProgram(program);
+        ShowFlashBorder(program->FlashBorder());
+        frmOptionDynamicBackground->setEnabled(screen->CardModel().DynamicBackground);
+        screen->SetCurrentProgramIndex(programIndex);
+        EnableAddActions();
+        ShowPageInfo(nullptr);
+        return;
+    }
+    const int regionIndex = program->Regions().IndexOf(region);
     if (screen == MonitorFrame->LedFactory()) {
         if (programIndex != MonitorFrame->ProgramIndex())
             MonitorFrame->ShowProgram(programIndex, regionIndex);
-        else if (TProgramInfo* program = ProgramOfNode(node))
+        else
             program->Regions().SetSelectedIndex(regionIndex);
     } else {
         ShowScreen(screen, programIndex, false, regionIndex);
     }
-    mCurrentScreen = screen;
     screen->SetCurrentProgramIndex(programIndex);
     EnableAddActions();
     ShowPropertyPanel(region);

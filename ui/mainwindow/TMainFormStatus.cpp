@@ -48,29 +48,30 @@ void TMainForm::WireScanSetMessages()
 {
     // A set of configs.xml leaves the list: before it goes, the screens on it take set 0 and
     // those past it move down. A set enters before the scan tool's sets: those screens move up.
-    connect(mConfig.get(), &TSystemConfigHandler::ScanSetDeleted, this,
-            [this](int index) { TMainFormRules::ScanSetDeleted(mScreens, index); });
-    connect(mConfig.get(), &TSystemConfigHandler::ScanSetAdded, this,
-            [this](int) { TMainFormRules::ScanSetAdded(mScreens); });
+    connect(mConfig, &TSystemConfigHandler::ScanSetDeleted, this,
+            [this](int index) { TMainFormRules::ScanSetDeleted(mDocument->Screens(), index); });
+    connect(mConfig, &TSystemConfigHandler::ScanSetAdded, this,
+            [this](int) { TMainFormRules::ScanSetAdded(mDocument->Screens()); });
 }
 
 void TMainForm::UpdateCaption()
 {
-    const QString screenName = mCurrentScreen ? mCurrentScreen->Settings().Name() : QString();
+    const QString screenName = CurrentScreen() ? CurrentScreen()->Settings().Name() : QString();
     setWindowTitle(TMainFormRules::Caption(
         TLanguageHandler::Current().GetFormCaption(this, QStringLiteral(u"Zelnor图文编辑软件")),
-        screenName, mProjectFileName));
+        screenName, mDocument->FileName()));
 }
 
 void TMainForm::ProjectModified()
 {
-    mModified = true;
+    mDocument->MarkModified();
 }
 
 QMessageBox::StandardButton TMainForm::AskSaveChanges()
 {
-    return TMainFormRules::AskSaveChanges(
-        mModified,
+    bool modified = mDocument->Modified();
+    const QMessageBox::StandardButton answer = TMainFormRules::AskSaveChanges(
+        modified,
         [this] {
             return AskQuestion(this,
                                TLanguageHandler::Current().GetMessage(
@@ -79,16 +80,18 @@ QMessageBox::StandardButton TMainForm::AskSaveChanges()
                                mMessageTitle, true, true);
         },
         [this] { return ActionSaveProjectExecute(); });
+    mDocument->SetModified(modified);
+    return answer;
 }
 
 TLedFactory* TMainForm::FindScreenByName(const QString& name) const
 {
-    return TMainFormRules::FindScreenByName(mScreens, name);
+    return TMainFormRules::FindScreenByName(mDocument->Screens(), name);
 }
 
 QList<TLedFactory*> TMainForm::GetScreensByNames(const QStringList& names) const
 {
-    return TMainFormRules::GetScreensByNames(mScreens, names);
+    return TMainFormRules::GetScreensByNames(mDocument->Screens(), names);
 }
 
 QStringList TMainForm::GetScreenNames() const

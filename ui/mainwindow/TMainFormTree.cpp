@@ -70,7 +70,7 @@ void TMainForm::CreateTreeCommands()
     // reach the commands then.
     auto add = [this](TCommandId id, int regionType) {
         mCommands->SetHandler(id, [this, regionType] {
-            if (mCurrentScreen && mCurrentScreen->Previewing())
+            if (mDocument->Previewing())
                 return;
             if (regionType == rtPicture)
                 mStartNewEntry = true;
@@ -86,11 +86,11 @@ void TMainForm::CreateTreeCommands()
     add(TCommandId::ActionAddTiming, rtTiming);
     add(TCommandId::ActionAddTempreture, rtTempreture);
     commands.SetHandler(TCommandId::ActionAddMonitor, [this] {
-        if (!(mCurrentScreen && mCurrentScreen->Previewing()))
+        if (!(mDocument->Previewing()))
             AddScreen(false, true);
     });
     commands.SetHandler(TCommandId::ActionAddProgram, [this] {
-        if (!(mCurrentScreen && mCurrentScreen->Previewing()))
+        if (!(mDocument->Previewing()))
             AddProgram(true);
     });
     commands.SetHandler(TCommandId::ActionAddAmimateBackground,
@@ -176,8 +176,8 @@ int TMainForm::CountChildrenOfImage(QTreeWidgetItem* programNode, int regionType
 bool TMainForm::RunNewScreenDialog(const QString& name, TMonitorInfo& chosen)
 {
     // The first screen of a project cannot be refused: a project always has one.
-    TdlgMonitorSetting dialog(&chosen, treeProgramList->topLevelItemCount() > 0, this,
-                              mConfig.get(), mCardModels.get());
+    TdlgMonitorSetting dialog(&chosen, treeProgramList->topLevelItemCount() > 0, this, mConfig,
+                              mCardModels);
     dialog.setWindowTitle(dialog.windowTitle() + QStringLiteral(" - ") + name);
     return ExecDialog(dialog) == QDialog::Accepted;
 }
@@ -307,9 +307,9 @@ TRegionInfo* TMainForm::AddRegion(int regionType, bool select)
 
 void TMainForm::ActionAddAmimateBackgroundExecute()
 {
-    if (!mCurrentScreen || mCurrentScreen->Previewing() || mCurrentScreen->Programs().IsEmpty())
+    if (!CurrentScreen() || CurrentScreen()->Previewing() || CurrentScreen()->Programs().IsEmpty())
         return;
-    if (TProgramInfo* program = mCurrentScreen->GetCurrentProgram())
+    if (TProgramInfo* program = CurrentScreen()->GetCurrentProgram())
         if (program->TreeNode())
             treeProgramList->setCurrentItem(program->TreeNode());
     // The program's dynamic-background settings stand in its panel, which the selection shows;
@@ -373,7 +373,7 @@ void TMainForm::ReleaseForDelete(int level, TLedFactory* screen)
     ReleaseFrames();
     if (level == 1) {
         MonitorFrame->SetScreen(nullptr, -1, false, -1);
-        mCurrentScreen = nullptr;
+        mDocument->ClearSelection();
     } else if (level == 2 && screen == MonitorFrame->LedFactory()) {
         MonitorFrame->ShowProgram(-1, -1);
     }
@@ -381,7 +381,7 @@ void TMainForm::ReleaseForDelete(int level, TLedFactory* screen)
 
 void TMainForm::mnuTreeProgramListDeleteClick()
 {
-    if (mCurrentScreen && mCurrentScreen->Previewing())
+    if (mDocument->Previewing())
         return;
     QTreeWidgetItem* node = treeProgramList->currentItem();
     if (!node)
@@ -402,12 +402,15 @@ void TMainForm::mnuTreeProgramListDeleteClick()
     const int position = parent ? parent->indexOfChild(node) : -1;
 
     ReleaseForDelete(level, screen);
-    if (level == 1)
-        mScreens.Delete(index);
-    else if (level == 2)
+    if (level == 1) {
+        mDocument->DeleteScreen(index);
+    } else if (level == 2) {
+        mDocument->Release(screen->Programs()[index]);
         screen->Programs().Delete(index);
-    else if (program)
+    } else if (program) {
+        mDocument->Release(nullptr, program->Regions()[index]);
         program->Regions().Delete(index);
+    }
 
     TProjectTree::RenumberFollowing(node);
     TProjectTree::SetNodeData(node, 0);
@@ -443,7 +446,7 @@ void TMainForm::mnuTreeProgramListCopyClick()
 void TMainForm::mnuTreeProgramListPasteClick()
 {
     QTreeWidgetItem* selected = treeProgramList->currentItem();
-    if (!mCopySourceNode || !selected || (mCurrentScreen && mCurrentScreen->Previewing()))
+    if (!mCopySourceNode || !selected || (mDocument->Previewing()))
         return;
     const int selectedLevel = TProjectTree::GetNodeLevel(selected);
     if (TProjectTree::GetNodeLevel(mCopySourceNode) == 3) {
@@ -520,11 +523,11 @@ void TMainForm::mnuTreeProgramListPasteClick()
 
 void TMainForm::mnuCopyLedFactoryClick()
 {
-    if (!mCurrentScreen || mCurrentScreen->Previewing())
+    if (!CurrentScreen() || CurrentScreen()->Previewing())
         return;
     std::unique_ptr<TLedFactory> copy;
     try {
-        copy = mCurrentScreen->Clone();
+        copy = CurrentScreen()->Clone();
     } catch (const Exception& error) {
         Warn(error.Message());
         return;
@@ -532,10 +535,10 @@ void TMainForm::mnuCopyLedFactoryClick()
     TLedFactory* added = copy.get();
     // The copy's programs stay hidden until the selection shows one.
     added->Programs().SetVisible(false);
-    added->SetScreenId(mScreens.Count());
-    mScreens.Add(std::move(copy));
+    added->SetScreenId(mDocument->Screens().Count());
+    mDocument->AddScreen(std::move(copy));
     added->Settings().SetName(MakeCloneName(added->Settings().Name(), nullptr));
-    int counter = mScreens.Count() - 1;
+    int counter = mDocument->Screens().Count() - 1;
     QTreeWidgetItem* node = treeProgramList->AddScreenNode(*added, counter);
     SelectFirstOf(node);
 }

@@ -103,11 +103,17 @@ private:
     TempFolder mFolder;
 };
 
-// A window started as the program starts it (no Office check, the system in Chinese).
+// The program's services as the program makes them, the system in Chinese; made after the
+// installation is in place and freed after the window.
+inline std::unique_ptr<ProgramServices> QuietServices()
+{
+    return std::make_unique<ProgramServices>(2052);
+}
+
+// A window started as the program starts it (no Office check).
 inline TMainFormOptions QuietOptions()
 {
     TMainFormOptions options;
-    options.SystemLanguageId = 2052;
     options.CheckOfficeImport = [](QString&) { return true; };
     return options;
 }

@@ -48,7 +48,8 @@ TEST(TMainCommandTableWindow, EveryRowHasItsHandlerTextsAndShortcut)
     Installation installation;
     FakeMessageBoxService boxes;
     FakeFileDialogService files;
-    TMainForm form(QuietOptions());
+    ProgramServices services(2052);
+    TMainForm form(services, QuietOptions());
     ASSERT_TRUE(form.Created());
     TMainCommandTable& commands = form.Commands();
 

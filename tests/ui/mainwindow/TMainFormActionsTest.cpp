@@ -75,7 +75,8 @@ class TMainFormActions : public ::testing::Test
 protected:
     void SetUp() override
     {
-        mForm = std::make_unique<TMainForm>(QuietOptions());
+        mServices = QuietServices();
+        mForm = std::make_unique<TMainForm>(*mServices, QuietOptions());
         ASSERT_TRUE(mForm->Created());
         mForm->show();
         ASSERT_EQ(mForm->Screens().Count(), 1);
@@ -84,6 +85,7 @@ protected:
     {
         mForm->SetModified(false);
         mForm.reset();
+        mServices.reset();
     }
     TLedFactory& Screen() { return *mForm->Screens()[0]; }
     void Run(TCommandId command) { ASSERT_TRUE(mForm->Commands().Run(command)); }
@@ -91,6 +93,7 @@ protected:
     Installation mInstallation;
     FakeMessageBoxService mBoxes;
     FakeFileDialogService mFiles;
+    std::unique_ptr<ProgramServices> mServices;
     std::unique_ptr<TMainForm> mForm;
 };
 
@@ -492,6 +495,7 @@ TEST_F(TMainFormActions, ScanToolEntryIsDisabledWithoutAToolAndStartsTheConfigur
     EXPECT_FALSE(entry->isEnabled());
     mForm->SetModified(false);
     mForm.reset();
+    mServices.reset();
 
     // A tool of the test's own that writes its arguments, one a line.
     const QString record = mInstallation.Folder().File(QStringLiteral("arguments.txt"));
@@ -509,7 +513,8 @@ TEST_F(TMainFormActions, ScanToolEntryIsDisabledWithoutAToolAndStartsTheConfigur
         xml.replace("</ConfigsInfo>", "<SystemParams>" + entryXml + "</SystemParams></ConfigsInfo>");
     WriteBytes(configs, xml);
 
-    mForm = std::make_unique<TMainForm>(QuietOptions());
+    mServices = QuietServices();
+    mForm = std::make_unique<TMainForm>(*mServices, QuietOptions());
     mForm->show();
     entry = mForm->Commands().Action(QStringLiteral("ActionConfigPelvarSet"));
     ASSERT_TRUE(entry->isEnabled());

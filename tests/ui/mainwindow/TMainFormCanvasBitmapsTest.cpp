@@ -134,7 +134,8 @@ protected:
         const QString file = mInstallation.ProjectFile(QStringLiteral("hall.pvz"));
         SaveProject(file);
         TSystemConfigHandler().SaveLastProjectFileName(file);
-        mForm = std::make_unique<TMainForm>(QuietOptions());
+        mServices = QuietServices();
+        mForm = std::make_unique<TMainForm>(*mServices, QuietOptions());
         ASSERT_TRUE(mForm->Created());
         mForm->resize(1280, 800);
         mForm->show();
@@ -145,6 +146,7 @@ protected:
     {
         mForm->SetModified(false);
         mForm.reset();
+        mServices.reset();
     }
 
     void Select(QTreeWidgetItem* node)
@@ -156,6 +158,7 @@ protected:
 
     Installation mInstallation;
     FakeMessageBoxService mBoxes;
+    std::unique_ptr<ProgramServices> mServices;
     std::unique_ptr<TMainForm> mForm;
 };
 

@@ -37,7 +37,8 @@ class TMainFormPanel : public ::testing::Test
 protected:
     void SetUp() override
     {
-        mForm = std::make_unique<TMainForm>(QuietOptions());
+        mServices = QuietServices();
+        mForm = std::make_unique<TMainForm>(*mServices, QuietOptions());
         ASSERT_TRUE(mForm->Created());
         mForm->show();
         mScreen = mForm->Screens()[0];
@@ -50,6 +51,7 @@ protected:
     {
         mForm->SetModified(false);
         mForm.reset();
+        mServices.reset();
     }
 
     TRegionPanel& Panel() { return *mForm->RegionPanel(); }
@@ -63,12 +65,54 @@ protected:
 
     Installation mInstallation;
     FakeMessageBoxService mBoxes;
+    std::unique_ptr<ProgramServices> mServices;
     std::unique_ptr<TMainForm> mForm;
     TLedFactory* mScreen = nullptr;
     TProgramInfo* mProgram = nullptr;
     TRegionInfo* mText = nullptr;
     TRegionInfo* mClock = nullptr;
 };
+
+TEST_F(TMainFormPanel, TheTreeTheCanvasAndThePanelFollowTheDocumentsSelection)
+{
+    // A second program, whose region is selected in the document, not by a click in the tree.
+    TProgramInfo* second = AddProgram(*mForm, *mScreen, QStringLiteral(u"节目2"));
+    TRegionInfo* watch = AddRegion(*mForm, *second, rtWatch, QStringLiteral(u"表盘1"), 8, 0);
+    mForm->SetModified(false);
+    ProjectDocument& document = mForm->Document();
+
+    document.Select(mScreen, second, watch);
+    EXPECT_EQ(mForm->Tree()->currentItem(), watch->TreeNode());
+    EXPECT_EQ(mForm->Monitor()->LedFactory(), mScreen);
+    EXPECT_EQ(mForm->Monitor()->ProgramIndex(), 1);
+    EXPECT_EQ(mScreen->CurrentProgramIndex(), 1);
+    EXPECT_TRUE(Panel().isVisibleTo(mForm.get()));
+    EXPECT_EQ(Panel().edtRegionName->text(), QStringLiteral(u"表盘1"));
+    EXPECT_EQ(Panel().edtRegionX->Value(), 8);
+    EXPECT_TRUE(mForm->WatchFrame()->isVisibleTo(mForm.get()));
+
+    // The first program: its frame, the canvas back on it.
+    document.Select(mScreen, mProgram);
+    EXPECT_EQ(mForm->Tree()->currentItem(), mProgram->TreeNode());
+    EXPECT_EQ(mForm->Monitor()->ProgramIndex(), 0);
+    EXPECT_EQ(mForm->ProgramFrame()->Program(), mProgram);
+    EXPECT_TRUE(mForm->ProgramFrame()->isVisibleTo(mForm.get()));
+    EXPECT_FALSE(mForm->WatchFrame()->isVisibleTo(mForm.get()));
+
+    // A click in the tree comes back as the document's selection.
+    mForm->Tree()->setCurrentItem(mClock->TreeNode());
+    EXPECT_EQ(document.CurrentScreen(), mScreen);
+    EXPECT_EQ(document.CurrentProgram(), mProgram);
+    EXPECT_EQ(document.CurrentRegion(), mClock);
+    EXPECT_EQ(Panel().edtRegionName->text(), QStringLiteral(u"时钟1"));
+
+    // The screen alone: its information instead of the panel. Selecting changes nothing.
+    document.Select(mScreen);
+    EXPECT_EQ(mForm->Tree()->currentItem(), mScreen->TreeNode());
+    EXPECT_TRUE(mForm->MonitorParamsPanel()->isVisibleTo(mForm.get()));
+    EXPECT_FALSE(Panel().isVisibleTo(mForm.get()));
+    EXPECT_FALSE(mForm->Modified());
+}
 
 TEST_F(TMainFormPanel, SelectingShowsThePanelOfTheNodeAndFiresNoChange)
 {

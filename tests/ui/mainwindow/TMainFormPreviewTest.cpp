@@ -95,7 +95,8 @@ protected:
         // The add commands that follow the card model: no clocks on this one.
         model.ClockEnabled = false;
         mInstallation.SetCardModels({model});
-        mForm = std::make_unique<TMainForm>(QuietOptions());
+        mServices = QuietServices();
+        mForm = std::make_unique<TMainForm>(*mServices, QuietOptions());
         ASSERT_TRUE(mForm->Created());
         mForm->resize(1280, 800);
         mForm->show();
@@ -111,6 +112,7 @@ protected:
     {
         mForm->SetModified(false);
         mForm.reset();
+        mServices.reset();
     }
 
     QAction* Action(const char* name) { return mForm->Commands().Action(QLatin1String(name)); }
@@ -131,6 +133,7 @@ protected:
 
     Installation mInstallation;
     FakeMessageBoxService mBoxes;
+    std::unique_ptr<ProgramServices> mServices;
     std::unique_ptr<TMainForm> mForm;
     TLedFactory* mScreen = nullptr;
     std::vector<TRegionInfo*> mRegions;
@@ -357,7 +360,8 @@ TEST(TMainFormZoom, RegionsKeepTheirRectangleAndPixelsThroughEveryZoomSequence)
     Installation installation;
     installation.SetCardModels({RoomyModel(QStringLiteral("MA2"))});
     FakeMessageBoxService boxes;
-    TMainForm form(QuietOptions());
+    ProgramServices services(2052);
+    TMainForm form(services, QuietOptions());
     form.resize(1280, 800);
     form.show();
     TLedFactory& screen = *form.Screens()[0];

@@ -85,7 +85,8 @@ TEST(TMainFormStartup, FailuresShowTheirMessageAndOpenNothing)
         if (c.configFails)
             options.LoadConfigs = [](TSystemConfigHandler&) { return false; };
         {
-            TMainForm form(options);
+            ProgramServices services(2052);
+            TMainForm form(services, options);
             EXPECT_FALSE(form.Created());
             ASSERT_EQ(boxes.Shown().size(), 1);
             EXPECT_EQ(boxes.Last().text, QString::fromUtf16(c.text));
@@ -122,7 +123,8 @@ TEST(TMainFormStartup, FirstStartWritesTheDefaultProject)
         model.MaxHeight = c.maxHeight;
         installation.SetCardModels({model});
         FakeMessageBoxService boxes;
-        TMainForm form(QuietOptions());
+        ProgramServices services(2052);
+        TMainForm form(services, QuietOptions());
         ASSERT_TRUE(form.Created());
         form.show();
         EXPECT_TRUE(boxes.Shown().isEmpty());
@@ -155,7 +157,8 @@ TEST(TMainFormStartup, ABrokenLastProjectIsReportedAndNeverSavedOver)
     }
     FakeMessageBoxService boxes;
     FakeFileDialogService files;
-    TMainForm form(QuietOptions());
+    ProgramServices services(2052);
+    TMainForm form(services, QuietOptions());
     form.show();
     ASSERT_EQ(boxes.Shown().size(), 1);
     EXPECT_EQ(boxes.Last().icon, MessageBoxService::Icon::Warning);
@@ -188,7 +191,8 @@ QByteArray ProjectBytes(const QString& screenName)
 {
     Installation installation;
     FakeMessageBoxService boxes;
-    TMainForm form(QuietOptions());
+    ProgramServices services(2052);
+    TMainForm form(services, QuietOptions());
     form.show();
     TLedFactory& screen = *form.Screens()[0];
     screen.Settings().SetName(screenName);
@@ -314,7 +318,8 @@ TEST(TMainFormStartup, StartingNeverWritesOverAProjectFileThatIsThere)
         TSystemConfigHandler().SaveLastProjectFileName(c.lastProject);
         FakeMessageBoxService boxes;
         {
-            TMainForm form(QuietOptions());
+            ProgramServices services(2052);
+            TMainForm form(services, QuietOptions());
             form.show();
             ASSERT_EQ(boxes.Shown().size(), c.messages);
             if (c.messages > 0 && c.lastProject.trimmed() != QLatin1String(c.openedFile)) {
@@ -351,7 +356,8 @@ class TMainFormWindow : public ::testing::Test
 protected:
     void SetUp() override
     {
-        mForm = std::make_unique<TMainForm>(QuietOptions());
+        mServices = QuietServices();
+        mForm = std::make_unique<TMainForm>(*mServices, QuietOptions());
         ASSERT_TRUE(mForm->Created());
         mForm->show();
         ASSERT_EQ(mForm->Screens().Count(), 1);
@@ -360,6 +366,7 @@ protected:
     {
         mForm->SetModified(false);
         mForm.reset();
+        mServices.reset();
     }
 
     TRegionPanel& Panel() { return *mForm->RegionPanel(); }
@@ -367,6 +374,7 @@ protected:
     Installation mInstallation;
     FakeMessageBoxService mBoxes;
     FakeFileDialogService mFiles;
+    std::unique_ptr<ProgramServices> mServices;
     std::unique_ptr<TMainForm> mForm;
 };
 

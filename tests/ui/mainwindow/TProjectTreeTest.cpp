@@ -73,7 +73,8 @@ protected:
         TCardModelInfo model = RoomyModel(QStringLiteral("MA2"));
         model.MaxText = 4;
         mInstallation.SetCardModels({model});
-        mForm = std::make_unique<TMainForm>(QuietOptions());
+        mServices = QuietServices();
+        mForm = std::make_unique<TMainForm>(*mServices, QuietOptions());
         ASSERT_TRUE(mForm->Created());
         mForm->show();
         ASSERT_EQ(mForm->Screens().Count(), 1);
@@ -83,6 +84,7 @@ protected:
     {
         mForm->SetModified(false);
         mForm.reset();
+        mServices.reset();
     }
 
     TProjectTree& Tree() { return *mForm->Tree(); }
@@ -94,6 +96,7 @@ protected:
 
     Installation mInstallation;
     FakeMessageBoxService mBoxes;
+    std::unique_ptr<ProgramServices> mServices;
     std::unique_ptr<TMainForm> mForm;
     TLedFactory* mScreen = nullptr;
 };
