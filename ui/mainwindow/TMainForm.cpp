@@ -74,6 +74,15 @@ TMainForm::TMainForm(ProgramServices& services, TMainFormOptions options, QWidge
 {
     setObjectName(QStringLiteral("MainForm"));
     connect(mDocument, &ProjectDocument::SelectionChanged, this, &TMainForm::FollowSelection);
+    ProjectCommands::View view;
+    view.Owner = this;
+    view.MessageTitle = [this] { return mMessageTitle; };
+    view.PreviewMaker = [this] { return MonitorFrame->PreviewMaker(); };
+    view.Release = [this] { ReleaseScreens(); };
+    view.ShowScreens = [this] { ShowScreens(); };
+    view.AddScreen = [this](bool useDefaults) { return AddScreen(useDefaults, true); };
+    view.UpdateCaption = [this] { UpdateCaption(); };
+    mProjectCommands = std::make_unique<ProjectCommands>(*mDocument, *mConfig, std::move(view));
     mCreated = FormCreate();
 }
 

@@ -10,6 +10,7 @@
 #include "model/project/ProjectDocument.h"
 #include "model/project/TLedFactory.h"
 #include "ui/mainwindow/ProgramServices.h"
+#include "ui/mainwindow/ProjectCommands.h"
 #include "ui/dialogs/colony/IScreenLookup.h"
 #include "ui/editors/TDlgRtfEditor.h"
 #include "ui/frames/TFrameOptionClock.h"
@@ -136,8 +137,8 @@ public:
     bool ActionSaveProjectExecute();
     // Asks for a file name and saves there; false when cancelled or failed.
     bool ActionSaveAsProjectExecute();
-    // New and Open (TMainFormActions.cpp, rules in TProjectActions); true when the project
-    // was replaced.
+    // New and Open; true when the project was replaced. The project commands are
+    // ProjectCommands'.
     bool ActionNewProjectExecute();
     bool ActionOpenProjectExecute();
     // Send, batch send and USB export of the current screen, after the content check
@@ -271,8 +272,11 @@ private:
     void CreateCommands();
     void CreateCardCommands();
     void CreateProjectCommands();
-    // Frees every screen and empties the tree and the canvas.
-    void ClearProject();
+    // The canvas, the option frames and the tree let go of every screen.
+    void ReleaseScreens();
+    // The tree shows the document's screens, the first one's first program's first region
+    // selected.
+    void ShowScreens();
     void WireScanSetMessages();
     void Retranslate();
     void FailStartup(const QString& text, bool error);
@@ -327,6 +331,8 @@ private:
 
     // The project shown; a child of the window.
     ProjectDocument* mDocument = nullptr;
+    // The controllers of the window's concerns.
+    std::unique_ptr<ProjectCommands> mProjectCommands;
 
     // Fields of the window.
     QString mMessageTitle;

@@ -1,6 +1,7 @@
-// The main window's project commands New and Open, the send, batch send and USB export of the
-// current screen with the content check before them, the screen parameters and the start of the
-// scan-configuration tool. Their rules are TProjectActions, TSendActions and TScanTool.
+// The main window's project commands New and Open (handed on to ProjectCommands), the send,
+// batch send and USB export of the current screen with the content check before them, the
+// screen parameters and the start of the scan-configuration tool. Their rules are
+// TSendActions and TScanTool.
 #include "ui/mainwindow/TMainForm.h"
 
 #include "core/config/TSystemConfigHandler.h"
@@ -13,7 +14,6 @@
 #include "ui/frames/TFrameMonitor.h"
 #include "ui/mainwindow/TMainCommandTable.h"
 #include "ui/mainwindow/TMainFormRules.h"
-#include "ui/mainwindow/TProjectActions.h"
 #include "ui/mainwindow/TProjectTree.h"
 #include "ui/mainwindow/TScanTool.h"
 #include "ui/mainwindow/TSendActions.h"
@@ -66,50 +66,14 @@ void TMainForm::ShowScanToolEntry()
             menu->setToolTipsVisible(true);
 }
 
-void TMainForm::ClearProject()
-{
-    MonitorFrame->SetScreen(nullptr, -1, false, -1);
-    ReleaseFrames();
-    treeProgramList->clear();
-    mCopySourceNode = nullptr;
-    mDocument->Clear();
-}
-
-namespace {
-TProjectActions::Host MakeHost(TMainForm& form, ProjectDocument& document,
-                               const std::function<void()>& clear,
-                               const std::function<void()>& addScreen, TSystemConfigHandler& config)
-{
-    TProjectActions::Host host;
-    host.Owner = &form;
-    host.MessageTitle = form.MessageTitle();
-    host.AskSaveChanges = [&form] { return form.AskSaveChanges(); };
-    host.ProjectFileName = [&document] { return document.FileName(); };
-    host.SetProjectFileName = [&document](const QString& name) { document.SetFileName(name); };
-    host.OpenProjectFile = [&form](const QString& name) { return form.OpenProjectFile(name); };
-    host.ClearProject = clear;
-    host.AddFirstScreen = addScreen;
-    host.SaveProject = [&form] { return form.ActionSaveProjectExecute(); };
-    host.RecordLastProject = [&config](const QString& name) { config.SaveLastProjectFileName(name); };
-    host.UpdateCaption = [&form] { form.UpdateCaption(); };
-    host.SetModified = [&form](bool modified) { form.SetModified(modified); };
-    return host;
-}
-} // namespace
-
 bool TMainForm::ActionNewProjectExecute()
 {
-    const TProjectActions::Host host = MakeHost(
-        *this, *mDocument, [this] { ClearProject(); }, [this] { AddScreen(false, true); },
-        *mConfig);
-    return TProjectActions::NewProject(host, TSystemConfigHandler::GetDefaultProjectFileName());
+    return mProjectCommands->NewProject();
 }
 
 bool TMainForm::ActionOpenProjectExecute()
 {
-    const TProjectActions::Host host = MakeHost(
-        *this, *mDocument, [this] { ClearProject(); }, [] {}, *mConfig);
-    return TProjectActions::OpenProject(host);
+    return mProjectCommands->OpenProject();
 }
 
 void TMainForm::ActionSendExecute()

@@ -1,5 +1,6 @@
-// The main window's project: the start-up project, opening a project file into the window,
-// adding a screen, saving, and the tree's selection that makes a screen current.
+// The main window's project: the project commands handed on to ProjectCommands, the screens
+// shown in the tree and let go of, adding a screen, and the tree's node that becomes the
+// document's selection, which the canvas, the frames and the panel follow.
 #include "ui/mainwindow/TMainForm.h"
 
 #include "core/cardmodels/TCardModelInfoHandler.h"
@@ -27,62 +28,37 @@ const QString kSection = QStringLiteral("TMainForm");
 
 void TMainForm::OpenStartupProject()
 {
-    // The start-up never writes over a file that is there: a project that fails to open, or
-    // opens empty, is written only when the user saves it.
-    QString fileName = mConfig->LoadLastProjectFileName();
-    if (fileName.isEmpty() || !QFileInfo::exists(fileName)) {
-        const QString missing = mConfig->RecordedLastProjectFileName();
-        fileName = TSystemConfigHandler::GetDefaultProjectFileName();
-        if (!missing.isEmpty() && missing != fileName)
-            Warn(TLanguageHandler::Current().GetTextFmt(
-                kSection, QStringLiteral("Messages.LastProjectMissing"),
-                QStringLiteral(u"找不到上次打开的工程文件 %s，将打开默认工程文件。"),
-                {QDir::toNativeSeparators(missing)}));
-        mConfig->SaveLastProjectFileName(fileName);
-    }
-    mDocument->SetFileName(fileName);
-    if (QFileInfo::exists(fileName))
-        OpenProjectFile(fileName);
-    if (mDocument->Screens().IsEmpty() && AddScreen(true, true) && !QFileInfo::exists(fileName))
-        ActionSaveProjectExecute();
-    mDocument->SetModified(false);
-    UpdateCaption();
+    mProjectCommands->OpenStartupProject();
 }
 
 bool TMainForm::OpenProjectFile(const QString& fileName)
 {
-    // The file is read into a list of its own: a file that fails half way leaves the window's
-    // project as it was, and nothing of the failed file can be saved by accident.
-    TLedFactoryList loaded;
-    try {
-        GetProjectHandler().OpenProject(loaded, fileName, MonitorFrame->PreviewMaker());
-    } catch (const Exception& error) {
-        Warn(error.Message());
-        return false;
-    }
+    return mProjectCommands->OpenProjectFile(fileName);
+}
 
-    treeProgramList->clear();
+void TMainForm::ReleaseScreens()
+{
     MonitorFrame->SetScreen(nullptr, -1, false, -1);
     ReleaseFrames();
+    treeProgramList->clear();
     mCopySourceNode = nullptr;
-    mDocument->ReplaceScreens(loaded);
+}
 
+void TMainForm::ShowScreens()
+{
     int counter = 0;
     for (TLedFactory* screen : mDocument->Screens())
         treeProgramList->AddScreenNode(*screen, counter);
-
-    if (!mDocument->Screens().IsEmpty()) {
-        QTreeWidgetItem* screenNode = treeProgramList->topLevelItem(0);
-        QTreeWidgetItem* select = screenNode;
-        if (screenNode->childCount() > 0) {
-            select = screenNode->child(0);
-            if (select->childCount() > 0)
-                select = select->child(0);
-        }
-        treeProgramList->setCurrentItem(select);
+    if (mDocument->Screens().IsEmpty())
+        return;
+    QTreeWidgetItem* screenNode = treeProgramList->topLevelItem(0);
+    QTreeWidgetItem* select = screenNode;
+    if (screenNode->childCount() > 0) {
+        select = screenNode->child(0);
+        if (select->childCount() > 0)
+            select = select->child(0);
     }
-    mDocument->SetModified(false);
-    return true;
+    treeProgramList->setCurrentItem(select);
 }
 
 TLedFactory* TMainForm::AddScreen(bool useDefaults, bool select)
@@ -122,75 +98,12 @@ TLedFactory* TMainForm::AddScreen(bool useDefaults, bool select)
 
 bool TMainForm::ActionSaveProjectExecute()
 {
-    if (mDocument->Previewing())
-        return false;
-    TProjectHandler& projects = GetProjectHandler();
-    if (projects.SaveBlocked(mDocument->FileName())) {
-        // The file could not be read completely: the project goes to another file, unless the
-        // user confirms replacing that one.
-        const QMessageBox::StandardButton answer =
-            AskQuestion(this,
-                        TLanguageHandler::Current().GetTextFmt(
-                            kSection, QStringLiteral("Messages.SaveOverUnreadProject"),
-                            QStringLiteral(u"工程文件 %s 未能完整打开。是否保存到另一个文件？\n"
-                                           u"选择“否”将覆盖该文件。"),
-                            {mDocument->FileName()}),
-                        mMessageTitle, true, true);
-        if (answer == QMessageBox::Yes)
-            return ActionSaveAsProjectExecute();
-        if (answer != QMessageBox::No)
-            return false;
-        projects.ClearSaveBlock();
-    }
-    try {
-        projects.SaveProject(mDocument->Screens(), mDocument->FileName());
-    } catch (const Exception& error) {
-        Warn(error.Message());
-        return false;
-    }
-    mConfig->SaveLastProjectFileName(mDocument->FileName());
-    mDocument->SetModified(false);
-    return true;
+    return mProjectCommands->Save();
 }
 
 bool TMainForm::ActionSaveAsProjectExecute()
 {
-    if (mDocument->Screens().IsEmpty()) {
-        ShowInformation(this,
-                        TLanguageHandler::Current().GetMessage(QStringLiteral("Comm.ProjectNull"),
-                                                               QStringLiteral(u"没有内容可保存！")),
-                        mMessageTitle);
-        return false;
-    }
-    const QString fileName = GetSaveFileName(
-        this,
-        TLanguageHandler::Current().GetText(kSection, QStringLiteral("dlgSave.SaveAsProject.Title"),
-                                            QStringLiteral(u"另存工程为...")),
-        mDocument->FileName().isEmpty() ? TSystemConfigHandler::GetProjectPath()
-                                        : mDocument->FileName(),
-        TSystemConfigHandler::GetProjectFileFilter(), true);
-    if (fileName.isEmpty())
-        return false;
-    TProjectHandler& projects = GetProjectHandler();
-    if (projects.SaveBlocked(fileName)) {
-        Warn(TLanguageHandler::Current().GetTextFmt(
-            kSection, QStringLiteral("Messages.SaveOverUnreadProject"),
-            QStringLiteral(
-                u"工程文件 %s 未能完整打开。是否保存到另一个文件？\n选择“否”将覆盖该文件。"),
-            {fileName}));
-        return false;
-    }
-    try {
-        projects.SaveProject(mDocument->Screens(), fileName);
-    } catch (const Exception& error) {
-        Warn(error.Message());
-        return false;
-    }
-    mDocument->SetFileName(fileName);
-    mConfig->SaveLastProjectFileName(fileName);
-    UpdateCaption();
-    mDocument->SetModified(false);
-    return true;
+    return mProjectCommands->SaveAs();
 }
 
 TLedFactory* TMainForm::ScreenOfNode(QTreeWidgetItem* node) const

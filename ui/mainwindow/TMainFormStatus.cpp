@@ -69,19 +69,7 @@ void TMainForm::ProjectModified()
 
 QMessageBox::StandardButton TMainForm::AskSaveChanges()
 {
-    bool modified = mDocument->Modified();
-    const QMessageBox::StandardButton answer = TMainFormRules::AskSaveChanges(
-        modified,
-        [this] {
-            return AskQuestion(this,
-                               TLanguageHandler::Current().GetMessage(
-                                   QStringLiteral("Comm.ProjectChangedPrompt"),
-                                   QStringLiteral(u"工程内容也改变，保存吗？")),
-                               mMessageTitle, true, true);
-        },
-        [this] { return ActionSaveProjectExecute(); });
-    mDocument->SetModified(modified);
-    return answer;
+    return mProjectCommands->AskSaveChanges();
 }
 
 TLedFactory* TMainForm::FindScreenByName(const QString& name) const

@@ -1,0 +1,207 @@
+#include "ui/mainwindow/ProjectCommands.h"
+
+#include "core/config/TSystemConfigHandler.h"
+#include "core/helpers/FileDialogService.h"
+#include "core/helpers/MessageBoxService.h"
+#include "core/language/TLanguageHandler.h"
+#include "model/project/ProjectDocument.h"
+#include "model/project/TProjectHandler.h"
+#include "ui/mainwindow/TMainFormRules.h"
+#include "ui/mainwindow/TProjectActions.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+const QString kSection = QStringLiteral("TMainForm");
+
+QString SaveOverUnreadText(const QString& fileName)
+{
+    return TLanguageHandler::Current().GetTextFmt(
+        kSection, QStringLiteral("Messages.SaveOverUnreadProject"),
+        QStringLiteral(u"工程文件 %s 未能完整打开。是否保存到另一个文件？\n选择“否”将覆盖该文件。"),
+        {fileName});
+}
+} // namespace
+
+ProjectCommands::ProjectCommands(ProjectDocument& document, TSystemConfigHandler& config, View view)
+    : mDocument(document), mConfig(config), mView(std::move(view))
+{}
+
+void ProjectCommands::Warn(const QString& text) const
+{
+    ShowWarning(mView.Owner, text, mView.MessageTitle());
+}
+
+void ProjectCommands::Clear()
+{
+    mView.Release();
+    mDocument.Clear();
+}
+
+void ProjectCommands::OpenStartupProject()
+{
+    // The start-up never writes over a file that is there: a project that fails to open, or
+    // opens empty, is written only when the user saves it.
+    QString fileName = mConfig.LoadLastProjectFileName();
+    if (fileName.isEmpty() || !QFileInfo::exists(fileName)) {
+        const QString missing = mConfig.RecordedLastProjectFileName();
+        fileName = TSystemConfigHandler::GetDefaultProjectFileName();
+        if (!missing.isEmpty() && missing != fileName)
+            Warn(TLanguageHandler::Current().GetTextFmt(
+                kSection, QStringLiteral("Messages.LastProjectMissing"),
+                QStringLiteral(u"找不到上次打开的工程文件 %s，将打开默认工程文件。"),
+                {QDir::toNativeSeparators(missing)}));
+        mConfig.SaveLastProjectFileName(fileName);
+    }
+    mDocument.SetFileName(fileName);
+    if (QFileInfo::exists(fileName))
+        OpenProjectFile(fileName);
+    if (mDocument.Screens().IsEmpty() && mView.AddScreen(true) && !QFileInfo::exists(fileName))
+        Save();
+    mDocument.SetModified(false);
+    mView.UpdateCaption();
+}
+
+bool ProjectCommands::OpenProjectFile(const QString& fileName)
+{
+    // The file is read into a list of its own: a file that fails half way leaves the project
+    // as it was, and nothing of the failed file can be saved by accident.
+    TLedFactoryList loaded;
+    try {
+        GetProjectHandler().OpenProject(loaded, fileName, mView.PreviewMaker());
+    } catch (const Exception& error) {
+        Warn(error.Message());
+        return false;
+    }
+    mView.Release();
+    mDocument.ReplaceScreens(loaded);
+    mView.ShowScreens();
+    mDocument.SetModified(false);
+    return true;
+}
+
+bool ProjectCommands::Save()
+{
+    if (mDocument.Previewing())
+        return false;
+    TProjectHandler& projects = GetProjectHandler();
+    if (projects.SaveBlocked(mDocument.FileName())) {
+        // The file could not be read completely: the project goes to another file, unless the
+        // user confirms replacing that one.
+        const QMessageBox::StandardButton answer =
+            AskQuestion(mView.Owner, SaveOverUnreadText(mDocument.FileName()), mView.MessageTitle(),
+                        true, true);
+        if (answer == QMessageBox::Yes)
+            return SaveAs();
+        if (answer != QMessageBox::No)
+            return false;
+        projects.ClearSaveBlock();
+    }
+    try {
+        projects.SaveProject(mDocument.Screens(), mDocument.FileName());
+    } catch (const Exception& error) {
+        Warn(error.Message());
+        return false;
+    }
+    mConfig.SaveLastProjectFileName(mDocument.FileName());
+    mDocument.SetModified(false);
+    return true;
+}
+
+bool ProjectCommands::SaveAs()
+{
+    if (mDocument.Screens().IsEmpty()) {
+        ShowInformation(mView.Owner,
+                        TLanguageHandler::Current().GetMessage(QStringLiteral("Comm.ProjectNull"),
+                                                               QStringLiteral(u"没有内容可保存！")),
+                        mView.MessageTitle());
+        return false;
+    }
+    const QString fileName = GetSaveFileName(
+        mView.Owner,
+        TLanguageHandler::Current().GetText(kSection, QStringLiteral("dlgSave.SaveAsProject.Title"),
+                                            QStringLiteral(u"另存工程为...")),
+        mDocument.FileName().isEmpty() ? TSystemConfigHandler::GetProjectPath()
+                                       : mDocument.FileName(),
+        TSystemConfigHandler::GetProjectFileFilter(), true);
+    if (fileName.isEmpty())
+        return false;
+    TProjectHandler& projects = GetProjectHandler();
+    if (projects.SaveBlocked(fileName)) {
+        Warn(SaveOverUnreadText(fileName));
+        return false;
+    }
+    try {
+        projects.SaveProject(mDocument.Screens(), fileName);
+    } catch (const Exception& error) {
+        Warn(error.Message());
+        return false;
+    }
+    mDocument.SetFileName(fileName);
+    mConfig.SaveLastProjectFileName(fileName);
+    mView.UpdateCaption();
+    mDocument.SetModified(false);
+    return true;
+}
+
+namespace {
+TProjectActions::Host MakeHost(ProjectCommands& commands, ProjectDocument& document,
+                               TSystemConfigHandler& config, QWidget* owner, const QString& title,
+                               const std::function<void()>& clear,
+                               const std::function<void()>& addScreen,
+                               const std::function<void()>& updateCaption)
+{
+    TProjectActions::Host host;
+    host.Owner = owner;
+    host.MessageTitle = title;
+    host.AskSaveChanges = [&commands] { return commands.AskSaveChanges(); };
+    host.ProjectFileName = [&document] { return document.FileName(); };
+    host.SetProjectFileName = [&document](const QString& name) { document.SetFileName(name); };
+    host.OpenProjectFile = [&commands](const QString& name) {
+        return commands.OpenProjectFile(name);
+    };
+    host.ClearProject = clear;
+    host.AddFirstScreen = addScreen;
+    host.SaveProject = [&commands] { return commands.Save(); };
+    host.RecordLastProject = [&config](const QString& name) {
+        config.SaveLastProjectFileName(name);
+    };
+    host.UpdateCaption = updateCaption;
+    host.SetModified = [&document](bool modified) { document.SetModified(modified); };
+    return host;
+}
+} // namespace
+
+bool ProjectCommands::NewProject()
+{
+    const TProjectActions::Host host = MakeHost(
+        *this, mDocument, mConfig, mView.Owner, mView.MessageTitle(), [this] { Clear(); },
+        [this] { mView.AddScreen(false); }, mView.UpdateCaption);
+    return TProjectActions::NewProject(host, TSystemConfigHandler::GetDefaultProjectFileName());
+}
+
+bool ProjectCommands::OpenProject()
+{
+    const TProjectActions::Host host = MakeHost(
+        *this, mDocument, mConfig, mView.Owner, mView.MessageTitle(), [this] { Clear(); }, [] {},
+        mView.UpdateCaption);
+    return TProjectActions::OpenProject(host);
+}
+
+QMessageBox::StandardButton ProjectCommands::AskSaveChanges()
+{
+    bool modified = mDocument.Modified();
+    const QMessageBox::StandardButton answer = TMainFormRules::AskSaveChanges(
+        modified,
+        [this] {
+            return AskQuestion(
+                mView.Owner,
+                TLanguageHandler::Current().GetMessage(QStringLiteral("Comm.ProjectChangedPrompt"),
+                                                       QStringLiteral(u"工程内容也改变，保存吗？")),
+                mView.MessageTitle(), true, true);
+        },
+        [this] { return Save(); });
+    mDocument.SetModified(modified);
+    return answer;
+}

@@ -1,0 +1,69 @@
+// The main window's project commands: the start-up open, opening a project file, save, save
+// as, new and open, and the save prompt before the project is replaced or the window closes.
+// They work on the project document and the configuration; what only the window can do (the
+// owner and title of its messages, letting go of the screens shown, showing loaded screens,
+// adding a screen) it gives as functions, so tests drive the commands without a window.
+#pragma once
+
+#include "model/project/TProgramInfo.h"
+
+#include <QMessageBox>
+#include <QString>
+
+#include <functional>
+
+class ProjectDocument;
+class QWidget;
+class TLedFactory;
+class TSystemConfigHandler;
+
+class ProjectCommands
+{
+public:
+    struct View
+    {
+        QWidget* Owner = nullptr;
+        std::function<QString()> MessageTitle;
+        // Makes the controls of the regions of a project read from its file.
+        std::function<TProgramInfo::PreviewMaker()> PreviewMaker;
+        // The canvas, the option frames and the tree let go of every screen, before they go.
+        std::function<void()> Release;
+        // The tree shows the document's screens, the first region of the first program of the
+        // first screen (or as far down as there is) selected.
+        std::function<void()> ShowScreens;
+        // Adds a screen, the default one or one through the screen-parameter dialog, and
+        // selects it; null when none was added.
+        std::function<TLedFactory*(bool useDefaults)> AddScreen;
+        std::function<void()> UpdateCaption;
+    };
+
+    ProjectCommands(ProjectDocument& document, TSystemConfigHandler& config, View view);
+
+    // The last project, or the default project file when it is no longer there (saying so);
+    // a project without screens gets the default screen, saved only when its file is not
+    // there: a start-up never writes over a project file that exists.
+    void OpenStartupProject();
+    // Replaces the project by the file's; false (its warning shown) when it could not be
+    // read, the project then staying as it was.
+    bool OpenProjectFile(const QString& fileName);
+    // Saves to the document's file name; false (its warning shown) when it was not saved.
+    // A file that could not be read completely is saved over only when the user says so.
+    bool Save();
+    // Asks for a file name and saves there; false when cancelled or failed.
+    bool SaveAs();
+    // New and Open (their steps in TProjectActions); true when the project was replaced.
+    bool NewProject();
+    bool OpenProject();
+    // Yes without asking when unmodified; otherwise Yes (saved), No or Cancel (also when the
+    // save failed).
+    QMessageBox::StandardButton AskSaveChanges();
+
+private:
+    void Warn(const QString& text) const;
+    // Every screen goes, the view letting go of them first.
+    void Clear();
+
+    ProjectDocument& mDocument;
+    TSystemConfigHandler& mConfig;
+    View mView;
+};
