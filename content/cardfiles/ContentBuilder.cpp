@@ -90,16 +90,23 @@ ScreenSnapshot ContentBuilder::TakeSnapshot(const TLedFactory& screen)
 
     ScreenSnapshot copy(new TLedFactory());
     try {
-        ScratchDatabase scratch(dm);
+        // As a project's save and open: one transaction, each statement prepared once, the
+        // ids counted as the rows go in, and the rows read back from whole tables read once.
+        // The rows are only the copy's way across: rolled back, they leave the scratch database
+        // empty for the next snapshot, which takes it with its schema and statements.
+        ScratchDatabase scratch(dm, ScratchDatabase::Kind::Kept);
+        DbBatch batch(dm.Connection());
         dm.StartTransaction();
         try {
             screen.SaveTo(1);
-            dm.Commit();
+            dm.Connection().CacheRows();
+            copy->LoadFrom(1);
         } catch (...) {
             dm.RollBack();
             throw;
         }
-        copy->LoadFrom(1);
+        dm.RollBack();
+        scratch.KeepForNextUse();
     } catch (const Exception& e) {
         throw Exception(SnapshotMismatch(screen).Message(), e.Detail());
     }

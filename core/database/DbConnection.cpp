@@ -180,7 +180,8 @@ void DbConnection::CountBatchIds(const QString& tableName, qint64 maxId)
 
 void DbConnection::CacheRows()
 {
-    if (mBatch && !mBatch->Rows)
+    // A cache a write or a rollback made stale is read anew.
+    if (mBatch && (!mBatch->Rows || mBatch->Rows->Stale()))
         mBatch->Rows = std::make_unique<DbRowCache>(mDb);
 }
 

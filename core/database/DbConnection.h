@@ -51,7 +51,8 @@ public:
     // without a batch.
     void CountBatchIds(const QString& tableName, qint64 maxId);
     // For the rest of the open batch, lookups (DbQuery with a DbLookup) are served from whole
-    // tables read once; any write or rollback ends that. Nothing without a batch.
+    // tables read once; any write or rollback ends that, until the next call. Nothing without
+    // a batch.
     void CacheRows();
     // The batch's row cache while it serves lookups, else null.
     DbRowCache* RowCache() const;

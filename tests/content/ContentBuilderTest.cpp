@@ -531,6 +531,39 @@ TEST_F(ContentBuilderTest, RegionTypeTheCardLacksOrAnUncopiableScreenEndsTheBuil
     EXPECT_TRUE(message.contains(QStringLiteral("Hall"))) << message.toStdString();
 }
 
+// Snapshots one after another share one scratch database, each leaving it empty: a copy holds
+// its own screen's rows alone, also after a copy that failed half way.
+TEST_F(ContentBuilderTest, SnapshotsInARowEachCopyTheirOwnScreen)
+{
+    const auto every = EveryKindScreen(Picture());
+    auto small = NewScreen();
+    AddKind<TWatchRegionInfo>(*AddProgram(*small, QStringLiteral("P")), rtWatch,
+                              QRect(0, 0, 32, 32), QStringLiteral("W"));
+    auto unsavable = NewScreen();
+    AddRegion(*AddProgram(*unsavable, QStringLiteral("P")), std::make_unique<UnsavableClock>(),
+              QRect(0, 0, 32, 16), QStringLiteral("C"));
+    const QList<QByteArray> everyFiles = Build(*every, {false, false})->Members();
+    const QList<QByteArray> smallFiles = Build(*small, {false, false})->Members();
+    const struct
+    {
+        const TLedFactory* screen;
+        const QList<QByteArray>* files; // null: the copy fails
+    } steps[] = {{every.get(), &everyFiles}, {small.get(), &smallFiles},
+                 {unsavable.get(), nullptr}, {every.get(), &everyFiles},
+                 {every.get(), &everyFiles}, {small.get(), &smallFiles}};
+    int step = 0;
+    for (const auto& s : steps) {
+        SCOPED_TRACE(step++);
+        if (!s.files) {
+            EXPECT_THROW(ContentBuilder::TakeSnapshot(*s.screen), Exception);
+            continue;
+        }
+        const ScreenSnapshot copy = ContentBuilder::TakeSnapshot(*s.screen);
+        EXPECT_EQ(copy->Programs().Count(), s.screen->Programs().Count());
+        EXPECT_EQ(Build(*copy, {false, false})->Members(), *s.files);
+    }
+}
+
 TEST_F(ContentBuilderTest, MissingPictureFileIsReportedAndItsRegionStillSent)
 {
     auto screen = NewScreen();
@@ -616,8 +649,8 @@ TEST_F(ContentBuilderTest, SnapshotKeepsTheRegionRectangleTheScreenShows)
     // The region is placed over the whole program, and the program's border is enabled later.
     auto screen = NewScreen();
     TProgramInfo* program = AddProgram(*screen, QStringLiteral("P"));
-    auto* clock = AddKind<TClockRegionInfo>(*program, rtClock, QRect(0, 0, 128, 32),
-                                            QStringLiteral("Clock"));
+    auto* clock =
+        AddKind<TClockRegionInfo>(*program, rtClock, QRect(0, 0, 128, 32), QStringLiteral("Clock"));
     program->FlashBorder()->SetStyle(1);
     program->FlashBorder()->SetStyleIndex(18);
     program->FlashBorder()->SetEnabled(true);
