@@ -41,16 +41,16 @@ int CeilPixels(double value)
 // over or through it, no background, outline or raised or lowered text, and a plain colour.
 bool DrawsAsBareGlyphs(const QTextCharFormat& format)
 {
-    if (format.fontUnderline() || format.underlineStyle() != QTextCharFormat::NoUnderline
-        || format.fontOverline() || format.fontStrikeOut())
+    if (format.fontUnderline() || format.underlineStyle() != QTextCharFormat::NoUnderline ||
+        format.fontOverline() || format.fontStrikeOut())
         return false;
-    if (format.background().style() != Qt::NoBrush || format.isImageFormat()
-        || format.objectType() != QTextFormat::NoObject)
+    if (format.background().style() != Qt::NoBrush || format.isImageFormat() ||
+        format.objectType() != QTextFormat::NoObject)
         return false;
     if (format.hasProperty(QTextFormat::TextOutline) && format.textOutline().style() != Qt::NoPen)
         return false;
-    if (format.verticalAlignment() != QTextCharFormat::AlignNormal
-        || format.fontCapitalization() == QFont::SmallCaps)
+    if (format.verticalAlignment() != QTextCharFormat::AlignNormal ||
+        format.fontCapitalization() == QFont::SmallCaps)
         return false;
     const Qt::BrushStyle style = format.foreground().style();
     return style == Qt::NoBrush || style == Qt::SolidPattern;
@@ -63,13 +63,13 @@ bool IsPlainLeftToRight(const QString& text)
 {
     for (qsizetype i = 0; i < text.size(); ++i) {
         char32_t code = text.at(i).unicode();
-        if (QChar::isHighSurrogate(code) && i + 1 < text.size()
-            && text.at(i + 1).isLowSurrogate()) {
+        if (QChar::isHighSurrogate(code) && i + 1 < text.size() &&
+            text.at(i + 1).isLowSurrogate()) {
             code = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
             ++i;
         }
-        if (code == QChar::LineSeparator || code == QChar::ParagraphSeparator
-            || code == QChar::ObjectReplacementCharacter)
+        if (code == QChar::LineSeparator || code == QChar::ParagraphSeparator ||
+            code == QChar::ObjectReplacementCharacter)
             return false;
         switch (QChar::direction(code)) {
         case QChar::DirR:
@@ -110,7 +110,12 @@ struct TRichTextBoxConveter::Layout
         const QTextLayout* layout = nullptr; // its block's layout, valid until the next layout
         int index = 0;                       // its place in that layout
     };
-    enum class Mode { None, Wrapped, Strip };
+    enum class Mode
+    {
+        None,
+        Wrapped,
+        Strip
+    };
 
     const QTextDocument* source = nullptr;
     quint64 serial = 0;
@@ -226,6 +231,13 @@ struct TRichTextBoxConveter::Layout
     {
         if (mode == newMode && width == newWidth)
             return;
+        // The strip does not wrap, so its lines are the same at every width; where no line is
+        // placed by the width either, the strip measured without one is already laid out as it
+        // would be at this width, and laying it out again would only shape every glyph again.
+        if (mode == Mode::Strip && newMode == Mode::Strip && width < 0 && PlacedFromTheLeft()) {
+            width = newWidth;
+            return;
+        }
         QTextOption option = doc->defaultTextOption();
         if (newMode == Mode::Wrapped) {
             option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -240,6 +252,26 @@ struct TRichTextBoxConveter::Layout
         mode = newMode;
         width = newWidth;
         CollectLines();
+    }
+
+    // Whether every line starts at its block's left edge whatever the width: plain paragraphs
+    // (linesOnly), left to right, aligned to the left.
+    bool PlacedFromTheLeft() const
+    {
+        if (!linesOnly)
+            return false;
+        for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+            // A block's own alignment, else the document's, as the layout takes it.
+            const QTextBlockFormat format = block.blockFormat();
+            const Qt::Alignment alignment = format.hasProperty(QTextFormat::BlockAlignment)
+                                                ? format.alignment()
+                                                : doc->defaultTextOption().alignment();
+            const Qt::Alignment horizontal =
+                alignment & Qt::AlignHorizontal_Mask & ~Qt::AlignAbsolute;
+            if (block.textDirection() != Qt::LeftToRight || horizontal != Qt::AlignLeft)
+                return false;
+        }
+        return true;
     }
 
     void CollectLines()
@@ -349,9 +381,9 @@ struct TRichTextBoxConveter::Layout
         if (stripReady)
             return;
         stripReady = true;
-        const QTextOption::Flags shown = QTextOption::ShowTabsAndSpaces
-                                         | QTextOption::ShowLineAndParagraphSeparators
-                                         | QTextOption::SuppressColors;
+        const QTextOption::Flags shown = QTextOption::ShowTabsAndSpaces |
+                                         QTextOption::ShowLineAndParagraphSeparators |
+                                         QTextOption::SuppressColors;
         stripByGlyphs = linesOnly && !lines.empty() && !(doc->defaultTextOption().flags() & shown);
         struct BlockRanges
         {
@@ -364,8 +396,8 @@ struct TRichTextBoxConveter::Layout
             if (!block.layout())
                 continue;
             BlockRanges entry{block,
-                              block.textDirection() != Qt::RightToLeft
-                                  && IsPlainLeftToRight(block.text()),
+                              block.textDirection() != Qt::RightToLeft &&
+                                  IsPlainLeftToRight(block.text()),
                               {}};
             if (!entry.plain)
                 stripByGlyphs = false;
@@ -406,15 +438,13 @@ struct TRichTextBoxConveter::Layout
                 if (!AddLineGlyphs(line, text, entry.ranges, *layout, left, stripByGlyphs,
                                    withStops)) {
                     for (const Range& range : entry.ranges) {
-                        if (range.from >= lineEnd
-                            || range.from + range.length <= line.textStart())
+                        if (range.from >= lineEnd || range.from + range.length <= line.textStart())
                             continue;
                         const QList<QGlyphRun> runs = line.glyphRuns(range.from, range.length);
                         if (stripByGlyphs)
                             AddPieces(runs, range.color, left);
                         if (withStops)
-                            AddStops(line, runs, text, range.from, range.length, *layout,
-                                     textEnd);
+                            AddStops(line, runs, text, range.from, range.length, *layout, textEnd);
                     }
                 }
                 strip.endPiece = pieces.size();
@@ -433,9 +463,8 @@ struct TRichTextBoxConveter::Layout
     // sorted by where they stand are its characters one for one (tabs have none, a character
     // beyond 16 bits has one), which is how a left-to-right line of plain glyphs stands. False,
     // with nothing added, where the glyphs cannot be matched to the characters so.
-    bool AddLineGlyphs(const QTextLine& line, const QString& text,
-                       const std::vector<Range>& ranges, const QTextLayout& layout, double left,
-                       bool withPieces, bool withStops)
+    bool AddLineGlyphs(const QTextLine& line, const QString& text, const std::vector<Range>& ranges,
+                       const QTextLayout& layout, double left, bool withPieces, bool withStops)
     {
         const QList<QGlyphRun> runs = line.glyphRuns();
         struct Glyph
@@ -462,8 +491,8 @@ struct TRichTextBoxConveter::Layout
         size_t at = 0;
         size_t range = 0;
         for (int i = line.textStart(); i < lineEnd && i < text.size(); ++i) {
-            if (text.at(i) == QLatin1Char('\t')
-                || (i > 0 && text.at(i).isLowSurrogate() && text.at(i - 1).isHighSurrogate()))
+            if (text.at(i) == QLatin1Char('\t') ||
+                (i > 0 && text.at(i).isLowSurrogate() && text.at(i - 1).isHighSurrogate()))
                 continue;
             if (at == glyphs.size())
                 return false;
@@ -480,9 +509,8 @@ struct TRichTextBoxConveter::Layout
         // Glyphs standing at the same place in different runs keep no order of their own: if
         // their colours differ, which colour goes with which glyph is not known.
         for (size_t j = 1; j < glyphs.size(); ++j) {
-            if (glyphs[j].x == glyphs[j - 1].x && glyphs[j].run != glyphs[j - 1].run
-                && ranges[size_t(glyphs[j].range)].color
-                       != ranges[size_t(glyphs[j - 1].range)].color)
+            if (glyphs[j].x == glyphs[j - 1].x && glyphs[j].run != glyphs[j - 1].run &&
+                ranges[size_t(glyphs[j].range)].color != ranges[size_t(glyphs[j - 1].range)].color)
                 return false;
         }
         if (withStops) {
@@ -498,9 +526,8 @@ struct TRichTextBoxConveter::Layout
             const Glyph& first = glyphs[j];
             const QColor& color = ranges[size_t(first.range)].color;
             size_t end = j + 1;
-            while (end < glyphs.size() && end - j < size_t(kPieceGlyphs)
-                   && glyphs[end].run == first.run
-                   && ranges[size_t(glyphs[end].range)].color == color)
+            while (end < glyphs.size() && end - j < size_t(kPieceGlyphs) &&
+                   glyphs[end].run == first.run && ranges[size_t(glyphs[end].range)].color == color)
                 ++end;
             const QGlyphRun& run = runs[first.run];
             const QRawFont font = run.rawFont();
@@ -536,8 +563,8 @@ struct TRichTextBoxConveter::Layout
     static double GlyphReach(const QRawFont& font)
     {
         return std::max(2 * font.maxCharWidth() + font.ascent() + font.descent(),
-                        3 * font.pixelSize())
-               + 2;
+                        3 * font.pixelSize()) +
+               2;
     }
 
     void AddPieces(const QList<QGlyphRun>& runs, const QColor& color, double left)
@@ -584,9 +611,8 @@ struct TRichTextBoxConveter::Layout
             while (pieceEnd < end && text.at(pieceEnd) != QLatin1Char('\t'))
                 ++pieceEnd;
             if (pieceEnd > piece) {
-                AddPieceStops(pieceEnd - piece == length
-                                  ? runs
-                                  : line.glyphRuns(piece, pieceEnd - piece),
+                AddPieceStops(pieceEnd - piece == length ? runs
+                                                         : line.glyphRuns(piece, pieceEnd - piece),
                               text, piece, pieceEnd - piece, layout, textEnd);
             }
             if (pieceEnd < end) { // a tab
@@ -664,10 +690,9 @@ struct TRichTextBoxConveter::Layout
             } else {
                 const CursorStop& left = stops[at];
                 const CursorStop& right = stops[at + 1];
-                if (layout.nextCursorPosition(left.position) == right.position
-                    && right.x >= left.x)
-                    borders[size_t(i)] = x <= (left.x + right.x) / 2 ? left.position
-                                                                     : right.position;
+                if (layout.nextCursorPosition(left.position) == right.position && right.x >= left.x)
+                    borders[size_t(i)] =
+                        x <= (left.x + right.x) / 2 ? left.position : right.position;
                 else
                     borders[size_t(i)] = line.xToCursor(x);
             }
@@ -765,9 +790,9 @@ int TRichTextBoxConveter::Paginate(const TRichTextSource& source, int width, boo
     while (first < lines.size()) {
         size_t last = first; // inclusive
         if (!singleLine) {
-            while (last + 1 < lines.size()
-                   && lines[last + 1].top + lines[last + 1].height - lines[first].top
-                          <= height + kEpsilon)
+            while (last + 1 < lines.size() &&
+                   lines[last + 1].top + lines[last + 1].height - lines[first].top <=
+                       height + kEpsilon)
                 ++last;
         }
         ++count;
@@ -852,10 +877,14 @@ int TRichTextBoxConveter::VerticalOffset(const TRtfPageInfo& page, int bitmapHei
 int TRichTextBoxConveter::VerticalOffset(int alignment, int used, int bitmapHeight)
 {
     switch (alignment) {
-    case vaTop: return 0;
-    case vaCenter: return (bitmapHeight - used) / 2; // a taller text moves up
-    case vaBottom: return bitmapHeight - used;
-    default: ThrowBadAlignment();
+    case vaTop:
+        return 0;
+    case vaCenter:
+        return (bitmapHeight - used) / 2; // a taller text moves up
+    case vaBottom:
+        return bitmapHeight - used;
+    default:
+        ThrowBadAlignment();
     }
 }
 
@@ -874,8 +903,8 @@ QImage TRichTextBoxConveter::PageImage(const TRichTextSource& source, int width,
 {
     if (vertAlignment < vaTop || vertAlignment > vaBottom)
         ThrowBadAlignment();
-    if (mPages.IsEmpty() || pageNumber < 1 || pageNumber > mPages.Count() || width <= 0
-        || height <= 0)
+    if (mPages.IsEmpty() || pageNumber < 1 || pageNumber > mPages.Count() || width <= 0 ||
+        height <= 0)
         return QImage();
     TRtfPageInfo& page = *mPages[pageNumber - 1];
     page.VertAlignment = std::uint8_t(vertAlignment);
@@ -907,8 +936,7 @@ TLedBitmap TRichTextBoxConveter::RenderStripSlice(const TRichTextSource& source,
                                                   int vertAlignment, int sliceNumber, int height)
 {
     const QImage slice = StripSliceShare(source, width, vertAlignment, sliceNumber, height);
-    return slice.isNull() ? TLedBitmap()
-                          : TLedBitmap(slice.convertToFormat(QImage::Format_ARGB32));
+    return slice.isNull() ? TLedBitmap() : TLedBitmap(slice.convertToFormat(QImage::Format_ARGB32));
 }
 
 QImage TRichTextBoxConveter::StripSlice(const TRichTextSource& source, int width, int vertAlignment,
@@ -941,8 +969,8 @@ QImage TRichTextBoxConveter::StripSliceShare(const TRichTextSource& source, int 
                            mTile.stripWidth == count * width && mTile.sliceWidth == width &&
                            mTile.height == height && mTile.offset == offset &&
                            mTile.backColor == back;
-    if (!sameStrip || sliceNumber < mTile.firstSlice
-        || sliceNumber >= mTile.firstSlice + mTile.slices) {
+    if (!sameStrip || sliceNumber < mTile.firstSlice ||
+        sliceNumber >= mTile.firstSlice + mTile.slices) {
         // A tile of about kTileWidth pixels of whole slices, starting at the asked slice.
         const int perTile = std::max(1, kTileWidth / width);
         mTile.document = source.Document;

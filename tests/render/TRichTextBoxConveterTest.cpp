@@ -106,13 +106,13 @@ TEST_F(TRichTextBoxConveterTest, PagesCoverTheTextWithWholeLines)
         int pages; // 16 px characters: width / 16 per line
     };
     const Case cases[] = {
-        {128, 3 * line + 1, 5},   // 13 lines, 3 per page
-        {128, 3 * line, 5},       // exactly three lines fit
-        {128, 3 * line - 1, 7},   // only two fit
-        {64, 16 * line, 2},       // 25 lines, 16 per page
-        {1700, line, 1},          // one line
-        {128, line - 4, 13},      // every line taller than the page: one line per page
-        {8, 10 * line, 10},       // narrower than a character: one character per line
+        {128, 3 * line + 1, 5}, // 13 lines, 3 per page
+        {128, 3 * line, 5},     // exactly three lines fit
+        {128, 3 * line - 1, 7}, // only two fit
+        {64, 16 * line, 2},     // 25 lines, 16 per page
+        {1700, line, 1},        // one line
+        {128, line - 4, 13},    // every line taller than the page: one line per page
+        {8, 10 * line, 10},     // narrower than a character: one character per line
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
@@ -183,9 +183,9 @@ TEST_F(TRichTextBoxConveterTest, StripSlicesAndTailWidth)
         int tail;
     };
     const Case cases[] = {
-        {20, 64, 5, 0},    // 320 px in 64 px slices
-        {21, 64, 6, 48},   // 336 px: 48 px left in the last slice
-        {3, 128, 1, 80},   // fits in one slice
+        {20, 64, 5, 0},  // 320 px in 64 px slices
+        {21, 64, 6, 48}, // 336 px: 48 px left in the last slice
+        {3, 128, 1, 80}, // fits in one slice
         {2000, 128, 250, 0},
     };
     for (const Case& c : cases) {
@@ -267,8 +267,7 @@ TEST_F(TRichTextBoxConveterTest, LongMixedStripJoinsIntoTheWholeLine)
                         "gone\\strike0  "),
          60000, true},
         {"right-to-left text among left-to-right text",
-         QStringLiteral("\\f1\\cf2 \\u1513?\\u1500?\\u1493?\\u1501? \\cf1 abc 123 "),
-         60000, false},
+         QStringLiteral("\\f1\\cf2 \\u1513?\\u1500?\\u1493?\\u1501? \\cf1 abc 123 "), 60000, false},
         {"composed marks and ligatures",
          QStringLiteral("\\f1\\cf1 e\\u769?e office \\cf2 ffi\\f0\\u27426?\\tab "), 16000, true},
         {"glyphs wider than a slice", QStringLiteral("\\f0\\fs192\\cf1 \\u27426?\\cf2 W"), 6000,
@@ -315,8 +314,8 @@ TEST_F(TRichTextBoxConveterTest, LongMixedStripJoinsIntoTheWholeLine)
                 }
             }
         }
-        EXPECT_EQ(firstDifference, -1) << "first column that differs (slice "
-                                       << firstDifference / width + 1 << ")";
+        EXPECT_EQ(firstDifference, -1)
+            << "first column that differs (slice " << firstDifference / width + 1 << ")";
         // The slices hand on their characters without a gap, from the first to the last.
         const int characters = edit.document()->characterCount() - 1;
         int next = strip.Pages()[0]->FirstChar;
@@ -331,6 +330,50 @@ TEST_F(TRichTextBoxConveterTest, LongMixedStripJoinsIntoTheWholeLine)
             EXPECT_EQ(strip.Pages()[0]->FirstChar, 0);
             EXPECT_EQ(next, characters);
         }
+    }
+}
+
+// A strip is measured before its width is known; text whose lines start at the left whatever the
+// width keeps that layout, other text is laid out again at the strip's width. Either way the
+// slices join into the line of a page as wide as the strip.
+TEST_F(TRichTextBoxConveterTest, StripOfEveryAlignmentJoinsIntoAPageAsWideAsTheStrip)
+{
+    const QString cjk = testsupport::PinnedCjkFamily();
+    const QString latin = testsupport::PinnedLatinFamily();
+    struct Case
+    {
+        const char* name;
+        const char* paragraph;
+    };
+    const Case cases[] = {
+        {"no alignment", ""}, {"left", "\\ql"},  {"left, indented", "\\ql\\li300\\fi120"},
+        {"centred", "\\qc"},  {"right", "\\qr"}, {"justified", "\\qj"},
+    };
+    const int width = 50;
+    const int height = 24;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        edit.SetRTF(
+            QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil %1;}{\\f1\\fswiss %2;}}"
+                           "{\\colortbl ;\\red255\\green0\\blue0;\\red0\\green255"
+                           "\\blue0;}\\pard%3\\f0\\fs24\\cf1 \\u27426?\\u-28722? \\f1\\cf2\\b Bold"
+                           "\\b0  \\u20809?\\f0\\cf1 \\u27426?\\u20809?\\tab W\\u27426?}")
+                .arg(cjk, latin, QLatin1String(c.paragraph)));
+        TRichTextBoxConveter strip;
+        const int slices = strip.CountStripPages(edit, width, height);
+        ASSERT_GT(slices, 2);
+        QImage joined(slices * width, height, QImage::Format_RGB32);
+        {
+            QPainter painter(&joined);
+            for (int i = 1; i <= slices; ++i)
+                painter.drawImage((i - 1) * width, 0,
+                                  strip.RenderStripSlice(edit, width, vaTop, i, height));
+        }
+        TRichTextBoxConveter page;
+        ASSERT_EQ(page.Paginate(edit, slices * width, false, height), 1);
+        const QImage whole = page.RenderPage(edit, slices * width, vaTop, 1, height);
+        EXPECT_FALSE(LitRows(whole).isEmpty());
+        EXPECT_EQ(joined, whole.convertToFormat(QImage::Format_RGB32));
     }
 }
 
@@ -384,8 +427,8 @@ TEST_F(TRichTextBoxConveterTest, SliceHandedOutKeepsItsPixels)
     QImage first = converter.StripSlice(edit, width, vaCenter, 1, 16);
     const QImage drawn = first.copy();
     ASSERT_FALSE(LitRows(drawn.convertToFormat(QImage::Format_RGB32)).isEmpty());
-    EXPECT_EQ(converter.RenderStripSlice(edit, width, vaCenter, 1, 16).convertToFormat(
-                  QImage::Format_RGB888),
+    EXPECT_EQ(converter.RenderStripSlice(edit, width, vaCenter, 1, 16)
+                  .convertToFormat(QImage::Format_RGB888),
               drawn);
     // The first slice of the next tile, as wide as the first one.
     const QImage next = converter.StripSlice(edit, width, vaCenter, 16384 / width + 1, 16);
@@ -506,4 +549,3 @@ TEST(TRichTextBoxConveterUnits, TwipsAndPixels)
     EXPECT_EQ(TRichTextBoxConveter::TwipsToPixels(250, 96), 16); // truncated
     EXPECT_EQ(TRichTextBoxConveter::PixelsToTwips(1, 120), 12);
 }
-
