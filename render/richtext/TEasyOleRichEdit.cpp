@@ -60,17 +60,23 @@ void TEasyOleRichEdit::SetRTF(const QString& rtf)
     CheckRead(RtfReader::Read(TextDecoder::EncodeLegacy(rtf), document()));
 }
 
+QString TEasyOleRichEdit::RefusalText(RtfReader::Result result)
+{
+    if (result == RtfReader::Result::Read)
+        return QString();
+    return TLanguageHandler::Current().GetMessageFmt(
+        QStringLiteral("RtfTablesTooLarge"),
+        QString::fromUtf8("富文本中的表格超过 %d 行或 %d 个单元格，不予读取。"),
+        {RtfReader::kMaxTableRows, RtfReader::kMaxTableCells});
+}
+
 void TEasyOleRichEdit::CheckRead(RtfReader::Result result)
 {
     if (result == RtfReader::Result::Read)
         return;
-    throw Exception(TLanguageHandler::Current().GetMessageFmt(
-                        QStringLiteral("RtfTablesTooLarge"),
-                        QString::fromUtf8("富文本中的表格超过 %d 行或 %d 个单元格，不予读取。"),
-                        {RtfReader::kMaxTableRows, RtfReader::kMaxTableCells}),
-                    result == RtfReader::Result::TooManyTableRows
-                        ? QStringLiteral("too many table rows")
-                        : QStringLiteral("too many table cells"));
+    throw Exception(RefusalText(result), result == RtfReader::Result::TooManyTableRows
+                                             ? QStringLiteral("too many table rows")
+                                             : QStringLiteral("too many table cells"));
 }
 
 QString TEasyOleRichEdit::SelectedRTF() const

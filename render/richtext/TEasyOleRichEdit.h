@@ -60,6 +60,8 @@ public:
     static int LineSpacePixelsToTwips(int pixels) { return pixels * 1440 / 96; }
     static int LineSpaceTwipsToPixels(int twips) { return twips * 96 / 1440; }
 
+    // What the user is told of RTF the reader refused; empty for RTF it read.
+    static QString RefusalText(RtfReader::Result result);
     // Raises the Exception the user sees for RTF the reader refused; nothing for RTF it read.
     static void CheckRead(RtfReader::Result result);
 

@@ -34,13 +34,22 @@ void RtfEditorSession::SetNewMode(bool isNew)
 {
     mIsNew = isNew;
     if (isNew) {
+        SetLoadFailure(QString());
         mEdit.clear();
         mEdit.SetVertAlignment(vaCenter);
     }
 }
 
+void RtfEditorSession::SetLoadFailure(const QString& failure)
+{
+    mLastLoadFailure = failure;
+    mEdit.setReadOnly(!failure.isEmpty());
+}
+
 void RtfEditorSession::TextChanged()
 {
+    if (!mLastLoadFailure.isEmpty())
+        return;
     mModified = true;
     if (mIsNew)
         Save();
@@ -80,6 +89,9 @@ bool RtfEditorSession::Save()
         entry = CurrentRtfEntry();
         if (!entry)
             return true;
+        // The editor is empty when the file could not be read: the file keeps its text.
+        if (!mLastLoadFailure.isEmpty())
+            return true;
         if (mModified) {
             const QString current = entry->GetFullFileName();
             if (ProjectPaths::IsInsideProject(current)) {
@@ -113,14 +125,26 @@ bool RtfEditorSession::Save()
 
 bool RtfEditorSession::LoadRtfFile(const QString& fileName)
 {
+    SetLoadFailure(QString());
     mEdit.clear();
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        TLogHandler::Log(QStringLiteral("Rich text \"%1\" not read: %2")
-                             .arg(fileName, file.errorString()));
+    if (!file.exists()) {
+        // Nothing is stored yet: the text typed becomes the file's.
+        TLogHandler::Log(
+            QStringLiteral("Rich text \"%1\" not read: it does not exist").arg(fileName));
         return false;
     }
-    RtfReader::Read(file.readAll(), mEdit.document());
+    QString failure;
+    if (!file.open(QIODevice::ReadOnly))
+        failure = file.errorString();
+    else
+        failure = TEasyOleRichEdit::RefusalText(RtfReader::Read(file.readAll(), mEdit.document()));
+    if (!failure.isEmpty()) {
+        TLogHandler::Log(QStringLiteral("Rich text \"%1\" not read: %2").arg(fileName, failure));
+        mEdit.clear();
+        SetLoadFailure(failure);
+        return false;
+    }
     QTextCursor cursor = mEdit.textCursor();
     cursor.clearSelection();
     cursor.movePosition(QTextCursor::Start);

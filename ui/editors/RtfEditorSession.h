@@ -37,6 +37,7 @@ public:
 
     // Every change of the text: marked modified; a new document is saved at once (its first
     // real change creates the file and the entry); the region's content follows the editor.
+    // Nothing after a load that failed: the editor does not hold the file's text.
     void TextChanged();
     // The editor's vertical alignment (0 top, 1 centre, 2 bottom); with a region also the
     // current entry's, which marks the region modified, then the change handling.
@@ -47,14 +48,19 @@ public:
     // An edited one goes to its entry's file when modified; an entry file outside the project
     // folder is never written: the text goes to a copy inside it, which the entry then names.
     // The entry keeps the editor's vertical alignment; the notice follows; new mode ends.
+    // After a load that failed nothing is written and no notice follows.
     // False when a file could not be written (LastSaveFailure names it); nothing is lost then:
     // the text stays in the editor, still modified.
     bool Save();
     const QString& LastSaveFailure() const { return mLastSaveFailure; }
 
-    // Replaces the editor's text with the file (RTF or plain text) and empties the selection;
-    // false (editor left empty) when the file cannot be read.
+    // Replaces the editor's text with the file (RTF or plain text) and empties the selection.
+    // False when the file does not exist (the editor is left empty, its text may become the
+    // file's) or when it exists but cannot be opened or its RTF is refused (LastLoadFailure
+    // says why): the editor is then left empty and read-only, and neither a change nor a save
+    // touches the file, which keeps the text it holds. New mode or the next load ends it.
     bool LoadRtfFile(const QString& fileName);
+    const QString& LastLoadFailure() const { return mLastLoadFailure; }
     // Writes the editor's text as RTF, whole or not at all; false on failure.
     bool SaveRtfFile(const QString& fileName) const;
 
@@ -64,6 +70,7 @@ public:
 
 private:
     TRtfRegion* CurrentRtfEntry() const;
+    void SetLoadFailure(const QString& failure);
 
     TEasyOleRichEdit& mEdit;
     TPictureRegionInfo* mRegion = nullptr;
@@ -71,4 +78,5 @@ private:
     bool mModified = false;
     SavedHandler mOnSaved;
     QString mLastSaveFailure;
+    QString mLastLoadFailure;
 };

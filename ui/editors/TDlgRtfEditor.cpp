@@ -172,12 +172,23 @@ void TDlgRtfEditor::SetOnSaved(RtfEditorSession::SavedHandler handler)
     mSession.SetOnSaved(std::move(handler));
 }
 
-void TDlgRtfEditor::LoadRtfFile(const QString& fileName)
+bool TDlgRtfEditor::LoadRtfFile(const QString& fileName)
 {
     mSuppress = true;
     mSession.LoadRtfFile(fileName);
     mSuppress = false;
     RefreshToolBar();
+    if (mSession.LastLoadFailure().isEmpty())
+        return true;
+    ShowWarning(this, NotReadText(fileName, mSession.LastLoadFailure()), windowTitle());
+    return false;
+}
+
+QString TDlgRtfEditor::NotReadText(const QString& fileName, const QString& reason)
+{
+    return TLanguageHandler::Current().GetTextFmt(
+        kSection, QStringLiteral("LoadFail"),
+        QString::fromUtf8("未能读取文件 %s（%s），该文件保持原样，未作修改。"), {fileName, reason});
 }
 
 bool TDlgRtfEditor::Save()
@@ -307,7 +318,15 @@ void TDlgRtfEditor::ImportWordFile()
     // Loading the converted text is the document's first change: in new mode it makes the file
     // and the entry at once.
     mSuppress = true;
-    RtfReader::Read(result.rtf, mEdit->document());
+    const QString refusal =
+        TEasyOleRichEdit::RefusalText(RtfReader::Read(result.rtf, mEdit->document()));
+    if (!refusal.isEmpty()) {
+        // Nothing of the document is taken: no file and no entry are made of it.
+        mEdit->clear();
+        mSuppress = false;
+        ShowWarning(this, NotReadText(document, refusal), windowTitle());
+        return;
+    }
     WordRtfImport::ApplyScreenColours(*mEdit->document(), ColorMode());
     mSuppress = false;
     TextChanged();

@@ -40,8 +40,10 @@ public:
     void SetImportFile(const QString& fileName) { mImportFile = fileName; }
     void SetOnSaved(RtfEditorSession::SavedHandler handler);
 
-    // Errors are logged and leave the editor empty.
-    void LoadRtfFile(const QString& fileName);
+    // A file that exists but cannot be opened, or whose RTF is refused, is said so (the file
+    // stays as it is) and leaves the editor empty and read-only: false, the editor is not to
+    // be shown. A missing file leaves it empty (true: the text typed becomes the file's).
+    bool LoadRtfFile(const QString& fileName);
     bool SaveRtfFile(const QString& fileName) const { return mSession.SaveRtfFile(fileName); }
     // Saves as closing does (a failure is shown).
     bool Save();
@@ -80,6 +82,8 @@ private:
     void TextChanged();
     void ShowEditorMenu(const QPoint& position);
     void SetBusy(bool busy);
+    // The warning for a file whose text was not read, with the reason.
+    static QString NotReadText(const QString& fileName, const QString& reason);
 
     TEasyOleRichEdit* mEdit = nullptr;
     RtfEditorSession mSession;

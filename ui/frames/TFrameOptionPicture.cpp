@@ -550,7 +550,9 @@ void TFrameOptionPicture::OpenEntry(int index)
             return;
         mRtfEditor->SetRegion(mRegion);
         mRtfEditor->SetNewMode(false);
-        mRtfEditor->LoadRtfFile(decision.file);
+        // A text that was not read is said so; an empty editor is not shown over it.
+        if (!mRtfEditor->LoadRtfFile(decision.file))
+            return;
         RunDialog(*mRtfEditor);
         RefreshRegion();
         return;

@@ -21,7 +21,9 @@ QString Text(const char* key, const char16_t* text)
     return TLanguageHandler::Current().GetText(kSection, QLatin1String(key), QString::fromUtf16(text));
 }
 
-// A rich-text entry's file shows something. A file that cannot be read counts as empty.
+// A rich-text entry's file shows something. A file that cannot be opened counts as empty. One
+// whose RTF the reader refuses counts as content: it is not empty, and its build then fails
+// with the reader's reason instead of sending an empty page in its place.
 bool RichTextFileHasContent(const QString& fileName)
 {
     QFile file(fileName);
@@ -32,7 +34,8 @@ bool RichTextFileHasContent(const QString& fileName)
         return false;
     QTextDocument document;
     try {
-        RtfReader::Read(bytes, &document);
+        if (RtfReader::Read(bytes, &document) != RtfReader::Result::Read)
+            return true;
     } catch (...) {
         return false;
     }

@@ -8,6 +8,7 @@
 #include "platform/rtf/RtfReader.h"
 #include "render/richtext/TEasyOleRichEdit.h"
 #include "tests/support/FakeMessageBoxService.h"
+#include "tests/ui/RefusedRtf.h"
 #include "tests/ui/editors/EditorTestSupport.h"
 
 #include <QDir>
@@ -243,23 +244,41 @@ TEST_F(RtfEditorTest, WordImportLoadsTheTextAndMakesTheEntry)
 
 TEST_F(RtfEditorTest, FailedWordImportWarnsByNameAndAddsNothing)
 {
-    auto office = std::make_shared<StubOffice>();
-    office->fail = true;
-    editor->SetOfficeConverter(office);
-    const QString document = mOutside.File(QStringLiteral("broken.doc"));
-    Write(document, "junk");
-    editor->SetRegion(probe.region.get());
-    editor->SetNewMode(true);
-    editor->SetImportFile(document);
-    editor->show();
-    editor->ImportWordFile();
-    ASSERT_EQ(boxes.Shown().size(), 1);
-    EXPECT_EQ(boxes.Last().icon, MessageBoxService::Icon::Warning);
-    EXPECT_TRUE(boxes.Last().text.contains(document));
-    EXPECT_TRUE(boxes.Last().text.contains(QStringLiteral("could not open")));
-    editor->reject();
-    EXPECT_EQ(probe.region->Entries().Count(), 0);
-    EXPECT_TRUE(saved.empty());
+    struct Case
+    {
+        const char* name;
+        bool officeFails;
+        const char16_t* reason;
+    };
+    const Case cases[] = {
+        {"the office fails", true, u"could not open"},
+        {"the reader refuses the converted text", false, u"50000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.Clear();
+        auto office = std::make_shared<StubOffice>();
+        office->fail = c.officeFails;
+        office->rtf = RefusedRtf();
+        editor->SetOfficeConverter(office);
+        const QString document = mOutside.File(QStringLiteral("broken.doc"));
+        Write(document, "junk");
+        editor->SetRegion(probe.region.get());
+        editor->SetNewMode(true);
+        editor->SetImportFile(document);
+        editor->show();
+        editor->ImportWordFile();
+        ASSERT_EQ(boxes.Shown().size(), 1);
+        EXPECT_EQ(boxes.Last().icon, MessageBoxService::Icon::Warning);
+        EXPECT_TRUE(boxes.Last().text.contains(document));
+        EXPECT_TRUE(boxes.Last().text.contains(QString::fromUtf16(c.reason)))
+            << boxes.Last().text.toStdString();
+        EXPECT_TRUE(editor->Editor()->document()->isEmpty());
+        editor->reject();
+        EXPECT_EQ(probe.region->Entries().Count(), 0);
+        EXPECT_EQ(ProjectFileCount(), 0);
+        EXPECT_TRUE(saved.empty());
+    }
 }
 
 namespace {
@@ -550,4 +569,37 @@ TEST_F(RtfEditorTest, TextThatCannotBeWrittenStaysInTheOpenWindow)
     EXPECT_FALSE(editor->isVisible());
     EXPECT_TRUE(Read(lost).contains("keep me"));
     ASSERT_EQ(saved.size(), 1u);
+}
+
+TEST_F(RtfEditorTest, StoredTextTheReaderRefusesIsSaidAndNeverWrittenOver)
+{
+    const QByteArray refused = RefusedRtf();
+    const QString stored = Project(QStringLiteral("tables.rtf"));
+    Write(stored, refused);
+    probe.region->AddRtfRegion(rtfRtf, stored, false, false);
+    editor->SetRegion(probe.region.get());
+    editor->SetNewMode(false);
+    EXPECT_FALSE(editor->LoadRtfFile(stored));
+    ASSERT_EQ(boxes.Shown().size(), 1);
+    EXPECT_EQ(boxes.Last().icon, MessageBoxService::Icon::Warning);
+    EXPECT_TRUE(boxes.Last().text.contains(stored)) << boxes.Last().text.toStdString();
+    EXPECT_TRUE(boxes.Last().text.contains(QStringLiteral("50000")));
+    EXPECT_FALSE(editor->Session().LastLoadFailure().isEmpty());
+    EXPECT_TRUE(editor->Editor()->isReadOnly());
+
+    // Shown anyway, nothing that happens to the empty editor reaches the file or the entry.
+    editor->show();
+    Type(*editor, QStringLiteral("typed"));
+    EXPECT_FALSE(editor->Modified());
+    editor->Session().SetModified(true);
+    editor->reject();
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_EQ(Read(stored), refused);
+    EXPECT_EQ(probe.region->GetCurrentRtfRegion()->GetFullFileName(), stored);
+    EXPECT_TRUE(saved.empty());
+
+    // A new document is the user's own again.
+    editor->SetNewMode(true);
+    EXPECT_FALSE(editor->Editor()->isReadOnly());
+    EXPECT_TRUE(editor->Session().LastLoadFailure().isEmpty());
 }

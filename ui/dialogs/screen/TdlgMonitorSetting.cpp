@@ -5,6 +5,7 @@
 #include "core/helpers/MessageBoxService.h"
 #include "core/language/TLanguageHandler.h"
 #include "platform/rtf/RtfReader.h"
+#include "render/richtext/TEasyOleRichEdit.h"
 #include "ui/controls/TEasySpinEdit.h"
 #include "ui/controls/TEasySpinFloatEdit.h"
 #include "ui/dialogs/screen/TDlgScanSet.h"
@@ -99,9 +100,13 @@ void ShowRichText(QTextEdit* view, const QByteArray& bytes)
     view->clear();
     if (bytes.isEmpty())
         return;
-    if (RtfReader::IsRtf(bytes))
-        RtfReader::Read(bytes, view->document());
-    else
+    if (RtfReader::IsRtf(bytes)) {
+        // A refused description shows why it is not shown; the file is only ever read.
+        const QString refusal =
+            TEasyOleRichEdit::RefusalText(RtfReader::Read(bytes, view->document()));
+        if (!refusal.isEmpty())
+            view->setPlainText(refusal);
+    } else
         view->setPlainText(QString::fromUtf8(bytes));
 }
 

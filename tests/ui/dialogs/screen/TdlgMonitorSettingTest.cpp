@@ -8,6 +8,7 @@
 #include "core/config/TSystemConfigHandler.h"
 #include "tests/support/FakeMessageBoxService.h"
 #include "tests/support/TempFolder.h"
+#include "tests/ui/RefusedRtf.h"
 #include "tests/ui/dialogs/card/CardDialogTestSupport.h"
 #include "ui/dialogs/screen/TDlgScanSet.h"
 
@@ -206,6 +207,26 @@ TEST_F(TdlgMonitorSettingTest, DescriptionFileNamesStayInsideTheConfigFolder)
     TdlgMonitorSetting dialog(&mScreen, true, nullptr, &mInstall.Config(), &mInstall.Models());
     dialog.show();
     EXPECT_TRUE(Find<QTextEdit>(dialog, "edtCardParams")->toPlainText().contains(QStringLiteral("MA2 card")));
+}
+
+TEST_F(TdlgMonitorSettingTest, ADescriptionTheReaderRefusesSaysSoInItsPlace)
+{
+    const QByteArray refused = RefusedRtf();
+    const QString config = TSystemConfigHandler::GetConfigPath();
+    for (const char* name : {"MA2_zh-CN.rtf", "parms_zh-CN.rtf"}) {
+        QFile file(config + QLatin1String(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(refused);
+    }
+    TdlgMonitorSetting dialog(&mScreen, true, nullptr, &mInstall.Config(), &mInstall.Models());
+    dialog.show();
+    for (const char* name : {"edtCardParams", "edtCardAdvancedParams"}) {
+        SCOPED_TRACE(name);
+        const QString shown = Find<QTextEdit>(dialog, name)->toPlainText();
+        EXPECT_TRUE(shown.contains(QStringLiteral("50000"))) << shown.toStdString();
+        EXPECT_FALSE(shown.contains(QStringLiteral("Stored text")));
+    }
+    EXPECT_TRUE(mBoxes.Shown().isEmpty());
 }
 
 TEST_F(TdlgMonitorSettingTest, BoardTypesEditAndDeleteOnlyTheirOwnSets)

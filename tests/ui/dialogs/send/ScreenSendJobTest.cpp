@@ -7,8 +7,11 @@
 #include "content/cardfiles/SCFBinaryFile.h"
 #include "content/cardfiles/SEFBinaryFile.h"
 #include "core/helpers/ModelThread.h"
+#include "model/regions/TPictureRegionInfo.h"
 #include "tests/support/ShippedLanguage.h"
+#include "tests/ui/RefusedRtf.h"
 #include "tests/ui/dialogs/send/SendTestSupport.h"
+#include "ui/mainwindow/TSendActions.h"
 
 #include <gtest/gtest.h>
 
@@ -207,6 +210,35 @@ TEST_F(ScreenSendJobTest, AScanToolSetNeedsACardOfVersionThree)
         EXPECT_EQ(card.Card().ReceivedFile(QStringLiteral("ALL.SEF")), extension.MakeBytes());
         EXPECT_TRUE(card.Card().RequestSequence().contains(QStringLiteral("10:ALL.SEF@0")));
     }
+}
+
+TEST_F(ScreenSendJobTest, ARichTextTheReaderRefusesFailsTheSendWithItsReason)
+{
+    CardOnLink card(Link::Udp, mScreen->Settings());
+    ASSERT_TRUE(card.Ready());
+    const QString file = mInstallation.Folder().File(QStringLiteral("tables.rtf"));
+    sendtest::WriteFile(file, RefusedRtf());
+    auto* picture =
+        static_cast<TPictureRegionInfo*>(mScreen->Programs().GetItem(0)->Regions().GetItem(0));
+    picture->DeleteCurrent();
+    ASSERT_EQ(picture->Entries().Count(), 0);
+    picture->AddRtfRegion(rtfRtf, file, false, false);
+
+    // The check before a send takes the refused text for content, not for an empty region...
+    EXPECT_TRUE(TSendActions::RegionHasContent(*picture));
+    int content = 0;
+    EXPECT_EQ(TSendActions::CountEmptyRegions(*mScreen, content), 0);
+    EXPECT_FALSE(picture->Empty());
+
+    // ...so the send fails with the reader's reason and sends no page in its place.
+    QStringList statuses;
+    const ScreenSendJob::Outcome outcome = Send(&statuses);
+    EXPECT_FALSE(outcome.Success);
+    EXPECT_TRUE(outcome.FailureText.contains(QStringLiteral("50000")))
+        << outcome.FailureText.toStdString();
+    EXPECT_FALSE(outcome.Built);
+    EXPECT_FALSE(outcome.ContentStarted);
+    EXPECT_TRUE(card.Card().ReceivedFile(QStringLiteral("ALL.SCF")).isEmpty());
 }
 
 TEST_F(ScreenSendJobTest, ADownloadThatFailsAfterTheScreenWentOffSaysWhereAndThatItIsOff)
