@@ -3,10 +3,11 @@
 
 #include "core/config/TSystemConfigHandler.h"
 
-void TGprsColonyCardGroupsInfo::Load(TSystemConfigHandler& config)
+bool TGprsColonyCardGroupsInfo::Load(TSystemConfigHandler& config, QString* error)
 {
-    config.LoadGprsGroups(*this);
+    const bool read = config.LoadGprsGroups(*this, error);
     RebuildLookups();
+    return read;
 }
 
 void TGprsColonyCardGroupsInfo::Clear()

@@ -32,8 +32,9 @@ public:
     QList<TColonyCardGroupInfo>& Groups() { return mGroups; }
     const QList<TColonyCardGroupInfo>& Groups() const { return mGroups; }
 
-    // Reads the cards and groups of gprsgroups.xml and rebuilds both lookups.
-    void Load(TSystemConfigHandler& config);
+    // Reads the cards and groups of gprsgroups.xml and rebuilds both lookups. False, both
+    // lists empty and the reason in error, when the file exists but cannot be read.
+    bool Load(TSystemConfigHandler& config, QString* error = nullptr);
     // Empties both lists and lookups.
     void Clear();
 

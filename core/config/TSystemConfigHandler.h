@@ -169,8 +169,9 @@ public:
 
     void LoadGprsColonySettings(GprsColonySettingsInfo& settings);
     void SaveGprsColonySettings(const GprsColonySettingsInfo& settings);
-    // Fills the card and group lists of the groups from gprsgroups.xml.
-    void LoadGprsGroups(TGprsColonyCardGroupsInfo& groups);
+    // Fills the card and group lists of the groups from gprsgroups.xml. False, the lists
+    // empty and the reason in error, when the file exists but cannot be read.
+    bool LoadGprsGroups(TGprsColonyCardGroupsInfo& groups, QString* error = nullptr);
     // What a write of a settings file came to.
     struct FileWrite
     {

@@ -209,15 +209,20 @@ void TSystemConfigHandler::SaveGprsColonySettings(const GprsColonySettingsInfo& 
     Save(SettingsFileName(), document);
 }
 
-void TSystemConfigHandler::LoadGprsGroups(TGprsColonyCardGroupsInfo& groups)
+bool TSystemConfigHandler::LoadGprsGroups(TGprsColonyCardGroupsInfo& groups, QString* error)
 {
     groups.Clear();
     QDomDocument document;
-    QString error;
-    if (!TXmlHandler::LoadFile(GroupsFileName(), document, &error)) {
-        if (QFileInfo::exists(GroupsFileName()))
-            LogConfig(error);
-        return;
+    QString reason;
+    if (!TXmlHandler::LoadFile(GroupsFileName(), document, &reason)) {
+        // A missing or blank file holds no groups; only one with something in it is unreadable.
+        QDomDocument blank;
+        if (TXmlHandler::LoadForChange(GroupsFileName(), kGroupsRoot, blank))
+            return true;
+        LogConfig(reason);
+        if (error)
+            *error = reason;
+        return false;
     }
     const QDomElement root = document.documentElement();
     const QDomElement cards = TXmlHandler::Child(root, kColonyCardInfos);
@@ -233,6 +238,7 @@ void TSystemConfigHandler::LoadGprsGroups(TGprsColonyCardGroupsInfo& groups)
         groups.Groups().append({TXmlHandler::ReadInt(e, QStringLiteral("Id")),
                                 TXmlHandler::ReadText(e, QStringLiteral("Name"))});
     }
+    return true;
 }
 
 QString TSystemConfigHandler::GprsGroupsFileName()

@@ -90,7 +90,16 @@ void GprsColonyController::Inform(const QString& text) const
 
 void GprsColonyController::Load()
 {
-    mGroups->Load(mConfig);
+    QString error;
+    if (!mGroups->Load(mConfig, &error)) {
+        // Said at once: the empty list is not the file's content, and the file stays as it is
+        // (closing after a change asks before a new file is written beside a copy of it).
+        Warn(TLanguageHandler::Current().GetTextFmt(
+            kGprsColonySection, QStringLiteral("Messages.GroupsFileUnreadableOnOpen"),
+            QStringLiteral("终端分组文件 %s 无法读取（%s），终端和群组列表为空。该文件保持原样；"
+                           "关闭时若有修改，会先询问是否保留该文件的副本并写入新文件。"),
+            {TSystemConfigHandler::GprsGroupsFileName(), error}));
+    }
     const QString allScreens = Tr("Messages.AllScreens", QStringLiteral("全部屏幕"));
     QList<TColonyCardGroupInfo>& groups = mGroups->Groups();
     const int zero = mGroups->IndexOfGroup(0);

@@ -237,6 +237,12 @@ TEST_F(GprsColonyDialogTest, AnUnreadableGroupsFileIsSaidSoAndReplacedOnlyWhenTh
         SCOPED_TRACE(c.replaced);
         mBoxes.Clear();
         const auto dialog = Make();
+        // Said at once, before anything is changed; the file stays as it is.
+        ASSERT_EQ(mBoxes.Shown().size(), 1);
+        EXPECT_EQ(mBoxes.Last().icon, MessageBoxService::Icon::Warning);
+        EXPECT_TRUE(mBoxes.Last().text.contains(GroupsFile())) << mBoxes.Last().text.toStdString();
+        EXPECT_EQ(GroupsBytes(), damaged);
+        mBoxes.Clear();
         AnswerDevices(*dialog, {{QStringLiteral("1002"), 0, 0}});
         ASSERT_TRUE(dialog->AddDevice());
         mBoxes.Answer(c.answer);
@@ -259,6 +265,50 @@ TEST_F(GprsColonyDialogTest, AnUnreadableGroupsFileIsSaidSoAndReplacedOnlyWhenTh
         read.Load(mConfig);
         ASSERT_EQ(read.Cards().Count(), 1);
         EXPECT_EQ(read.FindCardById(QStringLiteral("1002"))->Name, QStringLiteral("B"));
+    }
+}
+
+TEST_F(GprsColonyDialogTest, AGroupsFileThatHoldsSomethingUnreadableIsSaidAtOpenAndKept)
+{
+    struct Case
+    {
+        const char* name;
+        const char* bytes; // null: no file
+        bool told;
+    };
+    const Case cases[] = {
+        {"no file", nullptr, false},
+        {"empty", "", false},
+        {"blanks", "  \r\n", false},
+        {"bad XML", "<GprsGroups><ColonyCardInfos></GprsGroups>", true},
+        {"cut short", "<GprsGroups><ColonyCardInfos><ColonyCardInfo><Id>10", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(GroupsFile());
+        if (c.bytes) {
+            QFile file(GroupsFile());
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.bytes);
+        }
+        mBoxes.Clear();
+        const auto dialog = Make();
+        EXPECT_EQ(dialog->Groups().Cards().Count(), 0);
+        if (!c.told) {
+            EXPECT_TRUE(mBoxes.Shown().isEmpty());
+        } else {
+            ASSERT_EQ(mBoxes.Shown().size(), 1);
+            const MessageBoxService::Request& told = mBoxes.Last();
+            EXPECT_EQ(told.icon, MessageBoxService::Icon::Warning);
+            EXPECT_TRUE(told.text.contains(GroupsFile())) << told.text.toStdString();
+            EXPECT_TRUE(told.text.contains(QStringLiteral("无法读取")));
+        }
+        // Closing without a change writes nothing over it.
+        EXPECT_TRUE(dialog->Close());
+        EXPECT_EQ(QFileInfo::exists(GroupsFile()), c.bytes != nullptr);
+        if (c.bytes) {
+            EXPECT_EQ(GroupsBytes(), QByteArray(c.bytes));
+        }
     }
 }
 
