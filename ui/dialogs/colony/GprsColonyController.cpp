@@ -574,7 +574,7 @@ const ColonySendJob* GprsColonyController::BuildAndWait(const std::vector<Colony
     return nullptr;
 }
 
-void GprsColonyController::SendAndWait(ColonySendJob& job)
+QString GprsColonyController::SendAndWait(ColonySendJob& job)
 {
     TSendFileThread thread(job.Files);
     connect(&thread, &TSendFileThread::Status, this,
@@ -585,6 +585,33 @@ void GprsColonyController::SendAndWait(ColonySendJob& job)
     thread.start();
     loop.exec();
     thread.wait();
+    return thread.Succeeded() ? QString() : thread.FinalStatus();
+}
+
+QString GprsColonyController::TerminalsFailedText(const QStringList& failures)
+{
+    if (failures.isEmpty())
+        return QString();
+    return Tr("Messages.SendTerminalsFail", QStringLiteral("以下终端发送失败：")) +
+           QStringLiteral("\r\n") + failures.join(QStringLiteral("\r\n"));
+}
+
+QString GprsColonyController::TerminalFailure(const TColonyCardInfo& card, const QString& status)
+{
+    return TLanguageHandler::Current().GetTextFmt(
+        kGprsColonySection, QStringLiteral("Messages.SendTerminalFail"),
+        QStringLiteral("%s（%s）：%s"), {card.Id, card.Name, status});
+}
+
+void GprsColonyController::EndSend(const QString& screens, const QStringList& failures)
+{
+    // A send succeeded only when every terminal got its files; the relay's failure says why
+    // the run stopped, else the terminals that failed are named with their statuses.
+    const QString failure =
+        mStop ? GprsColonyTexts::RelayFailText() : TerminalsFailedText(failures);
+    ReportSend(screens, failure);
+    if (!failure.isEmpty())
+        Warn(failure);
 }
 
 void GprsColonyController::RunRegularSend()
@@ -637,8 +664,12 @@ void GprsColonyController::RunRegularSend()
 
     emit ProgressChanged(0, int(jobs.size()));
     int done = 0;
+    QStringList failures;
     for (const auto& job : jobs) {
-        SendAndWait(*job);
+        const QString status = SendAndWait(*job);
+        if (!status.isEmpty())
+            if (const TColonyCardInfo* card = mGroups->FindCardById(job->TerminalId))
+                failures.append(TerminalFailure(*card, status));
         if (mStop)
             break;
         emit ProgressChanged(++done, int(jobs.size()));
@@ -648,10 +679,7 @@ void GprsColonyController::RunRegularSend()
         sent.append(job->ScreenName);
     jobs.clear();
     SetBusy(false);
-    ReportSend(sent.join(QStringLiteral(", ")),
-               mStop ? GprsColonyTexts::RelayFailText() : QString());
-    if (mStop)
-        Warn(GprsColonyTexts::RelayFailText());
+    EndSend(sent.join(QStringLiteral(", ")), failures);
 }
 
 void GprsColonyController::ReportSend(const QString& screens, const QString& failure) const
@@ -685,6 +713,7 @@ void GprsColonyController::RunCloneSend()
     SetBusy(true);
     emit ProgressChanged(0, int(ids.size()));
     QString failure;
+    QStringList failures;
     int done = 0;
     for (const QString& id : ids) {
         const TColonyCardInfo* card = mGroups->FindCardById(id);
@@ -698,7 +727,9 @@ void GprsColonyController::RunCloneSend()
                 failure = GprsGroupSend::BuildFailureText(*failed);
                 break;
             }
-            SendAndWait(*job);
+            const QString status = SendAndWait(*job);
+            if (!status.isEmpty())
+                failures.append(TerminalFailure(*card, status));
         } catch (const Exception& e) {
             failure = e.Message();
             break;
@@ -708,11 +739,12 @@ void GprsColonyController::RunCloneSend()
         emit ProgressChanged(++done, int(ids.size()));
     }
     SetBusy(false);
-    ReportSend(master->Settings().Name(), !failure.isEmpty() ? failure
-                                          : mStop            ? GprsColonyTexts::RelayFailText()
-                                                             : QString());
-    if (!failure.isEmpty())
-        Warn(failure);
+    if (failure.isEmpty()) {
+        EndSend(master->Settings().Name(), failures);
+        return;
+    }
+    ReportSend(master->Settings().Name(), failure);
+    Warn(failure);
     if (mStop)
         Warn(GprsColonyTexts::RelayFailText());
 }

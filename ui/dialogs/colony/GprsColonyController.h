@@ -138,8 +138,15 @@ private:
     void RunCloneSend();
     // Builds the jobs on a worker and waits; the first job that did not build, or null.
     const ColonySendJob* BuildAndWait(const std::vector<ColonySendJob*>& jobs);
-    // Sends one file set on its own thread and waits.
-    void SendAndWait(ColonySendJob& job);
+    // Sends one file set on its own thread and waits; the terminal's final status when it did
+    // not get every file, else empty.
+    QString SendAndWait(ColonySendJob& job);
+    // "<id> (<screen>): <status>" of a terminal that failed, and the warning naming them all.
+    static QString TerminalFailure(const TColonyCardInfo& card, const QString& status);
+    static QString TerminalsFailedText(const QStringList& failures);
+    // The end of a group send whose files were built: the status bar's line, failed when the
+    // relay stopped the run or any terminal failed, with the warning saying why.
+    void EndSend(const QString& screens, const QStringList& failures);
     void CopyColonyLogin(TGprsParameterInfo& link) const;
 
     TSystemConfigHandler& mConfig;

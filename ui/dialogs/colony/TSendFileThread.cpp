@@ -57,9 +57,9 @@ void TSendFileThread::run()
         if (!configuration->IsSuccess()) {
             if (mState == ResultCodeType::SocketError) {
                 emit StopRequested();
-                emit Status(mId, mConnectFail);
+                End(mConnectFail);
             } else {
-                emit Status(mId, mOffline);
+                End(mOffline);
             }
             return;
         }
@@ -68,10 +68,18 @@ void TSendFileThread::run()
             mManager->SendContentFiles(*mScreen, kContentFileType, *mFiles.ContentSizes,
                                        *mFiles.ContentBytes, *mFiles.ContentNames);
         mState = content->State();
-        emit Status(mId, content->IsSuccess() ? mSuccess : mScreenParamFail);
+        mSucceeded = content->IsSuccess();
+        End(mSucceeded ? mSuccess : mScreenParamFail);
     } catch (...) {
         // A run never ends without its final status.
         mState = ResultCodeType::Fail;
-        emit Status(mId, configurationSent ? mScreenParamFail : mOffline);
+        mSucceeded = false;
+        End(configurationSent ? mScreenParamFail : mOffline);
     }
+}
+
+void TSendFileThread::End(const QString& status)
+{
+    mFinalStatus = status;
+    emit Status(mId, status);
 }

@@ -31,6 +31,10 @@ public:
     const QString& TerminalId() const { return mId; }
     // The state of the step that ended the run.
     ResultCodeType State() const { return mState; }
+    // After the run: every file reached the terminal; otherwise FinalStatus says how it ended
+    // (the row's last status).
+    bool Succeeded() const { return mSucceeded; }
+    const QString& FinalStatus() const { return mFinalStatus; }
 
 signals:
     void Status(const QString& terminalId, const QString& text);
@@ -41,11 +45,15 @@ protected:
     void run() override;
 
 private:
+    void End(const QString& status);
+
     const TColonyPostBinaryFilesInfo& mFiles;
     std::unique_ptr<TMonitorInfo> mScreen;
     std::unique_ptr<ProtocolManager> mManager;
     QString mId;
     ResultCodeType mState = ResultCodeType::Fail;
+    bool mSucceeded = false;
+    QString mFinalStatus;
     QString mSending;
     QString mSuccess;
     QString mConnectFail;

@@ -288,9 +288,16 @@ TEST_F(GprsGroupSendTest, CloneSendFitsEachCopyToItsTerminal)
     c->SetSelectAll(true);
     c->SetCloneScreen(QStringLiteral("主屏"));
 
+    StatusBarLines statusBar;
     c->Run(Command::CloneSend);
     EXPECT_FALSE(c->IsBusy());
-    EXPECT_TRUE(mBoxes.Shown().isEmpty());
+    // The terminal that was not reached fails the send, by its id, screen and status.
+    ASSERT_EQ(mBoxes.Shown().size(), 1);
+    EXPECT_EQ(mBoxes.Last().text, QStringLiteral("以下终端发送失败：\r\n1003（离线）：不在线"));
+    ASSERT_EQ(statusBar.Lines().size(), 1);
+    EXPECT_TRUE(statusBar.Lines()[0].first.contains(QStringLiteral("主屏：GPRS集群发送管理，失败")))
+        << statusBar.Lines()[0].first.toStdString();
+    EXPECT_TRUE(statusBar.Lines()[0].second);
     EXPECT_EQ(ColonySendJob::Alive(), 0);
     for (const char* id : {"1001", "1002"}) {
         SCOPED_TRACE(id);
@@ -345,7 +352,38 @@ TEST_F(GprsGroupSendTest, AContentFailureShowsScreenParamFailAndTheNextTerminalF
     EXPECT_EQ(mStatuses.value(QStringLiteral("1002")),
               (QStringList{QStringLiteral("发送中"), QStringLiteral("成功")}));
     EXPECT_FALSE(next.ReceivedFile(QStringLiteral("ALL.SCF")).isEmpty());
-    EXPECT_TRUE(mBoxes.Shown().isEmpty());
+    ASSERT_EQ(mBoxes.Shown().size(), 1);
+    EXPECT_EQ(mBoxes.Last().text, QStringLiteral("以下终端发送失败：\r\n1001（a）：屏参失败"));
+}
+
+TEST_F(GprsGroupSendTest, ARegularSendSucceedsOnlyWhenEveryTerminalGotItsFiles)
+{
+    for (const char* name : {"东门", "西门", "南门"})
+        PictureScreen(QString::fromUtf8(name), 64, 16);
+    WriteGroups({}, {Terminal(QStringLiteral("1001"), QStringLiteral("东门"), 0),
+                     Terminal(QStringLiteral("1002"), QStringLiteral("西门"), 0),
+                     Terminal(QStringLiteral("1003"), QStringLiteral("南门"), 0)});
+    Online(QStringLiteral("1001"));
+    mRelay.AddTerminal(QStringLiteral("1002"), FakeGprsRelay::TerminalState::Offline);
+    Online(QStringLiteral("1003")).SetStatus(20, 1); // refuses to clear its content
+    const auto c = Make();
+    RecordStatuses(*c);
+    c->SetSelectAll(true);
+
+    StatusBarLines statusBar;
+    c->Run(Command::RegularSend);
+    EXPECT_FALSE(c->IsBusy());
+    EXPECT_FALSE(c->StopRequested());
+    EXPECT_EQ(mStatuses.value(QStringLiteral("1001")),
+              (QStringList{QStringLiteral("发送中"), QStringLiteral("成功")}));
+    ASSERT_EQ(statusBar.Lines().size(), 1);
+    EXPECT_TRUE(statusBar.Lines()[0].first.endsWith(QStringLiteral("GPRS集群发送管理，失败")))
+        << statusBar.Lines()[0].first.toStdString();
+    EXPECT_TRUE(statusBar.Lines()[0].second);
+    ASSERT_EQ(mBoxes.Shown().size(), 1);
+    EXPECT_EQ(mBoxes.Last().icon, MessageBoxService::Icon::Warning);
+    EXPECT_EQ(mBoxes.Last().text, QStringLiteral("以下终端发送失败：\r\n1002（西门）：不在线\r\n"
+                                                 "1003（南门）：屏参失败"));
 }
 
 TEST_F(GprsGroupSendTest, AnUnreachableRelayStopsAGroupSendAfterItsFirstTerminal)
