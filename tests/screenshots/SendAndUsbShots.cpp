@@ -109,11 +109,15 @@ DORVESSA_SCREENSHOT("dialogs/TDlgSend-failed")
     TProtocolResult silent;
     silent.SetState(ResultCodeType::UnauthorizedAccessReplyPacket);
     silent.SetStep(TransferStep::FilePacket, QStringLiteral("p0_r0.acf"), 3, 5);
-    dialog->ShowStatus(TLanguageHandler::Current().GetMessageFmt(
+    const QString failure = TLanguageHandler::Current().GetMessageFmt(
         QStringLiteral("Comm.SendDataFileFail"), QStringLiteral("发送失败，错误原因：%s。"),
-        {ScreenSendJob::FailureReason(silent)}));
+        {ScreenSendJob::FailureReason(silent)});
+    dialog->ShowStatus(failure);
     dialog->ShowStatus(
         Msg("Comm.ScreenLeftOff", "控制卡的屏幕已关闭，其内容不完整，请检查连接后重新发送。"));
+    // The run is over, as the send thread's end leaves it: the reason as the headline in the
+    // error colour, what follows from it below, and the Close button.
+    dialog->ShowEnd(true, failure);
     return dialog;
 }
 
