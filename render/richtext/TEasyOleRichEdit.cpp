@@ -2,6 +2,7 @@
 #include "render/richtext/TEasyOleRichEdit.h"
 
 #include "core/Exception.h"
+#include "core/helpers/MessageBoxService.h"
 #include "core/language/TLanguageHandler.h"
 #include "core/log/TLogHandler.h"
 #include "platform/rtf/RtfFormat.h"
@@ -235,11 +236,19 @@ void TEasyOleRichEdit::insertFromMimeData(const QMimeData* source)
 {
     for (const QString& type : kRtfMimeTypes) {
         if (source->hasFormat(type)) {
-            QTextCursor cursor = textCursor();
-            // A paste is an event of the control: a refusal is logged, not raised.
-            if (RtfReader::Insert(source->data(type), cursor) != RtfReader::Result::Read)
+            const QByteArray bytes = source->data(type);
+            // A paste is an event of the control: a refusal is said, not raised, and read first
+            // so that the selection it would have replaced stays.
+            QTextDocument probe;
+            const QString refusal = RefusalText(RtfReader::Read(bytes, &probe));
+            if (!refusal.isEmpty()) {
                 TLogHandler::Log(QStringLiteral("Pasted rich text not inserted: its tables are "
                                                 "too large"));
+                ShowWarning(this, refusal, window()->windowTitle());
+                return;
+            }
+            QTextCursor cursor = textCursor();
+            RtfReader::Insert(bytes, cursor);
             setTextCursor(cursor);
             return;
         }

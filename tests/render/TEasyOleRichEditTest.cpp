@@ -4,6 +4,12 @@
 #include "core/Exception.h"
 #include "platform/rtf/RtfFormat.h"
 #include "platform/rtf/RtfReader.h"
+#include "tests/support/FakeMessageBoxService.h"
+#include "tests/support/RefusedRtf.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
 
 #include <QTextBlock>
 #include <QTextCursor>
@@ -82,6 +88,38 @@ TEST(TEasyOleRichEditTest, RtfWithTooLargeTablesIsRefusedWithTheReason)
     Select(edit, 3, 6);
     EXPECT_THROW(edit.SetSelectedRTF(tooManyRows), Exception);
     EXPECT_EQ(edit.toPlainText(), QString::fromUtf8("你好 \nsecond"));
+}
+
+TEST(TEasyOleRichEditTest, APastedRtfTheReaderRefusesIsSaidAndTheSelectionStays)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray rtf;
+        QString text; // after the paste over "abc"
+        bool told;
+    };
+    const Case cases[] = {
+        {"read", "{\\rtf1 XYZ}", QString::fromUtf8("你好 XYZ\nsecond"), false},
+        {"refused", RefusedRtf(), QString::fromUtf8("你好 abc\nsecond"), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeMessageBoxService boxes;
+        TEasyOleRichEdit edit;
+        edit.SetRTF(kTwoParagraphs);
+        Select(edit, 3, 6);
+        auto* mime = new QMimeData;
+        mime->setData(QStringLiteral("text/rtf"), c.rtf);
+        QApplication::clipboard()->setMimeData(mime);
+        edit.paste();
+        EXPECT_EQ(edit.toPlainText(), c.text);
+        ASSERT_EQ(boxes.Shown().size(), c.told ? 1 : 0);
+        if (c.told) {
+            EXPECT_EQ(boxes.Last().icon, MessageBoxService::Icon::Warning);
+            EXPECT_TRUE(boxes.Last().text.contains(QStringLiteral("50000")));
+        }
+    }
 }
 
 TEST(TEasyOleRichEditTest, LineSpace)

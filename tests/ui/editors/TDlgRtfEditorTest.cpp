@@ -8,7 +8,7 @@
 #include "platform/rtf/RtfReader.h"
 #include "render/richtext/TEasyOleRichEdit.h"
 #include "tests/support/FakeMessageBoxService.h"
-#include "tests/ui/RefusedRtf.h"
+#include "tests/support/RefusedRtf.h"
 #include "tests/ui/editors/EditorTestSupport.h"
 
 #include <QDir>

@@ -7,8 +7,8 @@
 #include "core/cardmodels/TCardModelInfoHandler.h"
 #include "core/config/TSystemConfigHandler.h"
 #include "tests/support/FakeMessageBoxService.h"
+#include "tests/support/RefusedRtf.h"
 #include "tests/support/TempFolder.h"
-#include "tests/ui/RefusedRtf.h"
 #include "tests/ui/dialogs/card/CardDialogTestSupport.h"
 #include "ui/dialogs/screen/TDlgScanSet.h"
 

@@ -8,8 +8,8 @@
 #include "content/cardfiles/SEFBinaryFile.h"
 #include "core/helpers/ModelThread.h"
 #include "model/regions/TPictureRegionInfo.h"
+#include "tests/support/RefusedRtf.h"
 #include "tests/support/ShippedLanguage.h"
-#include "tests/ui/RefusedRtf.h"
 #include "tests/ui/dialogs/send/SendTestSupport.h"
 #include "ui/mainwindow/TSendActions.h"
 
