@@ -198,7 +198,8 @@ TEST(LanguageFileKeysTest, BothShippedLanguageFilesHoldTheKeysThatComeFromTables
     {
         mainformtest::Installation installation;
         FakeMessageBoxService boxes;
-        TMainForm form(mainformtest::QuietOptions());
+        const auto services = mainformtest::QuietServices();
+        TMainForm form(*services, mainformtest::QuietOptions());
         form.show();
         ASSERT_FALSE(form.Screens().IsEmpty());
         for (int code = 0; code < 256; ++code)
