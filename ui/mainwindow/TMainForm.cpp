@@ -83,6 +83,20 @@ TMainForm::TMainForm(ProgramServices& services, TMainFormOptions options, QWidge
     view.AddScreen = [this](bool useDefaults) { return AddScreen(useDefaults, true); };
     view.UpdateCaption = [this] { UpdateCaption(); };
     mProjectCommands = std::make_unique<ProjectCommands>(*mDocument, *mConfig, std::move(view));
+    CardCommands::View card;
+    card.Owner = this;
+    card.MessageTitle = [this] { return mMessageTitle; };
+    card.RunDialog = [this](QDialog& dialog) { return ExecDialog(dialog); };
+    card.RunSendDialog = [](QDialog& dialog) { return dialog.exec(); };
+    card.SaveProject = [this] { return ActionSaveProjectExecute(); };
+    card.ScreenCount = [this] { return treeProgramList->topLevelItemCount(); };
+    card.SelectScreen = [this](int index) -> TLedFactory* {
+        treeProgramList->setCurrentItem(treeProgramList->topLevelItem(index));
+        return CurrentScreen();
+    };
+    card.ModifyScreenParameters = [this] { ActionModifyMonitorParamsExecute(); };
+    card.Screens = this;
+    mCardCommands = std::make_unique<CardCommands>(*mDocument, *mConfig, std::move(card));
     mCreated = FormCreate();
 }
 

@@ -9,6 +9,7 @@
 
 #include "model/project/ProjectDocument.h"
 #include "model/project/TLedFactory.h"
+#include "ui/mainwindow/CardCommands.h"
 #include "ui/mainwindow/ProgramServices.h"
 #include "ui/mainwindow/ProjectCommands.h"
 #include "ui/dialogs/colony/IScreenLookup.h"
@@ -333,6 +334,7 @@ private:
     ProjectDocument* mDocument = nullptr;
     // The controllers of the window's concerns.
     std::unique_ptr<ProjectCommands> mProjectCommands;
+    std::unique_ptr<CardCommands> mCardCommands;
 
     // Fields of the window.
     QString mMessageTitle;

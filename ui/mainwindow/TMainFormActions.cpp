@@ -1,22 +1,18 @@
 // The main window's project commands New and Open (handed on to ProjectCommands), the send,
-// batch send and USB export of the current screen with the content check before them, the
-// screen parameters and the start of the scan-configuration tool. Their rules are
-// TSendActions and TScanTool.
+// batch send and USB export of the current screen (handed on to CardCommands), the screen
+// parameters and the start of the scan-configuration tool (its rules in TScanTool).
 #include "ui/mainwindow/TMainForm.h"
 
 #include "core/config/TSystemConfigHandler.h"
 #include "core/language/TLanguageHandler.h"
 #include "core/helpers/MessageBoxService.h"
 #include "model/project/TProjectHandler.h"
-#include "ui/dialogs/send/TDlgSend.h"
-#include "ui/dialogs/send/TDlgUsbForm.h"
 #include "ui/dialogs/screen/TdlgMonitorSetting.h"
 #include "ui/frames/TFrameMonitor.h"
 #include "ui/mainwindow/TMainCommandTable.h"
 #include "ui/mainwindow/TMainFormRules.h"
 #include "ui/mainwindow/TProjectTree.h"
 #include "ui/mainwindow/TScanTool.h"
-#include "ui/mainwindow/TSendActions.h"
 
 #include <QAction>
 #include <QMenu>
@@ -78,72 +74,17 @@ bool TMainForm::ActionOpenProjectExecute()
 
 void TMainForm::ActionSendExecute()
 {
-    if (!CurrentScreen()) {
-        ShowInformation(this,
-                        TLanguageHandler::Current().GetText(kSection, QStringLiteral("Messages.AskToSelectMonitor"),
-                                                            QStringLiteral(u"请选择一个屏幕！")),
-                        mMessageTitle);
-        return;
-    }
-    if (CurrentScreen()->Previewing() ||
-        !TSendActions::CheckSendContent(*CurrentScreen(), this, mMessageTitle))
-        return;
-    ActionSaveProjectExecute();
-    TDlgSend dialog(CurrentScreen(), this);
-    dialog.SetScreen(CurrentScreen());
-    dialog.exec();
+    mCardCommands->Send();
 }
 
 void TMainForm::ActionBatchSendExecute()
 {
-    if (mDocument->Previewing())
-        return;
-    if (CurrentScreen()) {
-        if (!TSendActions::CheckSendContent(*CurrentScreen(), this, mMessageTitle))
-            return;
-        ActionSaveProjectExecute();
-    }
-    TSendActions::BatchHost host;
-    host.ScreenCount = [this] { return treeProgramList->topLevelItemCount(); };
-    host.SelectScreen = [this](int index) -> TLedFactory* {
-        treeProgramList->setCurrentItem(treeProgramList->topLevelItem(index));
-        return CurrentScreen();
-    };
-    host.CheckSendContent = [this](TLedFactory& screen) {
-        return TSendActions::CheckSendContent(screen, this, mMessageTitle);
-    };
-    host.SendFailed = [this](TLedFactory& screen) {
-        TDlgSend dialog(&screen, this);
-        dialog.SetScreen(&screen);
-        dialog.SetBatchMode(true);
-        dialog.exec();
-        return dialog.Failed();
-    };
-    host.AskToSelectScreen = [this] {
-        ShowInformation(this,
-                        TLanguageHandler::Current().GetText(kSection, QStringLiteral("Messages.AskToSelectMonitor"),
-                                                            QStringLiteral(u"请选择一个屏幕！")),
-                        mMessageTitle);
-    };
-    host.Warn = [this](const QString& text) { Warn(text); };
-    TSendActions::BatchSend(host);
+    mCardCommands->BatchSend();
 }
 
 void TMainForm::ActionExportToUsbExecute()
 {
-    if (!CurrentScreen()) {
-        ShowInformation(this,
-                        TLanguageHandler::Current().GetText(kSection, QStringLiteral("Messages.AskToSelectMonitor"),
-                                                            QStringLiteral(u"请选择一个屏幕！")),
-                        mMessageTitle);
-        return;
-    }
-    if (CurrentScreen()->Previewing() ||
-        !TSendActions::CheckSendContent(*CurrentScreen(), this, mMessageTitle))
-        return;
-    ActionSaveProjectExecute();
-    TDlgUsbForm dialog(CurrentScreen(), this);
-    dialog.exec();
+    mCardCommands->ExportToUsb();
 }
 
 void TMainForm::ActionModifyMonitorParamsExecute()

@@ -1,0 +1,168 @@
+#include "ui/mainwindow/CardCommands.h"
+
+#include "core/config/TSystemConfigHandler.h"
+#include "core/helpers/DorvessaHelper.h"
+#include "core/helpers/MessageBoxService.h"
+#include "core/language/TLanguageHandler.h"
+#include "model/project/ProjectDocument.h"
+#include "ui/dialogs/card/TDlgProtocolOnOff.h"
+#include "ui/dialogs/card/TDlgProtocolQueryModel.h"
+#include "ui/dialogs/card/TDlgProtocolSetDateTime.h"
+#include "ui/dialogs/card/TDlgProtocolSetLight.h"
+#include "ui/dialogs/colony/TDlgColonySend.h"
+#include "ui/dialogs/colony/TDlgColonyVerify.h"
+#include "ui/dialogs/colony/TDlgGprsColony.h"
+#include "ui/dialogs/colony/TDlgGprsColonySetting.h"
+#include "ui/dialogs/link/TDlgNetworkSetting.h"
+#include "ui/dialogs/link/TDlgSearchCard.h"
+#include "ui/dialogs/send/TDlgSend.h"
+#include "ui/dialogs/send/TDlgUsbForm.h"
+#include "ui/mainwindow/TSendActions.h"
+
+CardCommands::CardCommands(ProjectDocument& document, TSystemConfigHandler& config, View view)
+    : mDocument(document), mConfig(config), mView(std::move(view))
+{}
+
+template <class Dialog, class... Args> int CardCommands::Run(Args&&... args)
+{
+    Dialog dialog(std::forward<Args>(args)..., mView.Owner);
+    return mView.RunDialog(dialog);
+}
+
+bool CardCommands::ScreenReady() const
+{
+    return mDocument.CurrentScreen() && !mDocument.Previewing();
+}
+
+void CardCommands::AskToSelectScreen() const
+{
+    ShowInformation(mView.Owner,
+                    TLanguageHandler::Current().GetText(
+                        QStringLiteral("TMainForm"), QStringLiteral("Messages.AskToSelectMonitor"),
+                        QStringLiteral(u"请选择一个屏幕！")),
+                    mView.MessageTitle());
+}
+
+TLedFactory* CardCommands::ScreenToSend() const
+{
+    TLedFactory* screen = mDocument.CurrentScreen();
+    if (!screen) {
+        AskToSelectScreen();
+        return nullptr;
+    }
+    if (screen->Previewing() ||
+        !TSendActions::CheckSendContent(*screen, mView.Owner, mView.MessageTitle()))
+        return nullptr;
+    return screen;
+}
+
+void CardCommands::Send()
+{
+    TLedFactory* screen = ScreenToSend();
+    if (!screen)
+        return;
+    mView.SaveProject();
+    TDlgSend dialog(screen, mView.Owner);
+    dialog.SetScreen(screen);
+    mView.RunSendDialog(dialog);
+}
+
+void CardCommands::ExportToUsb()
+{
+    TLedFactory* screen = ScreenToSend();
+    if (!screen)
+        return;
+    mView.SaveProject();
+    TDlgUsbForm dialog(screen, mView.Owner);
+    mView.RunSendDialog(dialog);
+}
+
+void CardCommands::BatchSend()
+{
+    if (mDocument.Previewing())
+        return;
+    if (TLedFactory* screen = mDocument.CurrentScreen()) {
+        if (!TSendActions::CheckSendContent(*screen, mView.Owner, mView.MessageTitle()))
+            return;
+        mView.SaveProject();
+    }
+    TSendActions::BatchHost host;
+    host.ScreenCount = mView.ScreenCount;
+    host.SelectScreen = mView.SelectScreen;
+    host.CheckSendContent = [this](TLedFactory& screen) {
+        return TSendActions::CheckSendContent(screen, mView.Owner, mView.MessageTitle());
+    };
+    host.SendFailed = [this](TLedFactory& screen) {
+        TDlgSend dialog(&screen, mView.Owner);
+        dialog.SetScreen(&screen);
+        dialog.SetBatchMode(true);
+        mView.RunSendDialog(dialog);
+        return dialog.Failed();
+    };
+    host.AskToSelectScreen = [this] { AskToSelectScreen(); };
+    host.Warn = [this](const QString& text) {
+        ShowWarning(mView.Owner, text, mView.MessageTitle());
+    };
+    TSendActions::BatchSend(host);
+}
+
+void CardCommands::NetworkSetting()
+{
+    if (!ScreenReady())
+        return;
+    if (Run<TDlgNetworkSetting>(&mDocument.CurrentScreen()->Settings()) == QDialog::Accepted)
+        mView.ModifyScreenParameters();
+}
+
+void CardCommands::SearchCard()
+{
+    TLedFactory* screen = mDocument.CurrentScreen();
+    const int result = Run<TDlgSearchCard>(screen ? &screen->Settings() : nullptr);
+    if (result == QDialog::Accepted)
+        mView.ModifyScreenParameters();
+    else if (result == TDlgSearchCard::kResultRetry)
+        NetworkSetting();
+}
+
+void CardCommands::SetDateTime()
+{
+    if (ScreenReady())
+        Run<TDlgProtocolSetDateTime>(&mDocument.CurrentScreen()->Settings());
+}
+
+void CardCommands::SetLight()
+{
+    if (ScreenReady())
+        Run<TDlgProtocolSetLight>(&mDocument.CurrentScreen()->Settings());
+}
+
+void CardCommands::QueryModel()
+{
+    if (ScreenReady())
+        Run<TDlgProtocolQueryModel>(&mDocument.CurrentScreen()->Settings());
+}
+
+void CardCommands::OnOff()
+{
+    if (ScreenReady())
+        Run<TDlgProtocolOnOff>(&mDocument.CurrentScreen()->Settings());
+}
+
+void CardCommands::GprsColonySend()
+{
+    Run<TDlgGprsColony>(mConfig, DorvessaHelper::GetGprsColonySettings(), mView.Screens);
+}
+
+void CardCommands::GprsColonySetting()
+{
+    Run<TDlgGprsColonySetting>(DorvessaHelper::GetGprsColonySettings(), mConfig);
+}
+
+void CardCommands::ColonySend()
+{
+    ColonyClientInfo& client = mConfig.ColonyClient();
+    if (Run<TDlgColonyVerify>(client) != QDialog::Accepted)
+        return;
+    mConfig.SaveColonyClientInfo();
+    Run<TDlgColonySend>(client);
+}

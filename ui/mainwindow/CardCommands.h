@@ -1,0 +1,75 @@
+// The main window's card and send commands on the selected screen: the send, the batch send
+// and the USB export after the content check, the link settings, the card search, the card's
+// clock, brightness, model query and on/off, and the colony dialogs. Each dialog is made here,
+// owned by the window and shown through the window's runners (modal unless a test answers it).
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+#include <functional>
+
+class IScreenLookup;
+class ProjectDocument;
+class QWidget;
+class TLedFactory;
+class TSystemConfigHandler;
+
+class CardCommands
+{
+public:
+    struct View
+    {
+        QWidget* Owner = nullptr;
+        std::function<QString()> MessageTitle;
+        // Shows a dialog and gives its result.
+        std::function<int(QDialog&)> RunDialog;
+        // Shows the send or USB export dialog and gives its result.
+        std::function<int(QDialog&)> RunSendDialog;
+        // Saves the project before its content leaves for the card.
+        std::function<bool()> SaveProject;
+        // The batch send's screens: their number, and the one at `index` selected in the
+        // tree, which makes it current (null when that made no screen current).
+        std::function<int()> ScreenCount;
+        std::function<TLedFactory*(int index)> SelectScreen;
+        // The screen-parameter dialog on the current screen, after the link settings or a card
+        // search changed the screen's link.
+        std::function<void()> ModifyScreenParameters;
+        // The screens by name, for the GPRS colony.
+        const IScreenLookup* Screens = nullptr;
+    };
+
+    CardCommands(ProjectDocument& document, TSystemConfigHandler& config, View view);
+
+    // The current screen is set and not being previewed: the commands on it may run.
+    bool ScreenReady() const;
+    // The current screen's content to its card, or to a USB drive, after the content check
+    // and a save; without a current screen the user is asked to select one.
+    void Send();
+    void ExportToUsb();
+    // Every screen in the tree's order, each after its content check.
+    void BatchSend();
+    void NetworkSetting();
+    // Searches the card of the current screen (of none, when none is selected); a card found
+    // goes on to the screen parameters, a retry to the link settings.
+    void SearchCard();
+    void SetDateTime();
+    void SetLight();
+    void QueryModel();
+    void OnOff();
+    void GprsColonySend();
+    void GprsColonySetting();
+    // The colony login, then the colony send once it is accepted.
+    void ColonySend();
+
+private:
+    template <class Dialog, class... Args> int Run(Args&&... args);
+    void AskToSelectScreen() const;
+    // The current screen when it may be sent (selected, not previewed, its content checked);
+    // null otherwise, the user told why.
+    TLedFactory* ScreenToSend() const;
+
+    ProjectDocument& mDocument;
+    TSystemConfigHandler& mConfig;
+    View mView;
+};
