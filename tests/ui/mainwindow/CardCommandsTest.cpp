@@ -15,6 +15,13 @@ using namespace mainformtest;
 
 namespace {
 
+// A command and the dialog it opens.
+struct DialogCommand
+{
+    const char* dialog;
+    void (CardCommands::*run)();
+};
+
 class CardCommandsTest : public ::testing::Test
 {
 protected:
@@ -53,19 +60,14 @@ protected:
 
 TEST_F(CardCommandsTest, CommandsOnTheScreenWaitForASelectedScreenThatIsNotPreviewed)
 {
-    struct Command
-    {
-        const char* dialog;
-        void (CardCommands::*run)();
-    };
-    const Command commands[] = {
+    const DialogCommand commands[] = {
         {"TDlgNetworkSetting", &CardCommands::NetworkSetting},
         {"TDlgProtocolSetDateTime", &CardCommands::SetDateTime},
         {"TDlgProtocolSetLight", &CardCommands::SetLight},
         {"TDlgProtocolQueryModel", &CardCommands::QueryModel},
         {"TDlgProtocolOnOff", &CardCommands::OnOff},
     };
-    for (const Command& command : commands) {
+    for (const DialogCommand& command : commands) {
         SCOPED_TRACE(command.dialog);
         mDocument.Select(nullptr);
         mShown.clear();
@@ -141,12 +143,7 @@ TEST_F(CardCommandsTest, TheColonySendFollowsAnAcceptedLoginOnly)
 
 TEST_F(CardCommandsTest, ASendOrExportChecksTheScreenAndItsContentThenSavesFirst)
 {
-    struct Command
-    {
-        const char* dialog;
-        void (CardCommands::*run)();
-    };
-    const Command commands[] = {
+    const DialogCommand commands[] = {
         {"TDlgSend", &CardCommands::Send},
         {"TDlgUsbForm", &CardCommands::ExportToUsb},
     };
@@ -154,7 +151,7 @@ TEST_F(CardCommandsTest, ASendOrExportChecksTheScreenAndItsContentThenSavesFirst
     program->SetScreen(mScreen);
     TProgramInfo* added = program.get();
     mScreen->Programs().Add(std::move(program));
-    for (const Command& command : commands) {
+    for (const DialogCommand& command : commands) {
         SCOPED_TRACE(command.dialog);
         // No screen selected: the user is asked to select one.
         mDocument.Select(nullptr);
