@@ -1,9 +1,9 @@
 // The content container built from a screen.
 #include "content/cardfiles/ContentBuilder.h"
 
+#include "content/cardfiles/RegionContentKinds.h"
 #include "content/matrices/DataConverts.h"
 #include "content/matrices/DynamicBackgroundMatrix.h"
-#include "content/matrices/DynamicTextMatrix.h"
 #include "content/matrices/HyperTextMatrixInfo.h"
 #include "content/matrices/TypeMatrixPickerManager.h"
 #include "core/Exception.h"
@@ -11,14 +11,8 @@
 #include "core/database/Tdm.h"
 #include "core/helpers/ModelThread.h"
 #include "model/project/TLedFactory.h"
-#include "model/regions/TClockRegionInfo.h"
-#include "model/regions/TRegionBaseInfo.h"
-#include "model/regions/TFlashTextRegionInfo.h"
 #include "model/regions/TPictureRegionInfo.h"
-#include "model/regions/TTempretureRegionInfo.h"
-#include "model/regions/TTextRegionInfo.h"
-#include "model/regions/TTimingRegionInfo.h"
-#include "model/regions/TWatchRegionInfo.h"
+#include "model/regions/TRegionBaseInfo.h"
 #include "core/language/TLanguageHandler.h"
 
 #include <QCoreApplication>
@@ -37,19 +31,6 @@ Exception SnapshotMismatch(const TLedFactory& screen)
                          QStringLiteral(u"屏幕 %s 的节目无法复制，内容未生成。"),
                          {screen.Settings().Name()}),
                      QStringLiteral("the copy of the screen holds other programs or regions"));
-}
-
-// The region as the class its type code names; a region of another class under that code
-// would be read as no source and silently left out, so it is refused.
-template <typename T> MatrixSource SourceAs(const TRegionInfo& region)
-{
-    const T* typed = dynamic_cast<const T*>(&region);
-    if (!typed)
-        throw Exception(TLanguageHandler::Current().GetMessageFmt(
-                            QStringLiteral("Comm.RegionTypeMismatch"),
-                            QStringLiteral(u"区域 %s 的类型与其内容不符。"), {region.Name()}),
-                        QStringLiteral("type code %1").arg(int(region.RegionType())));
-    return MatrixSource(typed);
 }
 
 ProgramPlayValues PlayOf(const TProgramInfo& program)
@@ -208,29 +189,10 @@ QList<ContentProgram> ContentBuilder::ProgramsOf(const TLedFactory& screen)
             entry.Type = region->RegionType();
             entry.Empty = region->Empty();
             entry.MakeResult = [this, region, &monitor]() -> std::unique_ptr<BinaryMatrixInfo> {
-                const MatrixType type = RCFBinaryFile::MatrixTypeOf(region->RegionType());
-                switch (region->RegionType()) {
-                case rtText:
-                    return Make(type, SourceAs<TTextRegionInfo>(*region), monitor);
-                case rtPicture:
-                    return Make(type, SourceAs<TPictureRegionInfo>(*region), monitor);
-                case rtClock:
-                    return Make(type, SourceAs<TClockRegionInfo>(*region), monitor);
-                case rtWatch:
-                    return Make(type, SourceAs<TWatchRegionInfo>(*region), monitor);
-                case rtFlashText: {
-                    SourceAs<TFlashTextRegionInfo>(*region);
-                    const DynamicTextSource source = DynamicTextMatrix::SourceOf(
-                        static_cast<const TFlashTextRegionInfo&>(*region));
-                    return Make(type, MatrixSource(&source), monitor);
-                }
-                case rtTiming:
-                    return Make(type, SourceAs<TTimingRegionInfo>(*region), monitor);
-                case rtTempreture:
-                    return Make(type, SourceAs<TTempretureRegionInfo>(*region), monitor);
-                default:
-                    return nullptr; // refused by MatrixTypeOf above
-                }
+                const TRegionContentKind& kind = RegionContentKinds::Get(region->RegionType());
+                return kind.MakeResult(*region, [&](const MatrixSource& source) {
+                    return Make(kind.Matrix, source, monitor);
+                });
             };
             content.Regions.append(std::move(entry));
         }

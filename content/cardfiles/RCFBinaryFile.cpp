@@ -4,12 +4,8 @@
 #include "content/cardfiles/ACFBinaryFile.h"
 #include "content/cardfiles/BCFBinaryFile.h"
 #include "content/cardfiles/PCFBinaryFile.h"
-#include "content/matrices/ClockBinaryMatrixInfo.h"
-#include "content/matrices/DialBinaryMatrixInfo.h"
+#include "content/cardfiles/RegionContentKinds.h"
 #include "content/matrices/DynamicBinaryMatrixInfo.h"
-#include "content/matrices/HyperTextMatrixInfo.h"
-#include "content/matrices/TempretureBinaryMatrixInfo.h"
-#include "content/matrices/TimingBinaryMatrixInfo.h"
 #include "core/Exception.h"
 #include "core/cardfiles/DataStructBinaryWriter.h"
 #include "core/language/TLanguageHandler.h"
@@ -17,12 +13,6 @@
 namespace {
 
 constexpr qint64 kEntrySize = 20;
-
-Exception UnsupportedRegion()
-{
-    return Exception(TLanguageHandler::Current().GetMessage(
-        QStringLiteral("Comm.UnsupportedRegionType"), QStringLiteral(u"不支持的区域类型。")));
-}
 
 QByteArray BytesOf(BinaryFileBase& file)
 {
@@ -33,45 +23,13 @@ QByteArray BytesOf(BinaryFileBase& file)
 
 MatrixType RCFBinaryFile::MatrixTypeOf(int regionType)
 {
-    switch (regionType) {
-    case 0: return mtText;
-    case 1: return mtTeleText;
-    case 2: return mtClock;
-    case 3: return mtDial;
-    case 4: return mtDynamicText;
-    case 5: return mtTiming;
-    case 6: return mtTempreture;
-    default: throw UnsupportedRegion();
-    }
+    return RegionContentKinds::Get(regionType).Matrix;
 }
 
 std::unique_ptr<ACFBinaryFile> RCFBinaryFile::MakeContentFile(int regionType,
                                                               const BinaryMatrixInfo* result)
 {
-    // A result of another kind counts as none, so each kind raises its own missing-result error.
-    switch (MatrixTypeOf(regionType)) {
-    case mtText:
-    case mtTeleText:
-        return std::make_unique<TeleTextACFBinaryFile>(
-            dynamic_cast<const HyperTextMatrixInfo*>(result));
-    case mtClock:
-        return std::make_unique<ClockACFBinaryFile>(
-            dynamic_cast<const ClockBinaryMatrixInfo*>(result));
-    case mtDial:
-        return std::make_unique<DialACFBinaryFile>(dynamic_cast<const DialBinaryMatrixInfo*>(result));
-    case mtDynamicText: {
-        const auto* dynamic = dynamic_cast<const DynamicBinaryMatrixInfo*>(result);
-        return std::make_unique<DynamicTextACFBinaryFile>(
-            dynamic && !dynamic->IsBackground() ? dynamic : nullptr);
-    }
-    case mtTiming:
-        return std::make_unique<TimingACFBinaryFile>(
-            dynamic_cast<const TimingBinaryMatrixInfo*>(result));
-    case mtTempreture:
-        return std::make_unique<TempretureACFBinaryFile>(
-            dynamic_cast<const TempretureBinaryMatrixInfo*>(result));
-    default: throw UnsupportedRegion();
-    }
+    return RegionContentKinds::Get(regionType).MakeContentFile(result);
 }
 
 RCFBinaryFile::RCFBinaryFile(const QList<ContentProgram>& programs, WordOrders orders)

@@ -1,27 +1,5 @@
-// Lookups on one card-model record.
+// The grey codes of card-model records.
 #include "core/cardmodels/TCardModelInfo.h"
-
-int32_t TCardModelInfo::MaxRegionsOfType(int regionType) const
-{
-    switch (regionType) {
-    case 0:
-        return MaxText;
-    case 1:
-        return MaxPicture;
-    case 2:
-        return MaxClock;
-    case 3:
-        return MaxWatch;
-    case 4:
-        return MaxFlashText;
-    case 5:
-        return MaxTiming;
-    case 6:
-        return MaxTempreture;
-    default:
-        return 0;
-    }
-}
 
 int GreyCodeOfLevels(int32_t greyLevels)
 {

@@ -36,10 +36,6 @@ struct TCardModelInfo
     // Pixel words of the card files are written high byte first.
     bool BigEndianWords = false;
 
-    // The largest number of regions of one kind per program, by region type code
-    // (0 text, 1 picture, 2 clock, 3 watch, 4 flash text, 5 timing, 6 temperature); 0 for others.
-    int32_t MaxRegionsOfType(int regionType) const;
-
     bool operator==(const TCardModelInfo&) const = default;
 };
 

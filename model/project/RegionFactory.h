@@ -1,4 +1,4 @@
-// Makes an empty region of a stored type code: the one place that knows every region kind.
+// Makes an empty region of a stored type code, as the kinds' table (RegionKinds) says.
 #pragma once
 
 #include "model/regions/TRegionInfo.h"

@@ -6,6 +6,7 @@
 #include "core/database/Tdm.h"
 #include "core/language/TLanguageHandler.h"
 #include "core/types/TLedRect.h"
+#include "model/regions/RegionKinds.h"
 #include "model/regions/TPictureRegionInfo.h"
 
 #include <vector>
@@ -190,13 +191,14 @@ bool TLedFactory::ExceedsRegionLimit(const TCardModelInfo& model, const TProgram
 bool TLedFactory::ExceedsRegionTypeLimit(const TCardModelInfo& model, const TProgramInfo& program,
                                          int regionType, int& limit, int n)
 {
-    if (regionType < rtText || regionType > rtTempreture)
+    const TRegionKind* kind = RegionKinds::Find(regionType);
+    if (!kind)
         return false;
     int count = 0;
     for (const TRegionInfo* region : program.Regions())
         if (region->RegionType() == regionType)
             ++count;
-    limit = model.MaxRegionsOfType(regionType);
+    limit = model.*kind->MaxOfType;
     return limit < count + n;
 }
 

@@ -111,8 +111,7 @@ TMainForm::~TMainForm()
     // The frames and the screens go first, then the shared editor; the program's services
     // outlive the window.
     ReleaseFrames();
-    delete frmOptionText.data();
-    delete frmOptionFlashText.data();
+    mRegionFrames.Delete();
     // Freeing the screens is no change of the project, and the window no longer follows it.
     mDocument->disconnect(this);
     mDocument->Screens().SetOnModified({});
@@ -121,13 +120,8 @@ TMainForm::~TMainForm()
     if (MonitorFrame)
         MonitorFrame->SetScreen(nullptr, -1, false, -1);
     mDocument->Clear();
-    delete frmOptionClock.data();
-    delete frmOptionWatch.data();
-    delete frmOptionTiming.data();
-    delete frmOptionPicture.data();
     delete frmOptionDynamicBackground.data();
     delete frmOptionProgram.data();
-    delete frmOptionTempreture.data();
     delete mRtfEditor.data();
 }
 
@@ -382,27 +376,12 @@ void TMainForm::Retranslate()
 
 void TMainForm::CreateOptionFrames()
 {
-    // The option frames in the order the program makes them: the region kinds' frames and
-    // the program frame in the region panel's frame place, the dynamic-background frame in its
-    // own place. Each gets its field's name as object name, and starts hidden. The region
-    // kinds' frames join here as each of them becomes part of the program.
-    auto host = [this](QWidget* frame, const char* name) {
-        frame->setObjectName(QLatin1String(name));
-        PanelRegionParams->AddRegionFrame(frame);
-    };
-    frmOptionText = new TFrameOptionText;
-    host(frmOptionText, "frmOptionText");
-    frmOptionFlashText = new TFrameOptionFlashText;
-    host(frmOptionFlashText, "frmOptionFlashText");
-    frmOptionClock = new TFrameOptionClock;
-    host(frmOptionClock, "frmOptionClock");
-    frmOptionWatch = new TFrameOptionWatch;
-    host(frmOptionWatch, "frmOptionWatch");
-    frmOptionTiming = new TFrameOptionTiming;
-    host(frmOptionTiming, "frmOptionTiming");
-    frmOptionPicture = new TFrameOptionPicture;
-    host(frmOptionPicture, "frmOptionPicture");
-    frmOptionPicture->SetRtfEditor(mRtfEditor);
+    // The option frames: the region kinds' frames (from the kinds' table) and the program
+    // frame in the region panel's frame place, the dynamic-background frame in its own place.
+    // Each gets its field's name as object name, and starts hidden.
+    mRegionFrames.Create([this](QWidget* frame) { PanelRegionParams->AddRegionFrame(frame); });
+    TFrameOptionPicture* picture = PictureFrame();
+    picture->SetRtfEditor(mRtfEditor);
     frmOptionProgram = new TFrameOptionProgram;
     frmOptionProgram->setObjectName(QStringLiteral("frmOptionProgram"));
     PanelRegionParams->AddRegionFrame(frmOptionProgram);
@@ -410,14 +389,13 @@ void TMainForm::CreateOptionFrames()
     frmOptionDynamicBackground->setObjectName(QStringLiteral("frmOptionDynamicBackground"));
     PanelRegionParams->AddDynamicBackgroundFrame(frmOptionDynamicBackground);
     PanelRegionParams->PanelDynamicBackground->hide();
-    frmOptionTempreture = new TFrameOptionTempreture;
-    host(frmOptionTempreture, "frmOptionTempreture");
     // The text frame writes every edit into its region itself; the window only follows.
-    connect(frmOptionText, &TFrameOptionText::OnChange, this,
-            [this](QObject*) { TextFrameChanged(frmOptionText->Editor()); });
-    connect(frmOptionFlashText, &TFrameOptionFlashText::OnChange, this,
+    TFrameOptionText* text = TextFrame();
+    connect(text, &TFrameOptionText::OnChange, this,
+            [this, text](QObject*) { TextFrameChanged(text->Editor()); });
+    connect(FlashTextFrame(), &TFrameOptionFlashText::OnChange, this,
             [this](QObject*) { FlashTextFrameChanged(nullptr); });
-    connect(frmOptionPicture, &TFrameOptionPicture::OnEntryChanged, this,
+    connect(picture, &TFrameOptionPicture::OnEntryChanged, this,
             [this](TPictureRegionInfo* region) { PictureEntryChanged(region); });
 }
 

@@ -23,6 +23,7 @@
 #include "ui/frames/TFrameOptionText.h"
 #include "ui/frames/TFrameOptionTiming.h"
 #include "ui/frames/TFrameOptionWatch.h"
+#include "ui/mainwindow/TRegionFrames.h"
 
 #include <QList>
 #include <QMainWindow>
@@ -100,17 +101,35 @@ public:
     QLabel* PageInfoLabel() const { return LabelRegionPageInfos; }
     TFrameMonitor* Monitor() const { return MonitorFrame; }
     TFrameOptionProgram* ProgramFrame() const { return frmOptionProgram; }
-    TFrameOptionText* TextFrame() const { return frmOptionText; }
-    TFrameOptionFlashText* FlashTextFrame() const { return frmOptionFlashText; }
-    TFrameOptionPicture* PictureFrame() const { return frmOptionPicture; }
+    TFrameOptionText* TextFrame() const { return mRegionFrames.FrameAs<TFrameOptionText>(rtText); }
+    TFrameOptionFlashText* FlashTextFrame() const
+    {
+        return mRegionFrames.FrameAs<TFrameOptionFlashText>(rtFlashText);
+    }
+    TFrameOptionPicture* PictureFrame() const
+    {
+        return mRegionFrames.FrameAs<TFrameOptionPicture>(rtPicture);
+    }
     TDlgRtfEditor* RtfEditor() const { return mRtfEditor; }
     // The add-picture command sets it: the new picture region starts a rich-text entry as soon
     // as its panel is filled.
     void SetStartNewEntry(bool start) { mStartNewEntry = start; }
-    TFrameOptionClock* ClockFrame() const { return frmOptionClock; }
-    TFrameOptionWatch* WatchFrame() const { return frmOptionWatch; }
-    TFrameOptionTiming* TimingFrame() const { return frmOptionTiming; }
-    TFrameOptionTempreture* TempretureFrame() const { return frmOptionTempreture; }
+    TFrameOptionClock* ClockFrame() const
+    {
+        return mRegionFrames.FrameAs<TFrameOptionClock>(rtClock);
+    }
+    TFrameOptionWatch* WatchFrame() const
+    {
+        return mRegionFrames.FrameAs<TFrameOptionWatch>(rtWatch);
+    }
+    TFrameOptionTiming* TimingFrame() const
+    {
+        return mRegionFrames.FrameAs<TFrameOptionTiming>(rtTiming);
+    }
+    TFrameOptionTempreture* TempretureFrame() const
+    {
+        return mRegionFrames.FrameAs<TFrameOptionTempreture>(rtTempreture);
+    }
     TFrameOptionDynamicBackground* DynamicBackgroundFrame() const
     {
         return frmOptionDynamicBackground;
@@ -350,16 +369,11 @@ private:
     // The option frame shown in the region panel's frame place, if any.
     QPointer<QWidget> mShownRegionFrame;
 
-    // The option frames, hosted in the region panel as they are made.
-    QPointer<TFrameOptionText> frmOptionText;
-    QPointer<TFrameOptionFlashText> frmOptionFlashText;
-    QPointer<TFrameOptionClock> frmOptionClock;
-    QPointer<TFrameOptionWatch> frmOptionWatch;
-    QPointer<TFrameOptionTiming> frmOptionTiming;
-    QPointer<TFrameOptionPicture> frmOptionPicture;
+    // The option frames, hosted in the region panel as they are made: one per region kind,
+    // the program's and the dynamic background's.
+    TRegionFrames mRegionFrames;
     QPointer<TFrameOptionProgram> frmOptionProgram;
     QPointer<TFrameOptionDynamicBackground> frmOptionDynamicBackground;
-    QPointer<TFrameOptionTempreture> frmOptionTempreture;
 
     // Layout.
     TMainCommandTable* mCommands = nullptr;

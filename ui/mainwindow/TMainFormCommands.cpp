@@ -3,6 +3,7 @@
 #include "ui/mainwindow/TMainForm.h"
 
 #include "ui/mainwindow/Pictograms.h"
+#include "ui/mainwindow/RegionKindsUi.h"
 #include "ui/mainwindow/TMainCommandTable.h"
 
 #include <QAction>
@@ -15,7 +16,8 @@
 
 namespace {
 // The tool buttons' 48 x 48 pictures: a tile in the colour of the button's group with a
-// pictogram of what it does.
+// pictogram of what it does. The region kinds' buttons take their kind's colour and pictogram
+// from the kinds' table.
 struct ToolPicture
 {
     const char* name;
@@ -27,12 +29,6 @@ using Pictograms::Kind;
 const ToolPicture kToolPictures[] = {
     {"btnAddProgram", QColor(50, 140, 70), Kind::Program},
     {"btnAddAmimateBackground", QColor(50, 140, 70), Kind::Background},
-    {"btnAddText", QColor(30, 120, 150), Kind::Text},
-    {"btnAddPicture", QColor(170, 90, 30), Kind::Picture},
-    {"btnAddFlashText", QColor(150, 40, 140), Kind::FlashText},
-    {"btnAddClock", QColor(150, 110, 20), Kind::Clock},
-    {"btnAddWatch", QColor(90, 60, 160), Kind::Watch},
-    {"btnAddTiming", QColor(160, 50, 50), Kind::Timer},
     {"btnDelete", QColor(190, 40, 40), Kind::Delete},
     {"btnSetDateTime", QColor(40, 90, 160), Kind::SetTime},
     {"btnSetLight", QColor(40, 90, 160), Kind::Brightness},
@@ -77,6 +73,11 @@ void TMainForm::CreateCommands()
     for (const ToolPicture& picture : kToolPictures)
         if (QAction* action = mCommands->ToolAction(QLatin1String(picture.name)))
             action->setIcon(ToolIcon(picture.color, picture.kind));
+    for (const TRegionKindUi& kind : RegionKindsUi::All())
+        if (QAction* action = kind.ToolButton
+                                  ? mCommands->ToolAction(QLatin1String(kind.ToolButton))
+                                  : nullptr)
+            action->setIcon(ToolIcon(kind.Color, kind.Pictogram));
     mCommands->BuildToolBar(ToolBarMain);
     // Buttons are at least 55 wide and 68 high; a longer caption widens its button (two-word
     // captions take two lines, and the captions are a little smaller than the menus' text, so

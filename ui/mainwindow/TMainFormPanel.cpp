@@ -5,16 +5,11 @@
 
 #include "core/helpers/MessageBoxService.h"
 #include "core/language/TLanguageHandler.h"
-#include "model/regions/TClockRegionInfo.h"
-#include "model/regions/TFlashTextRegionInfo.h"
-#include "model/regions/TPictureRegionInfo.h"
+#include "model/regions/RegionKinds.h"
 #include "model/regions/TRegionInfo.h"
-#include "model/regions/TTempretureRegionInfo.h"
-#include "model/regions/TTextRegionInfo.h"
-#include "model/regions/TTimingRegionInfo.h"
-#include "model/regions/TWatchRegionInfo.h"
 #include "ui/controls/TEasySpinEdit.h"
 #include "ui/controls/TFlashBorderComboBox.h"
+#include "ui/mainwindow/RegionKindsUi.h"
 #include "ui/mainwindow/TMainCommandTable.h"
 #include "ui/mainwindow/TMainFormRules.h"
 #include "ui/mainwindow/TProjectTree.h"
@@ -63,9 +58,9 @@ TRegionInfo* TMainForm::SelectedRegion() const
 
 void TMainForm::ShowOnlyRegionFrame(QWidget* frame)
 {
-    for (QWidget* each : std::initializer_list<QWidget*>{frmOptionText.data(), frmOptionFlashText.data(), frmOptionClock.data(),
-                          frmOptionWatch.data(), frmOptionTiming.data(), frmOptionPicture.data(),
-                          static_cast<QWidget*>(frmOptionProgram.data()), frmOptionTempreture.data()})
+    QList<QWidget*> frames = mRegionFrames.Frames();
+    frames.append(frmOptionProgram.data());
+    for (QWidget* each : frames)
         if (each && each != frame)
             each->hide();
     mShownRegionFrame = frame;
@@ -196,49 +191,17 @@ void TMainForm::ShowRegionPanel(bool show, TRegionInfo* region)
         panel.chkContinuousLeft->hide();
         panel.chkContinuousTop->hide();
 
-        QWidget* frame = nullptr;
-        bool displayGroup = true;
-        bool styleList = false;
-        switch (region->RegionType()) {
-        case rtText:
-            frame = frmOptionText;
-            frmOptionText->SetRegionInfo(dynamic_cast<TTextRegionInfo*>(region));
+        const TRegionKindUi* kind = RegionKindsUi::Find(region->RegionType());
+        QWidget* frame = mRegionFrames.ShowRegion(region);
+        const bool displayGroup = !kind || kind->DisplayGroup;
+        const bool styleList = kind && kind->StyleList;
+        const auto continuous = kind ? kind->ContinuousCheck : TRegionKindUi::Continuous::None;
+        if (continuous == TRegionKindUi::Continuous::Left) {
             panel.chkContinuousLeft->setVisible(panel.cmbDisplayMode->currentIndex() ==
                                                 TRegionOptionRules::kModeMoveLeft);
             panel.chkContinuousLeft->setChecked(display.GetContinuousLeft());
-            break;
-        case rtPicture:
-            frame = frmOptionPicture;
-            frmOptionPicture->SetRegionInfo(dynamic_cast<TPictureRegionInfo*>(region));
+        } else if (continuous == TRegionKindUi::Continuous::Top) {
             SetContinuousTopFor(region);
-            break;
-        case rtClock:
-            frame = frmOptionClock;
-            frmOptionClock->SetRegion(dynamic_cast<TClockRegionInfo*>(region));
-            displayGroup = false;
-            break;
-        case rtWatch:
-            frame = frmOptionWatch;
-            frmOptionWatch->SetRegion(dynamic_cast<TWatchRegionInfo*>(region));
-            displayGroup = false;
-            break;
-        case rtFlashText:
-            frame = frmOptionFlashText;
-            frmOptionFlashText->SetRegionInfo(dynamic_cast<TFlashTextRegionInfo*>(region));
-            styleList = true;
-            break;
-        case rtTiming:
-            frame = frmOptionTiming;
-            frmOptionTiming->SetRegion(dynamic_cast<TTimingRegionInfo*>(region));
-            displayGroup = false;
-            break;
-        case rtTempreture:
-            frame = frmOptionTempreture;
-            frmOptionTempreture->SetRegion(dynamic_cast<TTempretureRegionInfo*>(region));
-            displayGroup = false;
-            break;
-        default:
-            break;
         }
         panel.GroupBoxDisplayInfo->setVisible(displayGroup);
         panel.lblDisplayMode->setVisible(!styleList);
@@ -251,7 +214,7 @@ void TMainForm::ShowRegionPanel(bool show, TRegionInfo* region)
         // A new picture region starts a rich-text entry at once.
         if (region->RegionType() == rtPicture && mStartNewEntry) {
             mStartNewEntry = false;
-            frmOptionPicture->NewRtf();
+            PictureFrame()->NewRtf();
         }
         return;
     }
@@ -354,9 +317,12 @@ void TMainForm::OnRegionOptionChangeExecute(QObject* sender)
             case TRegionOptionRules::kDisplayMode: {
                 const int mode = panel.cmbDisplayMode->currentIndex();
                 region->DisplayInfo()->SetModeIndex(mode);
-                if (region->RegionType() == rtText) {
+                const TRegionKindUi* kind = RegionKindsUi::Find(region->RegionType());
+                const auto continuous =
+                    kind ? kind->ContinuousCheck : TRegionKindUi::Continuous::None;
+                if (continuous == TRegionKindUi::Continuous::Left) {
                     panel.chkContinuousLeft->setVisible(mode == TRegionOptionRules::kModeMoveLeft);
-                } else if (region->RegionType() == rtPicture) {
+                } else if (continuous == TRegionKindUi::Continuous::Top) {
                     const IRegionDisplayEntry* entry = region->CurrentDisplayEntry();
                     if (entry && entry->EntryType() == 0)
                         panel.chkContinuousTop->setVisible(mode == TRegionOptionRules::kModeMoveUp);
@@ -497,21 +463,11 @@ void TMainForm::EnableAddActions()
     if (!CurrentScreen())
         return;
     const TCardModelInfo model = CurrentScreen()->CardModel();
-    const struct
-    {
-        const char* name;
-        bool enabled;
-    } states[] = {
-        {"ActionAddAmimateBackground", model.DynamicBackground},
-        {"ActionAddText", model.TextEnabled},
-        {"ActionAddPicture", model.PictureEnabled},
-        {"ActionAddFlashText", model.FlashTextEnabled},
-        {"ActionAddClock", model.ClockEnabled},
-        {"ActionAddWatch", model.WatchEnabled},
-    };
-    for (const auto& state : states)
-        if (QAction* action = mCommands->Action(QLatin1String(state.name)))
-            action->setEnabled(state.enabled);
+    mCommands->Action(TCommandId::ActionAddAmimateBackground)->setEnabled(model.DynamicBackground);
+    // A kind the card model has no switch for keeps its command as it is.
+    for (const TRegionKind& kind : RegionKinds::All())
+        if (const TRegionKindUi* shown = RegionKindsUi::Find(kind.TypeCode); shown && kind.Enabled)
+            mCommands->Action(shown->InsertCommand)->setEnabled(model.*kind.Enabled);
 }
 
 bool TMainForm::CanAddPrograms(int n)
@@ -551,22 +507,9 @@ bool TMainForm::CanAddRegionsOfType(TProgramInfo* program, int regionType, int n
 
 void TMainForm::ReleaseFrames()
 {
-    if (frmOptionText)
-        frmOptionText->SetRegionInfo(nullptr);
-    if (frmOptionFlashText)
-        frmOptionFlashText->SetRegionInfo(nullptr);
-    if (frmOptionPicture)
-        frmOptionPicture->SetRegionInfo(nullptr);
+    mRegionFrames.Release();
     if (mRtfEditor)
         mRtfEditor->SetRegion(nullptr);
-    if (frmOptionClock)
-        frmOptionClock->SetRegion(nullptr);
-    if (frmOptionWatch)
-        frmOptionWatch->SetRegion(nullptr);
-    if (frmOptionTiming)
-        frmOptionTiming->SetRegion(nullptr);
-    if (frmOptionTempreture)
-        frmOptionTempreture->SetRegion(nullptr);
     if (frmOptionProgram)
         frmOptionProgram->SetProgram(nullptr);
     if (frmOptionDynamicBackground)

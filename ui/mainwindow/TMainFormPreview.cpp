@@ -358,7 +358,7 @@ void TMainForm::treePicturesMouseUp(QTreeWidgetItem* node)
     // One picture region holds every chosen picture, one library entry each.
     auto* region = dynamic_cast<TPictureRegionInfo*>(AddRegion(rtPicture, true));
     if (region) {
-        auto* frame = qobject_cast<TFrameOptionPicture*>(frmOptionPicture.data());
+        auto* frame = PictureFrame();
         for (int index : selected) {
             const QString name = TProjectTreeRules::LibraryEntryName(node->text(0), category, index);
             if (frame && frame->RegionInfo() == region)

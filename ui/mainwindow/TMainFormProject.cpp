@@ -255,16 +255,7 @@ void TMainForm::ShowScreen(TLedFactory* screen, int programIndex, bool resizeOnl
         return;
     const quint8 colorMode = screen->Settings().ColorMode();
     const quint8 grayed = screen->Settings().ColorGrayed();
-    frmOptionText->SetColorMode(colorMode);
-    frmOptionText->SetColorGrayed(grayed);
-    frmOptionFlashText->SetColorMode(colorMode);
-    frmOptionFlashText->SetColorGrayed(grayed);
-    frmOptionPicture->SetColorMode(colorMode);
+    mRegionFrames.SetColors(colorMode, grayed);
     mRtfEditor->SetColorMode(colorMode);
     mRtfEditor->SetColorGrayed(grayed);
-    for (TimerOptionFrame* frame : std::initializer_list<TimerOptionFrame*>{
-             frmOptionClock, frmOptionWatch, frmOptionTiming, frmOptionTempreture}) {
-        frame->SetColorMode(colorMode);
-        frame->SetColorGrayed(grayed);
-    }
 }

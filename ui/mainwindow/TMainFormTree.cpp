@@ -10,12 +10,14 @@
 #include "core/language/TLanguageHandler.h"
 #include "core/log/TLogHandler.h"
 #include "model/project/RegionFactory.h"
+#include "model/regions/RegionKinds.h"
 #include "model/regions/TRegionBaseInfo.h"
 #include "model/regions/TRegionInfo.h"
 #include "ui/dialogs/screen/TdlgMonitorSetting.h"
 #include "ui/frames/TFrameMonitor.h"
 #include "ui/frames/TFrameOptionDynamicBackground.h"
 #include "ui/frames/TFrameOptionPicture.h"
+#include "ui/mainwindow/RegionKindsUi.h"
 #include "ui/mainwindow/TMainCommandTable.h"
 #include "ui/mainwindow/TMainFormRules.h"
 #include "ui/mainwindow/TProjectTree.h"
@@ -78,13 +80,8 @@ void TMainForm::CreateTreeCommands()
                 mStartNewEntry = false;
         });
     };
-    add(TCommandId::ActionAddText, rtText);
-    add(TCommandId::ActionAddPicture, rtPicture);
-    add(TCommandId::ActionAddClock, rtClock);
-    add(TCommandId::ActionAddWatch, rtWatch);
-    add(TCommandId::ActionAddFlashText, rtFlashText);
-    add(TCommandId::ActionAddTiming, rtTiming);
-    add(TCommandId::ActionAddTempreture, rtTempreture);
+    for (const TRegionKindUi& kind : RegionKindsUi::All())
+        add(kind.InsertCommand, kind.TypeCode);
     commands.SetHandler(TCommandId::ActionAddMonitor, [this] {
         if (!(mDocument->Previewing()))
             AddScreen(false, true);
@@ -492,7 +489,8 @@ void TMainForm::mnuTreeProgramListPasteClick()
         Warn(warning);
         return;
     }
-    for (int type = rtText; type <= rtTempreture; ++type) {
+    for (const TRegionKind& kind : RegionKinds::All()) {
+        const int type = kind.TypeCode;
         int count = 0;
         for (const TRegionInfo* region : source->Regions())
             count += region->RegionType() == type ? 1 : 0;
@@ -629,7 +627,7 @@ void TMainForm::RegionDblClicked(TRegionInfo* region)
         return;
     RegionSelected(region->TreeNode());
     if (region->RegionType() == rtPicture)
-        if (auto* frame = qobject_cast<TFrameOptionPicture*>(frmOptionPicture.data()))
+        if (TFrameOptionPicture* frame = PictureFrame())
             if (frame->List()->currentRow() >= 0)
                 frame->OpenEntry(frame->List()->currentRow());
 }

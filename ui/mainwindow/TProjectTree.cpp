@@ -4,6 +4,7 @@
 #include "model/project/TProgramInfo.h"
 #include "model/regions/TRegionInfo.h"
 #include "ui/mainwindow/Pictograms.h"
+#include "ui/mainwindow/RegionKindsUi.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -13,8 +14,9 @@
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
 
-namespace
-{
+#include <optional>
+
+namespace {
 constexpr int kDataRole = Qt::UserRole;
 constexpr int kImageRole = Qt::UserRole + 1;
 
@@ -27,13 +29,13 @@ struct ImageStyle
     Pictograms::Kind kind;
 };
 
+// The images of the screens, the programs and a plain tile; the region kinds' images come
+// from the kinds' table.
 using Pictograms::Kind;
 const ImageStyle kImages[] = {
-    {QColor(40, 90, 160), true, Kind::Screen},      {QColor(50, 140, 70), true, Kind::Program},
-    {QColor(120, 120, 120), false, Kind::Screen},   {QColor(170, 90, 30), true, Kind::Picture},
-    {QColor(30, 120, 150), true, Kind::Text},       {QColor(150, 40, 140), true, Kind::FlashText},
-    {QColor(150, 110, 20), true, Kind::Clock},      {QColor(90, 60, 160), true, Kind::Watch},
-    {QColor(160, 50, 50), true, Kind::Timer},       {QColor(200, 90, 20), true, Kind::Temperature},
+    {QColor(40, 90, 160), true, Kind::Screen},
+    {QColor(50, 140, 70), true, Kind::Program},
+    {QColor(120, 120, 120), false, Kind::Screen},
 };
 // The editor's text goes to the tree's handler, which decides; the model is never written here.
 class TreeEditDelegate : public QStyledItemDelegate
@@ -81,8 +83,8 @@ void TProjectTree::RenumberFollowing(QTreeWidgetItem* node)
     QTreeWidgetItem* parent = node->parent();
     QTreeWidget* tree = node->treeWidget();
     const int count = parent ? parent->childCount() : (tree ? tree->topLevelItemCount() : 0);
-    const int index = parent ? parent->indexOfChild(node)
-                             : (tree ? tree->indexOfTopLevelItem(node) : -1);
+    const int index =
+        parent ? parent->indexOfChild(node) : (tree ? tree->indexOfTopLevelItem(node) : -1);
     for (int i = index + 1; i < count && index >= 0; ++i) {
         QTreeWidgetItem* sibling = parent ? parent->child(i) : tree->topLevelItem(i);
         if (NodeData(sibling) != 0)
@@ -168,40 +170,36 @@ int TProjectTree::NodeImage(const QTreeWidgetItem* node)
 
 int TProjectTree::GetRegionImageIndex(int regionType)
 {
-    switch (regionType) {
-    case rtText:
-        return 4;
-    case rtPicture:
-        return 3;
-    case rtClock:
-        return 6;
-    case rtWatch:
-        return 7;
-    case rtFlashText:
-        return 5;
-    case rtTiming:
-        return 8;
-    case rtTempreture:
-        return 9;
-    default:
-        return -1;
-    }
+    const TRegionKindUi* kind = RegionKindsUi::Find(regionType);
+    return kind ? kind->TreeImage : -1;
 }
 
-QIcon TProjectTree::ImageIcon(int image) const
+const QIcon& TProjectTree::ImageIcon(int image) const
 {
-    if (image < 0 || image >= int(std::size(kImages)))
-        return QIcon();
+    // Every node of one image shows the same picture: it is drawn once per tree.
+    if (auto found = mIcons.constFind(image); found != mIcons.cend())
+        return *found;
+    QIcon& icon = mIcons[image];
+    std::optional<ImageStyle> style;
+    if (image >= 0 && image < int(std::size(kImages)))
+        style = kImages[image];
+    for (const TRegionKindUi& kind : RegionKindsUi::All())
+        if (kind.TreeImage == image)
+            style = ImageStyle{kind.Color, true, kind.Pictogram};
+    if (!style)
+        return icon;
     QPixmap pixmap(16, 16);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(kImages[image].color);
+    painter.setBrush(style->color);
     painter.setPen(Qt::NoPen);
     painter.drawRoundedRect(QRectF(0.5, 0.5, 15, 15), 3, 3);
-    if (kImages[image].drawn)
-        Pictograms::Draw(painter, kImages[image].kind, QRectF(2, 2, 12, 12));
-    return QIcon(pixmap);
+    if (style->drawn)
+        Pictograms::Draw(painter, style->kind, QRectF(2, 2, 12, 12));
+    painter.end();
+    icon = QIcon(pixmap);
+    return icon;
 }
 
 QTreeWidgetItem* TProjectTree::AddScreenNode(TLedFactory& screen, int& counter)

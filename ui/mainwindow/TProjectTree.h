@@ -4,6 +4,8 @@
 // its object's name. The tree holds no project data of its own.
 #pragma once
 
+#include <QHash>
+#include <QIcon>
 #include <QTreeWidget>
 
 #include <functional>
@@ -32,8 +34,8 @@ public:
     static int NodeData(const QTreeWidgetItem* node);
     static void SetNodeData(QTreeWidgetItem* node, int data);
     static int NodeImage(const QTreeWidgetItem* node);
-    // The image of a region type: 0 text 4, 1 picture 3, 2 clock 6, 3 watch 7, 4 flash text 5,
-    // 5 timing 8, 6 temperature 9; -1 for any other type.
+    // The image of a region type, as the kinds' table gives it (0 text 4, 1 picture 3, 2 clock
+    // 6, 3 watch 7, 4 flash text 5, 5 timing 8, 6 temperature 9); -1 for any other type.
     static int GetRegionImageIndex(int regionType);
 
     // Each adds a node with the object's name and image, increments the counter and gives the
@@ -42,8 +44,7 @@ public:
     QTreeWidgetItem* AddScreenNode(TLedFactory& screen, int& counter);
     QTreeWidgetItem* AddProgramNode(QTreeWidgetItem* screenNode, TProgramInfo& program,
                                     int& counter);
-    QTreeWidgetItem* AddRegionNode(QTreeWidgetItem* programNode, TRegionInfo& region,
-                                   int& counter);
+    QTreeWidgetItem* AddRegionNode(QTreeWidgetItem* programNode, TRegionInfo& region, int& counter);
 
     // The number of root nodes.
     int GetScreenCount() const { return topLevelItemCount(); }
@@ -74,6 +75,9 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    // The picture of a node image, drawn on first use; an empty icon for an unknown image.
+    const QIcon& ImageIcon(int image) const;
+
     EditHandler mEditHandler;
-    QIcon ImageIcon(int image) const;
+    mutable QHash<int, QIcon> mIcons;
 };

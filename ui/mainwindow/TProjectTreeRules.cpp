@@ -2,7 +2,7 @@
 
 #include "core/language/TLanguageHandler.h"
 #include "core/settings/TMonitorInfo.h"
-#include "model/regions/TRegionInfo.h"
+#include "model/regions/RegionKinds.h"
 #include "ui/mainwindow/TMainFormRules.h"
 #include "ui/mainwindow/TProjectTree.h"
 
@@ -10,8 +10,7 @@
 
 #include <algorithm>
 
-namespace
-{
+namespace {
 const QString kSection = QStringLiteral("TMainForm");
 
 QString Text(const char* key, const char16_t* defaultText)
@@ -28,33 +27,19 @@ const TProjectTreeRules::LibraryText TProjectTreeRules::kLibraryRoots[2] = {
 
 const TProjectTreeRules::LibraryText
     TProjectTreeRules::kLibraryCategories[TProjectTreeRules::kLibraryCategoryCount] = {
-        {"treePictures.Olympic", u"奥运"},        {"treePictures.Logo", u"标识"},
-        {"treePictures.Arrows", u"箭头总汇"},     {"treePictures.StaticLogo", u"静态标识"},
+        {"treePictures.Olympic", u"奥运"},           {"treePictures.Logo", u"标识"},
+        {"treePictures.Arrows", u"箭头总汇"},        {"treePictures.StaticLogo", u"静态标识"},
         {"treePictures.StarsAndFlags", u"星与旗帜"}, {"treePictures.SpecialChars", u"特殊字符"},
-        {"treePictures.Symbols", u"符号"},        {"treePictures.Life", u"生活"},
-        {"treePictures.AnimatedLogo", u"标识动画"}, {"treePictures.Faces", u"表情"},
+        {"treePictures.Symbols", u"符号"},           {"treePictures.Life", u"生活"},
+        {"treePictures.AnimatedLogo", u"标识动画"},  {"treePictures.Faces", u"表情"},
 };
 
 QString TProjectTreeRules::RegionNameFormat(int regionType)
 {
-    switch (regionType) {
-    case rtText:
-        return Text("Messages.RegionNameText", u"字幕%d");
-    case rtPicture:
-        return Text("Messages.RegionNamePicture", u"图文%d");
-    case rtClock:
-        return Text("Messages.RegionNameClock", u"时钟%d");
-    case rtWatch:
-        return Text("Messages.RegionNameWatch", u"表盘%d");
-    case rtFlashText:
-        return Text("Messages.RegionNameFlashText", u"炫动字%d");
-    case rtTiming:
-        return Text("Messages.RegionNameTiming", u"计时%d");
-    case rtTempreture:
-        return Text("Messages.RegionNameTempreture", u"温度%d");
-    default:
-        return Text("Messages.RegionNameDefaul", u"区域%d");
-    }
+    if (const TRegionKind* kind = RegionKinds::Find(regionType))
+        return TLanguageHandler::Current().GetText(kSection, QLatin1String(kind->NameKey),
+                                                   QString::fromUtf16(kind->NameDefault));
+    return Text("Messages.RegionNameDefaul", u"区域%d");
 }
 
 QString TProjectTreeRules::MakeRegionName(int regionType, int countOfType,
