@@ -48,6 +48,13 @@ private:
     bool& mFlag;
     bool mWas;
 };
+
+// The continuous check box the region's kind shows.
+TRegionKindUi::Continuous ContinuousOf(const TRegionInfo& region)
+{
+    const TRegionKindUi* kind = RegionKindsUi::Find(region.RegionType());
+    return kind ? kind->ContinuousCheck : TRegionKindUi::Continuous::None;
+}
 } // namespace
 
 TRegionInfo* TMainForm::SelectedRegion() const
@@ -195,7 +202,7 @@ void TMainForm::ShowRegionPanel(bool show, TRegionInfo* region)
         QWidget* frame = mRegionFrames.ShowRegion(region);
         const bool displayGroup = !kind || kind->DisplayGroup;
         const bool styleList = kind && kind->StyleList;
-        const auto continuous = kind ? kind->ContinuousCheck : TRegionKindUi::Continuous::None;
+        const TRegionKindUi::Continuous continuous = ContinuousOf(*region);
         if (continuous == TRegionKindUi::Continuous::Left) {
             panel.chkContinuousLeft->setVisible(panel.cmbDisplayMode->currentIndex() ==
                                                 TRegionOptionRules::kModeMoveLeft);
@@ -317,9 +324,7 @@ void TMainForm::OnRegionOptionChangeExecute(QObject* sender)
             case TRegionOptionRules::kDisplayMode: {
                 const int mode = panel.cmbDisplayMode->currentIndex();
                 region->DisplayInfo()->SetModeIndex(mode);
-                const TRegionKindUi* kind = RegionKindsUi::Find(region->RegionType());
-                const auto continuous =
-                    kind ? kind->ContinuousCheck : TRegionKindUi::Continuous::None;
+                const TRegionKindUi::Continuous continuous = ContinuousOf(*region);
                 if (continuous == TRegionKindUi::Continuous::Left) {
                     panel.chkContinuousLeft->setVisible(mode == TRegionOptionRules::kModeMoveLeft);
                 } else if (continuous == TRegionKindUi::Continuous::Top) {
