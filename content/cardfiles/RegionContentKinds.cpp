@@ -11,6 +11,7 @@
 #include "content/matrices/TimingBinaryMatrixInfo.h"
 #include "core/Exception.h"
 #include "core/language/TLanguageHandler.h"
+#include "model/regions/RegionKinds.h"
 #include "model/regions/TClockRegionInfo.h"
 #include "model/regions/TFlashTextRegionInfo.h"
 #include "model/regions/TPictureRegionInfo.h"
@@ -97,9 +98,8 @@ const QList<TRegionContentKind>& All()
 
 const TRegionContentKind& Get(int typeCode)
 {
-    for (const TRegionContentKind& kind : All())
-        if (kind.TypeCode == typeCode)
-            return kind;
+    if (const TRegionContentKind* kind = RegionKinds::FindRow(All(), typeCode))
+        return *kind;
     throw UnsupportedRegion();
 }
 

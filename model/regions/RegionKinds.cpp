@@ -45,10 +45,7 @@ const QList<TRegionKind>& All()
 
 const TRegionKind* Find(int typeCode)
 {
-    for (const TRegionKind& kind : All())
-        if (kind.TypeCode == typeCode)
-            return &kind;
-    return nullptr;
+    return FindRow(All(), typeCode);
 }
 
 } // namespace RegionKinds

@@ -38,4 +38,14 @@ const QList<TRegionKind>& All();
 // The kind of a type code; null for a code this program does not know.
 const TRegionKind* Find(int typeCode);
 
+// The row of a type code in one layer's table of kinds (each row has a `TypeCode`); null for a
+// code the table lacks.
+template <typename Row> const Row* FindRow(const QList<Row>& rows, int typeCode)
+{
+    for (const Row& row : rows)
+        if (row.TypeCode == typeCode)
+            return &row;
+    return nullptr;
+}
+
 } // namespace RegionKinds

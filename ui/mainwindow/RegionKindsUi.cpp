@@ -1,6 +1,7 @@
 // The window's row of every region kind.
 #include "ui/mainwindow/RegionKindsUi.h"
 
+#include "model/regions/RegionKinds.h"
 #include "model/regions/TClockRegionInfo.h"
 #include "model/regions/TFlashTextRegionInfo.h"
 #include "model/regions/TPictureRegionInfo.h"
@@ -88,10 +89,7 @@ const QList<TRegionKindUi>& All()
 
 const TRegionKindUi* Find(int typeCode)
 {
-    for (const TRegionKindUi& kind : All())
-        if (kind.TypeCode == typeCode)
-            return &kind;
-    return nullptr;
+    return RegionKinds::FindRow(All(), typeCode);
 }
 
 } // namespace RegionKindsUi
