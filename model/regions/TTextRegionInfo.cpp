@@ -1,8 +1,10 @@
 // The text region.
 #include "model/regions/TTextRegionInfo.h"
 
+#include "core/Exception.h"
 #include "core/database/DbQuery.h"
 #include "core/database/Tdm.h"
+#include "core/log/TLogHandler.h"
 #include "render/richtext/RtfMaker.h"
 
 #include <QCoreApplication>
@@ -188,8 +190,23 @@ void TTextRegionInfo::UpdateContent(TEasyOleRichEdit* richEdit)
     const QRect content = GetContentRect();
     RtfMaker& maker = Maker();
     maker.SetColorFilter(ColorFilter());
-    maker.LoadRtf(mRtf, content.width(), content.height(),
-                  DisplayInfo()->GetEffectCode() == TRegionDisplayInfo::kContinuousLeftCode);
+    try {
+        maker.LoadRtf(mRtf, content.width(), content.height(),
+                      DisplayInfo()->GetEffectCode() == TRegionDisplayInfo::kContinuousLeftCode);
+    } catch (const Exception& e) {
+        // A stored text the reader refuses stays the region's and is not shown: the preview
+        // goes blank, and a send of it fails with the reason where its content is made.
+        TLogHandler::Log(
+            QStringLiteral("Text region \"%1\": not shown: %2").arg(Name(), e.Message()));
+        {
+            QMutexLocker locker(&mCacheLock);
+            SetPageCount(1);
+            SetCurrentPage(1);
+            mStrip = TTextFrameStrip();
+        }
+        Redraw();
+        return;
+    }
     // While the preview plays, the new frames are built here and replace the old ones in one
     // step under the lock, so the player's thread never reads frames of the old layout while
     // they are freed.

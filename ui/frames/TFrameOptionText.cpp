@@ -2,6 +2,7 @@
 // the region at once.
 #include "ui/frames/TFrameOptionText.h"
 
+#include "core/Exception.h"
 #include "core/language/TLanguageHandler.h"
 #include "model/regions/TTextRegionInfo.h"
 #include "render/richtext/TEasyOleRichEdit.h"
@@ -85,8 +86,7 @@ void TFrameOptionText::BuildControls()
     connect(mCopy, &QAction::triggered, mEdit, &QTextEdit::copy);
     connect(mPaste, &QAction::triggered, this, &TFrameOptionText::Paste);
     connect(mSelectAll, &QAction::triggered, mEdit, &QTextEdit::selectAll);
-    connect(mEdit, &QWidget::customContextMenuRequested, this,
-            &TFrameOptionText::ShowEditorMenu);
+    connect(mEdit, &QWidget::customContextMenuRequested, this, &TFrameOptionText::ShowEditorMenu);
 
     // Each edit does nothing while the frame fills itself, and writes the region once: the
     // text changes it makes on the way are not written one by one.
@@ -102,9 +102,8 @@ void TFrameOptionText::BuildControls()
     hooks.setAlignment = [this](int alignment) { SetAlignment(alignment); };
     RichTextToolBarLink::Connect(this, *mToolBar, *mEdit, hooks);
     connect(mToolBar->fontColor, &QComboBox::activated, this,
-            RichTextToolBarLink::Guarded(hooks.guard, [this] {
-                RichTextToolBarLink::ApplyColor(*mToolBar, *mEdit);
-            }));
+            RichTextToolBarLink::Guarded(
+                hooks.guard, [this] { RichTextToolBarLink::ApplyColor(*mToolBar, *mEdit); }));
     connect(mEdit, &QTextEdit::textChanged, this, &TFrameOptionText::Changed);
     connect(mEdit, &QTextEdit::cursorPositionChanged, this, [this] {
         if (!mActive)
@@ -137,8 +136,21 @@ void TFrameOptionText::SetRegionInfo(TTextRegionInfo* region)
     mActive = true;
     mRegion = region;
     mEdit->clear();
-    if (region && !region->Rtf().isEmpty())
-        mEdit->SetRTF(region->Rtf());
+    mRefused = false;
+    QString refusal;
+    if (region && !region->Rtf().isEmpty()) {
+        try {
+            mEdit->SetRTF(region->Rtf());
+        } catch (const Exception& e) {
+            // The stored text stays the region's: shown as refused, and no edit writes over it.
+            mEdit->clear();
+            mRefused = true;
+            refusal = e.Message();
+        }
+    }
+    mEdit->setReadOnly(mRefused);
+    mEdit->setPlaceholderText(refusal);
+    mToolBar->setEnabled(!mRefused);
     const int alignment =
         region ? int(region->RtfInfo()->HorzAlignment()) : int(RichTextFormat::kLeft);
     mToolBar->left->setChecked(alignment == RichTextFormat::kLeft);
@@ -187,13 +199,13 @@ void TFrameOptionText::SetAlignment(int alignment)
     mEdit->setTextCursor(cursor);
     RichTextFormat::SetAlignment(*mEdit, alignment);
     mEdit->setTextCursor(kept);
-    if (mRegion)
+    if (mRegion && !mRefused)
         mRegion->RtfInfo()->SetHorzAlignment(std::uint8_t(alignment));
 }
 
 void TFrameOptionText::Changed()
 {
-    if (mActive)
+    if (mActive || mRefused)
         return;
     if (mRegion)
         mRegion->UpdateContent(mEdit);

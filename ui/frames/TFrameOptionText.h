@@ -60,6 +60,7 @@ private:
 
     TTextRegionInfo* mRegion = nullptr;
     bool mActive = false;
+    bool mRefused = false; // the region's stored text could not be read
     QGroupBox* mGroup = nullptr;
     TRichTextToolBar* mToolBar = nullptr;
     TEasyOleRichEdit* mEdit = nullptr;

@@ -3,6 +3,7 @@
 #include "ui/frames/TFrameOptionText.h"
 
 #include "render/richtext/TEasyOleRichEdit.h"
+#include "tests/support/RefusedRtf.h"
 #include "tests/ui/editors/EditorTestSupport.h"
 
 #include <QApplication>
@@ -27,8 +28,7 @@ bool TurnsBoldOn(const QString& rtf)
     return bold.match(rtf).hasMatch();
 }
 
-const QString kRtf =
-    QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 DejaVu Sans;}}\\f0\\fs24 Hello}");
+const QString kRtf = QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 DejaVu Sans;}}\\f0\\fs24 Hello}");
 
 class TextFrameTest : public InstallationTest
 {
@@ -121,4 +121,36 @@ TEST_F(TextFrameTest, PasteDropsTrailingBreaksAndKeepsFormattingOtherwise)
     probeCursor.setPosition(1);
     EXPECT_GE(probeCursor.charFormat().fontWeight(), QFont::DemiBold);
     EXPECT_TRUE(TurnsBoldOn(probe.region->Rtf())) << probe.region->Rtf().toStdString();
+}
+
+TEST_F(TextFrameTest, AStoredTextTheReaderRefusesIsShownAsRefusedAndKept)
+{
+    // A text region whose stored text holds a table larger than a document may (a project
+    // written elsewhere): selecting it must neither fail nor, by any edit, replace the text.
+    const QString refused = QString::fromLatin1(RefusedRtf());
+    // Its preview cannot be laid out: it goes blank, and the region holds the text all the same.
+    probe.preview->content.fill(Qt::white);
+    ASSERT_NO_THROW(probe.region->SetRtf(refused));
+    EXPECT_FALSE(HasLitPixel(probe.preview->content));
+    ASSERT_EQ(probe.region->Rtf(), refused);
+    const int modified = probe.modified;
+    ASSERT_NO_THROW(frame.SetRegionInfo(probe.region.get()));
+    EXPECT_TRUE(frame.Editor()->isReadOnly());
+    EXPECT_TRUE(frame.Editor()->placeholderText().contains(QStringLiteral("50000")))
+        << frame.Editor()->placeholderText().toStdString();
+
+    EXPECT_FALSE(frame.findChild<QToolButton*>(QStringLiteral("ToolButtonBold"))->isEnabled());
+    frame.Editor()->insertPlainText(QStringLiteral("typed"));
+    EXPECT_EQ(probe.region->Rtf(), refused);
+    EXPECT_EQ(probe.modified, modified);
+
+    // The next region is shown and edited as usual.
+    RegionProbe<TTextRegionInfo> other{64, 16};
+    other.region->SetRtf(kRtf);
+    frame.SetRegionInfo(other.region.get());
+    EXPECT_FALSE(frame.Editor()->isReadOnly());
+    EXPECT_TRUE(frame.Editor()->placeholderText().isEmpty());
+    EXPECT_TRUE(frame.findChild<QToolButton*>(QStringLiteral("ToolButtonBold"))->isEnabled());
+    frame.Editor()->insertPlainText(QStringLiteral("Hi"));
+    EXPECT_TRUE(other.region->Rtf().contains(QStringLiteral("Hi")));
 }

@@ -7,7 +7,9 @@
 #include "content/cardfiles/SCFBinaryFile.h"
 #include "content/cardfiles/SEFBinaryFile.h"
 #include "core/helpers/ModelThread.h"
+#include "model/project/RegionFactory.h"
 #include "model/regions/TPictureRegionInfo.h"
+#include "model/regions/TTextRegionInfo.h"
 #include "tests/support/RefusedRtf.h"
 #include "tests/support/ShippedLanguage.h"
 #include "tests/ui/dialogs/send/SendTestSupport.h"
@@ -59,8 +61,7 @@ protected:
 };
 
 class ScreenSendJobLinkTest : public ScreenSendJobTest, public ::testing::WithParamInterface<Link>
-{
-};
+{};
 
 TEST_P(ScreenSendJobLinkTest, TheCardGetsTheConfigurationAndExactlyTheBuiltContent)
 {
@@ -73,18 +74,19 @@ TEST_P(ScreenSendJobLinkTest, TheCardGetsTheConfigurationAndExactlyTheBuiltConte
     const ScreenSendJob::Outcome outcome = Send(&statuses, &reports);
     ASSERT_TRUE(outcome.Success) << outcome.StatusText.toStdString();
 
-    EXPECT_EQ(statuses, QStringList({QStringLiteral("正在连接控制卡，请稍候..."),
-                                     QStringLiteral("正在生成屏参文件..."),
-                                     QStringLiteral("正在生成内容数据..."),
-                                     QStringLiteral("正在发送屏参文件..."),
-                                     QStringLiteral("内容数据准备完毕，开始发送..."),
-                                     QStringLiteral("发送成功。")}));
+    EXPECT_EQ(
+        statuses,
+        QStringList(
+            {QStringLiteral("正在连接控制卡，请稍候..."), QStringLiteral("正在生成屏参文件..."),
+             QStringLiteral("正在生成内容数据..."), QStringLiteral("正在发送屏参文件..."),
+             QStringLiteral("内容数据准备完毕，开始发送..."), QStringLiteral("发送成功。")}));
     EXPECT_EQ(outcome.StatusText, QStringLiteral("发送成功。"));
 
     // The card: the query, the configuration, then the content sequence with every member.
     const QStringList sequence = card.Card().RequestSequence();
     ASSERT_FALSE(sequence.isEmpty());
-    EXPECT_TRUE(sequence.first().startsWith(QStringLiteral("54 "))) << sequence.first().toStdString();
+    EXPECT_TRUE(sequence.first().startsWith(QStringLiteral("54 ")))
+        << sequence.first().toStdString();
     EXPECT_TRUE(sequence.contains(QStringLiteral("0:ALL.SCF@0")));
     EXPECT_TRUE(sequence.contains(QStringLiteral("20 CLEAR_CONTENT")));
     EXPECT_EQ(sequence.last(), QStringLiteral("50 S1"));
@@ -156,8 +158,7 @@ TEST_F(ScreenSendJobTest, ContentOfExactlyTheFreeCapacityIsSentAndOneByteMoreIsR
     QStringList statuses;
     ScreenSendJob::Outcome outcome = Send(&statuses);
     EXPECT_FALSE(outcome.Success);
-    EXPECT_EQ(outcome.StatusText,
-              QStringLiteral("发送失败，发送的内容大小超出卡得剩余容量。"));
+    EXPECT_EQ(outcome.StatusText, QStringLiteral("发送失败，发送的内容大小超出卡得剩余容量。"));
     EXPECT_EQ(outcome.ContentBytes, size);
     // Refused before any file: the card saw the query only.
     EXPECT_EQ(card.Card().RequestCount(54), card.Card().RequestCount());
@@ -204,9 +205,8 @@ TEST_F(ScreenSendJobTest, AScanToolSetNeedsACardOfVersionThree)
         }
         // The scan extension follows the configuration, as file type 10.
         EXPECT_TRUE(statuses.contains(QStringLiteral("正在发送屏参扩展文件...")));
-        SEFBinaryFile extension(&mScreen->Settings(),
-                                mInstallation.Config().GetScanSetSefFileName(
-                                    Installation::kExternalSetIndex));
+        SEFBinaryFile extension(&mScreen->Settings(), mInstallation.Config().GetScanSetSefFileName(
+                                                          Installation::kExternalSetIndex));
         EXPECT_EQ(card.Card().ReceivedFile(QStringLiteral("ALL.SEF")), extension.MakeBytes());
         EXPECT_TRUE(card.Card().RequestSequence().contains(QStringLiteral("10:ALL.SEF@0")));
     }
@@ -241,9 +241,38 @@ TEST_F(ScreenSendJobTest, ARichTextTheReaderRefusesFailsTheSendWithItsReason)
     EXPECT_TRUE(card.Card().ReceivedFile(QStringLiteral("ALL.SCF")).isEmpty());
 }
 
+TEST_F(ScreenSendJobTest, ATextRegionWhoseStoredTextIsRefusedFailsTheSendWithTheReason)
+{
+    CardOnLink card(Link::Udp, mScreen->Settings());
+    ASSERT_TRUE(card.Ready());
+    TProgramInfo& program = *mScreen->Programs().GetItem(0);
+    std::unique_ptr<TRegionInfo> made = RegionFactory::Create(rtText, nullptr, 16, 64);
+    auto* text = static_cast<TTextRegionInfo*>(made.get());
+    program.Regions().Add(std::move(made));
+    text->BaseInfo()->SetName(QStringLiteral("T"));
+    text->BaseInfo()->SetWidth(32);
+    text->BaseInfo()->SetHeight(16);
+    // A stored text from a project written elsewhere: the region keeps it though its preview
+    // cannot show it, and the send says why rather than sending a blank page.
+    const QString refused = QString::fromLatin1(RefusedRtf());
+    ASSERT_NO_THROW(text->SetRtf(refused));
+    EXPECT_EQ(text->Rtf(), refused);
+
+    const ScreenSendJob::Outcome outcome = Send();
+    EXPECT_FALSE(outcome.Success);
+    EXPECT_TRUE(outcome.FailureText.contains(QStringLiteral("50000")))
+        << outcome.FailureText.toStdString();
+    EXPECT_TRUE(card.Card().ReceivedFile(QStringLiteral("ALL.SCF")).isEmpty());
+}
+
 TEST_F(ScreenSendJobTest, ADownloadThatFailsAfterTheScreenWentOffSaysWhereAndThatItIsOff)
 {
-    enum class Stop { Clearing, AfterFirstPacket, Saving };
+    enum class Stop
+    {
+        Clearing,
+        AfterFirstPacket,
+        Saving
+    };
     struct Case
     {
         Stop stop;
@@ -324,9 +353,11 @@ TEST(ScreenSendJobReasonTest, TheReasonNamesTheStepAndWhatTheCardDid)
          "发送文件 s_p0.pcf 的第 2 个包（共 5 个）时控制卡没有回复",
          "the card did not reply while sending file s_p0.pcf, packet 2 of 5"},
         {"a refused save", make(ResultCodeType::Fail, 3, TransferStep::SaveContent),
-         "保存内容时控制卡回复了状态 3", "while saving the content, the card answered with status 3"},
+         "保存内容时控制卡回复了状态 3",
+         "while saving the content, the card answered with status 3"},
         {"a port that would not open at the screen-off",
-         make(ResultCodeType::OpenPortFail, 0, TransferStep::ScreenOff), "关闭屏幕时无法打开通讯端口",
+         make(ResultCodeType::OpenPortFail, 0, TransferStep::ScreenOff),
+         "关闭屏幕时无法打开通讯端口",
          "while switching the screen off: The port could not be opened"},
         {"a result of no transfer", make(ResultCodeType::SocketError, 0, TransferStep::None),
          "网络连接错误", "Network error"},
