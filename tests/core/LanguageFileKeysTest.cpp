@@ -111,6 +111,28 @@ void Link::Open()
 })src",
          {"Comm/ConnectError=无法连接", "TDlgUsbForm/Messages.Off=关"},
          1},
+        {"lookups through a text section, its helpers and a window's own section",
+         "ui/TDlgScanSet.cpp",
+         R"src(namespace {
+const TextSection kTexts(QStringLiteral("TFrameOptionText"));
+QString Text(const char* key, const char16_t* defaultText) { return kTexts.Text(key, defaultText); }
+}
+void TDlgScanSet::Retranslate()
+{
+    setWindowTitle(Texts().Text(QStringLiteral("Caption"), QStringLiteral(u"扫描方式设置")));
+    mOk->setText(Texts().Caption(u"btnOK", u"确定"));
+    mName->setText(Texts().Caption(mName, u"名称"));
+    const TextSection texts = Texts();
+    mCancel->setText(texts.Text("btnCancel.Caption", u"取消"));
+    Warn(TextSection::Messages().Format("Comm.Fail", u"失败：%s", {reason}));
+    Show(TextSection(QStringLiteral("TMainForm")).List("cmbSpeed.Items", {}));
+    Show(Text("lblFont.Caption", u"字体"));
+    const QString other = mRegion.Text(QStringLiteral("NotALookup"), u"x");
+})src",
+         {"TDlgScanSet/Caption=扫描方式设置", "TDlgScanSet/btnOK.Caption=确定",
+          "Messages/Comm.Fail=失败：%s",
+          "TMainForm/cmbSpeed.Items=", "TFrameOptionText/lblFont.Caption=字体"},
+         2},
         {"comments, strings and declarations are no lookups",
          "core/Quiet.cpp",
          R"src(// GetMessage(QStringLiteral("Comm.Commented"), {});

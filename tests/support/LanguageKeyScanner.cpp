@@ -13,6 +13,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 
 namespace {
@@ -302,6 +303,74 @@ bool IsDeclaration(const QString& argument)
     return declaration.match(trimmed).hasMatch() && !trimmed.startsWith(QLatin1String("new "));
 }
 
+// The file's text sections by variable name, each with where it is declared:
+// `TextSection name(<section>)`, `{<section>}`, `= TextSection(<section>)`,
+// `= TextSection::Messages()`, `= TextSection::Of(this)` (the section of the class whose member
+// declares it). A section copied from elsewhere (`= Texts()`, a base class's choice) or passed
+// in is not fixed here: an empty text. An empty text: a section the source does not fix.
+Constants FileSections(const QString& code, const Constants& constants,
+                       const std::function<QString(qsizetype)>& classAt)
+{
+    static const QRegularExpression declaration(
+        QStringLiteral(R"re(\bTextSection\s+(\w+)\s*(=\s*)?)re"));
+    Constants sections;
+    for (auto it = declaration.globalMatch(code); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        qsizetype at = match.capturedEnd(0);
+        QString section;
+        if (!match.captured(2).isEmpty()) {
+            static const QRegularExpression made(
+                QStringLiteral(R"re(\GTextSection\s*(::\s*(\w+)\s*)?\()re"));
+            const QRegularExpressionMatch m = made.match(code, at);
+            if (!m.hasMatch()) {
+                sections[match.captured(1)].append({match.capturedStart(0), QString()});
+                continue;
+            }
+            at = m.capturedEnd(0) - 1;
+            const QStringList args = SplitArguments(code, at).Texts;
+            if (m.captured(2) == QLatin1String("Messages"))
+                section = QStringLiteral("Messages");
+            else if (m.captured(2) == QLatin1String("Of"))
+                section =
+                    args.value(0).trimmed() == QLatin1String("this") ? classAt(at) : QString();
+            else if (m.captured(2).isEmpty())
+                section = FixedText(args.value(0), constants, at).value_or(QString());
+        } else if (at < code.size() &&
+                   (code[at] == QLatin1Char('(') || code[at] == QLatin1Char('{'))) {
+            const QStringList args = SplitArguments(code, at).Texts;
+            if (args.size() == 1 && !IsDeclaration(args.first()))
+                section = FixedText(args.first(), constants, at).value_or(QString());
+        } else {
+            continue; // a parameter, a member or a return type: not made here
+        }
+        sections[match.captured(1)].append({match.capturedStart(0), section});
+    }
+    return sections;
+}
+
+// The start of the expression that ends just before `end` (a name, a qualified name, or a
+// call of one: "kTexts", "TextSection::Messages()", "Texts()", "TextSection(kSection)").
+qsizetype ObjectStart(const QString& code, qsizetype end)
+{
+    qsizetype i = end;
+    while (i > 0 && code[i - 1].isSpace())
+        --i;
+    if (i > 0 && code[i - 1] == QLatin1Char(')')) {
+        int depth = 0;
+        while (i > 0) {
+            --i;
+            if (code[i] == QLatin1Char(')'))
+                ++depth;
+            else if (code[i] == QLatin1Char('(') && --depth == 0)
+                break;
+        }
+    }
+    while (i > 0 && (code[i - 1].isLetterOrNumber() || code[i - 1] == QLatin1Char('_') ||
+                     code[i - 1] == QLatin1Char(':')))
+        --i;
+    return i;
+}
+
 int LineOf(const QString& text, qsizetype position)
 {
     return 1 + static_cast<int>(text.left(position).count(QLatin1Char('\n')));
@@ -346,6 +415,94 @@ LanguageKeyScan ScanLanguageLookups(const QString& fileName, const QString& text
     QSet<qsizetype> seen;
     int computed = 0;
 
+    // Lookups through a text section: <section>.Text(key, default), .Format(key, default,
+    // arguments), .List(key, defaults), .Items(key, defaults); Caption and Hint take their key
+    // from a control's name. A method of the same name on anything else is no lookup.
+    auto classAt = [&](qsizetype position) {
+        const Definition* in = enclosing(position);
+        return membersKnown && in ? in->Class : QString();
+    };
+    const Constants sections = FileSections(code, constants, classAt);
+    static const QRegularExpression sectionCall(
+        QStringLiteral(R"re(\.\s*(Text|Format|List|Items|Caption|Hint)\s*\()re"));
+    for (auto it = sectionCall.globalMatch(code); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        const qsizetype position = match.capturedStart(1);
+        const QString object =
+            code.mid(ObjectStart(code, match.capturedStart(0)),
+                     match.capturedStart(0) - ObjectStart(code, match.capturedStart(0)))
+                .simplified()
+                .remove(QLatin1Char(' '));
+        std::optional<QString> section;
+        bool isSection = true;
+        if (object == QLatin1String("TextSection::Messages()")) {
+            section = QStringLiteral("Messages");
+        } else if (object == QLatin1String("TextSection::Of(this)") ||
+                   object == QLatin1String("Texts()")) {
+            if (!classAt(position).isEmpty())
+                section = classAt(position);
+        } else if (object.startsWith(QLatin1String("TextSection("))) {
+            const QStringList args = SplitArguments(object, object.indexOf(QLatin1Char('('))).Texts;
+            section = FixedText(args.value(0), constants, position);
+        } else if (const auto declared = sections.constFind(object);
+                   declared != sections.constEnd()) {
+            for (const auto& [at, value] : *declared) {
+                if (at < position)
+                    section = value;
+            }
+            if (section && section->isEmpty())
+                section.reset();
+        } else {
+            isSection = false;
+        }
+        if (!isSection)
+            continue;
+        seen.insert(position);
+        const Arguments arguments = SplitArguments(code, match.capturedEnd(0) - 1);
+        if (arguments.End < 0) {
+            ++computed;
+            continue;
+        }
+        const QStringList& args = arguments.Texts;
+        const QString method = match.captured(1);
+        std::optional<QString> key = FixedText(args.value(0), constants, position);
+        if (method == QLatin1String("Caption") || method == QLatin1String("Hint")) {
+            // By the control's name: fixed only where the name is written out.
+            if (!key) {
+                ++computed;
+                continue;
+            }
+            *key += QLatin1Char('.') + method;
+        }
+        if (section && key && !section->isEmpty() && !key->isEmpty()) {
+            LanguageLookup lookup;
+            lookup.Section = *section;
+            lookup.Key = *key;
+            if (auto text = FixedText(args.value(1), constants, position))
+                lookup.DefaultValue = *text;
+            lookup.File = fileName;
+            lookup.Line = LineOf(code, position);
+            found << Found{position, lookup};
+            continue;
+        }
+        // A helper of this file passing its key through: its calls are lookups.
+        const Definition* in = enclosing(position);
+        const int keyParameter =
+            in ? static_cast<int>(in->Parameters.indexOf(args.value(0).trimmed())) : -1;
+        if (section && !section->isEmpty() && keyParameter >= 0 && !known.contains(in->Name)) {
+            LookupShape helper;
+            helper.Name = in->Name;
+            helper.FixedSection = *section;
+            helper.KeyArgument = keyParameter;
+            helper.DefaultArgument =
+                static_cast<int>(in->Parameters.indexOf(args.value(1).trimmed()));
+            known.insert(helper.Name);
+            shapes << helper;
+            continue;
+        }
+        ++computed;
+    }
+
     for (qsizetype round = 0; round < shapes.size(); ++round) {
         const LookupShape shape = shapes[round];
         const QRegularExpression call(QStringLiteral(R"re((?<![\w~])%1\s*\()re").arg(shape.Name));
@@ -354,6 +511,13 @@ LanguageKeyScan ScanLanguageLookups(const QString& fileName, const QString& text
             const qsizetype position = match.capturedStart(0);
             if (definitionNames.contains(position) || seen.contains(position))
                 continue;
+            // The file's helpers are its own functions: a method of that name on an object
+            // is someone else's.
+            if (round >= HandlerLookups().size() && position > 0) {
+                const QString before = code.left(position).trimmed();
+                if (before.endsWith(QLatin1Char('.')) || before.endsWith(QLatin1String("->")))
+                    continue;
+            }
             const Arguments arguments = SplitArguments(code, match.capturedEnd(0) - 1);
             if (arguments.End < 0)
                 continue;
