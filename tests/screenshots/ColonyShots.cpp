@@ -171,10 +171,10 @@ DORVESSA_SCREENSHOT("dialogs/colony/TDlgColonyAddDevice")
 {
     const Screens& screens = ProjectScreens(context);
     auto* dialog = new TDlgColonyAddDevice(&screens);
-    dialog->SetGroups(
-        {GprsColonyTexts::Text(QStringLiteral("Messages.AllScreens"), QStringLiteral("全部屏幕")),
-         QStringLiteral("东区"), QStringLiteral("西区")},
-        1);
+    dialog->SetGroups({TextSection(QStringLiteral("TDlgGprsColony"))
+                           .Text(QStringLiteral("Messages.AllScreens"), QStringLiteral("全部屏幕")),
+                       QStringLiteral("东区"), QStringLiteral("西区")},
+                      1);
     dialog->SetScreens(screens.GetScreenNames(), 0);
     return dialog;
 }

@@ -1,8 +1,8 @@
 // The clock region's options.
 #include "ui/frames/TFrameOptionClock.h"
 
+#include "core/language/TextSection.h"
 #include "ui/controls/TEasySpinEdit.h"
-#include "ui/frames/FrameTexts.h"
 #include "ui/frames/TimerFrameWiring.h"
 
 #include <QGridLayout>
@@ -108,15 +108,16 @@ TFrameOptionClock::TFrameOptionClock(QWidget* parent)
 
 void TFrameOptionClock::Translate()
 {
-    const FrameTexts texts = Texts();
-    texts.Caption(mGroup, QStringLiteral("时钟属性"));
-    texts.Caption(mOneLine, QStringLiteral("单行显示"));
-    texts.Caption(mMultiLine, QStringLiteral("多行显示"));
-    texts.Caption(mFieldSpaceLabel, QStringLiteral("间距"));
-    texts.Caption(mDateWeekExchange, QStringLiteral("日期与星期位置互换"));
-    texts.Caption(mShowDate, QStringLiteral("显示日期"));
-    texts.Caption(mShowWeek, QStringLiteral("显示星期"));
-    texts.Caption(mShowTime, QStringLiteral("显示时间"));
+    const TextSection texts = Texts();
+    mGroup->setTitle(texts.Caption(mGroup, QStringLiteral("时钟属性")));
+    mOneLine->setText(texts.Caption(mOneLine, QStringLiteral("单行显示")));
+    mMultiLine->setText(texts.Caption(mMultiLine, QStringLiteral("多行显示")));
+    mFieldSpaceLabel->setText(texts.Caption(mFieldSpaceLabel, QStringLiteral("间距")));
+    mDateWeekExchange->setText(
+        texts.Caption(mDateWeekExchange, QStringLiteral("日期与星期位置互换")));
+    mShowDate->setText(texts.Caption(mShowDate, QStringLiteral("显示日期")));
+    mShowWeek->setText(texts.Caption(mShowWeek, QStringLiteral("显示星期")));
+    mShowTime->setText(texts.Caption(mShowTime, QStringLiteral("显示时间")));
     mDelt.Translate(texts);
     mFont.Translate(texts);
 }

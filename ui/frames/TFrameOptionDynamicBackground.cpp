@@ -1,8 +1,8 @@
 // The program's animated background.
 #include "ui/frames/TFrameOptionDynamicBackground.h"
 
+#include "core/language/TextSection.h"
 #include "model/project/TProgramInfo.h"
-#include "ui/frames/FrameTexts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -93,12 +93,14 @@ TFrameOptionDynamicBackground::TFrameOptionDynamicBackground(QWidget* parent)
 
 void TFrameOptionDynamicBackground::Translate()
 {
-    const FrameTexts texts(QString::fromLatin1(metaObject()->className()));
-    texts.Caption(mGroup, QStringLiteral("动态背景"));
-    texts.Caption(mEnabled, QStringLiteral("使用动态背景"));
-    texts.Caption(mStyleLabel, QStringLiteral("样式"));
-    texts.Caption(mSpeedLabel, QStringLiteral("速度"));
-    texts.Items(mStyle, StyleTexts());
+    const TextSection texts = TextSection::Of(this);
+    mGroup->setTitle(texts.Caption(mGroup, QStringLiteral("动态背景")));
+    mEnabled->setText(texts.Caption(mEnabled, QStringLiteral("使用动态背景")));
+    mStyleLabel->setText(texts.Caption(mStyleLabel, QStringLiteral("样式")));
+    mSpeedLabel->setText(texts.Caption(mSpeedLabel, QStringLiteral("速度")));
+    const QStringList styles = texts.Items(mStyle, StyleTexts());
+    for (int i = 0; i < mStyle->count() && i < styles.size(); ++i)
+        mStyle->setItemText(i, styles.at(i));
 }
 
 void TFrameOptionDynamicBackground::changeEvent(QEvent* event)

@@ -1,9 +1,10 @@
 // The program's play options.
 #include "ui/frames/TFrameOptionProgram.h"
 
+#include "core/language/TextSection.h"
 #include "model/project/TProgramInfo.h"
 #include "ui/controls/TEasySpinEdit.h"
-#include "ui/frames/FrameTexts.h"
+#include "ui/frames/DateInLanguage.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -33,7 +34,7 @@ QDateEdit* NewDateEdit(QWidget* parent, const char* name)
     auto* edit = new QDateEdit(parent);
     edit->setObjectName(QLatin1String(name));
     edit->setCalendarPopup(false);
-    FrameTexts::DateInLanguage(edit);
+    DateInLanguage(edit);
     return edit;
 }
 
@@ -141,17 +142,18 @@ TFrameOptionProgram::TFrameOptionProgram(QWidget* parent)
 
 void TFrameOptionProgram::Translate()
 {
-    const FrameTexts texts(QString::fromLatin1(metaObject()->className()));
-    texts.Caption(mGroup, QStringLiteral("播放型式"));
-    texts.Caption(mPlayModes[0], QStringLiteral("顺序播放"));
-    texts.Caption(mPlayModes[1], QStringLiteral("定长播放(秒)"));
-    texts.Caption(mPlayModes[2], QStringLiteral("定时播放"));
-    texts.Caption(mStartLabel, QStringLiteral("开始时间"));
-    texts.Caption(mEndLabel, QStringLiteral("结束时间"));
+    const TextSection texts = TextSection::Of(this);
+    mGroup->setTitle(texts.Caption(mGroup, QStringLiteral("播放型式")));
+    mPlayModes[0]->setText(texts.Caption(mPlayModes[0], QStringLiteral("顺序播放")));
+    mPlayModes[1]->setText(texts.Caption(mPlayModes[1], QStringLiteral("定长播放(秒)")));
+    mPlayModes[2]->setText(texts.Caption(mPlayModes[2], QStringLiteral("定时播放")));
+    mStartLabel->setText(texts.Caption(mStartLabel, QStringLiteral("开始时间")));
+    mEndLabel->setText(texts.Caption(mEndLabel, QStringLiteral("结束时间")));
     for (int day = 0; day < 7; ++day)
-        texts.Caption(mWeekDays[day], QString::fromUtf16(kWeekDayTexts[day]));
-    FrameTexts::DateInLanguage(mStartDate);
-    FrameTexts::DateInLanguage(mEndDate);
+        mWeekDays[day]->setText(
+            texts.Caption(mWeekDays[day], QString::fromUtf16(kWeekDayTexts[day])));
+    DateInLanguage(mStartDate);
+    DateInLanguage(mEndDate);
 }
 
 void TFrameOptionProgram::changeEvent(QEvent* event)

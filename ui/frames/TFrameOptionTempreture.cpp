@@ -1,8 +1,8 @@
 // The temperature region's options.
 #include "ui/frames/TFrameOptionTempreture.h"
 
+#include "core/language/TextSection.h"
 #include "ui/controls/TEasySpinFloatEdit.h"
-#include "ui/frames/FrameTexts.h"
 #include "ui/frames/TimerFrameWiring.h"
 
 #include <QGridLayout>
@@ -72,15 +72,15 @@ TFrameOptionTempreture::TFrameOptionTempreture(QWidget* parent)
 
 void TFrameOptionTempreture::Translate()
 {
-    const FrameTexts texts = Texts();
-    texts.Caption(mGroup, QStringLiteral("温度属性"));
-    texts.Caption(mModeLabel, QStringLiteral("温度单位"));
-    texts.Caption(mCelsius, QStringLiteral("℃"));
-    texts.Caption(mFahrenheit, QStringLiteral("℉"));
-    texts.Caption(mDeltLabel, QStringLiteral("校正"));
-    texts.Caption(mNumberColorLabel, QStringLiteral("数字颜色"));
-    texts.Caption(mUnitColorLabel, QStringLiteral("单位颜色"));
-    texts.Caption(mTwoLine, QStringLiteral("换行"));
+    const TextSection texts = Texts();
+    mGroup->setTitle(texts.Caption(mGroup, QStringLiteral("温度属性")));
+    mModeLabel->setText(texts.Caption(mModeLabel, QStringLiteral("温度单位")));
+    mCelsius->setText(texts.Caption(mCelsius, QStringLiteral("℃")));
+    mFahrenheit->setText(texts.Caption(mFahrenheit, QStringLiteral("℉")));
+    mDeltLabel->setText(texts.Caption(mDeltLabel, QStringLiteral("校正")));
+    mNumberColorLabel->setText(texts.Caption(mNumberColorLabel, QStringLiteral("数字颜色")));
+    mUnitColorLabel->setText(texts.Caption(mUnitColorLabel, QStringLiteral("单位颜色")));
+    mTwoLine->setText(texts.Caption(mTwoLine, QStringLiteral("换行")));
     mFont.Translate(texts);
 }
 

@@ -1,7 +1,8 @@
 // The timing region's options.
 #include "ui/frames/TFrameOptionTiming.h"
 
-#include "ui/frames/FrameTexts.h"
+#include "core/language/TextSection.h"
+#include "ui/frames/DateInLanguage.h"
 #include "ui/frames/TimerFrameWiring.h"
 
 #include <QDateEdit>
@@ -93,19 +94,19 @@ TFrameOptionTiming::TFrameOptionTiming(QWidget* parent)
 
 void TFrameOptionTiming::Translate()
 {
-    const FrameTexts texts = Texts();
-    texts.Caption(mGroup, QStringLiteral("时钟属性"));
-    texts.Caption(mCountDown, QStringLiteral("倒计时"));
-    texts.Caption(mCountUp, QStringLiteral("正计时"));
-    texts.Caption(mDestLabel, QStringLiteral("目标时间"));
-    texts.Caption(mFormatLabel, QStringLiteral("显示格式"));
+    const TextSection texts = Texts();
+    mGroup->setTitle(texts.Caption(mGroup, QStringLiteral("时钟属性")));
+    mCountDown->setText(texts.Caption(mCountDown, QStringLiteral("倒计时")));
+    mCountUp->setText(texts.Caption(mCountUp, QStringLiteral("正计时")));
+    mDestLabel->setText(texts.Caption(mDestLabel, QStringLiteral("目标时间")));
+    mFormatLabel->setText(texts.Caption(mFormatLabel, QStringLiteral("显示格式")));
     for (int u = 0; u < 4; ++u)
-        texts.Caption(mUnits[u], QString::fromUtf16(kUnitTexts[u]));
-    texts.Caption(mNumberColorLabel, QStringLiteral("数字颜色"));
-    texts.Caption(mUnitColorLabel, QStringLiteral("单位颜色"));
-    texts.Caption(mTwoLine, QStringLiteral("换行"));
+        mUnits[u]->setText(texts.Caption(mUnits[u], QString::fromUtf16(kUnitTexts[u])));
+    mNumberColorLabel->setText(texts.Caption(mNumberColorLabel, QStringLiteral("数字颜色")));
+    mUnitColorLabel->setText(texts.Caption(mUnitColorLabel, QStringLiteral("单位颜色")));
+    mTwoLine->setText(texts.Caption(mTwoLine, QStringLiteral("换行")));
     mFont.Translate(texts);
-    FrameTexts::DateInLanguage(mDestDate);
+    DateInLanguage(mDestDate);
 }
 
 void TFrameOptionTiming::ApplyEnabled()

@@ -1,8 +1,8 @@
 // The watch region's options.
 #include "ui/frames/TFrameOptionWatch.h"
 
+#include "core/language/TextSection.h"
 #include "ui/controls/TEasySpinEdit.h"
-#include "ui/frames/FrameTexts.h"
 #include "ui/frames/TimerFrameWiring.h"
 
 #include <QGridLayout>
@@ -117,18 +117,21 @@ TFrameOptionWatch::TFrameOptionWatch(QWidget* parent)
 
 void TFrameOptionWatch::Translate()
 {
-    const FrameTexts texts = Texts();
-    texts.Caption(mGroup, QStringLiteral("表盘属性"));
-    texts.Caption(mStyleLabel, QStringLiteral("样式"));
-    texts.Items(mStyle, {QStringLiteral("传统")});
-    texts.Caption(mColumnLabels[0], QStringLiteral("宽度"));
-    texts.Caption(mColumnLabels[1], QStringLiteral("颜色"));
-    texts.Caption(mColumnLabels[2], QStringLiteral("宽度"));
-    texts.Caption(mColumnLabels[3], QStringLiteral("颜色"));
+    const TextSection texts = Texts();
+    mGroup->setTitle(texts.Caption(mGroup, QStringLiteral("表盘属性")));
+    mStyleLabel->setText(texts.Caption(mStyleLabel, QStringLiteral("样式")));
+    const QStringList styles = texts.Items(mStyle, {QStringLiteral("传统")});
+    for (int i = 0; i < mStyle->count() && i < styles.size(); ++i)
+        mStyle->setItemText(i, styles.at(i));
+    mColumnLabels[0]->setText(texts.Caption(mColumnLabels[0], QStringLiteral("宽度")));
+    mColumnLabels[1]->setText(texts.Caption(mColumnLabels[1], QStringLiteral("颜色")));
+    mColumnLabels[2]->setText(texts.Caption(mColumnLabels[2], QStringLiteral("宽度")));
+    mColumnLabels[3]->setText(texts.Caption(mColumnLabels[3], QStringLiteral("颜色")));
     for (int p = 0; p < WatchOptionRules::kPairCount; ++p)
-        texts.Caption(mPairs[p].label, QString::fromUtf16(kPairNames[p].text));
+        mPairs[p].label->setText(
+            texts.Caption(mPairs[p].label, QString::fromUtf16(kPairNames[p].text)));
     for (int m = 0; m < WatchOptionRules::kMoveCount; ++m)
-        texts.Hint(mMoves[m], QString::fromUtf16(kMoveNames[m].hint));
+        mMoves[m]->setToolTip(texts.Hint(mMoves[m], QString::fromUtf16(kMoveNames[m].hint)));
     mFont.Translate(texts);
     mDelt.Translate(texts);
 }

@@ -2,9 +2,9 @@
 #include "ui/frames/TimerFrameControls.h"
 
 #include "core/config/TSystemConfigHandler.h"
+#include "core/language/TextSection.h"
 #include "ui/controls/TEasyColorComboBox.h"
 #include "ui/controls/TEasySpinBase.h"
-#include "ui/frames/FrameTexts.h"
 #include "ui/frames/TimerOptionRules.h"
 
 #include <QCheckBox>
@@ -86,15 +86,15 @@ FontControls::FontControls(QWidget* parent, bool ownFontGroup)
     }
 }
 
-void FontControls::Translate(const FrameTexts& texts) const
+void FontControls::Translate(const TextSection& texts) const
 {
     if (GroupBoxFont)
-        texts.Caption(GroupBoxFont, QStringLiteral("字体"));
-    texts.Caption(GroupBoxText, QStringLiteral("固定文本"));
-    texts.Caption(chkEnabledText, QStringLiteral("使用固定文本"));
-    texts.Hint(ToolButtonBold, QStringLiteral("粗体"));
-    texts.Hint(ToolButtonItalic, QStringLiteral("斜体"));
-    texts.Hint(ToolButtonUnderline, QStringLiteral("下划线"));
+        GroupBoxFont->setTitle(texts.Caption(GroupBoxFont, QStringLiteral("字体")));
+    GroupBoxText->setTitle(texts.Caption(GroupBoxText, QStringLiteral("固定文本")));
+    chkEnabledText->setText(texts.Caption(chkEnabledText, QStringLiteral("使用固定文本")));
+    ToolButtonBold->setToolTip(texts.Hint(ToolButtonBold, QStringLiteral("粗体")));
+    ToolButtonItalic->setToolTip(texts.Hint(ToolButtonItalic, QStringLiteral("斜体")));
+    ToolButtonUnderline->setToolTip(texts.Hint(ToolButtonUnderline, QStringLiteral("下划线")));
 }
 
 void FontControls::Fill(const QFont& font, quint32 color, bool enabledText,
@@ -147,11 +147,11 @@ TimeDeltControls::TimeDeltControls(QWidget* parent)
     row->addStretch(1);
 }
 
-void TimeDeltControls::Translate(const FrameTexts& texts) const
+void TimeDeltControls::Translate(const TextSection& texts) const
 {
-    texts.Caption(GroupBoxTimeDiff, QStringLiteral("时差"));
-    texts.Caption(LabelDeltHour, QStringLiteral("时"));
-    texts.Caption(LabelDeltMinute, QStringLiteral("分"));
+    GroupBoxTimeDiff->setTitle(texts.Caption(GroupBoxTimeDiff, QStringLiteral("时差")));
+    LabelDeltHour->setText(texts.Caption(LabelDeltHour, QStringLiteral("时")));
+    LabelDeltMinute->setText(texts.Caption(LabelDeltMinute, QStringLiteral("分")));
 }
 
 void TimeDeltControls::Fill(const TTimeDelt& delt) const

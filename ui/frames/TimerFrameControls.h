@@ -9,7 +9,6 @@
 #include <QFont>
 #include <QString>
 
-class FrameTexts;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -19,6 +18,7 @@ class QToolButton;
 class QWidget;
 class TEasyColorComboBox;
 class TEasySpinBase;
+class TextSection;
 
 struct FontControls
 {
@@ -26,7 +26,7 @@ struct FontControls
     // without it, in `textGroup` (watch). `textGroup` is "GroupBoxText".
     FontControls(QWidget* parent, bool ownFontGroup);
 
-    void Translate(const FrameTexts& texts) const;
+    void Translate(const TextSection& texts) const;
     // The region's font, colour and fixed text on the controls; a face that the font list
     // lacks is added to it, so the list always shows the region's face.
     void Fill(const QFont& font, quint32 color, bool enabledText, const QString& text) const;
@@ -49,7 +49,7 @@ struct TimeDeltControls
 {
     explicit TimeDeltControls(QWidget* parent);
 
-    void Translate(const FrameTexts& texts) const;
+    void Translate(const TextSection& texts) const;
     void Fill(const TTimeDelt& delt) const;
 
     QGroupBox* GroupBoxTimeDiff;

@@ -1,8 +1,8 @@
 // The shared part of the timer option frames.
 #include "ui/frames/TimerOptionFrame.h"
 
+#include "core/language/TextSection.h"
 #include "ui/controls/TEasyColorComboBox.h"
-#include "ui/frames/FrameTexts.h"
 
 #include <QEvent>
 #include <QGroupBox>
@@ -48,9 +48,9 @@ void TimerOptionFrame::LayOutSides(QGroupBox* group, std::initializer_list<QWidg
     layout->addLayout(column, 1);
 }
 
-FrameTexts TimerOptionFrame::Texts() const
+TextSection TimerOptionFrame::Texts() const
 {
-    return FrameTexts(QString::fromLatin1(metaObject()->className()));
+    return TextSection::Of(this);
 }
 
 void TimerOptionFrame::changeEvent(QEvent* event)

@@ -8,6 +8,8 @@
 // controls for a region never writes into it: the frame's `Active` flag is off meanwhile.
 #pragma once
 
+#include "core/language/TextSection.h"
+
 #include <QFrame>
 
 #include <initializer_list>
@@ -15,7 +17,6 @@
 #include <utility>
 #include <vector>
 
-class FrameTexts;
 class QGroupBox;
 class TEasyColorComboBox;
 
@@ -41,7 +42,7 @@ protected:
     // each side half the width.
     void LayOutSides(QGroupBox* group, std::initializer_list<QWidget*> right);
     // The texts of the frame's own section (its class name).
-    FrameTexts Texts() const;
+    TextSection Texts() const;
     void changeEvent(QEvent* event) override;
 
 private:

@@ -1,7 +1,7 @@
 // The common frame of the card dialogs.
 #include "ui/dialogs/card/TCardDialogBase.h"
 
-#include "core/language/TLanguageHandler.h"
+#include "core/language/TextSection.h"
 #include "ui/dialogs/card/TCardCommandLogic.h"
 
 #include <QAbstractButton>
@@ -25,25 +25,16 @@ bool TCardDialogBase::MayClose(int) const
 
 void TCardDialogBase::Closing(int) {}
 
-QString TCardDialogBase::Tr(const QString& key, const QString& defaultText) const
-{
-    return TLanguageHandler::Current().GetText(this, key, defaultText);
-}
-
-QString TCardDialogBase::Message(const QString& key, const QString& defaultText)
-{
-    return TLanguageHandler::Current().GetMessage(key, defaultText);
-}
-
 void TCardDialogBase::RetranslateSendControls(QAbstractButton* send, QAbstractButton* cancel,
                                               QAbstractButton* saveForUsb, QLabel* usbNote) const
 {
-    send->setText(Caption(QStringLiteral("btnOK"), QStringLiteral("发送(&S)")));
-    cancel->setText(Caption(QStringLiteral("btnCancel"), QStringLiteral("取消(&C)")));
-    saveForUsb->setText(Caption(QStringLiteral("btnSave"), QStringLiteral("&u盘保存")));
+    // In the section of the dialog's own class.
+    const TextSection texts = Texts();
+    send->setText(texts.Caption(u"btnOK", u"发送(&S)"));
+    cancel->setText(texts.Caption(u"btnCancel", u"取消(&C)"));
+    saveForUsb->setText(texts.Caption(u"btnSave", u"&u盘保存"));
     usbNote->setText(
-        Caption(QStringLiteral("MemoHelp"),
-                QStringLiteral("如使用U盘调整亮度/校时/定时开关，请在导出USB时设置参数")));
+        texts.Caption(u"MemoHelp", u"如使用U盘调整亮度/校时/定时开关，请在导出USB时设置参数"));
 }
 
 void TCardDialogBase::SetEnabled(std::initializer_list<QWidget*> widgets, bool enabled)

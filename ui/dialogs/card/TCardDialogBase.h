@@ -3,6 +3,8 @@
 // may refuse (close box, Esc, reject() and accept() all end in done()).
 #pragma once
 
+#include "core/language/TextSection.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -32,14 +34,8 @@ protected:
     // Sets every text of the dialog.
     virtual void Retranslate() = 0;
 
-    // The text of `key` in the dialog's section, `defaultText` when the language has none.
-    QString Tr(const QString& key, const QString& defaultText) const;
-    QString Caption(const QString& control, const QString& defaultText) const
-    {
-        return Tr(control + QStringLiteral(".Caption"), defaultText);
-    }
-    // The text of "Messages".`key`.
-    static QString Message(const QString& key, const QString& defaultText);
+    // The texts of the dialog's section: the name of its class.
+    TextSection Texts() const { return TextSection::Of(this); }
     // The texts of the controls every card setting dialog has: send to the card, cancel, store
     // for the USB export, and the note that the USB export carries these settings too.
     void RetranslateSendControls(QAbstractButton* send, QAbstractButton* cancel,

@@ -144,12 +144,13 @@ void TDlgProtocolOnOff::SetBusy(bool busy)
 
 void TDlgProtocolOnOff::Retranslate()
 {
-    setWindowTitle(Tr(QStringLiteral("Caption"), QStringLiteral("软件开关屏")));
-    mOn->setText(Caption(QStringLiteral("btnOn"), QStringLiteral("开屏")));
-    mOffButton->setText(Caption(QStringLiteral("btnOff"), QStringLiteral("关屏")));
-    mAutoOnOff->setText(Caption(QStringLiteral("chkAutoOnOff"), QStringLiteral("定时开关")));
-    mLabelOn->setText(Caption(QStringLiteral("LabelOn"), QStringLiteral("开机时间")));
-    mLabelOff->setText(Caption(QStringLiteral("LabelOff"), QStringLiteral("关机时间")));
+    setWindowTitle(Texts().Text(QStringLiteral("Caption"), QStringLiteral("软件开关屏")));
+    mOn->setText(Texts().Caption(QStringLiteral("btnOn"), QStringLiteral("开屏")));
+    mOffButton->setText(Texts().Caption(QStringLiteral("btnOff"), QStringLiteral("关屏")));
+    mAutoOnOff->setText(
+        Texts().Caption(QStringLiteral("chkAutoOnOff"), QStringLiteral("定时开关")));
+    mLabelOn->setText(Texts().Caption(QStringLiteral("LabelOn"), QStringLiteral("开机时间")));
+    mLabelOff->setText(Texts().Caption(QStringLiteral("LabelOff"), QStringLiteral("关机时间")));
     RetranslateSendControls(mOk, mCancel, mSave, mHelp);
 }
 

@@ -85,12 +85,14 @@ void TDlgProtocolQueryModel::ShowValues()
 
 void TDlgProtocolQueryModel::Retranslate()
 {
-    setWindowTitle(Tr(QStringLiteral("Caption"), QStringLiteral("请求型号")));
-    mLabelModel->setText(Caption(QStringLiteral("LabelCardMode"), QStringLiteral("控制卡型号：")));
+    setWindowTitle(Texts().Text(QStringLiteral("Caption"), QStringLiteral("请求型号")));
+    mLabelModel->setText(
+        Texts().Caption(QStringLiteral("LabelCardMode"), QStringLiteral("控制卡型号：")));
     mLabelVersion->setText(
-        Caption(QStringLiteral("LabelCardVersion"), QStringLiteral("硬件代码版本：")));
-    mLabelGuid->setText(Caption(QStringLiteral("LabelCardGuid"), QStringLiteral("唯一序列号：")));
-    mOk->setText(Caption(QStringLiteral("btnOK"), QStringLiteral("确定")));
+        Texts().Caption(QStringLiteral("LabelCardVersion"), QStringLiteral("硬件代码版本：")));
+    mLabelGuid->setText(
+        Texts().Caption(QStringLiteral("LabelCardGuid"), QStringLiteral("唯一序列号：")));
+    mOk->setText(Texts().Caption(QStringLiteral("btnOK"), QStringLiteral("确定")));
 }
 
 TDlgProtocolQueryModel::~TDlgProtocolQueryModel()

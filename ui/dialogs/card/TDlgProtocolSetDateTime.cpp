@@ -88,10 +88,11 @@ void TDlgProtocolSetDateTime::SetBusy(bool busy)
 
 void TDlgProtocolSetDateTime::Retranslate()
 {
-    setWindowTitle(Tr(QStringLiteral("Caption"), QStringLiteral("校时...")));
-    mLabelDate->setText(Caption(QStringLiteral("LabelDate"), QStringLiteral("日期：")));
-    mLabelTime->setText(Caption(QStringLiteral("LabelTime"), QStringLiteral("时间：")));
-    mSystemTime->setText(Caption(QStringLiteral("btnGetSystemTime"), QStringLiteral("系统时间")));
+    setWindowTitle(Texts().Text(QStringLiteral("Caption"), QStringLiteral("校时...")));
+    mLabelDate->setText(Texts().Caption(QStringLiteral("LabelDate"), QStringLiteral("日期：")));
+    mLabelTime->setText(Texts().Caption(QStringLiteral("LabelTime"), QStringLiteral("时间：")));
+    mSystemTime->setText(
+        Texts().Caption(QStringLiteral("btnGetSystemTime"), QStringLiteral("系统时间")));
     RetranslateSendControls(mOk, mCancel, mSave, mHelp);
 }
 

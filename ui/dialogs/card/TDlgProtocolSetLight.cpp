@@ -99,9 +99,9 @@ void TDlgProtocolSetLight::SetBusy(bool busy)
 
 void TDlgProtocolSetLight::Retranslate()
 {
-    setWindowTitle(Tr(QStringLiteral("Caption"), QStringLiteral("亮度调节")));
-    mAuto->setText(Caption(QStringLiteral("optAuto"), QStringLiteral("自动感应")));
-    mManual->setText(Caption(QStringLiteral("optManual"), QStringLiteral("手动调节")));
+    setWindowTitle(Texts().Text(QStringLiteral("Caption"), QStringLiteral("亮度调节")));
+    mAuto->setText(Texts().Caption(QStringLiteral("optAuto"), QStringLiteral("自动感应")));
+    mManual->setText(Texts().Caption(QStringLiteral("optManual"), QStringLiteral("手动调节")));
     RetranslateSendControls(mOk, mCancel, mSave, mHelp);
 }
 

@@ -5,7 +5,7 @@
 #include "comm/colony/TColonyManager.h"
 #include "comm/frames/ProtocolHelper.h"
 #include "comm/frames/TProtocolResult.h"
-#include "ui/dialogs/colony/ColonyTexts.h"
+#include "core/language/TextSection.h"
 
 #include "core/language/TLanguageHandler.h"
 
@@ -38,11 +38,11 @@ QHash<QString, bool> LinkKnown(const QString& text)
 QString ColonyServerRules::CheckLoginInput(const QString& password, const QString& serverIp)
 {
     if (password.trimmed().isEmpty())
-        return ColonyTexts::Message(QStringLiteral("Comm.PromptColonyVetifyNullPassword"),
-                                    QStringLiteral("服务器密码不能为空！"));
+        return TextSection::Messages().Text(QStringLiteral("Comm.PromptColonyVetifyNullPassword"),
+                                            QStringLiteral("服务器密码不能为空！"));
     if (serverIp.trimmed().isEmpty())
-        return ColonyTexts::Message(QStringLiteral("Comm.PromptColonyVetifyNullIp"),
-                                    QStringLiteral("服务器地址不能为空！"));
+        return TextSection::Messages().Text(QStringLiteral("Comm.PromptColonyVetifyNullIp"),
+                                            QStringLiteral("服务器地址不能为空！"));
     return QString();
 }
 
@@ -67,14 +67,14 @@ QString ColonyServerRules::LoginOutcomeText(LoginOutcome outcome)
     case LoginOutcome::Accepted:
         return QString();
     case LoginOutcome::InvalidPassword:
-        return ColonyTexts::Message(QStringLiteral("Comm.ColonyVetifyInvalidPassword"),
-                                    QStringLiteral("密码不正确。"));
+        return TextSection::Messages().Text(QStringLiteral("Comm.ColonyVetifyInvalidPassword"),
+                                            QStringLiteral("密码不正确。"));
     case LoginOutcome::ServerError:
-        return ColonyTexts::Message(QStringLiteral("Comm.ColonyVetiryServerError"),
-                                    QStringLiteral("服务器处理失败。"));
+        return TextSection::Messages().Text(QStringLiteral("Comm.ColonyVetiryServerError"),
+                                            QStringLiteral("服务器处理失败。"));
     case LoginOutcome::NotUnderstood:
-        return ColonyTexts::Message(QStringLiteral("Comm.ColonyVetifyUnknownReply"),
-                                    QStringLiteral("无法识别集群服务器的应答。"));
+        return TextSection::Messages().Text(QStringLiteral("Comm.ColonyVetifyUnknownReply"),
+                                            QStringLiteral("无法识别集群服务器的应答。"));
     case LoginOutcome::ConnectFail:
         return ConnectFailText();
     }
@@ -83,14 +83,14 @@ QString ColonyServerRules::LoginOutcomeText(LoginOutcome outcome)
 
 QString ColonyServerRules::ConnectFailText()
 {
-    return ColonyTexts::Message(QStringLiteral("Comm.ConnectColonyServerFail"),
-                                QStringLiteral("连接集群服务器失败。"));
+    return TextSection::Messages().Text(QStringLiteral("Comm.ConnectColonyServerFail"),
+                                        QStringLiteral("连接集群服务器失败。"));
 }
 
 QString ColonyServerRules::NoCardsText()
 {
-    return ColonyTexts::Message(QStringLiteral("Comm.ColonyServerNoCards"),
-                                QStringLiteral("集群服务器上还没有记录控制卡列表。"));
+    return TextSection::Messages().Text(QStringLiteral("Comm.ColonyServerNoCards"),
+                                        QStringLiteral("集群服务器上还没有记录控制卡列表。"));
 }
 
 ColonyCardListModel::ColonyCardListModel(QStandardItemModel& rows) : mRows(rows) {}

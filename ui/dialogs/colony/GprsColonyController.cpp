@@ -10,12 +10,12 @@
 #include "core/helpers/MessageBoxService.h"
 #include "core/helpers/NowSource.h"
 #include "core/language/TLanguageHandler.h"
+#include "core/language/TextSection.h"
 #include "core/log/TLogHandler.h"
 #include "core/settings/TMonitorInfo.h"
 #include "model/project/TLedFactory.h"
 #include "ui/dialogs/OutcomeRules.h"
 #include "ui/dialogs/colony/ColonyCommand.h"
-#include "ui/dialogs/colony/ColonyTexts.h"
 #include "ui/dialogs/colony/GprsColonyTexts.h"
 #include "ui/dialogs/colony/IScreenLookup.h"
 #include "ui/dialogs/colony/TSendFileThread.h"
@@ -33,15 +33,12 @@ constexpr quint8 kSetDateTime = 5;
 constexpr quint8 kGprsStatus = 14;
 const QString kGprsColonySection = QStringLiteral("TDlgGprsColony");
 
-QString Tr(const char* key, const QString& defaultValue)
-{
-    return GprsColonyTexts::Text(QString::fromLatin1(key), defaultValue);
-}
+const TextSection kTexts(kGprsColonySection);
 
 QString PromptSelectText()
 {
-    return ColonyTexts::Message(QStringLiteral("Comm.PromptSelectColonyCommandItem"),
-                                QStringLiteral("请选择需要执行命令的条目。"));
+    return TextSection::Messages().Text(QStringLiteral("Comm.PromptSelectColonyCommandItem"),
+                                        QStringLiteral("请选择需要执行命令的条目。"));
 }
 
 } // namespace
@@ -66,12 +63,12 @@ void GprsColonyController::SetOwner(QWidget* owner, const QString& caption)
 
 void GprsColonyController::SetHeaders()
 {
-    mRows->setHorizontalHeaderLabels(ColonyTexts::Columns(QStringLiteral("TDlgGprsColony"),
-                                                          QStringLiteral("ListViewCards.Columns"),
-                                                          TColonyManager::ColumnTitles()));
+    mRows->setHorizontalHeaderLabels(
+        kTexts.Items(QStringLiteral("ListViewCards.Columns"), TColonyManager::ColumnTitles()));
     const int zero = mGroups->IndexOfGroup(0);
     if (zero >= 0) {
-        mGroups->Groups()[zero].Name = Tr("Messages.AllScreens", QStringLiteral("全部屏幕"));
+        mGroups->Groups()[zero].Name =
+            kTexts.Text("Messages.AllScreens", QStringLiteral("全部屏幕"));
         EmitGroups();
     }
 }
@@ -100,7 +97,7 @@ void GprsColonyController::Load()
                            "关闭时若有修改，会先询问是否保留该文件的副本并写入新文件。"),
             {TSystemConfigHandler::GprsGroupsFileName(), error}));
     }
-    const QString allScreens = Tr("Messages.AllScreens", QStringLiteral("全部屏幕"));
+    const QString allScreens = kTexts.Text("Messages.AllScreens", QStringLiteral("全部屏幕"));
     QList<TColonyCardGroupInfo>& groups = mGroups->Groups();
     const int zero = mGroups->IndexOfGroup(0);
     if (zero >= 0)
@@ -221,8 +218,9 @@ void GprsColonyController::ClearColumn(int column)
 
 bool GprsColonyController::AddGroup()
 {
-    const QString caption = Tr("Messages.AddGroupCaption", QStringLiteral("添加群组"));
-    const QString prompt = Tr("Messages.AddGroupPrompt", QStringLiteral("请输入群组名称："));
+    const QString caption = kTexts.Text("Messages.AddGroupCaption", QStringLiteral("添加群组"));
+    const QString prompt =
+        kTexts.Text("Messages.AddGroupPrompt", QStringLiteral("请输入群组名称："));
     QString name;
     for (;;) {
         QString answer;
@@ -233,7 +231,7 @@ bool GprsColonyController::AddGroup()
             return false;
         if (!GroupNames().contains(name))
             break;
-        Warn(Tr("Messages.AddGroupExists", QStringLiteral("群组名称已存在！")));
+        Warn(kTexts.Text("Messages.AddGroupExists", QStringLiteral("群组名称已存在！")));
     }
     mGroups->AddGroup(name);
     mGroupIndex = int(mGroups->Groups().size()) - 1;
@@ -247,7 +245,8 @@ bool GprsColonyController::DeleteGroup()
 {
     if (mGroupIndex <= 0 || mGroupIndex >= mGroups->Groups().size())
         return false;
-    if (AskYesNo(mOwner, Tr("Messages.ConfDeleteGroup", QStringLiteral("确认要删除该群组吗？")),
+    if (AskYesNo(mOwner,
+                 kTexts.Text("Messages.ConfDeleteGroup", QStringLiteral("确认要删除该群组吗？")),
                  mCaption) != QMessageBox::Yes)
         return false;
     // The group's cards move to group 0; the neighbouring group is shown.
@@ -268,7 +267,7 @@ bool GprsColonyController::AddDevice()
         if (!mGroups->FindCardByName(name))
             request.Screens.append(name);
     if (request.Screens.isEmpty()) {
-        Warn(Tr("Messages.NoScreen", QStringLiteral("无屏幕可添加！")));
+        Warn(kTexts.Text("Messages.NoScreen", QStringLiteral("无屏幕可添加！")));
         return false;
     }
     request.ScreenIndex = 0;
@@ -277,7 +276,7 @@ bool GprsColonyController::AddDevice()
             return false;
         if (!mGroups->FindCardById(request.Id.trimmed()))
             break;
-        Warn(Tr("Messages.DeviceIdExists", QStringLiteral("终端ID已存在！")));
+        Warn(kTexts.Text("Messages.DeviceIdExists", QStringLiteral("终端ID已存在！")));
     }
 
     auto card = std::make_unique<TColonyCardInfo>();
@@ -311,7 +310,8 @@ bool GprsColonyController::AddDevice()
 bool GprsColonyController::EditDevice(int selectedRow)
 {
     if (selectedRow < 0 || selectedRow >= mRows->rowCount()) {
-        Inform(Tr("Messages.NoItemSelected", QStringLiteral("请选择终端！(鼠标点击所在行选择)")));
+        Inform(kTexts.Text("Messages.NoItemSelected",
+                           QStringLiteral("请选择终端！(鼠标点击所在行选择)")));
         return false;
     }
     TColonyCardInfo* card = mGroups->FindCardById(RowId(selectedRow));
@@ -342,12 +342,14 @@ bool GprsColonyController::DeleteDevices(const QList<int>& selectedRows)
     if (mRows->rowCount() == 0)
         return false;
     if (selectedRows.isEmpty()) {
-        Inform(Tr("Messages.NoItemSelected", QStringLiteral("请选择终端！(鼠标点击所在行选择)")));
+        Inform(kTexts.Text("Messages.NoItemSelected",
+                           QStringLiteral("请选择终端！(鼠标点击所在行选择)")));
         return false;
     }
-    if (AskYesNo(mOwner,
-                 Tr("Messages.ConfDeleteDevice", QStringLiteral("确认要删除选择的终端吗？")),
-                 mCaption) != QMessageBox::Yes)
+    if (AskYesNo(
+            mOwner,
+            kTexts.Text("Messages.ConfDeleteDevice", QStringLiteral("确认要删除选择的终端吗？")),
+            mCaption) != QMessageBox::Yes)
         return false;
     QList<int> rows = selectedRows;
     std::sort(rows.begin(), rows.end(), std::greater<int>());
@@ -425,7 +427,8 @@ void GprsColonyController::Run(Command command)
     if (mBusy)
         return;
     if (CheckedRows().isEmpty()) {
-        Inform(Tr("Messages.NoItemChecked", QStringLiteral("请选择终端！(使用选择框选择)")));
+        Inform(
+            kTexts.Text("Messages.NoItemChecked", QStringLiteral("请选择终端！(使用选择框选择)")));
         return;
     }
     mStop = false;
@@ -592,7 +595,7 @@ QString GprsColonyController::TerminalsFailedText(const QStringList& failures)
 {
     if (failures.isEmpty())
         return QString();
-    return Tr("Messages.SendTerminalsFail", QStringLiteral("以下终端发送失败：")) +
+    return kTexts.Text("Messages.SendTerminalsFail", QStringLiteral("以下终端发送失败：")) +
            QStringLiteral("\r\n") + failures.join(QStringLiteral("\r\n"));
 }
 
@@ -691,7 +694,7 @@ void GprsColonyController::ReportSend(const QString& screens, const QString& fai
         outcome.Succeed();
     else
         outcome.Fail(failure);
-    outcome.Report(screens, Tr("Caption", QStringLiteral("GPRS集群发送管理")));
+    outcome.Report(screens, kTexts.Text("Caption", QStringLiteral("GPRS集群发送管理")));
 }
 
 void GprsColonyController::RunCloneSend()
@@ -703,7 +706,7 @@ void GprsColonyController::RunCloneSend()
         return;
     }
     if (!GprsGroupSend::QualifiesForCloneSend(*master)) {
-        Warn(ColonyTexts::Message(
+        Warn(TextSection::Messages().Text(
             QStringLiteral("Comm.PromptColonyCloneOnlyOneRegion"),
             QStringLiteral("在子屏自适应主屏模式下，只能创建一个图文区域，而且区域大小必须为屏幕"
                            "可用的最大尺寸。")));

@@ -6,8 +6,6 @@
 
 namespace GprsColonyTexts {
 
-QString Text(const QString& key, const QString& defaultValue);
-
 QString SendingText();
 QString SuccessText();
 QString ConnectFailText();

@@ -6,7 +6,7 @@
 #include <QPushButton>
 
 TColonyDialog::TColonyDialog(const QString& section, QWidget* parent)
-    : QDialog(parent), Tr(section)
+    : QDialog(parent), mTexts(section)
 {
     setObjectName(section);
 }
@@ -28,8 +28,8 @@ QHBoxLayout* TColonyDialog::MakeButtonRow()
 
 void TColonyDialog::TranslateButtons(const QString& okDefault, const QString& cancelDefault)
 {
-    btnOK->setText(Tr("btnOK.Caption", okDefault));
-    btnCancel->setText(Tr("btnCancel.Caption", cancelDefault));
+    btnOK->setText(mTexts.Text("btnOK.Caption", okDefault));
+    btnCancel->setText(mTexts.Text("btnCancel.Caption", cancelDefault));
 }
 
 void TColonyDialog::changeEvent(QEvent* event)

@@ -3,7 +3,7 @@
 // changes. Each dialog keeps its own texts and what OK does.
 #pragma once
 
-#include "ui/dialogs/colony/ColonyTexts.h"
+#include "core/language/TextSection.h"
 
 #include <QDialog>
 
@@ -29,7 +29,7 @@ protected:
 
     void changeEvent(QEvent* event) override;
 
-    const ColonyTexts::Section Tr;
+    const TextSection mTexts;
     QPushButton* btnOK = nullptr;
     QPushButton* btnCancel = nullptr;
 };

@@ -122,10 +122,10 @@ void TDlgColonyAddDevice::showEvent(QShowEvent* event)
 
 void TDlgColonyAddDevice::Translate()
 {
-    setWindowTitle(Tr("Caption", QStringLiteral("终端编辑")));
-    LabelDeviceId->setText(Tr("LabelDeviceId.Caption", QStringLiteral("终端ID")));
-    LabelScreenName->setText(Tr("LabelScreenName.Caption", QStringLiteral("屏幕")));
-    LabelGroupName->setText(Tr("LabelGroupName.Caption", QStringLiteral("组别")));
+    setWindowTitle(mTexts.Text("Caption", QStringLiteral("终端编辑")));
+    LabelDeviceId->setText(mTexts.Text("LabelDeviceId.Caption", QStringLiteral("终端ID")));
+    LabelScreenName->setText(mTexts.Text("LabelScreenName.Caption", QStringLiteral("屏幕")));
+    LabelGroupName->setText(mTexts.Text("LabelGroupName.Caption", QStringLiteral("组别")));
     TranslateButtons(QStringLiteral("确定(&O)"), QStringLiteral("取消(&C)"));
 }
 

@@ -7,8 +7,8 @@
 #include "core/colony/ColonyClientInfo.h"
 #include "core/config/TSystemConfigHandler.h"
 #include "core/helpers/MessageBoxService.h"
+#include "core/language/TextSection.h"
 #include "ui/dialogs/colony/ColonyCommand.h"
-#include "ui/dialogs/colony/ColonyTexts.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -27,7 +27,7 @@
 namespace {
 
 const QString kSection = QStringLiteral("TDlgColonySend");
-const ColonyTexts::Section Tr(kSection);
+const TextSection kTexts(kSection);
 constexpr quint8 kGetColonyCards = 12;
 constexpr int kStatusColonyConnected = 17;
 
@@ -138,23 +138,23 @@ TDlgColonySend::~TDlgColonySend() = default;
 void TDlgColonySend::SetHeaders()
 {
     mRows->setHorizontalHeaderLabels(
-        ColonyTexts::Columns(kSection, QStringLiteral("ListViewCards.Columns"), ColumnDefaults()));
+        kTexts.Items(QStringLiteral("ListViewCards.Columns"), ColumnDefaults()));
 }
 
 void TDlgColonySend::Translate()
 {
-    setWindowTitle(Tr("Caption", QStringLiteral("集群发送管理")));
-    chkSelectAll->setText(Tr("chkSelectAll.Caption", QStringLiteral("全选")));
-    LabelCloneScreens->setText(Tr("LabelCloneScreens.Caption", QStringLiteral("指定主屏幕：")));
-    optRegularSend->setText(Tr("optRegularSend.Caption", QStringLiteral("常规组发送")));
-    optCloneSend->setText(Tr("optCloneSend.Caption", QStringLiteral("克隆组发送")));
-    optOpenScreen->setText(Tr("optOpenScreen.Caption", QStringLiteral("软件开机")));
-    optCloseScreen->setText(Tr("optCloseScreen.Caption", QStringLiteral("软件关机")));
-    optTiming->setText(Tr("optTiming.Caption", QStringLiteral("校时")));
-    btnSendProtocol->setText(Tr("btnSendProtocol.Caption", QStringLiteral("执行命令")));
+    setWindowTitle(kTexts.Text("Caption", QStringLiteral("集群发送管理")));
+    chkSelectAll->setText(kTexts.Text("chkSelectAll.Caption", QStringLiteral("全选")));
+    LabelCloneScreens->setText(
+        kTexts.Text("LabelCloneScreens.Caption", QStringLiteral("指定主屏幕：")));
+    optRegularSend->setText(kTexts.Text("optRegularSend.Caption", QStringLiteral("常规组发送")));
+    optCloneSend->setText(kTexts.Text("optCloneSend.Caption", QStringLiteral("克隆组发送")));
+    optOpenScreen->setText(kTexts.Text("optOpenScreen.Caption", QStringLiteral("软件开机")));
+    optCloseScreen->setText(kTexts.Text("optCloseScreen.Caption", QStringLiteral("软件关机")));
+    optTiming->setText(kTexts.Text("optTiming.Caption", QStringLiteral("校时")));
+    btnSendProtocol->setText(kTexts.Text("btnSendProtocol.Caption", QStringLiteral("执行命令")));
     MemoNote->setPlainText(
-        ColonyTexts::List(kSection, QStringLiteral("MemoNote.Items"), MemoDefaults())
-            .join(QLatin1Char('\n')));
+        kTexts.List(QStringLiteral("MemoNote.Items"), MemoDefaults()).join(QLatin1Char('\n')));
     SetHeaders();
 }
 

@@ -72,10 +72,10 @@ TDlgColonyVerify::TDlgColonyVerify(ColonyClientInfo& client, QWidget* parent)
 
 void TDlgColonyVerify::Translate()
 {
-    setWindowTitle(Tr("Caption", QStringLiteral("登录验证")));
-    LabelPassword->setText(Tr("LabelPassword.Caption", QStringLiteral("密码")));
-    LabelServerIp->setText(Tr("LabelServerIp.Caption", QStringLiteral("服务器")));
-    LabelPort->setText(Tr("LabelPort.Caption", QStringLiteral("端口")));
+    setWindowTitle(mTexts.Text("Caption", QStringLiteral("登录验证")));
+    LabelPassword->setText(mTexts.Text("LabelPassword.Caption", QStringLiteral("密码")));
+    LabelServerIp->setText(mTexts.Text("LabelServerIp.Caption", QStringLiteral("服务器")));
+    LabelPort->setText(mTexts.Text("LabelPort.Caption", QStringLiteral("端口")));
     TranslateButtons(QStringLiteral("确定"), QStringLiteral("取消"));
 }
 

@@ -2,7 +2,7 @@
 #include "ui/dialogs/colony/TDlgGprsColony.h"
 
 #include "comm/colony/TColonyManager.h"
-#include "ui/dialogs/colony/ColonyTexts.h"
+#include "core/language/TextSection.h"
 #include "ui/dialogs/colony/TDlgColonyAddDevice.h"
 
 #include <QAction>
@@ -31,7 +31,7 @@
 namespace {
 
 const QString kSection = QStringLiteral("TDlgGprsColony");
-const ColonyTexts::Section Tr(kSection);
+const TextSection kTexts(kSection);
 
 const QStringList& MemoDefaults()
 {
@@ -215,25 +215,25 @@ TDlgGprsColony::~TDlgGprsColony() = default;
 
 void TDlgGprsColony::Translate()
 {
-    setWindowTitle(Tr("Caption", QStringLiteral("GPRS集群发送管理")));
-    LabelGroups->setText(Tr("LabelGroups.Caption", QStringLiteral("群组：")));
-    chkSelectAll->setText(Tr("chkSelectAll.Caption", QStringLiteral("全选")));
-    btnAddGroup->setText(Tr("btnAddGroup.Caption", QStringLiteral("添加群组")));
-    btnDeleteGroup->setText(Tr("btnDeleteGroup.Caption", QStringLiteral("删除群组")));
-    btnAddDevice->setText(Tr("btnAddDevice.Caption", QStringLiteral("添加终端")));
-    btnEditDevice->setText(Tr("btnEditDevice.Caption", QStringLiteral("修改终端")));
-    btnDeleteDevice->setText(Tr("btnDeleteDevice.Caption", QStringLiteral("删除终端")));
-    optRegularSend->setText(Tr("optRegularSend.Caption", QStringLiteral("常规组发送")));
-    optCloneSend->setText(Tr("optCloneSend.Caption", QStringLiteral("克隆组发送")));
-    optOpenScreen->setText(Tr("optOpenScreen.Caption", QStringLiteral("软件开机")));
-    optCloseScreen->setText(Tr("optCloseScreen.Caption", QStringLiteral("软件关机")));
-    optTiming->setText(Tr("optTiming.Caption", QStringLiteral("校时")));
-    optQueryStatus->setText(Tr("optQueryStatus.Caption", QStringLiteral("查询状态")));
-    btnSendProtocol->setText(Tr("btnSendProtocol.Caption", QStringLiteral("执行命令")));
-    LabelCloneScreens->setText(Tr("LabelCloneScreens.Caption", QStringLiteral("指定主屏幕：")));
+    setWindowTitle(kTexts.Text("Caption", QStringLiteral("GPRS集群发送管理")));
+    LabelGroups->setText(kTexts.Text("LabelGroups.Caption", QStringLiteral("群组：")));
+    chkSelectAll->setText(kTexts.Text("chkSelectAll.Caption", QStringLiteral("全选")));
+    btnAddGroup->setText(kTexts.Text("btnAddGroup.Caption", QStringLiteral("添加群组")));
+    btnDeleteGroup->setText(kTexts.Text("btnDeleteGroup.Caption", QStringLiteral("删除群组")));
+    btnAddDevice->setText(kTexts.Text("btnAddDevice.Caption", QStringLiteral("添加终端")));
+    btnEditDevice->setText(kTexts.Text("btnEditDevice.Caption", QStringLiteral("修改终端")));
+    btnDeleteDevice->setText(kTexts.Text("btnDeleteDevice.Caption", QStringLiteral("删除终端")));
+    optRegularSend->setText(kTexts.Text("optRegularSend.Caption", QStringLiteral("常规组发送")));
+    optCloneSend->setText(kTexts.Text("optCloneSend.Caption", QStringLiteral("克隆组发送")));
+    optOpenScreen->setText(kTexts.Text("optOpenScreen.Caption", QStringLiteral("软件开机")));
+    optCloseScreen->setText(kTexts.Text("optCloseScreen.Caption", QStringLiteral("软件关机")));
+    optTiming->setText(kTexts.Text("optTiming.Caption", QStringLiteral("校时")));
+    optQueryStatus->setText(kTexts.Text("optQueryStatus.Caption", QStringLiteral("查询状态")));
+    btnSendProtocol->setText(kTexts.Text("btnSendProtocol.Caption", QStringLiteral("执行命令")));
+    LabelCloneScreens->setText(
+        kTexts.Text("LabelCloneScreens.Caption", QStringLiteral("指定主屏幕：")));
     MemoNote->setPlainText(
-        ColonyTexts::List(kSection, QStringLiteral("MemoNote.Items"), MemoDefaults())
-            .join(QLatin1Char('\n')));
+        kTexts.List(QStringLiteral("MemoNote.Items"), MemoDefaults()).join(QLatin1Char('\n')));
     // The popup items stand for the buttons and radio buttons.
     mnuAddDevice->setText(btnAddDevice->text());
     mnuEditDevice->setText(btnEditDevice->text());

@@ -89,14 +89,17 @@ void TDlgGprsColonySetting::FollowAuthen()
 
 void TDlgGprsColonySetting::Translate()
 {
-    setWindowTitle(Tr("Caption", QStringLiteral("GPRS集群配置")));
-    LabelGprsServerIp->setText(Tr("LabelGprsServerIp.Caption", QStringLiteral("服务器IP：")));
-    LabelGprsServerPort->setText(Tr("LabelGprsServerPort.Caption", QStringLiteral("端口：")));
+    setWindowTitle(mTexts.Text("Caption", QStringLiteral("GPRS集群配置")));
+    LabelGprsServerIp->setText(
+        mTexts.Text("LabelGprsServerIp.Caption", QStringLiteral("服务器IP：")));
+    LabelGprsServerPort->setText(
+        mTexts.Text("LabelGprsServerPort.Caption", QStringLiteral("端口：")));
     chkEnableAutoFillScreen->setText(
-        Tr("chkEnableAutoFillScreen.Caption", QStringLiteral("开启子屏自适应主屏")));
-    chkEnableAuthen->setText(Tr("chkEnableAuthen.Caption", QStringLiteral("开启权限验证")));
-    LabelGprsAccount->setText(Tr("LabelGprsAccount.Caption", QStringLiteral("账号")));
-    LabelGprsPassword->setText(Tr("LabelGprsPassword.Caption", QStringLiteral("密码")));
+        mTexts.Text("chkEnableAutoFillScreen.Caption", QStringLiteral("开启子屏自适应主屏")));
+    chkEnableAuthen->setText(
+        mTexts.Text("chkEnableAuthen.Caption", QStringLiteral("开启权限验证")));
+    LabelGprsAccount->setText(mTexts.Text("LabelGprsAccount.Caption", QStringLiteral("账号")));
+    LabelGprsPassword->setText(mTexts.Text("LabelGprsPassword.Caption", QStringLiteral("密码")));
     TranslateButtons(QStringLiteral("确定(&O)"), QStringLiteral("取消(&C)"));
 }
 

@@ -419,9 +419,9 @@ void TDlgNetworkSetting::Closing(int)
 
 void TDlgNetworkSetting::Retranslate()
 {
-    setWindowTitle(Tr(QStringLiteral("Caption"), QStringLiteral("通讯参数")));
+    setWindowTitle(Texts().Text(QStringLiteral("Caption"), QStringLiteral("通讯参数")));
     auto set = [this](auto* control, const char* name, const char* text) {
-        control->setText(Caption(QLatin1String(name), QString::fromUtf8(text)));
+        control->setText(Texts().Caption(QLatin1String(name), QString::fromUtf8(text)));
     };
     set(mLabelNetworkType, "LabelNetworkType", "选择通讯模式");
     set(mOptSerial, "optSerialPort", "串口");
@@ -431,7 +431,8 @@ void TDlgNetworkSetting::Retranslate()
     set(mNext, "btnChooseTypeNextStep", "下一步");
     set(mLabelPorts, "LabelSerialPortComs", "串口号");
     for (QPushButton* back : std::as_const(mBackButtons))
-        back->setText(Caption(QStringLiteral("btnSerialPortLastStep"), QStringLiteral("上一步")));
+        back->setText(
+            Texts().Caption(QStringLiteral("btnSerialPortLastStep"), QStringLiteral("上一步")));
     set(mMacPrompt, "LabelEditMACPrompt", "如需修改MAC地址，请下载MAC调试工具");
     set(mLabelNetIp, "LabelNetIp", "IP地址");
     set(mLabelNetPort, "LabelNetPort", "端口号");
@@ -451,7 +452,8 @@ void TDlgNetworkSetting::Retranslate()
     set(mLabelResultCard, "LabelTestResultCard", "控制卡型号：");
     set(mSave, "btnSave", "保存并退出");
     set(mSetMonitor, "btnSetMonitor", "设置屏体参数");
-    mAdvanced->setTitle(Caption(QStringLiteral("GroupBoxAdvanceParams"), QStringLiteral("高级参数")));
+    mAdvanced->setTitle(
+        Texts().Caption(QStringLiteral("GroupBoxAdvanceParams"), QStringLiteral("高级参数")));
     set(mLabelDelay, "LabelSerialPortDelay", "时延");
     set(mLabelFrameLength, "LabelSerialPortFrameLength", "帧长度");
     set(mTest, "btnTest", "通讯测试");

@@ -163,12 +163,13 @@ void TDlgSearchCard::OnPageChanged(int page)
 
 void TDlgSearchCard::Retranslate()
 {
-    setWindowTitle(Tr(QStringLiteral("Caption"), QStringLiteral("查屏")));
+    setWindowTitle(Texts().Text(QStringLiteral("Caption"), QStringLiteral("查屏")));
     auto set = [this](auto* control, const char* name, const char* text) {
-        control->setText(Caption(QLatin1String(name), QString::fromUtf8(text)));
+        control->setText(Texts().Caption(QLatin1String(name), QString::fromUtf8(text)));
     };
     auto note = [this](QLabel* memo, const char* name, const char* text) {
-        memo->setText(Tr(QLatin1String(name) + QStringLiteral(".Caption"), QString::fromUtf8(text)));
+        memo->setText(Texts().Text(QLatin1String(name) + QStringLiteral(".Caption"),
+                                   QString::fromUtf8(text)));
     };
     set(mFinding, "LabelFinding", "正在查找控制卡......");
     note(mPrompt, "MemoPrompt", "如果您希望使用U盘更新控制卡中的信息，则可以取消此步，无需查找控制卡！");

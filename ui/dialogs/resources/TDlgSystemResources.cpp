@@ -2,7 +2,7 @@
 #include "ui/dialogs/resources/TDlgSystemResources.h"
 
 #include "core/helpers/MessageBoxService.h"
-#include "ui/frames/FrameTexts.h"
+#include "core/language/TextSection.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -73,10 +73,10 @@ TDlgSystemResources::~TDlgSystemResources()
 
 void TDlgSystemResources::Translate()
 {
-    const FrameTexts texts(QString::fromLatin1(metaObject()->className()));
+    const TextSection texts = TextSection::Of(this);
     setWindowTitle(texts.Text(QStringLiteral("Caption"), QStringLiteral("资源选择窗口")));
-    texts.Caption(mOk, QStringLiteral("选择"));
-    texts.Caption(mCancel, QStringLiteral("取消"));
+    mOk->setText(texts.Caption(mOk, QStringLiteral("选择")));
+    mCancel->setText(texts.Caption(mCancel, QStringLiteral("取消")));
 }
 
 void TDlgSystemResources::changeEvent(QEvent* event)
@@ -148,7 +148,7 @@ QList<int> TDlgSystemResources::SelectedIndices() const
 void TDlgSystemResources::done(int result)
 {
     if (result == QDialog::Accepted && !SystemResourcesRules::MayAccept(SelectedIndices())) {
-        const FrameTexts texts(QString::fromLatin1(metaObject()->className()));
+        const TextSection texts = TextSection::Of(this);
         ShowInformation(this,
                         texts.Text(QStringLiteral("Messages.PromptNoSelected"),
                                    QStringLiteral("没有图片被选择，请点击图片选择，或者拖拽进行多选。")),

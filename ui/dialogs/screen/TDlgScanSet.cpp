@@ -163,12 +163,13 @@ void TDlgScanSet::OnOk()
 
 void TDlgScanSet::Retranslate()
 {
-    setWindowTitle(Tr(QStringLiteral("Caption"), QStringLiteral("扫描方式设置")));
-    mLabelName->setText(Caption(QStringLiteral("LabelScanSetName"), QStringLiteral("配置名称")));
+    setWindowTitle(Texts().Text(QStringLiteral("Caption"), QStringLiteral("扫描方式设置")));
+    mLabelName->setText(
+        Texts().Caption(QStringLiteral("LabelScanSetName"), QStringLiteral("配置名称")));
     for (int i = 0; i < Lists().size(); ++i) {
         const ListText& text = Lists()[i];
         mLists[i].first->setText(
-            Caption(QLatin1String(text.label), QString::fromUtf8(text.labelText)));
+            Texts().Caption(QLatin1String(text.label), QString::fromUtf8(text.labelText)));
         QStringList items;
         const QString defaults =
             QStringLiteral("{") +
@@ -186,9 +187,9 @@ void TDlgScanSet::Retranslate()
         for (int j = 0; j < list->count() && j < items.size(); ++j)
             list->setItemText(j, items[j]);
     }
-    mJiaoTi->setText(Caption(QStringLiteral("chkJiaoTi"), QStringLiteral("正常交替")));
-    mOk->setText(Caption(QStringLiteral("btnOK"), QStringLiteral("确定")));
-    mCancel->setText(Caption(QStringLiteral("btnCancel"), QStringLiteral("取消")));
+    mJiaoTi->setText(Texts().Caption(QStringLiteral("chkJiaoTi"), QStringLiteral("正常交替")));
+    mOk->setText(Texts().Caption(QStringLiteral("btnOK"), QStringLiteral("确定")));
+    mCancel->setText(Texts().Caption(QStringLiteral("btnCancel"), QStringLiteral("取消")));
 }
 
 TDlgScanSet::~TDlgScanSet()

@@ -347,8 +347,9 @@ void TdlgMonitorSetting::Refresh()
     // One text per state, so each language can say both.
     mLabelAdvanced->setText(
         v.AdvancedOpen
-            ? Tr(QStringLiteral("LabelAdvanced.OpenCaption"), QStringLiteral("收起高级参数"))
-            : Caption(QStringLiteral("LabelAdvanced"), QStringLiteral("展开高级参数")));
+            ? Texts().Text(QStringLiteral("LabelAdvanced.OpenCaption"),
+                           QStringLiteral("收起高级参数"))
+            : Texts().Caption(QStringLiteral("LabelAdvanced"), QStringLiteral("展开高级参数")));
     if (v.Model != mDescribedModel)
         LoadDescription();
     mFilling = false;
@@ -435,9 +436,9 @@ void TdlgMonitorSetting::DeleteBoard()
 
 void TdlgMonitorSetting::Retranslate()
 {
-    setWindowTitle(Tr(QStringLiteral("Caption"), QStringLiteral("屏幕参数")));
+    setWindowTitle(Texts().Text(QStringLiteral("Caption"), QStringLiteral("屏幕参数")));
     auto set = [this](auto* control, const char* name, const char* text) {
-        control->setText(Caption(QLatin1String(name), QString::fromUtf8(text)));
+        control->setText(Texts().Caption(QLatin1String(name), QString::fromUtf8(text)));
     };
     set(mLabelWidth, "LabelMonitorWidth", "宽度");
     set(mLabelHeight, "LabelMonitorHeight", "高度");

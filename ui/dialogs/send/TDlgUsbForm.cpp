@@ -206,37 +206,40 @@ TDlgUsbForm::~TDlgUsbForm()
     mThread.reset();
 }
 
-QString TDlgUsbForm::Text(const QString& key, const QString& defaultText) const
-{
-    return Tr(key, defaultText);
-}
-
 void TDlgUsbForm::Retranslate()
 {
-    setWindowTitle(Tr(QStringLiteral("Caption"), QStringLiteral("导入U盘")));
-    LabelSelectUsb->setText(Caption(QStringLiteral("LabelSelectUsb"), QStringLiteral("选择USB驱动器")));
-    LabelUsbFreeSize->setText(Caption(QStringLiteral("LabelUsbFreeSize"), QStringLiteral("可用容量：")));
+    setWindowTitle(Texts().Text(QStringLiteral("Caption"), QStringLiteral("导入U盘")));
+    LabelSelectUsb->setText(
+        Texts().Caption(QStringLiteral("LabelSelectUsb"), QStringLiteral("选择USB驱动器")));
+    LabelUsbFreeSize->setText(
+        Texts().Caption(QStringLiteral("LabelUsbFreeSize"), QStringLiteral("可用容量：")));
     LabelUsbFileSystem->setText(
-        Caption(QStringLiteral("LabelUsbFileSystem"), QStringLiteral("文件格式：")));
-    LabelMonitorSize->setText(Caption(QStringLiteral("LabelMonitorSize"), QStringLiteral("屏体尺寸：")));
+        Texts().Caption(QStringLiteral("LabelUsbFileSystem"), QStringLiteral("文件格式：")));
+    LabelMonitorSize->setText(
+        Texts().Caption(QStringLiteral("LabelMonitorSize"), QStringLiteral("屏体尺寸：")));
     LabelMonitorBoardType->setText(
-        Caption(QStringLiteral("LabelMonitorBoardType"), QStringLiteral("单元板类型：")));
-    chkCheckTime->setText(Caption(QStringLiteral("chkCheckTime"), QStringLiteral("校时：")));
-    optManulTiming->setText(Caption(QStringLiteral("optManulTiming"), QStringLiteral("手动")));
-    optAutoTiming->setText(Caption(QStringLiteral("optAutoTiming"), QStringLiteral("系统时间")));
+        Texts().Caption(QStringLiteral("LabelMonitorBoardType"), QStringLiteral("单元板类型：")));
+    chkCheckTime->setText(
+        Texts().Caption(QStringLiteral("chkCheckTime"), QStringLiteral("校时：")));
+    optManulTiming->setText(
+        Texts().Caption(QStringLiteral("optManulTiming"), QStringLiteral("手动")));
+    optAutoTiming->setText(
+        Texts().Caption(QStringLiteral("optAutoTiming"), QStringLiteral("系统时间")));
     LabelDateTimeNoChange->setText(
-        Caption(QStringLiteral("LabelDateTimeNoChange"), QStringLiteral("保持不变")));
-    chkLight->setText(Caption(QStringLiteral("chkLight"), QStringLiteral("亮度调节：")));
-    optManualLight->setText(Caption(QStringLiteral("optManualLight"), QStringLiteral("手动")));
-    optAutoLight->setText(Caption(QStringLiteral("optAutoLight"), QStringLiteral("自动")));
+        Texts().Caption(QStringLiteral("LabelDateTimeNoChange"), QStringLiteral("保持不变")));
+    chkLight->setText(Texts().Caption(QStringLiteral("chkLight"), QStringLiteral("亮度调节：")));
+    optManualLight->setText(
+        Texts().Caption(QStringLiteral("optManualLight"), QStringLiteral("手动")));
+    optAutoLight->setText(Texts().Caption(QStringLiteral("optAutoLight"), QStringLiteral("自动")));
     LabelLightNoChange->setText(
-        Caption(QStringLiteral("LabelLightNoChange"), QStringLiteral("保持不变")));
-    chkTimeOnOff->setText(Caption(QStringLiteral("chkTimeOnOff"), QStringLiteral("定时开关屏：")));
-    LabelOn->setText(Caption(QStringLiteral("LabelOn"), QStringLiteral("开机时间")));
-    LabelOff->setText(Caption(QStringLiteral("LabelOff"), QStringLiteral("关机时间")));
+        Texts().Caption(QStringLiteral("LabelLightNoChange"), QStringLiteral("保持不变")));
+    chkTimeOnOff->setText(
+        Texts().Caption(QStringLiteral("chkTimeOnOff"), QStringLiteral("定时开关屏：")));
+    LabelOn->setText(Texts().Caption(QStringLiteral("LabelOn"), QStringLiteral("开机时间")));
+    LabelOff->setText(Texts().Caption(QStringLiteral("LabelOff"), QStringLiteral("关机时间")));
     LabelOnOffNoChange->setText(
-        Caption(QStringLiteral("LabelOnOffNoChange"), QStringLiteral("常亮")));
-    btnExport->setText(Caption(QStringLiteral("btnExport"), QStringLiteral("导入U盘")));
+        Texts().Caption(QStringLiteral("LabelOnOffNoChange"), QStringLiteral("常亮")));
+    btnExport->setText(Texts().Caption(QStringLiteral("btnExport"), QStringLiteral("导入U盘")));
     ShowCancelText();
     ShowScreenTexts();
 }
@@ -244,8 +247,8 @@ void TDlgUsbForm::Retranslate()
 void TDlgUsbForm::ShowCancelText()
 {
     btnCancel->setText(mExportEnded
-                           ? Caption(QStringLiteral("btnClose"), QStringLiteral("关闭(&C)"))
-                           : Caption(QStringLiteral("btnCancel"), QStringLiteral("取消")));
+                           ? Texts().Caption(QStringLiteral("btnClose"), QStringLiteral("关闭(&C)"))
+                           : Texts().Caption(QStringLiteral("btnCancel"), QStringLiteral("取消")));
 }
 
 void TDlgUsbForm::showEvent(QShowEvent* event)
@@ -353,8 +356,8 @@ void TDlgUsbForm::RefreshDrives()
         txtUsbFreeSize->clear();
         txtUsbFileSystem->clear();
         if (mClosable)
-            ShowStatus(StatusKind::Failure,
-                       Text(QStringLiteral("Messages.NoUsb"), QStringLiteral("未找到U盘，请插入U盘！")));
+            ShowStatus(StatusKind::Failure, Texts().Text(QStringLiteral("Messages.NoUsb"),
+                                                         QStringLiteral("未找到U盘，请插入U盘！")));
         return;
     }
     int index = 0;
@@ -404,14 +407,14 @@ void TDlgUsbForm::Export()
     switch (UsbExportJob::CheckFileSystem(drive->FileSystem)) {
     case UsbExportJob::FileSystemCheck::Unreadable:
         ShowWarning(this,
-                    Text(QStringLiteral("Messages.ReadUsbFileSystemFail"),
-                         QStringLiteral("无法识别U盘的文件系统！")),
+                    Texts().Text(QStringLiteral("Messages.ReadUsbFileSystemFail"),
+                                 QStringLiteral("无法识别U盘的文件系统！")),
                     windowTitle());
         return;
     case UsbExportJob::FileSystemCheck::NotFat:
         ShowWarning(this,
-                    Text(QStringLiteral("Messages.InvalidUsbFileSystemFail"),
-                         QStringLiteral("只能使用FAT或FAT32格式化的U盘！")),
+                    Texts().Text(QStringLiteral("Messages.InvalidUsbFileSystemFail"),
+                                 QStringLiteral("只能使用FAT或FAT32格式化的U盘！")),
                     windowTitle());
         return;
     case UsbExportJob::FileSystemCheck::Fat:
@@ -439,8 +442,8 @@ void TDlgUsbForm::StartBuild()
         ShowStatus(StatusKind::Failure, e.Message());
         return;
     }
-    ShowStatus(StatusKind::Running,
-               Text(QStringLiteral("Messages.ExportToUsbRunning"), QStringLiteral("正在生成，请稍后...")));
+    ShowStatus(StatusKind::Running, Texts().Text(QStringLiteral("Messages.ExportToUsbRunning"),
+                                                 QStringLiteral("正在生成，请稍后...")));
     mCancelled = false;
     mClosable = false;
     mExportEnded = false;
@@ -476,8 +479,8 @@ void TDlgUsbForm::BuildDone()
     case UsbExportJob::kWritten: {
         // What reached the drive now holds for the screen too.
         UsbExportJob::ApplyOptions(mScreen->Settings(), mRunningOptions, mPreparedNow);
-        QString text = Text(QStringLiteral("Messages.ExportToUsbSuccess"),
-                            QStringLiteral("文件已成功导入到U盘。"));
+        QString text = Texts().Text(QStringLiteral("Messages.ExportToUsbSuccess"),
+                                    QStringLiteral("文件已成功导入到U盘。"));
         if (!result.MissingFiles.isEmpty())
             text += QLatin1Char('\n') +
                     TLanguageHandler::Current().GetMessageFmt(
@@ -494,16 +497,16 @@ void TDlgUsbForm::BuildDone()
     }
     case UsbExportJob::kTooBig:
         ShowStatus(StatusKind::Failure,
-                   Text(QStringLiteral("Messages.OutOfStorageCapacity"),
-                        QStringLiteral("导入U盘失败，生成的内容大小超出卡得剩余容量。")));
+                   Texts().Text(QStringLiteral("Messages.OutOfStorageCapacity"),
+                                QStringLiteral("导入U盘失败，生成的内容大小超出卡得剩余容量。")));
         break;
     case UsbExportJob::kCancelled:
-        ShowStatus(StatusKind::Failure,
-                   Text(QStringLiteral("Messages.CancelExportToUsb"), QStringLiteral("取消导入U盘。")));
+        ShowStatus(StatusKind::Failure, Texts().Text(QStringLiteral("Messages.CancelExportToUsb"),
+                                                     QStringLiteral("取消导入U盘。")));
         break;
     case UsbExportJob::kDriveMissing:
-        ShowStatus(StatusKind::Failure,
-                   Text(QStringLiteral("Messages.UsbNotFound"), QStringLiteral("未找到U盘，请插入U盘。")));
+        ShowStatus(StatusKind::Failure, Texts().Text(QStringLiteral("Messages.UsbNotFound"),
+                                                     QStringLiteral("未找到U盘，请插入U盘。")));
         break;
     case UsbExportJob::kWriteFailed: {
         // The failure, then which file and why, and what the drive holds now.
@@ -517,9 +520,9 @@ void TDlgUsbForm::BuildDone()
                       QStringLiteral("TDlgUsbForm"), QStringLiteral("Messages.UsbFileNotWritten"),
                       QStringLiteral("文件 %s 无法写入（%s）。U盘上原有的文件未改动。"),
                       {result.FailedFile, result.ErrorText});
-        ShowStatus(StatusKind::Failure,
-                   Text(QStringLiteral("Messages.ExportToUsbFail"), QStringLiteral("导入U盘失败。")) +
-                       QLatin1Char('\n') + reason);
+        ShowStatus(StatusKind::Failure, Texts().Text(QStringLiteral("Messages.ExportToUsbFail"),
+                                                     QStringLiteral("导入U盘失败。")) +
+                                            QLatin1Char('\n') + reason);
         break;
     }
     default:

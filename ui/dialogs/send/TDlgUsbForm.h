@@ -103,7 +103,6 @@ private:
     void ShowScreenTexts();
     void ShowCancelText();
     void UpdateGroups();
-    QString Text(const QString& key, const QString& defaultText) const;
 
     TLedFactory* mScreen = nullptr;
     RemovableDriveProvider* mProvider;
