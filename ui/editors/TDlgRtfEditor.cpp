@@ -4,6 +4,7 @@
 
 #include "core/helpers/MessageBoxService.h"
 #include "core/language/TLanguageHandler.h"
+#include "core/language/TextSection.h"
 #include "model/regions/TPictureRegionInfo.h"
 #include "platform/office/OfficeConverter.h"
 #include "platform/rtf/RtfReader.h"
@@ -34,12 +35,7 @@
 namespace {
 
 const QString kSection = QStringLiteral("TDlgRtfEditor");
-
-QString Text(const char* key, const char* defaultText)
-{
-    return TLanguageHandler::Current().GetText(kSection, QString::fromLatin1(key),
-                                               QString::fromUtf8(defaultText));
-}
+const TextSection kTexts(kSection);
 
 } // namespace
 
@@ -131,11 +127,11 @@ void TDlgRtfEditor::BuildControls()
 
 void TDlgRtfEditor::Retranslate()
 {
-    setWindowTitle(Text("Caption", "编辑器"));
+    setWindowTitle(kTexts.Text("Caption", "编辑器"));
     mToolBar->Retranslate(kSection);
-    mCopy->setText(Text("mnuEditorCopy.Caption", "复制"));
-    mPaste->setText(Text("mnuEditorPaste.Caption", "粘贴"));
-    mSelectAll->setText(Text("mnuEditorSelectAll.Caption", "全选"));
+    mCopy->setText(kTexts.Text("mnuEditorCopy.Caption", "复制"));
+    mPaste->setText(kTexts.Text("mnuEditorPaste.Caption", "粘贴"));
+    mSelectAll->setText(kTexts.Text("mnuEditorSelectAll.Caption", "全选"));
 }
 
 void TDlgRtfEditor::changeEvent(QEvent* event)
@@ -196,9 +192,8 @@ bool TDlgRtfEditor::Save()
     if (mSession.Save())
         return true;
     ShowWarning(this,
-                TLanguageHandler::Current().GetTextFmt(kSection, QStringLiteral("SaveFail"),
-                                                       QString::fromUtf8("无法保存文件 %s！"),
-                                                       {mSession.LastSaveFailure()}),
+                kTexts.Format(QStringLiteral("SaveFail"), u"无法保存文件 %s！",
+                              {mSession.LastSaveFailure()}),
                 windowTitle());
     return false;
 }
@@ -235,10 +230,7 @@ void TDlgRtfEditor::TextChanged()
     mSession.TextChanged();
     if (!mSession.LastSaveFailure().isEmpty()) {
         const QString failed = mSession.LastSaveFailure();
-        ShowWarning(this,
-                    TLanguageHandler::Current().GetTextFmt(kSection, QStringLiteral("SaveFail"),
-                                                           QString::fromUtf8("无法保存文件 %s！"),
-                                                           {failed}),
+        ShowWarning(this, kTexts.Format(QStringLiteral("SaveFail"), u"无法保存文件 %s！", {failed}),
                     windowTitle());
     }
 }

@@ -2,7 +2,7 @@
 #include "ui/editors/TFormPicEdit.h"
 
 #include "core/helpers/MessageBoxService.h"
-#include "core/language/TLanguageHandler.h"
+#include "core/language/TextSection.h"
 #include "ui/controls/TUpDown.h"
 
 #include <QCheckBox>
@@ -23,23 +23,9 @@
 
 namespace {
 
-const QString kSection = QStringLiteral("TFormPicEdit");
+const TextSection kTexts(QStringLiteral("TFormPicEdit"));
 constexpr int kShapeWidth = 360;
 constexpr int kShapeHeight = 100;
-
-QString Text(const char* key, const char* defaultText)
-{
-    return TLanguageHandler::Current().GetText(kSection, QString::fromLatin1(key),
-                                               QString::fromUtf8(defaultText));
-}
-
-QStringList Items(const char* key, const char* defaultList)
-{
-    QStringList items;
-    TLanguageHandler::Current().GetList(kSection, QString::fromLatin1(key), items,
-                                        QString::fromUtf8(defaultList));
-    return items;
-}
 
 void SetItems(QComboBox* box, const QStringList& items)
 {
@@ -162,19 +148,24 @@ void TFormPicEdit::BuildControls()
 
 void TFormPicEdit::Retranslate()
 {
-    setWindowTitle(Text("Caption", "图片编辑"));
-    mSizeLabel->setText(Text("LabelSize.Caption", "显示方式："));
-    mReverseLabel->setText(Text("LabelReverse.Caption", "旋转翻转："));
-    SetItems(mSize, Items("cbbSize.Items", "{'原图','高度适应','宽度适应','全适应'}"));
-    SetItems(mReverse,
-             Items("cbbReverse.Items", "{'左旋90度','右旋90度','水平翻转','垂直翻转'}"));
-    SetItems(mPixelNum, Items("cbbPixelNum.Items", "{'单色','双色','全彩'}"));
-    mFilter->setTitle(Text("GroupBoxFilter.Caption", "颜色过滤"));
-    mChannels[0].check->setText(Text("chkRed.Caption", "红"));
-    mChannels[1].check->setText(Text("chkGreen.Caption", "绿"));
-    mChannels[2].check->setText(Text("chkBlue.Caption", "蓝"));
-    mPixelNumLabel->setText(Text("LabelPixelNum.Caption", "输出颜色数"));
-    mSave->setText(Text("btnSave.Caption", "确定"));
+    setWindowTitle(kTexts.Text("Caption", "图片编辑"));
+    mSizeLabel->setText(kTexts.Text("LabelSize.Caption", "显示方式："));
+    mReverseLabel->setText(kTexts.Text("LabelReverse.Caption", "旋转翻转："));
+    SetItems(mSize,
+             kTexts.List("cbbSize.Items", {QStringLiteral("原图"), QStringLiteral("高度适应"),
+                                           QStringLiteral("宽度适应"), QStringLiteral("全适应")}));
+    SetItems(mReverse, kTexts.List("cbbReverse.Items",
+                                   {QStringLiteral("左旋90度"), QStringLiteral("右旋90度"),
+                                    QStringLiteral("水平翻转"), QStringLiteral("垂直翻转")}));
+    SetItems(mPixelNum,
+             kTexts.List("cbbPixelNum.Items",
+                         {QStringLiteral("单色"), QStringLiteral("双色"), QStringLiteral("全彩")}));
+    mFilter->setTitle(kTexts.Text("GroupBoxFilter.Caption", "颜色过滤"));
+    mChannels[0].check->setText(kTexts.Text("chkRed.Caption", "红"));
+    mChannels[1].check->setText(kTexts.Text("chkGreen.Caption", "绿"));
+    mChannels[2].check->setText(kTexts.Text("chkBlue.Caption", "蓝"));
+    mPixelNumLabel->setText(kTexts.Text("LabelPixelNum.Caption", "输出颜色数"));
+    mSave->setText(kTexts.Text("btnSave.Caption", "确定"));
 }
 
 void TFormPicEdit::changeEvent(QEvent* event)
@@ -366,10 +357,7 @@ bool TFormPicEdit::Save()
     QString error;
     const QString saved = PicEditRules::SaveRegionPicture(picture, mFileName, &error);
     if (saved.isEmpty()) {
-        ShowWarning(this,
-                    TLanguageHandler::Current().GetTextFmt(
-                        kSection, QStringLiteral("SaveFail"),
-                        QString::fromUtf8("无法保存图片：%s"), {error}),
+        ShowWarning(this, kTexts.Format(QStringLiteral("SaveFail"), u"无法保存图片：%s", {error}),
                     windowTitle());
         return false;
     }
@@ -377,6 +365,7 @@ bool TFormPicEdit::Save()
     mSavedFile = saved;
     if (mOnChanged)
         mOnChanged(saved);
-    ShowInformation(this, Text("SaveSuccess", "保存成功"), Text("SaveSuccessTitle", "提示"));
+    ShowInformation(this, kTexts.Text("SaveSuccess", "保存成功"),
+                    kTexts.Text("SaveSuccessTitle", "提示"));
     return true;
 }

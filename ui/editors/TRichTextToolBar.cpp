@@ -1,6 +1,6 @@
 #include "ui/editors/TRichTextToolBar.h"
 
-#include "core/language/TLanguageHandler.h"
+#include "core/language/TextSection.h"
 #include "ui/controls/TEasyColorComboBox.h"
 #include "ui/controls/TEasySpinEdit.h"
 #include "ui/editors/RichTextFormat.h"
@@ -99,27 +99,24 @@ TRichTextToolBar::TRichTextToolBar(QWidget* parent, const Options& options) : QW
 
 void TRichTextToolBar::Retranslate(const QString& section)
 {
-    const TLanguageHandler& language = TLanguageHandler::Current();
-    const auto text = [&](const char* key, const char* defaultText) {
-        return language.GetText(section, QString::fromLatin1(key), QString::fromUtf8(defaultText));
-    };
-    left->setToolTip(text("ToolButtonLeft.Hint", "左对齐"));
-    center->setToolTip(text("ToolButtonCenter.Hint", "居中"));
-    right->setToolTip(text("ToolButtonRight.Hint", "右对齐"));
-    bold->setToolTip(text("ToolButtonBold.Hint", "粗体"));
-    italic->setToolTip(text("ToolButtonItalic.Hint", "斜体"));
-    underline->setToolTip(text("ToolButtonUnderline.Hint", "下划线"));
+    const TextSection texts(section);
+    left->setToolTip(texts.Text("ToolButtonLeft.Hint", "左对齐"));
+    center->setToolTip(texts.Text("ToolButtonCenter.Hint", "居中"));
+    right->setToolTip(texts.Text("ToolButtonRight.Hint", "右对齐"));
+    bold->setToolTip(texts.Text("ToolButtonBold.Hint", "粗体"));
+    italic->setToolTip(texts.Text("ToolButtonItalic.Hint", "斜体"));
+    underline->setToolTip(texts.Text("ToolButtonUnderline.Hint", "下划线"));
     if (top) {
-        top->setToolTip(text("ToolButtonTop.Hint", "顶端对齐"));
-        vCenter->setToolTip(text("ToolButtonVCenter.Hint", "垂直居中"));
-        bottom->setToolTip(text("ToolButtonBottom.Hint", "底端对齐"));
+        top->setToolTip(texts.Text("ToolButtonTop.Hint", "顶端对齐"));
+        vCenter->setToolTip(texts.Text("ToolButtonVCenter.Hint", "垂直居中"));
+        bottom->setToolTip(texts.Text("ToolButtonBottom.Hint", "底端对齐"));
     }
-    fontName->setToolTip(text("cmbFontName.Hint", "字体"));
-    fontSize->setToolTip(text("cmbFontSize.Hint", "字号"));
-    fontColor->setToolTip(text("cmbFontColor.Hint", "颜色"));
-    wordSpaceLabel->setText(text("LabelWordSpace.Caption", "字间距："));
+    fontName->setToolTip(texts.Text("cmbFontName.Hint", "字体"));
+    fontSize->setToolTip(texts.Text("cmbFontSize.Hint", "字号"));
+    fontColor->setToolTip(texts.Text("cmbFontColor.Hint", "颜色"));
+    wordSpaceLabel->setText(texts.Text("LabelWordSpace.Caption", "字间距："));
     if (lineSpaceLabel)
-        lineSpaceLabel->setText(text("LabelLineSpace.Caption", "行间距："));
+        lineSpaceLabel->setText(texts.Text("LabelLineSpace.Caption", "行间距："));
 }
 
 quint8 TRichTextToolBar::ColorMode() const

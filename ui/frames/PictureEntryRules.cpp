@@ -1,6 +1,7 @@
 #include "ui/frames/PictureEntryRules.h"
 
 #include "core/language/TLanguageHandler.h"
+#include "core/language/TextSection.h"
 #include "model/regions/TRtfRegion.h"
 #include "render/office/FileFilterConstants.h"
 
@@ -12,6 +13,8 @@ namespace PictureEntryRules {
 
 namespace {
 
+const TextSection kMessages = TextSection::Messages();
+
 // "Label(*.A;*.B)" with the patterns again in Qt's form, lower and upper case.
 QString QtFilter(const QString& label, const QStringList& extensions)
 {
@@ -20,12 +23,6 @@ QString QtFilter(const QString& label, const QStringList& extensions)
         patterns << QStringLiteral("*.") + extension.toLower()
                  << QStringLiteral("*.") + extension.toUpper();
     return label + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
-}
-
-QString Message(const char* key, const char* defaultText)
-{
-    return TLanguageHandler::Current().GetMessage(QString::fromLatin1(key),
-                                                  QString::fromUtf8(defaultText));
 }
 
 } // namespace
@@ -66,25 +63,26 @@ int PictureEntryType(const QString& fileName)
 
 QString RtfFilter()
 {
-    return QtFilter(Message("Comm.FileFilterRTF", "RTF文件(*.rtf)"), {QStringLiteral("rtf")});
+    return QtFilter(kMessages.Text("Comm.FileFilterRTF", "RTF文件(*.rtf)"),
+                    {QStringLiteral("rtf")});
 }
 
 QString PictureFilter()
 {
-    return QtFilter(Message("Comm.FileFilterPicture", "图片文件(*.BMP;*.JPG;*.GIF;*.PNG)"),
+    return QtFilter(kMessages.Text("Comm.FileFilterPicture", "图片文件(*.BMP;*.JPG;*.GIF;*.PNG)"),
                     {QStringLiteral("bmp"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
                      QStringLiteral("gif"), QStringLiteral("png")});
 }
 
 QString WordFilter()
 {
-    return QtFilter(Message("Comm.FileFilterWord", "Word文档(*.doc;*.docx)"),
+    return QtFilter(kMessages.Text("Comm.FileFilterWord", "Word文档(*.doc;*.docx)"),
                     {QStringLiteral("doc"), QStringLiteral("docx")});
 }
 
 QString ExcelFilter()
 {
-    return QtFilter(Message("Comm.FileFilterExcel", "Excel文档(*.xls;*.xlsx)"),
+    return QtFilter(kMessages.Text("Comm.FileFilterExcel", "Excel文档(*.xls;*.xlsx)"),
                     {QStringLiteral("xls"), QStringLiteral("xlsx")});
 }
 

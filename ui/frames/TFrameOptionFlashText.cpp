@@ -2,6 +2,7 @@
 #include "ui/frames/TFrameOptionFlashText.h"
 
 #include "core/language/TLanguageHandler.h"
+#include "core/language/TextSection.h"
 #include "model/regions/TFlashTextRegionInfo.h"
 #include "ui/controls/TEasyColorComboBox.h"
 #include "ui/editors/RichTextFormat.h"
@@ -17,13 +18,7 @@
 
 namespace {
 
-const QString kSection = QStringLiteral("TFrameOptionFlashText");
-
-QString Text(const char* key, const char* defaultText)
-{
-    return TLanguageHandler::Current().GetText(kSection, QString::fromLatin1(key),
-                                               QString::fromUtf8(defaultText));
-}
+const TextSection kTexts(QStringLiteral("TFrameOptionFlashText"));
 
 } // namespace
 
@@ -79,14 +74,14 @@ TFrameOptionFlashText::~TFrameOptionFlashText() = default;
 
 void TFrameOptionFlashText::Retranslate()
 {
-    mGroup->setTitle(Text("GroupBoxFlashText.Caption", "炫动字编辑"));
-    mBold->setToolTip(Text("ToolButtonBold.Hint", "粗体"));
-    mItalic->setToolTip(Text("ToolButtonItalic.Hint", "斜体"));
-    mUnderline->setToolTip(Text("ToolButtonUnderline.Hint", "下划线"));
-    mFontName->setToolTip(Text("cmbFontName.Hint", "字体"));
-    mFontSize->setToolTip(Text("cmbFontSize.Hint", "字号"));
-    mFontColor->setToolTip(Text("cmbFontColor.Hint", "颜色"));
-    mText->setPlaceholderText(Text("edtFlashText.Hint", "最多25个字"));
+    mGroup->setTitle(kTexts.Text("GroupBoxFlashText.Caption", "炫动字编辑"));
+    mBold->setToolTip(kTexts.Text("ToolButtonBold.Hint", "粗体"));
+    mItalic->setToolTip(kTexts.Text("ToolButtonItalic.Hint", "斜体"));
+    mUnderline->setToolTip(kTexts.Text("ToolButtonUnderline.Hint", "下划线"));
+    mFontName->setToolTip(kTexts.Text("cmbFontName.Hint", "字体"));
+    mFontSize->setToolTip(kTexts.Text("cmbFontSize.Hint", "字号"));
+    mFontColor->setToolTip(kTexts.Text("cmbFontColor.Hint", "颜色"));
+    mText->setPlaceholderText(kTexts.Text("edtFlashText.Hint", "最多25个字"));
 }
 
 void TFrameOptionFlashText::changeEvent(QEvent* event)

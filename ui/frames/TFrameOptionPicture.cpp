@@ -6,6 +6,7 @@
 #include "core/helpers/FileDialogService.h"
 #include "core/helpers/MessageBoxService.h"
 #include "core/language/TLanguageHandler.h"
+#include "core/language/TextSection.h"
 #include "core/log/TLogHandler.h"
 #include "model/grid/TGridCtrlLib.h"
 #include "model/regions/TPictureRegionInfo.h"
@@ -37,19 +38,7 @@
 
 namespace {
 
-const QString kSection = QStringLiteral("TFrameOptionPicture");
-
-QString Text(const char* key, const char* defaultText)
-{
-    return TLanguageHandler::Current().GetText(kSection, QString::fromLatin1(key),
-                                               QString::fromUtf8(defaultText));
-}
-
-QString TextFmt(const char* key, const char* defaultText, const QVariantList& arguments)
-{
-    return TLanguageHandler::Current().GetTextFmt(kSection, QString::fromLatin1(key),
-                                                  QString::fromUtf8(defaultText), arguments);
-}
+const TextSection kTexts(QStringLiteral("TFrameOptionPicture"));
 
 } // namespace
 
@@ -150,28 +139,29 @@ void TFrameOptionPicture::BuildControls()
 
 void TFrameOptionPicture::Retranslate()
 {
-    mGroup->setTitle(Text("GroupBoxFiles.Caption", "文件列表"));
-    mShowPath->setText(Text("chkShowPath.Caption", "显示路径"));
-    mNewRtf->setToolTip(Text("ToolButtonNewRtf.Hint", "新建"));
-    mAddPicture->setToolTip(Text("ToolButtonAddPicture.Hint", "图片"));
-    mAddGrid->setToolTip(Text("ToolButtonAddGrid.Hint", "表格"));
-    mAddWord->setToolTip(Text("ToolButtonAddWord.Hint", "WORD"));
-    mAddExcel->setToolTip(Text("ToolButtonAddExcel.Hint", "EXCEL"));
-    mDelete->setToolTip(Text("ToolButtonDelete.Hint", "删除"));
-    mUp->setToolTip(Text("ToolButtonUp.Hint", "上移"));
-    mDown->setToolTip(Text("ToolButtonDown.Hint", "下移"));
-    mMenuNewRtf->setText(Text("mnuNewRtf.Caption", "新建超文本"));
-    mMenuAddRtf->setText(Text("mnuAddRtf.Caption", "添加超文本"));
-    mMenuAddPicture->setText(Text("mnuAddPicture.Caption", "添加图片"));
-    mMenuAddWord->setText(Text("mnuAddWord.Caption", "添加Word"));
-    mMenuAddExcel->setText(Text("mnuAddExcel.Caption", "添加Excel"));
-    mMenuAddGrid->setText(Text("mnuAddGrid.Caption", "添加表格"));
-    mStockMenu->setTitle(Text("mnuAddSystem.Caption", "添加系统图片"));
-    QStringList categories;
-    TLanguageHandler::Current().GetList(
-        kSection, QStringLiteral("mnuAddSystem.Items"), categories,
-        QString::fromUtf8("{'表情','植物','交通','动物','天空','食物','物品','人物与事物',"
-                          "'动态动物','动态符号'}"));
+    mGroup->setTitle(kTexts.Text("GroupBoxFiles.Caption", "文件列表"));
+    mShowPath->setText(kTexts.Text("chkShowPath.Caption", "显示路径"));
+    mNewRtf->setToolTip(kTexts.Text("ToolButtonNewRtf.Hint", "新建"));
+    mAddPicture->setToolTip(kTexts.Text("ToolButtonAddPicture.Hint", "图片"));
+    mAddGrid->setToolTip(kTexts.Text("ToolButtonAddGrid.Hint", "表格"));
+    mAddWord->setToolTip(kTexts.Text("ToolButtonAddWord.Hint", "WORD"));
+    mAddExcel->setToolTip(kTexts.Text("ToolButtonAddExcel.Hint", "EXCEL"));
+    mDelete->setToolTip(kTexts.Text("ToolButtonDelete.Hint", "删除"));
+    mUp->setToolTip(kTexts.Text("ToolButtonUp.Hint", "上移"));
+    mDown->setToolTip(kTexts.Text("ToolButtonDown.Hint", "下移"));
+    mMenuNewRtf->setText(kTexts.Text("mnuNewRtf.Caption", "新建超文本"));
+    mMenuAddRtf->setText(kTexts.Text("mnuAddRtf.Caption", "添加超文本"));
+    mMenuAddPicture->setText(kTexts.Text("mnuAddPicture.Caption", "添加图片"));
+    mMenuAddWord->setText(kTexts.Text("mnuAddWord.Caption", "添加Word"));
+    mMenuAddExcel->setText(kTexts.Text("mnuAddExcel.Caption", "添加Excel"));
+    mMenuAddGrid->setText(kTexts.Text("mnuAddGrid.Caption", "添加表格"));
+    mStockMenu->setTitle(kTexts.Text("mnuAddSystem.Caption", "添加系统图片"));
+    const QStringList categories =
+        kTexts.List("mnuAddSystem.Items",
+                    {QStringLiteral("表情"), QStringLiteral("植物"), QStringLiteral("交通"),
+                     QStringLiteral("动物"), QStringLiteral("天空"), QStringLiteral("食物"),
+                     QStringLiteral("物品"), QStringLiteral("人物与事物"),
+                     QStringLiteral("动态动物"), QStringLiteral("动态符号")});
     for (int i = 0; i < mStockCategories.size(); ++i)
         mStockCategories[i]->setText(i < categories.size() ? categories[i]
                                                            : QString::number(i + 1));
@@ -335,7 +325,7 @@ QString TFrameOptionPicture::AskNewEntryFile(const char* captionKey, const char*
 {
     if (!mRegion)
         return QString();
-    return AskEntryFile(Text(captionKey, defaultCaption), filter);
+    return AskEntryFile(kTexts.Text(captionKey, defaultCaption), filter);
 }
 
 void TFrameOptionPicture::AddFileEntry(int typeCode, const QString& file)
@@ -490,11 +480,11 @@ void TFrameOptionPicture::DeleteEntry()
     if (row < 0) {
         if (mList->count() > 0)
             ShowInformation(this,
-                            Text("Messages.InfoSelectDeletedFile", "请选择要删除的文件！"),
+                            kTexts.Text("Messages.InfoSelectDeletedFile", "请选择要删除的文件！"),
                             Caption());
         return;
     }
-    if (AskYesNo(this, Text("Messages.ConfDeleteFile", "确认要删除吗？"), Caption()) !=
+    if (AskYesNo(this, kTexts.Text("Messages.ConfDeleteFile", "确认要删除吗？"), Caption()) !=
         QMessageBox::Yes)
         return;
     if (mRegion->CurrentIndex() != row)
@@ -539,11 +529,11 @@ void TFrameOptionPicture::OpenEntry(int index)
     case OpenAction::Nothing:
         return;
     case OpenAction::Missing:
-        Warn(Text("Messages.WarnFileNotExists", "文件不存在！"));
+        Warn(kTexts.Text("Messages.WarnFileNotExists", "文件不存在！"));
         return;
     case OpenAction::Refused:
-        Warn(TextFmt("Messages.WarnFileNotOpened",
-                     "文件 %s 与条目的类型不符或是可执行文件，不能打开。", {decision.file}));
+        Warn(kTexts.Format("Messages.WarnFileNotOpened",
+                           "文件 %s 与条目的类型不符或是可执行文件，不能打开。", {decision.file}));
         return;
     case OpenAction::EditRtf:
         if (!mRtfEditor)
@@ -578,7 +568,7 @@ void TFrameOptionPicture::OpenEntry(int index)
         return;
     case OpenAction::OpenWithSystem:
         if (!DesktopService::Current().OpenUrl(QUrl::fromLocalFile(decision.file)))
-            Warn(TextFmt("Messages.OpenFileFail", "无法打开文件 %s。", {decision.file}));
+            Warn(kTexts.Format("Messages.OpenFileFail", "无法打开文件 %s。", {decision.file}));
         return;
     }
 }

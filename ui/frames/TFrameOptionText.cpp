@@ -4,6 +4,7 @@
 
 #include "core/Exception.h"
 #include "core/language/TLanguageHandler.h"
+#include "core/language/TextSection.h"
 #include "model/regions/TTextRegionInfo.h"
 #include "render/richtext/TEasyOleRichEdit.h"
 #include "ui/controls/TEasyColorComboBox.h"
@@ -28,12 +29,7 @@
 namespace {
 
 const QString kSection = QStringLiteral("TFrameOptionText");
-
-QString Text(const char* key, const char* defaultText)
-{
-    return TLanguageHandler::Current().GetText(kSection, QString::fromLatin1(key),
-                                               QString::fromUtf8(defaultText));
-}
+const TextSection kTexts(kSection);
 
 } // namespace
 
@@ -117,11 +113,11 @@ void TFrameOptionText::BuildControls()
 
 void TFrameOptionText::Retranslate()
 {
-    mGroup->setTitle(Text("GroupBoxRegionInfo.Caption", "字幕编辑"));
+    mGroup->setTitle(kTexts.Text("GroupBoxRegionInfo.Caption", "字幕编辑"));
     mToolBar->Retranslate(kSection);
-    mCopy->setText(Text("mnuEditorCopy.Caption", "复制"));
-    mPaste->setText(Text("mnuEditorPaste.Caption", "粘贴"));
-    mSelectAll->setText(Text("mnuEditorSelectAll.Caption", "全选"));
+    mCopy->setText(kTexts.Text("mnuEditorCopy.Caption", "复制"));
+    mPaste->setText(kTexts.Text("mnuEditorPaste.Caption", "粘贴"));
+    mSelectAll->setText(kTexts.Text("mnuEditorSelectAll.Caption", "全选"));
 }
 
 void TFrameOptionText::changeEvent(QEvent* event)

@@ -1,6 +1,7 @@
 #include "ui/mainwindow/TMainCommandTable.h"
 
 #include "core/language/TLanguageHandler.h"
+#include "core/language/TextSection.h"
 #include "core/log/TLogHandler.h"
 
 #include <QAction>
@@ -13,7 +14,7 @@
 #include <cstdlib>
 
 namespace {
-const QString kSection = QStringLiteral("TMainForm");
+const TextSection kTexts(QStringLiteral("TMainForm"));
 
 enum Menu
 {
@@ -27,11 +28,6 @@ enum Menu
     kNoMenu = -1
 };
 
-QString Text(const char* name, const char16_t* caption)
-{
-    return TLanguageHandler::Current().GetText(
-        kSection, QLatin1String(name) + QStringLiteral(".Caption"), QString::fromUtf16(caption));
-}
 } // namespace
 
 const QList<TMenuInfo>& TMainCommandTable::Menus()
@@ -284,12 +280,12 @@ QString TMainCommandTable::ToolCaption(const QString& text)
 void TMainCommandTable::Retranslate()
 {
     for (const TCommandInfo& info : Commands())
-        Action(info.Id)->setText(Text(info.Name, info.Caption));
+        Action(info.Id)->setText(kTexts.Caption(info.Name, info.Caption));
     for (const TToolButtonInfo& info : ToolButtons()) {
         if (!info.Name)
             continue;
         if (QAction* action = mToolByName.value(QLatin1String(info.Name))) {
-            const QString text = Text(info.Name, info.Caption);
+            const QString text = kTexts.Caption(info.Name, info.Caption);
             action->setText(text);
             action->setToolTip(text);
         }
@@ -313,5 +309,5 @@ void TMainCommandTable::Retranslate()
                                 ? caption + QLatin1Char('\n')
                                 : caption);
     for (int i = 0; i < mMenus.size(); ++i)
-        mMenus[i]->setTitle(Text(Menus()[i].Name, Menus()[i].Caption));
+        mMenus[i]->setTitle(kTexts.Caption(Menus()[i].Name, Menus()[i].Caption));
 }

@@ -6,6 +6,7 @@
 #include "core/config/TSystemConfigHandler.h"
 #include "core/helpers/MessageBoxService.h"
 #include "core/language/TLanguageHandler.h"
+#include "core/language/TextSection.h"
 #include "core/log/TLogHandler.h"
 #include "model/grid/TGridCtrlLib.h"
 #include "model/regions/TPictureRegionInfo.h"
@@ -48,6 +49,7 @@
 namespace
 {
 const QString kSection = QStringLiteral("TMainForm");
+const TextSection kTexts(kSection);
 
 struct ParamLabel
 {
@@ -61,10 +63,6 @@ const ParamLabel kMonitorParamLabels[] = {
     {"lblMonitorConnectMode", u"通讯方式："}, {"lblMonitorConnectPort", u"通讯端口："},
 };
 
-QString Text(const QString& key, const char16_t* defaultText)
-{
-    return TLanguageHandler::Current().GetText(kSection, key, QString::fromUtf16(defaultText));
-}
 } // namespace
 
 TMainForm::TMainForm(ProgramServices& services, TMainFormOptions options, QWidget* parent)
@@ -357,12 +355,13 @@ void TMainForm::Retranslate()
 {
     mCommands->Retranslate();
     ShowScanToolEntry();
-    btnProgramList->setText(Text(QStringLiteral("btnProgramList.Caption"), u"节目管理"));
-    btnPictures->setText(Text(QStringLiteral("btnPictures.Caption"), u"图片资源库"));
+    btnProgramList->setText(kTexts.Text(QStringLiteral("btnProgramList.Caption"), u"节目管理"));
+    btnPictures->setText(kTexts.Text(QStringLiteral("btnPictures.Caption"), u"图片资源库"));
     for (QLabel* label : mMonitorParamLabels)
         for (const ParamLabel& text : kMonitorParamLabels)
             if (label->objectName() == QLatin1String(text.name))
-                label->setText(Text(label->objectName() + QStringLiteral(".Caption"), text.caption));
+                label->setText(
+                    kTexts.Text(label->objectName() + QStringLiteral(".Caption"), text.caption));
     PanelRegionParams->Retranslate();
     // The speed notes in the new language, each list keeping its speed.
     const QStringList speeds = TMainFormRules::SpeedItems();

@@ -5,6 +5,7 @@
 #include "ui/mainwindow/TMainForm.h"
 
 #include "core/language/TLanguageHandler.h"
+#include "core/language/TextSection.h"
 #include "model/regions/TPictureRegionInfo.h"
 #include "model/regions/TRegionInfo.h"
 #include "model/regions/TRtfRegion.h"
@@ -28,12 +29,7 @@
 
 namespace
 {
-const QString kSection = QStringLiteral("TMainForm");
-
-QString Text(const QString& key, const char16_t* defaultText)
-{
-    return TLanguageHandler::Current().GetText(kSection, key, QString::fromUtf16(defaultText));
-}
+const TextSection kTexts(QStringLiteral("TMainForm"));
 
 // The canvas tool bar's buttons in order; null for a separator. The page label stands between
 // the two page buttons.
@@ -163,27 +159,28 @@ void TMainForm::RetranslatePreview()
         if (!button.Name)
             continue;
         if (auto* action = ToolBarClient->findChild<QAction*>(QLatin1String(button.Name))) {
-            const QString hint = Text(QLatin1String(button.Name) + QStringLiteral(".Hint"), button.Hint);
+            const QString hint =
+                kTexts.Text(QLatin1String(button.Name) + QStringLiteral(".Hint"), button.Hint);
             action->setText(hint);
             action->setToolTip(hint);
         }
     }
     if (QAction* preview = mCommands->Action(TCommandId::ActionPreview)) {
         const bool stop = mPreviewImage == 12;
-        preview->setText(stop ? Text(QStringLiteral("ToolButtonPreview.Caption1"), u"停止")
-                              : Text(QStringLiteral("ToolButtonPreview.Caption"), u"预览"));
-        preview->setToolTip(stop ? Text(QStringLiteral("ToolButtonPreview.Hint1"), u"停止")
-                                 : Text(QStringLiteral("ToolButtonPreview.Hint"), u"预览"));
+        preview->setText(stop ? kTexts.Text(QStringLiteral("ToolButtonPreview.Caption1"), u"停止")
+                              : kTexts.Text(QStringLiteral("ToolButtonPreview.Caption"), u"预览"));
+        preview->setToolTip(stop ? kTexts.Text(QStringLiteral("ToolButtonPreview.Hint1"), u"停止")
+                                 : kTexts.Text(QStringLiteral("ToolButtonPreview.Hint"), u"预览"));
     }
     // The library's categories in the current language.
     for (int root = 0, category = 0; root < treePictures->topLevelItemCount(); ++root) {
         QTreeWidgetItem* rootNode = treePictures->topLevelItem(root);
-        rootNode->setText(0, Text(QLatin1String(TProjectTreeRules::kLibraryRoots[root].Key),
-                                  TProjectTreeRules::kLibraryRoots[root].Default));
+        rootNode->setText(0, kTexts.Text(QLatin1String(TProjectTreeRules::kLibraryRoots[root].Key),
+                                         TProjectTreeRules::kLibraryRoots[root].Default));
         for (int i = 0; i < rootNode->childCount(); ++i, ++category)
             rootNode->child(i)->setText(
-                0, Text(QLatin1String(TProjectTreeRules::kLibraryCategories[category].Key),
-                        TProjectTreeRules::kLibraryCategories[category].Default));
+                0, kTexts.Text(QLatin1String(TProjectTreeRules::kLibraryCategories[category].Key),
+                               TProjectTreeRules::kLibraryCategories[category].Default));
     }
 }
 

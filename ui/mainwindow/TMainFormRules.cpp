@@ -2,6 +2,7 @@
 
 #include "core/language/SafeFormat.h"
 #include "core/language/TLanguageHandler.h"
+#include "core/language/TextSection.h"
 #include "core/settings/TGprsParameterInfo.h"
 #include "model/regions/TRegionBaseInfo.h"
 #include "model/regions/TRegionInfo.h"
@@ -13,20 +14,16 @@
 namespace
 {
 const QString kSection = QStringLiteral("TMainForm");
+const TextSection kTexts(kSection);
 
-QString LimitText(const char* key, const char16_t* defaultText, int limit)
-{
-    return TLanguageHandler::Current().GetTextFmt(kSection, QLatin1String(key),
-                                                  QString::fromUtf16(defaultText), {limit});
-}
 } // namespace
 
 bool TMainFormRules::CanAddPrograms(const TLedFactory& screen, int n, QString& warning)
 {
     if (!screen.ExceedsProgramLimit(n))
         return true;
-    warning = LimitText("Messages.MaxProgramCountInfo", u"最大支持%d个节目！",
-                        screen.CardModel().MaxPrograms);
+    warning = kTexts.Format("Messages.MaxProgramCountInfo", u"最大支持%d个节目！",
+                            {screen.CardModel().MaxPrograms});
     return false;
 }
 
@@ -35,8 +32,8 @@ bool TMainFormRules::CanAddRegions(const TLedFactory& screen, const TProgramInfo
 {
     if (!screen.ExceedsRegionLimit(program, n))
         return true;
-    warning = LimitText("Messages.MaxRegionCountInfo", u"最大支持%d个区域！",
-                        screen.CardModel().MaxRegions);
+    warning = kTexts.Format("Messages.MaxRegionCountInfo", u"最大支持%d个区域！",
+                            {screen.CardModel().MaxRegions});
     return false;
 }
 
@@ -46,7 +43,7 @@ bool TMainFormRules::CanAddRegionsOfType(const TLedFactory& screen, const TProgr
     int limit = 0;
     if (!screen.ExceedsRegionTypeLimit(program, regionType, limit, n))
         return true;
-    warning = LimitText("Messages.MaxRegionDetailCountInfo", u"该区域最大支持%d个！", limit);
+    warning = kTexts.Format("Messages.MaxRegionDetailCountInfo", u"该区域最大支持%d个！", {limit});
     return false;
 }
 

@@ -8,6 +8,7 @@
 #include "core/config/TSystemConfigHandler.h"
 #include "core/helpers/MessageBoxService.h"
 #include "core/language/TLanguageHandler.h"
+#include "core/language/TextSection.h"
 #include "core/log/TLogHandler.h"
 #include "model/project/RegionFactory.h"
 #include "model/regions/RegionKinds.h"
@@ -32,13 +33,7 @@
 
 namespace
 {
-const QString kSection = QStringLiteral("TMainForm");
-
-QString Text(const char* key, const char16_t* defaultText)
-{
-    return TLanguageHandler::Current().GetText(kSection, QLatin1String(key),
-                                               QString::fromUtf16(defaultText));
-}
+const TextSection kTexts(QStringLiteral("TMainForm"));
 
 struct TreeMenuEntry
 {
@@ -125,8 +120,7 @@ void TMainForm::CreateTreeCommands()
 void TMainForm::RetranslateTree()
 {
     for (int i = 0; i < mTreeMenuActions.size(); ++i)
-        mTreeMenuActions[i]->setText(
-            Text((std::string(kTreeMenu[i].Name) + ".Caption").c_str(), kTreeMenu[i].Caption));
+        mTreeMenuActions[i]->setText(kTexts.Caption(kTreeMenu[i].Name, kTreeMenu[i].Caption));
 }
 
 // --- Names.
@@ -211,8 +205,8 @@ TProgramInfo* TMainForm::AddProgram(bool select)
         Warn(warning);
         return nullptr;
     }
-    const QString name = MakeUniqueName(
-        Text("Messages.ProgramName", u"节目"), screenNode->childCount() + 1, screenNode);
+    const QString name = MakeUniqueName(kTexts.Text("Messages.ProgramName", u"节目"),
+                                        screenNode->childCount() + 1, screenNode);
     const TProgramInfo::PreviewMaker maker = MonitorFrame->PreviewMaker();
     auto program = std::make_unique<TProgramInfo>(maker(), screen->Settings().Height(),
                                                   screen->Settings().Width(), maker);
@@ -344,7 +338,7 @@ void TMainForm::MoveSelectedNode(bool up)
 {
     QTreeWidgetItem* node = treeProgramList->currentItem();
     if (!node) {
-        Warn(Text("Messages.AskToSelectOneTreeNode", u"请选择一个节点！"));
+        Warn(kTexts.Text("Messages.AskToSelectOneTreeNode", u"请选择一个节点！"));
         return;
     }
     const int level = TProjectTree::GetNodeLevel(node);
@@ -385,10 +379,11 @@ void TMainForm::mnuTreeProgramListDeleteClick()
         return;
     const int level = TProjectTree::GetNodeLevel(node);
     if (level == 1 && GetScreenCount() <= 1) {
-        Warn(Text("Messages.WarnOnDeleteOneMonitor", u"不能删除，工程必须至少存在一个屏幕！"));
+        Warn(kTexts.Text("Messages.WarnOnDeleteOneMonitor",
+                         u"不能删除，工程必须至少存在一个屏幕！"));
         return;
     }
-    if (AskYesNo(this, Text("Messages.ConfDeleteProgramListNode", u"确认要删除吗？"),
+    if (AskYesNo(this, kTexts.Text("Messages.ConfDeleteProgramListNode", u"确认要删除吗？"),
                  mMessageTitle) != QMessageBox::Yes)
         return;
 
@@ -568,7 +563,7 @@ void TMainForm::mnuTreeProgramListRenameClick()
 {
     QTreeWidgetItem* node = treeProgramList->currentItem();
     if (!node) {
-        Warn(Text("AskToSelectOneTreeNode", u"请选择一个节点！"));
+        Warn(kTexts.Text("AskToSelectOneTreeNode", u"请选择一个节点！"));
         return;
     }
     treeProgramList->editItem(node, 0);
@@ -587,7 +582,7 @@ void TMainForm::treeProgramListEdited(QTreeWidgetItem* node, const QString& newT
     case TProjectTreeRules::Rename::Keep:
         return;
     case TProjectTreeRules::Rename::KeepDuplicate:
-        Warn(Text("ScreeNameRepeat", u"屏幕名称不允许重复!"));
+        Warn(kTexts.Text("ScreeNameRepeat", u"屏幕名称不允许重复!"));
         return;
     case TProjectTreeRules::Rename::ApplyColony:
         // The colony's group file names the card: it is renamed there first, and the project

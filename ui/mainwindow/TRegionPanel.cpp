@@ -1,6 +1,7 @@
 #include "ui/mainwindow/TRegionPanel.h"
 
 #include "core/language/TLanguageHandler.h"
+#include "core/language/TextSection.h"
 #include "ui/controls/FlowLayout.h"
 #include "ui/controls/TEasySpinEdit.h"
 #include "ui/controls/TFlashBorderComboBox.h"
@@ -21,7 +22,7 @@
 
 namespace
 {
-const QString kSection = QStringLiteral("TMainForm");
+const TextSection kTexts(QStringLiteral("TMainForm"));
 const char* const kTagProperty = "tag";
 
 struct LabelText
@@ -38,22 +39,6 @@ const LabelText kLabelTexts[] = {
     {"lblSpeed", u"速度"},              {"lblDisplayDelay", u"停留时间"},
     {"lblFlashBorderSpeed", u"游走速度"}, {"lblFlashBorderDirection", u"游走方向"},
 };
-
-QString Text(const QString& key, const char16_t* defaultText)
-{
-    return TLanguageHandler::Current().GetText(kSection, key, QString::fromUtf16(defaultText));
-}
-
-// The items of a list in the current language: the file's items when it holds them all, else
-// the built-in ones.
-QStringList Items(const QString& key, const QStringList& defaults)
-{
-    const QDomElement items = TLanguageHandler::Current().FindNode(kSection, key);
-    QStringList texts;
-    for (QDomElement e = items.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
-        texts.append(e.text());
-    return texts.size() == defaults.size() ? texts : defaults;
-}
 
 void SetItems(QComboBox* list, const QStringList& items)
 {
@@ -314,18 +299,28 @@ void TRegionPanel::Retranslate()
     for (QLabel* label : mLabels)
         for (const LabelText& text : kLabelTexts)
             if (label->objectName() == QLatin1String(text.name))
-                label->setText(Text(label->objectName() + QStringLiteral(".Caption"), text.caption));
-    GroupBoxBaseInfo->setTitle(Text(QStringLiteral("GroupBoxBaseInfo.Caption"), u"基本属性"));
-    GroupBoxDisplayInfo->setTitle(Text(QStringLiteral("GroupBoxDisplayInfo.Caption"), u"显示属性"));
-    GroupBoxFlashBorder->setTitle(Text(QStringLiteral("GroupBoxFlashBorder.Caption"), u"动感边框"));
-    chkContinuousLeft->setText(Text(QStringLiteral("chkContinuousLeft.Caption"), u"连续左移"));
-    chkContinuousTop->setText(Text(QStringLiteral("chkContinuousTop.Caption"), u"连续上移"));
-    chkFlashBorderEnabled->setText(Text(QStringLiteral("chkFlashBorderEnabled.Caption"), u"显示动感边框"));
-    optFlashBorderOneColor->setText(Text(QStringLiteral("optFlashBorderOneColor.Caption"), u"单色"));
-    optFlashBorderFlashColor->setText(Text(QStringLiteral("optFlashBorderFlashColor.Caption"), u"炫色"));
-    SetItems(cmbDisplayMode, Items(QStringLiteral("cmbDisplayMode.Items"), DisplayModeNames()));
-    SetItems(cmbDisplayStyle, Items(QStringLiteral("cmbDisplayStyle.Items"), DisplayStyleNames()));
+                label->setText(
+                    kTexts.Text(label->objectName() + QStringLiteral(".Caption"), text.caption));
+    GroupBoxBaseInfo->setTitle(
+        kTexts.Text(QStringLiteral("GroupBoxBaseInfo.Caption"), u"基本属性"));
+    GroupBoxDisplayInfo->setTitle(
+        kTexts.Text(QStringLiteral("GroupBoxDisplayInfo.Caption"), u"显示属性"));
+    GroupBoxFlashBorder->setTitle(
+        kTexts.Text(QStringLiteral("GroupBoxFlashBorder.Caption"), u"动感边框"));
+    chkContinuousLeft->setText(
+        kTexts.Text(QStringLiteral("chkContinuousLeft.Caption"), u"连续左移"));
+    chkContinuousTop->setText(kTexts.Text(QStringLiteral("chkContinuousTop.Caption"), u"连续上移"));
+    chkFlashBorderEnabled->setText(
+        kTexts.Text(QStringLiteral("chkFlashBorderEnabled.Caption"), u"显示动感边框"));
+    optFlashBorderOneColor->setText(
+        kTexts.Text(QStringLiteral("optFlashBorderOneColor.Caption"), u"单色"));
+    optFlashBorderFlashColor->setText(
+        kTexts.Text(QStringLiteral("optFlashBorderFlashColor.Caption"), u"炫色"));
+    SetItems(cmbDisplayMode,
+             kTexts.Items(QStringLiteral("cmbDisplayMode.Items"), DisplayModeNames()));
+    SetItems(cmbDisplayStyle,
+             kTexts.Items(QStringLiteral("cmbDisplayStyle.Items"), DisplayStyleNames()));
     SetItems(cmbFlashBorderDirection,
-             Items(QStringLiteral("cmbFlashBorderDirection.Items"), BorderDirectionNames()));
+             kTexts.Items(QStringLiteral("cmbFlashBorderDirection.Items"), BorderDirectionNames()));
     cmbFlashBorderDirection->setToolTip(cmbFlashBorderDirection->currentText());
 }

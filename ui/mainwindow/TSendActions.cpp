@@ -2,6 +2,7 @@
 
 #include "core/helpers/MessageBoxService.h"
 #include "core/language/TLanguageHandler.h"
+#include "core/language/TextSection.h"
 #include "model/project/TLedFactory.h"
 #include "model/regions/TPictureRegionInfo.h"
 #include "model/regions/TRegionInfo.h"
@@ -14,12 +15,7 @@
 
 namespace
 {
-const QString kSection = QStringLiteral("TMainForm");
-
-QString Text(const char* key, const char16_t* text)
-{
-    return TLanguageHandler::Current().GetText(kSection, QLatin1String(key), QString::fromUtf16(text));
-}
+const TextSection kTexts(QStringLiteral("TMainForm"));
 
 // A rich-text entry's file shows something. A file that cannot be opened counts as empty. One
 // whose RTF the reader refuses counts as content: it is not empty, and its build then fails
@@ -94,23 +90,27 @@ SendCheck TSendActions::CheckSendContent(TLedFactory& screen, QWidget* owner, co
         return Outcome::Go;
     if (content > 0)
         return AskYesNo(owner,
-                        Text("Messages.ConfHaveNulRegions", u"检测到空的字幕或图文区域，继续操作吗？"),
+                        kTexts.Text("Messages.ConfHaveNulRegions",
+                                    u"检测到空的字幕或图文区域，继续操作吗？"),
                         caption) == QMessageBox::Yes
                    ? Outcome::Go
                    : Outcome::Declined;
     if (empty == 0)
-        ShowInformation(owner, Text("Messages.HaveNoRegions", u"当前节目无区域！无法进行操作！"),
+        ShowInformation(owner,
+                        kTexts.Text("Messages.HaveNoRegions", u"当前节目无区域！无法进行操作！"),
                         caption);
     else
-        ShowInformation(owner,
-                        Text("Messages.AllRegionsIsNull", u"当前节目所有区域都为空！无法进行操作！"),
-                        caption);
+        ShowInformation(
+            owner,
+            kTexts.Text("Messages.AllRegionsIsNull", u"当前节目所有区域都为空！无法进行操作！"),
+            caption);
     return Outcome::Refused;
 }
 
 QString TSendActions::BatchFailureText(const QStringList& failed)
 {
-    QString text = Text("Messages.BatchSendErrorMessage", u"以下屏幕发送失败：") + QStringLiteral("\r\n");
+    QString text = kTexts.Text("Messages.BatchSendErrorMessage", u"以下屏幕发送失败：") +
+                   QStringLiteral("\r\n");
     for (const QString& name : failed)
         text += name + QStringLiteral("\r\n");
     return text;

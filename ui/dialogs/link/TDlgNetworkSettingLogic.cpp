@@ -6,6 +6,7 @@
 #include "core/config/TSystemConfigHandler.h"
 #include "core/helpers/MessageBoxService.h"
 #include "core/language/TLanguageHandler.h"
+#include "core/language/TextSection.h"
 #include "core/log/TLogHandler.h"
 #include "core/settings/TMonitorInfo.h"
 #include "ui/dialogs/card/CardStatusCodes.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-const QString kSection = QStringLiteral("TDlgNetworkSetting");
+const TextSection kTexts(QStringLiteral("TDlgNetworkSetting"));
 
 struct DirectTarget
 {
@@ -160,23 +161,20 @@ void TDlgNetworkSettingLogic::SetFrameLength(int bytes)
         mWorking->CommunicationParameter().SetFrameLength(bytes);
 }
 
-QString TDlgNetworkSettingLogic::Text(const QString& key, const QString& defaultText) const
-{
-    return TLanguageHandler::Current().GetText(kSection, key, defaultText);
-}
-
 bool TDlgNetworkSettingLogic::Test(const QString& netIp, const TGprsFields& gprs)
 {
     if (IsTesting())
         return false;
-    const QString caption = Text(QStringLiteral("Caption"), QStringLiteral("通讯参数"));
+    const QString caption = kTexts.Text(QStringLiteral("Caption"), QStringLiteral("通讯参数"));
     TCommunicationParameter& link = mWorking->CommunicationParameter();
     ProtocolParameterInfo* info = nullptr;
     switch (LinkType()) {
     case TCommunicationParameter::kNetWork:
         if (!IsValidIpv4(netIp)) {
-            ShowWarning(mOwner, Text(QStringLiteral("Messages.ErrorIp"), QStringLiteral("无效IP地址！")),
-                        caption);
+            ShowWarning(
+                mOwner,
+                kTexts.Text(QStringLiteral("Messages.ErrorIp"), QStringLiteral("无效IP地址！")),
+                caption);
             return false;
         }
         SetNetIp(netIp);
@@ -208,8 +206,8 @@ bool TDlgNetworkSettingLogic::Test(const QString& netIp, const TGprsFields& gprs
     default:
         if (link.SerialPort().PortName().trimmed().isEmpty()) {
             ShowInformation(mOwner,
-                            Text(QStringLiteral("Messages.AskToSelectComPort"),
-                                 QStringLiteral("请选择串口号！")),
+                            kTexts.Text(QStringLiteral("Messages.AskToSelectComPort"),
+                                        QStringLiteral("请选择串口号！")),
                             caption);
             return false;
         }
@@ -252,13 +250,13 @@ void TDlgNetworkSettingLogic::OnFinished(quint8, int, const TCardCommandRunner::
     mLastSuccess = success;
     if (success) {
         mResultCard = mWorking->ControlCardInfo().Model();
-        mResultCaption = Text(QStringLiteral("Messages.LabelTestResult.Success.Caption"),
-                              QStringLiteral("通讯测试成功！"));
+        mResultCaption = kTexts.Text(QStringLiteral("Messages.LabelTestResult.Success.Caption"),
+                                     QStringLiteral("通讯测试成功！"));
         TSystemConfigHandler::PostStatus(CardStatus::kLinkTestSucceeded);
     } else {
-        mResultCard = Text(QStringLiteral("Messages.UnknownCard"), QStringLiteral("未知"));
-        mResultCaption = Text(QStringLiteral("Messages.LabelTestResult.Fail.Caption"),
-                              QStringLiteral("通讯测试失败！"));
+        mResultCard = kTexts.Text(QStringLiteral("Messages.UnknownCard"), QStringLiteral("未知"));
+        mResultCaption = kTexts.Text(QStringLiteral("Messages.LabelTestResult.Fail.Caption"),
+                                     QStringLiteral("通讯测试失败！"));
         // The texts are trimmed: a Latin caption needs a blank before the reason.
         if (!mResultCaption.isEmpty() && mResultCaption.back().unicode() < 0x2E80 &&
             !failText.isEmpty())

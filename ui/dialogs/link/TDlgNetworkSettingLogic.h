@@ -97,7 +97,6 @@ signals:
 
 private:
     void OnFinished(quint8 command, int tag, const TCardCommandRunner::TResultPtr& result);
-    QString Text(const QString& key, const QString& defaultText) const;
 
     TMonitorInfo* mMonitor;
     QWidget* mOwner;

@@ -10,6 +10,7 @@
 #include "core/cardmodels/TCardModelInfoHandler.h"
 #include "core/config/TSystemConfigHandler.h"
 #include "core/language/TLanguageHandler.h"
+#include "core/language/TextSection.h"
 #include "core/log/TLogHandler.h"
 #include "model/project/TLedFactory.h"
 
@@ -18,14 +19,6 @@
 #include <cmath>
 
 namespace {
-
-QString Message(const QString& key, const QString& defaultText, const QVariantList& arguments)
-{
-    const TLanguageHandler& language = TLanguageHandler::Current();
-    if (arguments.isEmpty())
-        return language.GetMessage(key, defaultText);
-    return language.GetMessageFmt(key, defaultText, arguments);
-}
 
 // A reason goes into "发送失败，错误原因：%s。", which ends the sentence itself.
 QString Reason(QString text)
@@ -175,7 +168,9 @@ double ScreenSendJob::ReadVersion(const QString& version)
 void ScreenSendJob::Status(const QString& key, const QString& defaultText,
                            const QVariantList& arguments)
 {
-    mLastStatus = Message(key, defaultText, arguments);
+    const TextSection messages = TextSection::Messages();
+    mLastStatus = arguments.isEmpty() ? messages.Text(key, defaultText)
+                                      : messages.Format(key, defaultText, arguments);
     if (OnStatus)
         OnStatus(mLastStatus);
 }

@@ -4,6 +4,7 @@
 #include "core/Exception.h"
 #include "core/helpers/NowSource.h"
 #include "core/language/TLanguageHandler.h"
+#include "core/language/TextSection.h"
 #include "model/project/TLedFactory.h"
 #include "ui/dialogs/send/TSendDataThread.h"
 
@@ -18,15 +19,13 @@
 
 namespace {
 
-QString Message(const QString& key, const QString& defaultText)
-{
-    return TLanguageHandler::Current().GetMessage(key, defaultText);
-}
+const TextSection kMessages = TextSection::Messages();
 
 // "进度比例：40%"; a prompt ending in a Latin letter or sign gets a blank before the number.
 QString ProgressLabel(int percent)
 {
-    QString prompt = Message(QStringLiteral("Comm.ProgressPrompt"), QStringLiteral("进度比例："));
+    QString prompt =
+        kMessages.Text(QStringLiteral("Comm.ProgressPrompt"), QStringLiteral("进度比例："));
     if (!prompt.isEmpty() && prompt.back().unicode() < 0x2000)
         prompt += QLatin1Char(' ');
     return prompt + QString::number(percent) + QStringLiteral("%");
