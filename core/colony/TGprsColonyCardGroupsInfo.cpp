@@ -1,15 +1,6 @@
 // The GPRS colony's cards and groups with their lookups.
 #include "core/colony/TGprsColonyCardGroupsInfo.h"
 
-#include "core/config/TSystemConfigHandler.h"
-
-bool TGprsColonyCardGroupsInfo::Load(TSystemConfigHandler& config, QString* error)
-{
-    const bool read = config.LoadGprsGroups(*this, error);
-    RebuildLookups();
-    return read;
-}
-
 void TGprsColonyCardGroupsInfo::Clear()
 {
     mCardsByName.clear();

@@ -33,7 +33,8 @@ public:
     const QList<TColonyCardGroupInfo>& Groups() const { return mGroups; }
 
     // Reads the cards and groups of gprsgroups.xml and rebuilds both lookups. False, both
-    // lists empty and the reason in error, when the file exists but cannot be read.
+    // lists empty and the reason in error, when the file exists but cannot be read. Defined
+    // beside the handler's reader of that file, so the colony's data never includes the handler.
     bool Load(TSystemConfigHandler& config, QString* error = nullptr);
     // Empties both lists and lookups.
     void Clear();

@@ -2,9 +2,10 @@
 #include "core/config/TSystemConfigHandler.h"
 
 #include "core/Version.h"
+#include "core/config/InstallFolders.h"
+#include "core/helpers/StatusPoster.h"
 #include "core/language/TLanguageHandler.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMutex>
@@ -14,26 +15,6 @@
 #include <chrono>
 
 namespace {
-
-QMutex& AppPathLock()
-{
-    static QMutex lock;
-    return lock;
-}
-
-QString& AppPathOverride()
-{
-    static QString path;
-    return path;
-}
-
-QString WithSlash(const QString& folder)
-{
-    QString path = QDir::fromNativeSeparators(QDir::cleanPath(folder));
-    if (!path.endsWith(QLatin1Char('/')))
-        path += QLatin1Char('/');
-    return path;
-}
 
 // Names handed out during this run: a caller may ask for a second name before it has
 // written the file of the first.
@@ -67,31 +48,12 @@ QString NewContentFileName(const QString& extension)
     const QString folder = TSystemConfigHandler::GetProjectPath();
     QMutexLocker locker(&ReservedLock());
     for (quint64 tick = TickCount();; ++tick) {
-        const QString path =
-            folder + QStringLiteral("qb") + QString::number(tick) + extension;
+        const QString path = folder + QStringLiteral("qb") + QString::number(tick) + extension;
         if (!IsTaken(path)) {
             ReservedNames().insert(path);
             return path;
         }
     }
-}
-
-bool MakeFolder(const QString& path)
-{
-    return QDir().mkpath(path);
-}
-
-struct StatusReceiver
-{
-    QMutex lock;
-    QObject* receiver = nullptr;
-    QMetaObject::Connection destroyed;
-};
-
-StatusReceiver& Status()
-{
-    static StatusReceiver status;
-    return status;
 }
 
 } // namespace
@@ -108,70 +70,52 @@ TSystemConfigHandler::~TSystemConfigHandler()
 
 QString TSystemConfigHandler::GetAppPath()
 {
-    {
-        QMutexLocker locker(&AppPathLock());
-        if (!AppPathOverride().isEmpty())
-            return AppPathOverride();
-    }
-    // Without the application object there is no program path to ask for (code that runs
-    // before main, a bare tool); the working folder stands in.
-    if (!QCoreApplication::instance())
-        return WithSlash(QDir::currentPath());
-    return WithSlash(QCoreApplication::applicationDirPath());
+    return InstallFolders::AppPath();
 }
 
 void TSystemConfigHandler::SetAppPath(const QString& folder)
 {
-    QMutexLocker locker(&AppPathLock());
-    AppPathOverride() = folder.isEmpty() ? QString() : WithSlash(QDir(folder).absolutePath());
+    InstallFolders::SetAppPath(folder);
 }
 
 QString TSystemConfigHandler::GetProjectPath()
 {
-    return GetAppPath() + QStringLiteral("Project/");
+    return InstallFolders::ProjectPath();
 }
 
 QString TSystemConfigHandler::GetConfigPath()
 {
-    return GetAppPath() + QStringLiteral("config/");
+    return InstallFolders::ConfigPath();
 }
 
 QString TSystemConfigHandler::GetBinPath()
 {
-    return GetAppPath() + QStringLiteral("bin/");
+    return InstallFolders::BinPath();
 }
 
 QString TSystemConfigHandler::GetLanguagesPath()
 {
-    return GetAppPath() + QStringLiteral("Languages/");
+    return InstallFolders::LanguagesPath();
 }
 
 QString TSystemConfigHandler::GetLogsPath()
 {
-    return GetAppPath() + QStringLiteral("logs/");
+    return InstallFolders::LogsPath();
 }
 
 QString TSystemConfigHandler::GetPelvarPath()
 {
-    return GetAppPath() + QStringLiteral("Pelvar/");
+    return InstallFolders::PelvarPath();
 }
 
 QString TSystemConfigHandler::GetTempPath()
 {
-    const QString path = GetAppPath() + QStringLiteral("temp/");
-    if (!QFileInfo(path).isDir())
-        MakeFolder(path);
-    return path;
+    return InstallFolders::TempPath();
 }
 
 bool TSystemConfigHandler::CreateFolders()
 {
-    bool ok = true;
-    for (const QString& path : {GetProjectPath(), GetBinPath()}) {
-        if (!QFileInfo(path).isDir())
-            ok = MakeFolder(path) && ok;
-    }
-    return ok;
+    return InstallFolders::CreateFolders();
 }
 
 QString TSystemConfigHandler::GetDefaultProjectFileName()
@@ -228,28 +172,5 @@ QString TSystemConfigHandler::GetFileVersion()
 
 void TSystemConfigHandler::PostStatus(int code)
 {
-    StatusReceiver& status = Status();
-    QMutexLocker locker(&status.lock);
-    if (status.receiver)
-        QCoreApplication::postEvent(status.receiver, new TStatusEvent(code));
-}
-
-void TSystemConfigHandler::SetStatusReceiver(QObject* receiver)
-{
-    StatusReceiver& status = Status();
-    QMutexLocker locker(&status.lock);
-    if (status.receiver)
-        QObject::disconnect(status.destroyed);
-    status.receiver = receiver;
-    if (receiver) {
-        // Runs on the receiver's thread at the start of its destruction, before any further
-        // event could be posted to it.
-        status.destroyed = QObject::connect(
-            receiver, &QObject::destroyed, [receiver] {
-                StatusReceiver& s = Status();
-                QMutexLocker l(&s.lock);
-                if (s.receiver == receiver)
-                    s.receiver = nullptr;
-            });
-    }
+    StatusPoster::Post(code);
 }

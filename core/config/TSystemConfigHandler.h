@@ -9,7 +9,6 @@
 
 #include <QDomDocument>
 #include <QDomElement>
-#include <QEvent>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -23,22 +22,6 @@ class QFileSystemWatcher;
 class QTimer;
 class TGprsColonyCardGroupsInfo;
 
-// The status code message of the main window, delivered as a posted event.
-class TStatusEvent : public QEvent
-{
-public:
-    // The window message number the status codes travel under.
-    static constexpr int kStatusMessage = 0x801;
-
-    explicit TStatusEvent(int code) : QEvent(EventType()), mCode(code) {}
-
-    static QEvent::Type EventType() { return static_cast<QEvent::Type>(QEvent::User + kStatusMessage); }
-    int Code() const { return mCode; }
-
-private:
-    int mCode;
-};
-
 class TSystemConfigHandler : public QObject
 {
     Q_OBJECT
@@ -50,7 +33,7 @@ public:
     TSystemConfigHandler(const TSystemConfigHandler&) = delete;
     TSystemConfigHandler& operator=(const TSystemConfigHandler&) = delete;
 
-    // --- Folders. Every folder is answered with its trailing '/'.
+    // --- Folders (InstallFolders answers them). Every folder is answered with its trailing '/'.
 
     // The base folder: the folder of the program file, unless SetAppPath points it elsewhere.
     // Every other folder of the installation lies directly inside it.
@@ -97,13 +80,9 @@ public:
 
     // --- Status posting.
 
-    // Posts the status code to the registered receiver as a TStatusEvent and returns at once;
-    // any thread may call it. Without a receiver the code is dropped.
+    // Posts the status code to the main window through StatusPoster and returns at once; any
+    // thread may call it.
     static void PostStatus(int code);
-    // The object that receives status codes (the main window, or whatever stands in for it
-    // until the main window exists); nullptr removes it. A receiver that is destroyed is
-    // removed by itself.
-    static void SetStatusReceiver(QObject* receiver);
 
     // --- Configuration files: configs.xml, scan sets and the scan tool's pairs in Pelvar/.
     //     Every reader keeps its defaults on error and logs it; every writer leaves the old
@@ -113,7 +92,12 @@ public:
     static TSystemConfigHandler* Instance();
 
     // What SaveScanSetInfo does with the set.
-    enum ScanSetAction { ssaAppend = 0, ssaReplace = 1, ssaDelete = 2 };
+    enum ScanSetAction
+    {
+        ssaAppend = 0,
+        ssaReplace = 1,
+        ssaDelete = 2
+    };
 
     // The start-up load: folders, scan sets, GPRS colony settings into the program's settings,
     // GPRS filters, colony client, colony card names; then watches Pelvar/ for the scan tool.

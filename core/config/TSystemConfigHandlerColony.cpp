@@ -209,6 +209,13 @@ void TSystemConfigHandler::SaveGprsColonySettings(const GprsColonySettingsInfo& 
     Save(SettingsFileName(), document);
 }
 
+bool TGprsColonyCardGroupsInfo::Load(TSystemConfigHandler& config, QString* error)
+{
+    const bool read = config.LoadGprsGroups(*this, error);
+    RebuildLookups();
+    return read;
+}
+
 bool TSystemConfigHandler::LoadGprsGroups(TGprsColonyCardGroupsInfo& groups, QString* error)
 {
     groups.Clear();

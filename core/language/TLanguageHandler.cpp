@@ -1,7 +1,7 @@
 // Language files, lookups with defaults, and the translation of windows by object name.
 #include "core/language/TLanguageHandler.h"
 
-#include "core/config/TSystemConfigHandler.h"
+#include "core/config/InstallFolders.h"
 #include "core/config/TXmlHandler.h"
 #include "core/helpers/MessageBoxService.h"
 #include "core/language/SafeFormat.h"
@@ -61,7 +61,7 @@ TLanguageHandler*& ProgramHandler()
 
 QString LanguagesFolder()
 {
-    return TSystemConfigHandler::GetLanguagesPath();
+    return InstallFolders::LanguagesPath();
 }
 
 QString LanguagesIni()

@@ -1,7 +1,7 @@
 // The diagnostic log file and its line format.
 #include "core/log/TLogHandler.h"
 
-#include "core/config/TSystemConfigHandler.h"
+#include "core/config/InstallFolders.h"
 #include "core/helpers/NowSource.h"
 
 #include <QDateTime>
@@ -56,7 +56,7 @@ void TLogHandler::Start()
 {
     QMutexLocker locker(&ProgramLogLock());
     if (!ProgramLog())
-        ProgramLog() = std::make_unique<TLogHandler>(TSystemConfigHandler::GetAppPath());
+        ProgramLog() = std::make_unique<TLogHandler>(InstallFolders::AppPath());
 }
 
 void TLogHandler::Stop()
@@ -108,9 +108,8 @@ void TLogHandler::WriteLine(const QString& text)
     QMutexLocker locker(&mLock);
     if (!mFile.isOpen())
         return;
-    QByteArray line = NowSource::Now()
-                          .toString(QStringLiteral("[yyyy-MM-dd hh:mm:ss.zzz]"))
-                          .toUtf8();
+    QByteArray line =
+        NowSource::Now().toString(QStringLiteral("[yyyy-MM-dd hh:mm:ss.zzz]")).toUtf8();
     line += text.toUtf8();
     line += kLineEnd;
     // A failed write loses the line and nothing else.

@@ -1,4 +1,4 @@
-// Folders, content-file names, version text and status posting on a temporary base folder.
+// Folders, content-file names and version text on a temporary base folder.
 #include "core/config/TSystemConfigHandler.h"
 
 #include "core/Version.h"
@@ -9,11 +9,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
-#include <QThread>
 
 #include <gtest/gtest.h>
-
-#include <memory>
 
 namespace {
 
@@ -36,23 +33,6 @@ protected:
 
     TempFolder mBase;
     QString mApp;
-};
-
-// Collects the status codes posted to it.
-class StatusSink : public QObject
-{
-public:
-    QList<int> codes;
-    QList<Qt::HANDLE> threads;
-
-protected:
-    void customEvent(QEvent* event) override
-    {
-        if (event->type() == TStatusEvent::EventType()) {
-            codes << static_cast<TStatusEvent*>(event)->Code();
-            threads << QThread::currentThreadId();
-        }
-    }
 };
 
 } // namespace
@@ -206,41 +186,4 @@ TEST_F(TSystemConfigHandlerTest, FixedValues)
 {
     EXPECT_EQ(TSystemConfigHandler::GetMaxFontSize(), 500);
     EXPECT_EQ(TSystemConfigHandler::GetBackgroundColor(), 0u);
-}
-
-TEST_F(TSystemConfigHandlerTest, StatusFromAWorkerArrivesOnTheReceiversThreadInOrder)
-{
-    StatusSink sink;
-    TSystemConfigHandler::SetStatusReceiver(&sink);
-    std::unique_ptr<QThread> worker(QThread::create([] {
-        TSystemConfigHandler::PostStatus(1);
-        TSystemConfigHandler::PostStatus(4);
-    }));
-    worker->start();
-    worker->wait();
-    EXPECT_TRUE(sink.codes.isEmpty()); // posted, not delivered while the worker ran
-    QCoreApplication::sendPostedEvents(&sink);
-    EXPECT_EQ(sink.codes, (QList<int>{1, 4}));
-    for (Qt::HANDLE thread : sink.threads)
-        EXPECT_EQ(thread, QThread::currentThreadId());
-    TSystemConfigHandler::SetStatusReceiver(nullptr);
-}
-
-TEST_F(TSystemConfigHandlerTest, StatusWithoutOrAfterItsReceiverIsDropped)
-{
-    TSystemConfigHandler::PostStatus(7); // nobody registered
-    {
-        auto sink = std::make_unique<StatusSink>();
-        TSystemConfigHandler::SetStatusReceiver(sink.get());
-        TSystemConfigHandler::PostStatus(6);
-    } // the receiver goes away with an event still queued
-    TSystemConfigHandler::PostStatus(8);
-    QCoreApplication::sendPostedEvents();
-
-    StatusSink next;
-    TSystemConfigHandler::SetStatusReceiver(&next);
-    TSystemConfigHandler::PostStatus(16);
-    QCoreApplication::sendPostedEvents(&next);
-    EXPECT_EQ(next.codes, (QList<int>{16}));
-    TSystemConfigHandler::SetStatusReceiver(nullptr);
 }

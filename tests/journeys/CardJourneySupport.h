@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/config/TSystemConfigHandler.h"
+#include "core/helpers/StatusPoster.h"
 #include "model/regions/TTextRegionInfo.h"
 #include "tests/journeys/JourneySupport.h"
 
@@ -36,22 +37,15 @@ namespace journey {
 class StatusTexts : public QObject
 {
 public:
-    explicit StatusTexts(TMainForm& form) : mForm(form) { form.installEventFilter(this); }
-    ~StatusTexts() override { mForm.removeEventFilter(this); }
+    // The window listens from its start, so each code reaches it first and the text is read
+    // right after the window showed it.
+    explicit StatusTexts(TMainForm& form) : mForm(form)
+    {
+        StatusPoster::Connect(this, [this](int) { mTexts.append(mForm.StatusPanel()->text()); });
+    }
 
     const QStringList& Texts() const { return mTexts; }
     void Clear() { mTexts.clear(); }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched != &mForm || event->type() != TStatusEvent::EventType())
-            return false;
-        // Delivered here, so the text is read right after the window showed it.
-        static_cast<QObject&>(mForm).event(event);
-        mTexts.append(mForm.StatusPanel()->text());
-        return true;
-    }
 
 private:
     TMainForm& mForm;

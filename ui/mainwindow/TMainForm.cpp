@@ -5,6 +5,7 @@
 #include "core/cardmodels/TCardModelInfoHandler.h"
 #include "core/config/TSystemConfigHandler.h"
 #include "core/helpers/MessageBoxService.h"
+#include "core/helpers/StatusPoster.h"
 #include "core/language/TLanguageHandler.h"
 #include "core/language/TextSection.h"
 #include "core/log/TLogHandler.h"
@@ -100,7 +101,7 @@ TMainForm::TMainForm(ProgramServices& services, TMainFormOptions options, QWidge
 
 TMainForm::~TMainForm()
 {
-    TSystemConfigHandler::SetStatusReceiver(nullptr);
+    QObject::disconnect(mStatusConnection);
     OutcomeRules::SetStatusBarSink({});
     // A node being renamed hands its text over when its edit box goes with the tree, after
     // this window is gone: the rename is dropped instead.
@@ -173,7 +174,7 @@ bool TMainForm::FormCreate()
     UpdateCaption();
     LoadProductPicture();
     WireScanSetMessages();
-    TSystemConfigHandler::SetStatusReceiver(this);
+    mStatusConnection = StatusPoster::Connect(this, &TMainForm::ShowStatus);
 
     // The grid editor is our own and always present. Without LibreOffice, Word, Excel and HTML
     // entries show no pages: the program says so and starts.

@@ -278,7 +278,6 @@ public:
     void SetResourceLibrary(const class ResourceLibrary* library) { mResourceLibrary = library; }
 
 protected:
-    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     // The property panel's groups wrap at the new width: the bottom area follows their height.
     void resizeEvent(QResizeEvent* event) override;
@@ -341,6 +340,8 @@ private:
 
     TMainFormOptions mOptions;
     bool mCreated = false;
+    // The status codes posted from any thread, shown on this window's thread.
+    QMetaObject::Connection mStatusConnection;
 
     // The program-wide services, handed in.
     ProgramServices& mServices;

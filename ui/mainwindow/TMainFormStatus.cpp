@@ -13,15 +13,6 @@
 
 #include <QLabel>
 
-bool TMainForm::event(QEvent* event)
-{
-    if (event->type() == TStatusEvent::EventType()) {
-        ShowStatus(static_cast<TStatusEvent*>(event)->Code());
-        return true;
-    }
-    return QMainWindow::event(event);
-}
-
 void TMainForm::ShowStatus(int code)
 {
     const TStatusInfo info = TStatusTable::Lookup(code);

@@ -5,6 +5,7 @@
 #include "comm/transports/LinkTiming.h"
 #include "comm/transports/RegisterTransports.h"
 #include "core/config/TSystemConfigHandler.h"
+#include "core/helpers/StatusPoster.h"
 #include "core/settings/TMonitorInfo.h"
 #include "tests/support/card/SimulatedUdpCard.h"
 
@@ -34,17 +35,11 @@ template <typename T> T* Find(const QObject& parent, const char* name)
 class StatusRecorder : public QObject
 {
 public:
-    StatusRecorder() { TSystemConfigHandler::SetStatusReceiver(this); }
-    ~StatusRecorder() override { TSystemConfigHandler::SetStatusReceiver(nullptr); }
-
-    bool event(QEvent* event) override
+    StatusRecorder()
     {
-        if (event->type() == TStatusEvent::EventType()) {
-            mCodes << static_cast<TStatusEvent*>(event)->Code();
-            return true;
-        }
-        return QObject::event(event);
+        StatusPoster::Connect(this, [this](int code) { mCodes << code; });
     }
+
     // The codes posted so far (the posted events are delivered first).
     QList<int> Codes()
     {
