@@ -11,7 +11,6 @@
 
 #include <cstddef>
 
-class QLineEdit;
 class QPaintDevice;
 
 // Memory.
@@ -54,14 +53,6 @@ bool LoadPictureFile(const QString& fileName, QImage& bitmap, const QFont& canva
 // beyond its cell; 0 for a font that is not italic, an empty text or a last character above
 // code 255. `device` gives the resolution (the screen's when null).
 int GetItalicOverhang(const QString& text, const QFont& font, QPaintDevice* device = nullptr);
-
-// The key filter of numeric edits: backspace and digits pass; "-" only as the first character
-// of a text without one; "." only once, and not before a leading "-". Any other key becomes
-// QChar(0) (swallowed). Returns whether the key passed.
-bool FilterNumericKey(const QLineEdit& edit, QChar& key);
-// Applies FilterNumericKey to the characters typed into `edit` (editing and shortcut keys are
-// left alone).
-void InstallNumericKeyFilter(QLineEdit* edit);
 
 // Clears `list` and, for a non-empty folder, fills it with the full paths of the plain files
 // (no folders, no symbolic links) matching `mask` in it, sorted by name; returns the count.

@@ -1,34 +1,18 @@
-// Language files, lookups with defaults, and the translation of windows by object name.
+// Language files and lookups with defaults.
 #include "core/language/TLanguageHandler.h"
 
 #include "core/config/InstallFolders.h"
 #include "core/config/TXmlHandler.h"
-#include "core/helpers/MessageBoxService.h"
 #include "core/language/SafeFormat.h"
 #include "core/language/TIniFile.h"
 #include "core/language/WindowsLanguageId.h"
 #include "core/log/TLogHandler.h"
 #include "platform/text/TextDecoder.h"
 
-#include <QAbstractButton>
-#include <QComboBox>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFont>
 #include <QFontDatabase>
-#include <QGroupBox>
-#include <QHeaderView>
-#include <QLabel>
-#include <QMenu>
-#include <QMenuBar>
-#include <QPlainTextEdit>
-#include <QTabWidget>
-#include <QTableWidget>
-#include <QTextEdit>
-#include <QToolBar>
-#include <QToolButton>
-#include <QTreeWidget>
 
 #include <algorithm>
 
@@ -51,6 +35,18 @@ const TitleFont& SystemTitleFont()
         return TitleFont{system.family(), system.pointSize()};
     }();
     return font;
+}
+
+QMutex& ReporterLock()
+{
+    static QMutex lock;
+    return lock;
+}
+
+TLanguageHandler::WarningReporter& Reporter()
+{
+    static TLanguageHandler::WarningReporter reporter;
+    return reporter;
 }
 
 TLanguageHandler*& ProgramHandler()
@@ -83,47 +79,6 @@ bool ItemText(const QDomNode& node, QString& text)
     return false;
 }
 
-QStringList ChildTexts(const QDomElement& element)
-{
-    QStringList texts;
-    const QDomNodeList children = element.childNodes();
-    for (int i = 0; i < children.size(); ++i) {
-        QString text;
-        if (ItemText(children.at(i), text))
-            texts << text;
-    }
-    return texts;
-}
-
-QList<QDomElement> ChildElements(const QDomElement& element)
-{
-    QList<QDomElement> elements;
-    for (QDomElement child = element.firstChildElement(); !child.isNull();
-         child = child.nextSiblingElement())
-        elements << child;
-    return elements;
-}
-
-bool IsHidden(const QDomElement& element)
-{
-    return !element.isNull() && element.attribute(QStringLiteral("V")) == QLatin1String("0");
-}
-
-// A frame is translated in the section of its own class.
-bool IsFrame(const QObject* object)
-{
-    for (const QMetaObject* meta = object->metaObject(); meta; meta = meta->superClass()) {
-        if (QLatin1String(meta->className()).startsWith(QLatin1String("TFrame")))
-            return true;
-    }
-    return false;
-}
-
-QString ClassSection(const QObject* object)
-{
-    return object ? QString::fromLatin1(object->metaObject()->className()) : QString();
-}
-
 bool DeclaresEncoding(const QByteArray& bytes)
 {
     const qsizetype end = bytes.indexOf("?>");
@@ -132,14 +87,14 @@ bool DeclaresEncoding(const QByteArray& bytes)
 
 } // namespace
 
-TLanguageHandler::TLanguageHandler(int systemLanguageId, QWidget* owner)
+TLanguageHandler::TLanguageHandler(int systemLanguageId, QObject* owner)
     : mOwner(owner), mSystemLanguageId(systemLanguageId)
 {
     if (!ProgramHandler())
         ProgramHandler() = this;
     LoadLanguageList();
-    int index = TIniFile(LanguagesIni()).ReadInteger(QStringLiteral("Selected"),
-                                                      QStringLiteral("Index"), 0);
+    int index = TIniFile(LanguagesIni())
+                    .ReadInteger(QStringLiteral("Selected"), QStringLiteral("Index"), 0);
     if (index < 0 || index >= mLanguageFiles.size())
         index = 0;
     mLanguageFiles[0] = ResolveAutomaticFile();
@@ -161,6 +116,23 @@ const TLanguageHandler& TLanguageHandler::Current()
         return *ProgramHandler();
     static const TLanguageHandler defaults{DefaultsOnly{}};
     return defaults;
+}
+
+QString TLanguageHandler::ClassSection(const QObject* object)
+{
+    return object ? QString::fromLatin1(object->metaObject()->className()) : QString();
+}
+
+QStringList TLanguageHandler::ChildTexts(const QDomElement& element)
+{
+    QStringList texts;
+    const QDomNodeList children = element.childNodes();
+    for (int i = 0; i < children.size(); ++i) {
+        QString text;
+        if (ItemText(children.at(i), text))
+            texts << text;
+    }
+    return texts;
 }
 
 TLanguageHandler* TLanguageHandler::Program()
@@ -244,8 +216,8 @@ void TLanguageHandler::SetLanguageIndex(int index)
     mChanged = differs;
     // The folder is never created: without it the choice is simply not kept.
     if (QFileInfo(LanguagesFolder()).isDir())
-        TIniFile(LanguagesIni()).WriteInteger(QStringLiteral("Selected"), QStringLiteral("Index"),
-                                              index);
+        TIniFile(LanguagesIni())
+            .WriteInteger(QStringLiteral("Selected"), QStringLiteral("Index"), index);
 }
 
 void TLanguageHandler::Load(const QString& fileName)
@@ -283,7 +255,13 @@ void TLanguageHandler::Load(const QString& fileName)
     }
     Deactivate();
     TLogHandler::Log(QStringLiteral("Language file %1: %2").arg(fileName, error));
-    ShowWarning(mOwner, error, QFileInfo(fileName).fileName());
+    WarningReporter reporter;
+    {
+        const QMutexLocker locker(&ReporterLock());
+        reporter = Reporter();
+    }
+    if (reporter)
+        reporter(mOwner.data(), error, QFileInfo(fileName).fileName());
 }
 
 void TLanguageHandler::Deactivate()
@@ -330,6 +308,12 @@ TLanguageHandler::LookupObserver& Observer()
     return observer;
 }
 } // namespace
+
+void TLanguageHandler::SetWarningReporter(WarningReporter reporter)
+{
+    const QMutexLocker locker(&ReporterLock());
+    Reporter() = std::move(reporter);
+}
 
 void TLanguageHandler::SetLookupObserver(LookupObserver observer)
 {
@@ -407,8 +391,8 @@ QString TLanguageHandler::GetFormCaption(const QObject* form, const QString& def
     return ReadValue(ClassSection(form), QStringLiteral("Caption"), defaultValue);
 }
 
-int TLanguageHandler::GetList(const QString& section, const QString& keyPath,
-                              QStringList& strings, const QString& defaultList) const
+int TLanguageHandler::GetList(const QString& section, const QString& keyPath, QStringList& strings,
+                              const QString& defaultList) const
 {
     strings.clear();
     const QDomElement element = FindNode(section, keyPath);
@@ -458,8 +442,7 @@ QString TLanguageHandler::GetProtocolTypeName(int type) const
     case 1:
         return GetMessage(QStringLiteral("Comm.ProtocolNet"), QString::fromUtf8("网口"));
     case 2:
-        return GetMessage(QStringLiteral("Comm.ProtocolDirectNet"),
-                          QString::fromUtf8("网口直连"));
+        return GetMessage(QStringLiteral("Comm.ProtocolDirectNet"), QString::fromUtf8("网口直连"));
     case 3:
         return GetMessage(QStringLiteral("Comm.ProtocolGprs"), QStringLiteral("GPRS"));
     default:
@@ -508,282 +491,4 @@ bool TLanguageHandler::IsTraditionalChinese() const
     default:
         return false;
     }
-}
-
-bool TLanguageHandler::TranslateForm(QWidget* form) const
-{
-    if (!mActive || !form)
-        return false;
-    const QString section = ClassSection(form);
-    const QString caption = ReadValue(section, QStringLiteral("Caption"));
-    if (!caption.isEmpty())
-        form->setWindowTitle(caption);
-    TranslateChildren(section, form);
-    return true;
-}
-
-bool TLanguageHandler::TranslateFrame(const QString& section, QWidget* frame) const
-{
-    if (!frame)
-        return false;
-    TranslateChildren(section, frame);
-    return true;
-}
-
-void TLanguageHandler::TranslateChildren(const QString& section, QObject* parent) const
-{
-    for (QObject* child : parent->children()) {
-        if (auto* widget = qobject_cast<QWidget*>(child)) {
-            if (IsFrame(widget)) {
-                TranslateFrame(ClassSection(widget), widget);
-                continue;
-            }
-            // Another window (a dialog parented to this one) has its own section; menus
-            // and file dialogs are windows that belong to their owner.
-            if (widget->isWindow() && !qobject_cast<QMenu*>(widget) &&
-                !qobject_cast<QFileDialog*>(widget))
-                continue;
-        }
-        TranslateComponent(section, child);
-    }
-}
-
-bool TLanguageHandler::TranslateComponent(const QString& section, QObject* component) const
-{
-    if (!component)
-        return false;
-    if (!component->objectName().isEmpty())
-        TranslateKind(section, component);
-    // Kinds whose inner objects are their own parts; everything else may hold controls.
-    if (qobject_cast<QComboBox*>(component) || qobject_cast<QMenu*>(component) ||
-        qobject_cast<QMenuBar*>(component) || qobject_cast<QFileDialog*>(component) ||
-        qobject_cast<QToolBar*>(component))
-        return true;
-    TranslateChildren(section, component);
-    return true;
-}
-
-void TLanguageHandler::TranslateKind(const QString& section, QObject* component) const
-{
-    const QString name = component->objectName();
-    auto text = [&](const char* suffix) {
-        return ReadValue(section, name + QLatin1String(suffix));
-    };
-    auto setCaptionAndHint = [&](auto* control) {
-        const QString caption = text(".Caption");
-        if (!caption.isEmpty())
-            control->setText(caption);
-        const QString hint = text(".Hint");
-        if (!hint.isEmpty())
-            control->setToolTip(hint);
-    };
-
-    if (auto* button = qobject_cast<QToolButton*>(component)) {
-        const QString caption = text(".Caption");
-        if (!caption.isEmpty())
-            button->setText(caption);
-        if (IsHidden(FindNode(section, name)))
-            button->setVisible(false);
-        const QString hint = text(".Hint");
-        if (!hint.isEmpty())
-            button->setToolTip(hint);
-        return;
-    }
-    if (auto* button = qobject_cast<QAbstractButton*>(component)) {
-        setCaptionAndHint(button);
-        return;
-    }
-    if (auto* label = qobject_cast<QLabel*>(component)) {
-        setCaptionAndHint(label);
-        return;
-    }
-    if (auto* group = qobject_cast<QGroupBox*>(component)) {
-        const QString caption = text(".Caption");
-        if (!caption.isEmpty())
-            group->setTitle(caption);
-        return;
-    }
-    if (auto* bar = qobject_cast<QToolBar*>(component)) {
-        for (QAction* action : bar->actions()) {
-            const QString actionName = action->objectName();
-            if (actionName.isEmpty() || action->isSeparator())
-                continue;
-            const QString caption = ReadValue(section, actionName + QStringLiteral(".Caption"));
-            if (!caption.isEmpty())
-                action->setText(caption);
-            if (IsHidden(FindNode(section, actionName)))
-                action->setVisible(false);
-            const QString hint = ReadValue(section, actionName + QStringLiteral(".Hint"));
-            if (!hint.isEmpty())
-                action->setToolTip(hint);
-        }
-        return;
-    }
-    if (auto* combo = qobject_cast<QComboBox*>(component)) {
-        const QDomElement items = FindNode(section, name + QStringLiteral(".Items"));
-        if (items.isNull())
-            return;
-        const QStringList list = ChildTexts(items);
-        const int count = combo->count();
-        // "first, *-*, last": only the two ends of a longer list change.
-        if (list.size() == 3 && list[1] == QLatin1String("*-*")) {
-            if (count > 0) {
-                combo->setItemText(0, list[0]);
-                combo->setItemText(count - 1, list[2]);
-            }
-            return;
-        }
-        for (int i = 0; i < std::min<int>(count, static_cast<int>(list.size())); ++i)
-            combo->setItemText(i, list[i]);
-        return;
-    }
-    if (auto* pages = qobject_cast<QTabWidget*>(component)) {
-        const QDomElement items = FindNode(section, name + QStringLiteral(".Items"));
-        if (items.isNull())
-            return;
-        const QStringList list = ChildTexts(items);
-        for (int i = 0; i < std::min<int>(pages->count(), static_cast<int>(list.size())); ++i)
-            pages->setTabText(i, list[i]);
-        return;
-    }
-    if (auto* memo = qobject_cast<QPlainTextEdit*>(component)) {
-        const QDomElement items = FindNode(section, name + QStringLiteral(".Items"));
-        if (!items.isNull())
-            memo->setPlainText(ChildTexts(items).join(QLatin1Char('\n')));
-        return;
-    }
-    if (auto* memo = qobject_cast<QTextEdit*>(component)) {
-        const QDomElement items = FindNode(section, name + QStringLiteral(".Items"));
-        if (!items.isNull())
-            memo->setPlainText(ChildTexts(items).join(QLatin1Char('\n')));
-        return;
-    }
-    if (auto* tree = qobject_cast<QTreeWidget*>(component)) {
-        const QDomElement items = FindNode(section, name + QStringLiteral(".Items"));
-        if (tree->topLevelItemCount() > 0 && !items.isNull()) {
-            const QList<QDomElement> nodes = ChildElements(items);
-            for (int i = 0;
-                 i < std::min<int>(tree->topLevelItemCount(), static_cast<int>(nodes.size()));
-                 ++i) {
-                QTreeWidgetItem* top = tree->topLevelItem(i);
-                const QDomElement textNode = nodes[i].firstChildElement(QStringLiteral("Text"));
-                if (!textNode.isNull() && !textNode.text().isEmpty())
-                    top->setText(0, textNode.text());
-                const QStringList children =
-                    ChildTexts(nodes[i].firstChildElement(QStringLiteral("Items")));
-                for (int j = 0; j < std::min<int>(top->childCount(), static_cast<int>(children.size()));
-                     ++j)
-                    top->child(j)->setText(0, children[j]);
-            }
-        }
-        const QDomElement columns = FindNode(section, name + QStringLiteral(".Columns"));
-        if (tree->columnCount() > 0 && !columns.isNull()) {
-            const QStringList list = ChildTexts(columns);
-            QTreeWidgetItem* header = tree->headerItem();
-            for (int c = 0; c < std::min<int>(tree->columnCount(), static_cast<int>(list.size()));
-                 ++c)
-                header->setText(c, list[c]);
-        }
-        return;
-    }
-    if (auto* grid = qobject_cast<QTableWidget*>(component)) {
-        // The grid's fixed header row, and the list view's columns, are the header cells.
-        for (const char* key : {".Headers", ".Columns"}) {
-            const QDomElement headers = FindNode(section, name + QLatin1String(key));
-            if (grid->columnCount() == 0 || headers.isNull())
-                continue;
-            const QStringList list = ChildTexts(headers);
-            for (int c = 0; c < std::min<int>(grid->columnCount(), static_cast<int>(list.size()));
-                 ++c) {
-                QTableWidgetItem* item = grid->horizontalHeaderItem(c);
-                if (!item) {
-                    item = new QTableWidgetItem;
-                    grid->setHorizontalHeaderItem(c, item);
-                }
-                item->setText(list[c]);
-            }
-        }
-        return;
-    }
-    if (auto* menu = qobject_cast<QMenu*>(component)) {
-        const QList<QAction*> actions = menu->actions();
-        const QList<QDomElement> nodes =
-            ChildElements(FindNode(section, name + QStringLiteral(".Items")));
-        for (int i = 0; i < std::min<int>(actions.size(), static_cast<int>(nodes.size())); ++i)
-            TranslateMenuItem(actions[i], nodes[i]);
-        return;
-    }
-    if (auto* dialog = qobject_cast<QFileDialog*>(component)) {
-        const QString title = text(".Title");
-        if (!title.isEmpty())
-            dialog->setWindowTitle(title);
-        return;
-    }
-    if (auto* bar = qobject_cast<QMenuBar*>(component)) {
-        TranslateMenuBar(bar, FindNode(section, name + QStringLiteral(".ActionBars.ActionBar.Items")));
-        return;
-    }
-}
-
-void TLanguageHandler::TranslateMenuBar(QMenuBar* bar, const QDomElement& items) const
-{
-    if (items.isNull())
-        return;
-    auto applyCaption = [](QAction* action, const QDomElement& element) {
-        if (element.isNull())
-            return;
-        const QString caption = element.text();
-        if (!caption.isEmpty())
-            action->setText(caption);
-        if (IsHidden(element))
-            action->setVisible(false);
-    };
-    const QList<QAction*> tops = bar->actions();
-    const QList<QDomElement> topNodes = ChildElements(items);
-    for (int i = 0; i < std::min<int>(tops.size(), static_cast<int>(topNodes.size())); ++i) {
-        QAction* top = tops[i];
-        applyCaption(top, topNodes[i].firstChildElement(QStringLiteral("Caption")));
-        if (!top->menu())
-            continue;
-        const QList<QAction*> seconds = top->menu()->actions();
-        const QList<QDomElement> secondNodes =
-            ChildElements(topNodes[i].firstChildElement(QStringLiteral("Items")));
-        for (int j = 0; j < std::min<int>(seconds.size(), static_cast<int>(secondNodes.size()));
-             ++j) {
-            QAction* second = seconds[j];
-            const QDomElement node = secondNodes[j];
-            if (!second->menu()) {
-                applyCaption(second, node);
-                continue;
-            }
-            applyCaption(second, node.firstChildElement(QStringLiteral("Caption")));
-            const QList<QAction*> thirds = second->menu()->actions();
-            const QList<QDomElement> thirdNodes =
-                ChildElements(node.firstChildElement(QStringLiteral("Items")));
-            for (int k = 0; k < std::min<int>(thirds.size(), static_cast<int>(thirdNodes.size()));
-                 ++k)
-                applyCaption(thirds[k], thirdNodes[k]);
-        }
-    }
-}
-
-void TLanguageHandler::TranslateMenuItem(QAction* item, const QDomElement& node) const
-{
-    if (!item || node.isNull())
-        return;
-    if (node.childNodes().size() > 1) {
-        const QDomElement caption = node.firstChildElement(QStringLiteral("Caption"));
-        if (!caption.isNull() && !caption.text().isEmpty())
-            item->setText(caption.text());
-    } else if (!node.text().isEmpty()) {
-        item->setText(node.text());
-    }
-    QMenu* sub = item->menu();
-    const QDomElement items = node.firstChildElement(QStringLiteral("Items"));
-    if (!sub || items.isNull())
-        return;
-    const QList<QAction*> actions = sub->actions();
-    const QList<QDomElement> nodes = ChildElements(items);
-    for (int j = 0; j < std::min<int>(actions.size(), static_cast<int>(nodes.size())); ++j)
-        TranslateMenuItem(actions[j], nodes[j]);
 }

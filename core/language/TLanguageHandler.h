@@ -1,6 +1,6 @@
 // Every text the user sees, looked up by section and key in the current language file with
-// the built-in Simplified Chinese text as default; the choice of the language file from the
-// lists in Languages/; and the translation of whole windows and frames by object name.
+// the built-in Simplified Chinese text as default, and the choice of the language file from the
+// lists in Languages/. Windows are translated by FormTranslator (ui/controls), over these lookups.
 #pragma once
 
 #include <QDomDocument>
@@ -13,10 +13,7 @@
 
 #include <functional>
 
-class QAction;
-class QMenuBar;
 class QObject;
-class QWidget;
 
 class TLanguageHandler
 {
@@ -25,7 +22,7 @@ public:
     // entry for the system language id and loads the chosen entry. A language file that
     // cannot be read is reported by a warning box owned by `owner` (the main window). The
     // first handler made becomes the program's handler (Current) until it is destroyed.
-    explicit TLanguageHandler(int systemLanguageId = SystemLanguageId(), QWidget* owner = nullptr);
+    explicit TLanguageHandler(int systemLanguageId = SystemLanguageId(), QObject* owner = nullptr);
     ~TLanguageHandler();
 
     TLanguageHandler(const TLanguageHandler&) = delete;
@@ -63,6 +60,13 @@ public:
                                               const QString& defaultValue)>;
     static void SetLookupObserver(LookupObserver observer);
 
+    // Shows the warning about a language file that cannot be read: the reason, the file's
+    // name as the caption, and the window the handler was given as owner. The windows install
+    // the one that shows a warning box; without one the warning is only logged.
+    using WarningReporter =
+        std::function<void(QObject* owner, const QString& text, const QString& caption)>;
+    static void SetWarningReporter(WarningReporter reporter);
+
     // The text at Section/KeyPath: the default when the file, the section or an element of
     // the path is missing; an empty text when the element is empty or holds elements.
     QString ReadValue(const QString& section, const QString& keyPath,
@@ -81,8 +85,8 @@ public:
     // The same in the class section, not trimmed.
     QString GetTextFmt(const QObject* owner, const QString& keyPath, const QString& defaultValue,
                        const QVariantList& arguments) const;
-    QString GetTextFmt(const QString& section, const QString& keyPath,
-                       const QString& defaultValue, const QVariantList& arguments) const;
+    QString GetTextFmt(const QString& section, const QString& keyPath, const QString& defaultValue,
+                       const QVariantList& arguments) const;
     QString GetFormCaption(const QObject* form, const QString& defaultValue) const;
 
     // Fills the list from the element's children, or from the default list literal
@@ -101,30 +105,15 @@ public:
     bool IsSimplifiedChinese() const;
     bool IsTraditionalChinese() const;
 
-    // --- Translating windows by the object names of their children.
-    //     A window's section is its class name and a frame's (a class whose name, or whose
-    //     base class's name, starts with "TFrame") its own, so both declare Q_OBJECT. By kind:
-    //     QLabel and buttons: ".Caption" text, ".Hint" tool tip; QGroupBox: ".Caption" title;
-    //     QToolButton: also hidden by V="0"; QToolBar: each named action the same way;
-    //     QComboBox, QTabWidget, QPlainTextEdit/QTextEdit: ".Items"; QTreeWidget: ".Items"
-    //     nodes and ".Columns" header; QTableWidget: ".Headers" (or ".Columns") header;
-    //     QMenu: ".Items" by TranslateMenuItem; QFileDialog: ".Title"; QMenuBar:
-    //     ".ActionBars.ActionBar.Items". Containers are walked in the same section; child
-    //     windows other than menus and file dialogs are left to their own translation.
-
-    // Caption from "Caption" of the window's class section, then every child. False when no
-    // language file is loaded.
-    bool TranslateForm(QWidget* form) const;
-    // Every child of the frame in the given section.
-    bool TranslateFrame(const QString& section, QWidget* frame) const;
-    // The one object by its kind, then (for containers) its children.
-    bool TranslateComponent(const QString& section, QObject* component) const;
-    void TranslateMenuItem(QAction* item, const QDomElement& node) const;
+    // The section of a window's or frame's class: its class name.
+    static QString ClassSection(const QObject* object);
+    // The texts of an element's children, in order: each child element's text and each text
+    // node's value (a list value of a language file).
+    static QStringList ChildTexts(const QDomElement& element);
 
 private:
     struct DefaultsOnly
-    {
-    };
+    {};
     explicit TLanguageHandler(DefaultsOnly);
 
     void LoadLanguageList();
@@ -134,11 +123,8 @@ private:
     void Deactivate();
 
     QDomElement FindNodeLocked(const QString& section, const QString& keyPath) const;
-    void TranslateChildren(const QString& section, QObject* parent) const;
-    void TranslateKind(const QString& section, QObject* component) const;
-    void TranslateMenuBar(QMenuBar* bar, const QDomElement& items) const;
 
-    QPointer<QWidget> mOwner;
+    QPointer<QObject> mOwner;
     // Lookups run on workers too (content builds name fields in their errors) while the UI
     // thread may switch the language: the document is read and replaced under this lock.
     mutable QMutex mLock;

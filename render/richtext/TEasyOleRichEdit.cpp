@@ -2,9 +2,9 @@
 #include "render/richtext/TEasyOleRichEdit.h"
 
 #include "core/Exception.h"
-#include "core/helpers/MessageBoxService.h"
 #include "core/language/TLanguageHandler.h"
 #include "core/log/TLogHandler.h"
+#include "platform/dialogs/MessageBoxService.h"
 #include "platform/rtf/RtfFormat.h"
 #include "platform/rtf/RtfReader.h"
 #include "platform/rtf/RtfWriter.h"

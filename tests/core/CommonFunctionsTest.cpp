@@ -2,6 +2,7 @@
 #include "core/helpers/NowSource.h"
 #include "tests/support/PinnedFont.h"
 #include "tests/support/TempFolder.h"
+#include "ui/controls/NumericKeyFilter.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

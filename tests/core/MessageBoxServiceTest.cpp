@@ -1,4 +1,4 @@
-#include "core/helpers/MessageBoxService.h"
+#include "platform/dialogs/MessageBoxService.h"
 #include "tests/support/FakeMessageBoxService.h"
 
 #include <QWidget>

@@ -3,12 +3,13 @@
 #include "core/language/TLanguageHandler.h"
 
 #include "core/config/TSystemConfigHandler.h"
+#include "core/config/TXmlHandler.h"
 #include "core/language/TIniFile.h"
 #include "core/language/WindowsLanguageId.h"
 #include "platform/text/TextDecoder.h"
-#include "core/config/TXmlHandler.h"
 #include "tests/support/FakeMessageBoxService.h"
 #include "tests/support/TempFolder.h"
+#include "ui/controls/FormTranslator.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -117,7 +118,7 @@ TEST_F(TLanguageHandlerTest, WithoutLanguagesFolderEveryTextIsTheBuiltInDefault)
 
     TTestForm form;
     form.setWindowTitle(QStringLiteral("built in"));
-    EXPECT_FALSE(handler.TranslateForm(&form));
+    EXPECT_FALSE(FormTranslator(handler).TranslateForm(&form));
     EXPECT_EQ(form.windowTitle(), QStringLiteral("built in"));
     // The folder is never created, not even to keep the choice.
     EXPECT_FALSE(QFileInfo::exists(Languages()));
@@ -453,7 +454,7 @@ TEST_F(TLanguageHandlerTest, ComboItemsByPositionAndTheStarDashStarRule)
     QComboBox* shortList = makeCombo("cbShort", 3);
     QComboBox* ends = makeCombo("cbEnds", 10);
     QComboBox* longList = makeCombo("cbLong", 2);
-    ASSERT_TRUE(handler->TranslateForm(&form));
+    ASSERT_TRUE(FormTranslator(*handler).TranslateForm(&form));
 
     EXPECT_EQ(shortList->itemText(0), QStringLiteral("A"));
     EXPECT_EQ(shortList->itemText(1), QStringLiteral("B"));
@@ -529,7 +530,7 @@ TEST_F(TLanguageHandlerTest, WindowControlsAreTranslatedByName)
     auto* onDialog = named(new QLabel(QStringLiteral("d"), dialog), "lblDialog");
     layout->addWidget(label);
 
-    ASSERT_TRUE(handler->TranslateForm(&form));
+    ASSERT_TRUE(FormTranslator(*handler).TranslateForm(&form));
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Window"));
     EXPECT_EQ(label->text(), QStringLiteral("Name:"));
     EXPECT_EQ(label->toolTip(), QStringLiteral("The screen's name"));
@@ -582,7 +583,7 @@ TEST_F(TLanguageHandlerTest, MenuBarFollowsTheActionBarLayout)
     QAction* two = recent->addAction(QStringLiteral("2"));
     QMenu* tools = bar->addMenu(QStringLiteral("t"));
 
-    ASSERT_TRUE(handler->TranslateForm(&form));
+    ASSERT_TRUE(FormTranslator(*handler).TranslateForm(&form));
     EXPECT_EQ(file->menuAction()->text(), QStringLiteral("File"));
     EXPECT_EQ(open->text(), QStringLiteral("Open"));
     EXPECT_TRUE(open->isVisible());

@@ -2,7 +2,7 @@
 // dialog and answers from a queue of answers, else as if the user cancelled. Nothing is shown.
 #pragma once
 
-#include "core/helpers/FileDialogService.h"
+#include "platform/dialogs/FileDialogService.h"
 
 #include <QList>
 

@@ -2,7 +2,7 @@
 // and answers from a queue of answers, else with the box's default button. Nothing is shown.
 #pragma once
 
-#include "core/helpers/MessageBoxService.h"
+#include "platform/dialogs/MessageBoxService.h"
 
 #include <QList>
 

@@ -1,6 +1,7 @@
 // The one-decimal spin edit and its key filter.
 #include "ui/controls/TEasySpinFloatEdit.h"
 
+#include "ui/controls/NumericKeyFilter.h"
 #include "ui/controls/TUpDown.h"
 
 #include "core/helpers/CommonFunctions.h"

@@ -2,19 +2,19 @@
 // region's width; its rules are RtfEditorSession's.
 #include "ui/editors/TDlgRtfEditor.h"
 
-#include "core/helpers/MessageBoxService.h"
 #include "core/language/TLanguageHandler.h"
 #include "core/language/TextSection.h"
 #include "model/regions/TPictureRegionInfo.h"
+#include "platform/dialogs/MessageBoxService.h"
 #include "platform/office/OfficeConverter.h"
 #include "platform/rtf/RtfReader.h"
 #include "render/richtext/TEasyOleRichEdit.h"
 #include "ui/controls/TEasyColorComboBox.h"
 #include "ui/controls/TEasySpinEdit.h"
+#include "ui/editors/OfficeJob.h"
 #include "ui/editors/RichTextFormat.h"
 #include "ui/editors/RichTextToolBarLink.h"
 #include "ui/editors/TRichTextToolBar.h"
-#include "ui/editors/OfficeJob.h"
 #include "ui/editors/WordRtfImport.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 // The picture editor window over PicEditRules.
 #include "ui/editors/TFormPicEdit.h"
 
-#include "core/helpers/MessageBoxService.h"
+#include "platform/dialogs/MessageBoxService.h"
 #include "core/language/TextSection.h"
 #include "ui/controls/TUpDown.h"
 

@@ -3,8 +3,6 @@
 
 #include "core/config/TSystemConfigHandler.h"
 #include "core/helpers/DesktopService.h"
-#include "core/helpers/FileDialogService.h"
-#include "core/helpers/MessageBoxService.h"
 #include "core/language/TLanguageHandler.h"
 #include "core/language/TextSection.h"
 #include "core/log/TLogHandler.h"
@@ -12,6 +10,8 @@
 #include "model/regions/TPictureRegionInfo.h"
 #include "model/regions/TRtfRegion.h"
 #include "model/resources/ResourceHelper.h"
+#include "platform/dialogs/FileDialogService.h"
+#include "platform/dialogs/MessageBoxService.h"
 #include "platform/office/OfficeConverter.h"
 #include "render/office/TOfficeHandler.h"
 #include "ui/dialogs/resources/TDlgSystemResources.h"

@@ -2,9 +2,9 @@
 
 #include "core/config/TSystemConfigHandler.h"
 #include "core/helpers/DorvessaHelper.h"
-#include "core/helpers/MessageBoxService.h"
 #include "core/language/TLanguageHandler.h"
 #include "model/project/ProjectDocument.h"
+#include "platform/dialogs/MessageBoxService.h"
 #include "ui/dialogs/card/TDlgProtocolOnOff.h"
 #include "ui/dialogs/card/TDlgProtocolQueryModel.h"
 #include "ui/dialogs/card/TDlgProtocolSetDateTime.h"

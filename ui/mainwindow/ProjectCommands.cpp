@@ -1,11 +1,11 @@
 #include "ui/mainwindow/ProjectCommands.h"
 
 #include "core/config/TSystemConfigHandler.h"
-#include "core/helpers/FileDialogService.h"
-#include "core/helpers/MessageBoxService.h"
 #include "core/language/TLanguageHandler.h"
 #include "model/project/ProjectDocument.h"
 #include "model/project/TProjectHandler.h"
+#include "platform/dialogs/FileDialogService.h"
+#include "platform/dialogs/MessageBoxService.h"
 #include "ui/mainwindow/TMainFormRules.h"
 #include "ui/mainwindow/TProjectActions.h"
 

@@ -4,14 +4,15 @@
 
 #include "core/cardmodels/TCardModelInfoHandler.h"
 #include "core/config/TSystemConfigHandler.h"
-#include "core/helpers/MessageBoxService.h"
 #include "core/helpers/StatusPoster.h"
 #include "core/language/TLanguageHandler.h"
 #include "core/language/TextSection.h"
 #include "core/log/TLogHandler.h"
 #include "model/grid/TGridCtrlLib.h"
 #include "model/regions/TPictureRegionInfo.h"
+#include "platform/dialogs/MessageBoxService.h"
 #include "render/office/TOfficeHandler.h"
+#include "ui/controls/FormTranslator.h"
 #include "ui/controls/TFlashBorderComboBox.h"
 #include "ui/dialogs/OutcomeRules.h"
 #include "ui/frames/TFrameMonitor.h"
@@ -167,7 +168,7 @@ bool TMainForm::FormCreate()
     mDocument->SetModified(false);
     mCopySourceNode = nullptr;
 
-    Language().TranslateForm(this);
+    FormTranslator(Language()).TranslateForm(this);
     Retranslate();
     BuildLanguageMenu();
     mMessageTitle = Language().GetFormCaption(this, QStringLiteral(u"Zelnor图文编辑软件"));
@@ -469,7 +470,7 @@ void TMainForm::ActionSelectLanguageExecute(int index)
     if (!Language().Changed())
         return;
     QtOwnTexts::Use(Language().GetLanguageCode());
-    Language().TranslateForm(this);
+    FormTranslator(Language()).TranslateForm(this);
     Retranslate();
     // The option frames (and the shared rich-text editor) translate themselves on the
     // application's language-change event.

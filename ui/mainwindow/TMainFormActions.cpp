@@ -5,8 +5,8 @@
 
 #include "core/config/TSystemConfigHandler.h"
 #include "core/language/TLanguageHandler.h"
-#include "core/helpers/MessageBoxService.h"
 #include "model/project/TProjectHandler.h"
+#include "platform/dialogs/MessageBoxService.h"
 #include "ui/dialogs/screen/TdlgMonitorSetting.h"
 #include "ui/frames/TFrameMonitor.h"
 #include "ui/mainwindow/TMainCommandTable.h"

@@ -3,10 +3,10 @@
 // flash-border group, the page label and the card model's limits on adding.
 #include "ui/mainwindow/TMainForm.h"
 
-#include "core/helpers/MessageBoxService.h"
 #include "core/language/TLanguageHandler.h"
 #include "model/regions/RegionKinds.h"
 #include "model/regions/TRegionInfo.h"
+#include "platform/dialogs/MessageBoxService.h"
 #include "ui/controls/TEasySpinEdit.h"
 #include "ui/controls/TFlashBorderComboBox.h"
 #include "ui/mainwindow/RegionKindsUi.h"

@@ -5,11 +5,11 @@
 
 #include "core/cardmodels/TCardModelInfoHandler.h"
 #include "core/config/TSystemConfigHandler.h"
-#include "core/helpers/FileDialogService.h"
-#include "core/helpers/MessageBoxService.h"
 #include "core/language/TLanguageHandler.h"
 #include "model/project/TProjectHandler.h"
 #include "model/regions/TRegionInfo.h"
+#include "platform/dialogs/FileDialogService.h"
+#include "platform/dialogs/MessageBoxService.h"
 #include "ui/frames/TFrameMonitor.h"
 #include "ui/frames/TFrameOptionDynamicBackground.h"
 #include "ui/frames/TFrameOptionProgram.h"

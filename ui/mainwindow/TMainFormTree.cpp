@@ -6,7 +6,6 @@
 
 #include "core/cardmodels/TCardModelInfoHandler.h"
 #include "core/config/TSystemConfigHandler.h"
-#include "core/helpers/MessageBoxService.h"
 #include "core/language/TLanguageHandler.h"
 #include "core/language/TextSection.h"
 #include "core/log/TLogHandler.h"
@@ -14,6 +13,7 @@
 #include "model/regions/RegionKinds.h"
 #include "model/regions/TRegionBaseInfo.h"
 #include "model/regions/TRegionInfo.h"
+#include "platform/dialogs/MessageBoxService.h"
 #include "ui/dialogs/screen/TdlgMonitorSetting.h"
 #include "ui/frames/TFrameMonitor.h"
 #include "ui/frames/TFrameOptionDynamicBackground.h"

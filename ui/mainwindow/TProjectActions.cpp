@@ -1,9 +1,9 @@
 #include "ui/mainwindow/TProjectActions.h"
 
 #include "core/config/TSystemConfigHandler.h"
-#include "core/helpers/FileDialogService.h"
-#include "core/helpers/MessageBoxService.h"
 #include "core/language/TLanguageHandler.h"
+#include "platform/dialogs/FileDialogService.h"
+#include "platform/dialogs/MessageBoxService.h"
 
 #include <QDir>
 #include <QFileInfo>

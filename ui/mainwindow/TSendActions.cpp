@@ -1,12 +1,12 @@
 #include "ui/mainwindow/TSendActions.h"
 
-#include "core/helpers/MessageBoxService.h"
 #include "core/language/TLanguageHandler.h"
 #include "core/language/TextSection.h"
 #include "model/project/TLedFactory.h"
 #include "model/regions/TPictureRegionInfo.h"
 #include "model/regions/TRegionInfo.h"
 #include "model/regions/TTextRegionInfo.h"
+#include "platform/dialogs/MessageBoxService.h"
 #include "platform/rtf/RtfReader.h"
 #include "ui/controls/RichViewIsEmpty.h"
 

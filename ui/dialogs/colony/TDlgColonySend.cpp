@@ -6,7 +6,7 @@
 #include "comm/frames/TProtocolResult.h"
 #include "core/colony/ColonyClientInfo.h"
 #include "core/config/TSystemConfigHandler.h"
-#include "core/helpers/MessageBoxService.h"
+#include "platform/dialogs/MessageBoxService.h"
 #include "core/language/TextSection.h"
 #include "ui/dialogs/colony/ColonyCommand.h"
 

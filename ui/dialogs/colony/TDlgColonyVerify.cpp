@@ -4,7 +4,7 @@
 #include "comm/frames/TProtocolResult.h"
 #include "core/colony/ColonyClientInfo.h"
 #include "core/config/TSystemConfigHandler.h"
-#include "core/helpers/MessageBoxService.h"
+#include "platform/dialogs/MessageBoxService.h"
 #include "ui/dialogs/colony/ColonyCommand.h"
 
 #include <QCloseEvent>

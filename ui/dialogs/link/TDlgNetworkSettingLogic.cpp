@@ -4,11 +4,11 @@
 #include "comm/frames/ProtocolHelper.h"
 #include "core/Exception.h"
 #include "core/config/TSystemConfigHandler.h"
-#include "core/helpers/MessageBoxService.h"
 #include "core/language/TLanguageHandler.h"
 #include "core/language/TextSection.h"
 #include "core/log/TLogHandler.h"
 #include "core/settings/TMonitorInfo.h"
+#include "platform/dialogs/MessageBoxService.h"
 #include "ui/dialogs/card/CardStatusCodes.h"
 #include "ui/dialogs/card/ScreenWorkingCopy.h"
 

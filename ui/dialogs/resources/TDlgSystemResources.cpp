@@ -1,7 +1,7 @@
 // The stock-picture picker.
 #include "ui/dialogs/resources/TDlgSystemResources.h"
 
-#include "core/helpers/MessageBoxService.h"
+#include "platform/dialogs/MessageBoxService.h"
 #include "core/language/TextSection.h"
 
 #include <QEvent>

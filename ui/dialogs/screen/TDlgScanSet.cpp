@@ -2,8 +2,8 @@
 #include "ui/dialogs/screen/TDlgScanSet.h"
 
 #include "core/config/TSystemConfigHandler.h"
-#include "core/helpers/MessageBoxService.h"
 #include "core/language/TLanguageHandler.h"
+#include "platform/dialogs/MessageBoxService.h"
 
 #include <QCheckBox>
 #include <QComboBox>

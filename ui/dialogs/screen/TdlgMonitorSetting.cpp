@@ -2,8 +2,8 @@
 #include "ui/dialogs/screen/TdlgMonitorSetting.h"
 
 #include "core/config/TSystemConfigHandler.h"
-#include "core/helpers/MessageBoxService.h"
 #include "core/language/TLanguageHandler.h"
+#include "platform/dialogs/MessageBoxService.h"
 #include "platform/rtf/RtfReader.h"
 #include "render/richtext/TEasyOleRichEdit.h"
 #include "ui/controls/TEasySpinEdit.h"

@@ -6,6 +6,7 @@
 #include "core/language/TLanguageHandler.h"
 #include "core/language/TextSection.h"
 #include "model/project/TLedFactory.h"
+#include "ui/controls/FormTranslator.h"
 #include "ui/dialogs/send/TSendDataThread.h"
 
 #include <QCloseEvent>
@@ -122,7 +123,7 @@ const ScreenSendJob::Outcome* TDlgSend::Outcome() const
 void TDlgSend::Retranslate()
 {
     const TLanguageHandler& language = TLanguageHandler::Current();
-    language.TranslateForm(this);
+    FormTranslator(language).TranslateForm(this);
     QString caption = language.GetText(QStringLiteral("TDlgSend"), QStringLiteral("Caption"),
                                        QStringLiteral("数据发送"));
     if (mScreen)

@@ -4,13 +4,13 @@
 #include "core/Exception.h"
 #include "core/config/TSystemConfigHandler.h"
 #include "core/helpers/CommonFunctions.h"
-#include "core/helpers/MessageBoxService.h"
 #include "core/helpers/NowSource.h"
 #include "core/language/TLanguageHandler.h"
 #include "model/project/TLedFactory.h"
+#include "platform/dialogs/MessageBoxService.h"
 #include "ui/controls/TEasySpinEdit.h"
-#include "ui/dialogs/card/CardStatusCodes.h"
 #include "ui/dialogs/OutcomeRules.h"
+#include "ui/dialogs/card/CardStatusCodes.h"
 #include "ui/dialogs/send/TMakeDataThread.h"
 
 #include <QCheckBox>

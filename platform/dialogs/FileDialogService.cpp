@@ -1,5 +1,5 @@
 // The file dialogs and the service that shows them.
-#include "core/helpers/FileDialogService.h"
+#include "platform/dialogs/FileDialogService.h"
 
 #include <QFileDialog>
 
@@ -17,20 +17,17 @@ public:
             options |= QFileDialog::DontConfirmOverwrite;
         switch (request.kind) {
         case Kind::OpenFile:
-            return Single(QFileDialog::getOpenFileName(request.owner, request.caption,
-                                                       request.path, request.filter, nullptr,
-                                                       options));
+            return Single(QFileDialog::getOpenFileName(request.owner, request.caption, request.path,
+                                                       request.filter, nullptr, options));
         case Kind::OpenFiles:
             return QFileDialog::getOpenFileNames(request.owner, request.caption, request.path,
                                                  request.filter, nullptr, options);
         case Kind::SaveFile:
-            return Single(QFileDialog::getSaveFileName(request.owner, request.caption,
-                                                       request.path, request.filter, nullptr,
-                                                       options));
+            return Single(QFileDialog::getSaveFileName(request.owner, request.caption, request.path,
+                                                       request.filter, nullptr, options));
         case Kind::Folder:
             return Single(QFileDialog::getExistingDirectory(
-                request.owner, request.caption, request.path,
-                options | QFileDialog::ShowDirsOnly));
+                request.owner, request.caption, request.path, options | QFileDialog::ShowDirsOnly));
         }
         return {};
     }
@@ -84,8 +81,8 @@ FileDialogService* FileDialogService::Install(FileDialogService* service)
 QString GetOpenFileName(QWidget* owner, const QString& caption, const QString& folder,
                         const QString& filter)
 {
-    return First(ShowDialog(owner, FileDialogService::Kind::OpenFile, caption, folder, filter,
-                            true));
+    return First(
+        ShowDialog(owner, FileDialogService::Kind::OpenFile, caption, folder, filter, true));
 }
 
 QStringList GetOpenFileNames(QWidget* owner, const QString& caption, const QString& folder,

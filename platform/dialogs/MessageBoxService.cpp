@@ -1,5 +1,5 @@
 // The message boxes and the service that shows them.
-#include "core/helpers/MessageBoxService.h"
+#include "platform/dialogs/MessageBoxService.h"
 
 #include <atomic>
 
