@@ -37,16 +37,23 @@ const TitleFont& SystemTitleFont()
     return font;
 }
 
-QMutex& ReporterLock()
+// A function the program installs and any thread may call, kept under its own lock.
+template <typename Function> struct Hook
 {
-    static QMutex lock;
-    return lock;
+    QMutex Lock;
+    Function Call;
+};
+
+Hook<TLanguageHandler::WarningReporter>& Reporter()
+{
+    static Hook<TLanguageHandler::WarningReporter> hook;
+    return hook;
 }
 
-TLanguageHandler::WarningReporter& Reporter()
+Hook<TLanguageHandler::LookupObserver>& Observer()
 {
-    static TLanguageHandler::WarningReporter reporter;
-    return reporter;
+    static Hook<TLanguageHandler::LookupObserver> hook;
+    return hook;
 }
 
 TLanguageHandler*& ProgramHandler()
@@ -257,8 +264,8 @@ void TLanguageHandler::Load(const QString& fileName)
     TLogHandler::Log(QStringLiteral("Language file %1: %2").arg(fileName, error));
     WarningReporter reporter;
     {
-        const QMutexLocker locker(&ReporterLock());
-        reporter = Reporter();
+        const QMutexLocker locker(&Reporter().Lock);
+        reporter = Reporter().Call;
     }
     if (reporter)
         reporter(mOwner.data(), error, QFileInfo(fileName).fileName());
@@ -296,38 +303,26 @@ QDomElement TLanguageHandler::FindNodeLocked(const QString& section, const QStri
     return element;
 }
 
-namespace {
-QMutex& ObserverLock()
-{
-    static QMutex lock;
-    return lock;
-}
-TLanguageHandler::LookupObserver& Observer()
-{
-    static TLanguageHandler::LookupObserver observer;
-    return observer;
-}
-} // namespace
-
 void TLanguageHandler::SetWarningReporter(WarningReporter reporter)
 {
-    const QMutexLocker locker(&ReporterLock());
-    Reporter() = std::move(reporter);
+    const QMutexLocker locker(&Reporter().Lock);
+    Reporter().Call = std::move(reporter);
 }
 
 void TLanguageHandler::SetLookupObserver(LookupObserver observer)
 {
-    const QMutexLocker locker(&ObserverLock());
-    Observer() = std::move(observer);
+    const QMutexLocker locker(&Observer().Lock);
+    Observer().Call = std::move(observer);
 }
 
 QString TLanguageHandler::ReadValue(const QString& section, const QString& keyPath,
                                     const QString& defaultValue) const
 {
     {
-        const QMutexLocker observing(&ObserverLock());
-        if (Observer())
-            Observer()(section, keyPath, defaultValue);
+        Hook<LookupObserver>& observer = Observer();
+        const QMutexLocker observing(&observer.Lock);
+        if (observer.Call)
+            observer.Call(section, keyPath, defaultValue);
     }
     const QMutexLocker locker(&mLock);
     if (!mActive || !mDocument.documentElement().hasChildNodes())
