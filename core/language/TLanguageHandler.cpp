@@ -254,6 +254,7 @@ void TLanguageHandler::Load(const QString& fileName)
         if (ok) {
             const QMutexLocker locker(&mLock);
             mDocument = parsed;
+            mFound.clear();
             mActive = true;
             return;
         }
@@ -276,6 +277,7 @@ void TLanguageHandler::Deactivate()
     const QMutexLocker locker(&mLock);
     mActive = false;
     mDocument.clear();
+    mFound.clear();
 }
 
 QString TLanguageHandler::GetLanguageCode() const
@@ -293,13 +295,22 @@ QDomElement TLanguageHandler::FindNodeLocked(const QString& section, const QStri
 {
     if (!mActive || section.isEmpty() || keyPath.isEmpty())
         return QDomElement();
+    // A section's elements are searched one by one, and an open asks for the same few texts
+    // thousands of times (a default font for every clock): each path is searched once.
+    const QString key = section + QChar(0x1F) + keyPath;
+    const auto found = mFound.constFind(key);
+    if (found != mFound.constEnd())
+        return *found;
     QDomElement element = mDocument.documentElement().firstChildElement(section);
     for (const QString& part : keyPath.split(QLatin1Char('.'))) {
         // An empty name would match any element.
-        if (element.isNull() || part.isEmpty())
-            return QDomElement();
+        if (element.isNull() || part.isEmpty()) {
+            element = QDomElement();
+            break;
+        }
         element = element.firstChildElement(part);
     }
+    mFound.insert(key, element);
     return element;
 }
 

@@ -5,6 +5,7 @@
 
 #include <QDomDocument>
 #include <QDomElement>
+#include <QHash>
 #include <QMutex>
 #include <QPointer>
 #include <QString>
@@ -129,6 +130,9 @@ private:
     // thread may switch the language: the document is read and replaced under this lock.
     mutable QMutex mLock;
     QDomDocument mDocument;
+    // The elements found by section and key path (null where there is none), for the
+    // document loaded.
+    mutable QHash<QString, QDomElement> mFound;
     bool mActive = false;
     int mSystemLanguageId = 0;
     QStringList mLanguageNames;

@@ -219,9 +219,17 @@ TEST_F(TLanguageHandlerTest, SwitchingLoadsTheEntryAndKeepsTheChoice)
     EXPECT_EQ(handler.CurrentIndex(), 2);
     EXPECT_EQ(handler.GetLanguageCode(), QStringLiteral("en"));
 
+    const auto caption = [&] {
+        return handler.GetText(QStringLiteral("TMainForm"), QStringLiteral("Caption"), {});
+    };
+    EXPECT_EQ(caption(), QStringLiteral("en.xml"));
+    EXPECT_EQ(caption(), QStringLiteral("en.xml"));
     handler.SetLanguageIndex(1);
     EXPECT_TRUE(handler.Changed());
     EXPECT_EQ(handler.GetLanguageCode(), QStringLiteral("zh-CN"));
+    // Each lookup answers from the file now loaded, however often it was asked before.
+    EXPECT_EQ(caption(), QStringLiteral("zh-CN.xml"));
+    EXPECT_EQ(caption(), QStringLiteral("zh-CN.xml"));
     const QString ini = Languages() + QStringLiteral("Languages.ini");
     EXPECT_EQ(TIniFile(ini).ReadInteger(QStringLiteral("Selected"), QStringLiteral("Index"), -1), 1);
     // The other lines of the file stay.
