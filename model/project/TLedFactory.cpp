@@ -6,6 +6,7 @@
 #include "core/database/Tdm.h"
 #include "core/language/TLanguageHandler.h"
 #include "core/types/TLedRect.h"
+#include "model/regions/PreviewControlDeferral.h"
 #include "model/regions/RegionKinds.h"
 #include "model/regions/TPictureRegionInfo.h"
 
@@ -129,6 +130,8 @@ void TLedFactory::LoadFrom(int screenId)
             while (query.Next())
                 ids.push_back(query.Int(QStringLiteral("ID")));
         }
+        // A program read is hidden until it is shown: its canvas control is made only then.
+        const PreviewControlDeferral deferred;
         for (int id : ids) {
             std::unique_ptr<TProgramInfo> program = NewProgram();
             program->LoadFrom(id);

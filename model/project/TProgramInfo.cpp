@@ -9,6 +9,7 @@
 #include "core/database/ScratchDatabase.h"
 #include "core/database/Tdm.h"
 #include "model/project/RegionFactory.h"
+#include "model/regions/PreviewControlDeferral.h"
 
 #include <QScopeGuard>
 
@@ -268,6 +269,8 @@ void TProgramInfo::LoadFrom(int programId)
             filter = mScreen->Settings().ApplyColorFilter();
         mLoadingFilter = filter ? &*filter : nullptr;
         const auto done = qScopeGuard([this] { mLoadingFilter = nullptr; });
+        // A region read is hidden until its program is shown: its control is made only then.
+        const PreviewControlDeferral deferred;
         for (const Row& row : rows) {
             std::unique_ptr<TRegionInfo> region =
                 RegionFactory::Create(row.type, mPreviewMaker ? mPreviewMaker() : nullptr,

@@ -1,105 +1,345 @@
-// The region's preview interface over the preview control.
+// The region's preview interface over the preview control, made when first shown.
 #include "model/regions/TRegionImagePreview.h"
 
+#include "model/regions/PreviewControlDeferral.h"
 #include "render/preview/AnimatorImagePlayer.h"
+
+#include <QVariant>
+
+#include <algorithm>
+#include <atomic>
+#include <limits>
+
+namespace {
+
+// The smallest side of a control without a border, in LEDs.
+constexpr int kMinimumLedSize = 8;
+// The control's place among its canvas's controls, kept on the control.
+const char* const kStackOrder = "dorvessaStackOrder";
+
+std::atomic<qint64> gRaised{0};
+std::atomic<qint64> gLowered{0};
+
+qint64 Raised()
+{
+    return ++gRaised;
+}
+
+qint64 Lowered()
+{
+    return std::numeric_limits<qint64>::min() / 2 - ++gLowered;
+}
+
+} // namespace
 
 TRegionImagePreview::TRegionImagePreview(QWidget* parent, RegionPlayerFactory regionPlayers,
                                          TRegionImage::PlayerFactory sidePlayers)
-    // The canvas holds the bitmaps of the screen it shows, not of every screen of the project.
-    : mParent(parent),
-      mControl(new TRegionImage(parent, sidePlayers, TRegionImage::Bitmaps::OnDemand)),
-      mRegionPlayers(std::move(regionPlayers)), mSidePlayers(std::move(sidePlayers))
+    : mParent(parent), mRegionPlayers(std::move(regionPlayers)),
+      mSidePlayers(std::move(sidePlayers)), mStackOrder(Raised())
 {
     if (!mRegionPlayers)
         mRegionPlayers = [](int frameDelay, int stayTime) -> std::unique_ptr<IRegionPlayer> {
             return std::make_unique<AnimatorImagePlayer>(frameDelay, stayTime);
         };
-    QObject::connect(mControl, &TRegionImage::OnResize, [this] {
-        if (mEvents.Resized)
-            mEvents.Resized();
-    });
-    QObject::connect(mControl, &TRegionImage::OnSelect, [this] {
-        if (mEvents.Selected)
-            mEvents.Selected();
-    });
-    QObject::connect(mControl, &TRegionImage::OnMoved, [this] {
-        if (mEvents.Moved)
-            mEvents.Moved();
-    });
-    QObject::connect(mControl, &TRegionImage::OnDblClick, [this] {
-        if (mEvents.DblClick)
-            mEvents.DblClick();
-    });
-    QObject::connect(mControl, &TRegionImage::OnBitmapsMade, [this] {
-        if (mEvents.BitmapsMade)
-            mEvents.BitmapsMade();
-    });
 }
 
 TRegionImagePreview::~TRegionImagePreview()
 {
+    PreviewControlDeferral::Withdraw(this);
     mEvents = {};
-    delete mControl;
+    mFrameSink = nullptr;
+    delete mControl.data();
 }
+
+// --- The control
+
+TRegionImage* TRegionImagePreview::Control()
+{
+    if (!mControl)
+        MakeControl();
+    return mControl;
+}
+
+void TRegionImagePreview::MakeControl()
+{
+    if (!mParent)
+        return;
+    // The control takes the held state before it is wired, so taking it reports nothing.
+    // The canvas holds the bitmaps of the screen it shows, not of every screen of the project.
+    auto* control = new TRegionImage(mParent, mSidePlayers, TRegionImage::Bitmaps::OnDemand);
+    control->SetResizeEventEnabled(false);
+    control->SetBorderSpeed(mHeld.BorderSpeed);
+    control->SetBorderDirection(mHeld.BorderDirection);
+    control->SetZoom(mHeld.Zoom);
+    control->SetLimitRect(mHeld.LedLimit);
+    if (!mHeld.BorderStrip.isNull())
+        control->SetFlashBorderBitmap(mHeld.BorderStrip);
+    control->SetFlashBorderVisible(mHeld.BorderVisible);
+    // The size limits and the rectangle as they stand, whatever the steps above made of them.
+    // The rectangle is never smaller than the minimum but may be larger than the maximum (a
+    // maximum set while a larger minimum held it): it is pinned as the minimum while the
+    // maximum is set, then the minimum is set.
+    control->setMinimumSize(0, 0);
+    control->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    control->setGeometry(mHeld.Rect);
+    control->setMinimumSize(mHeld.Rect.size());
+    control->setMaximumSize(mHeld.MaximumSize);
+    control->setMinimumSize(mHeld.MinimumSize);
+    control->SetSelected(mHeld.Selected);
+    control->SetResizeEventEnabled(mHeld.ResizeEvents);
+    mHeld.BorderStrip = QImage();
+    mControl = control;
+    mFrameSink = control;
+    Restack(mStackOrder);
+
+    QObject::connect(control, &TRegionImage::OnResize, [this] { Report(mEvents.Resized); });
+    QObject::connect(control, &TRegionImage::OnSelect, [this] {
+        // A press selects and raises the control itself.
+        if (!mHeld.Selected) {
+            mHeld.Selected = true;
+            Restack(Raised());
+        }
+        Report(mEvents.Selected);
+    });
+    QObject::connect(control, &TRegionImage::OnMoved, [this] { Report(mEvents.Moved); });
+    QObject::connect(control, &TRegionImage::OnDblClick, [this] { Report(mEvents.DblClick); });
+    QObject::connect(control, &TRegionImage::OnBitmapsMade,
+                     [this] { Report(mEvents.BitmapsMade); });
+}
+
+void TRegionImagePreview::ShowControl()
+{
+    if (mShown && Control())
+        mControl->setVisible(true);
+}
+
+void TRegionImagePreview::Restack(qint64 order)
+{
+    mStackOrder = order;
+    if (!mControl || !mParent)
+        return;
+    mControl->setProperty(kStackOrder, order);
+    // Below the lowest control that is higher (at the very bottom when no control is lower);
+    // on top when none is higher. The canvas's children lie in their stacking order, bottom
+    // first.
+    bool lowerSeen = false;
+    for (QObject* child : mParent->children()) {
+        auto* sibling = qobject_cast<TRegionImage*>(child);
+        if (!sibling || sibling == mControl)
+            continue;
+        const QVariant other = sibling->property(kStackOrder);
+        if (!other.isValid())
+            continue;
+        if (other.toLongLong() < order) {
+            lowerSeen = true;
+        } else {
+            if (lowerSeen)
+                mControl->stackUnder(sibling);
+            else
+                mControl->lower();
+            return;
+        }
+    }
+    mControl->raise();
+}
+
+void TRegionImagePreview::Lower()
+{
+    Restack(Lowered());
+}
+
+void TRegionImagePreview::Report(const std::function<void()>& event) const
+{
+    if (event)
+        event();
+}
+
+// --- The held state, by the control's rules (TRegionImage) and its widget's size limits
+
+void TRegionImagePreview::HoldSize(QSize size)
+{
+    mHeld.Rect.setSize(size.boundedTo(mHeld.MaximumSize).expandedTo(mHeld.MinimumSize));
+}
+
+void TRegionImagePreview::HoldMinimumSize(int width, int height)
+{
+    width = std::clamp(width, 0, QWIDGETSIZE_MAX);
+    height = std::clamp(height, 0, QWIDGETSIZE_MAX);
+    if (mHeld.MinimumSize == QSize(width, height))
+        return;
+    mHeld.MinimumSize = QSize(width, height);
+    // A widget grows at once to a larger minimum.
+    if (width > mHeld.Rect.width() || height > mHeld.Rect.height())
+        HoldSize(QSize(std::max(width, mHeld.Rect.width()), std::max(height, mHeld.Rect.height())));
+}
+
+void TRegionImagePreview::HoldMaximumSize(int width, int height)
+{
+    width = std::clamp(width, 0, QWIDGETSIZE_MAX);
+    height = std::clamp(height, 0, QWIDGETSIZE_MAX);
+    if (mHeld.MaximumSize == QSize(width, height))
+        return;
+    mHeld.MaximumSize = QSize(width, height);
+    // ... and shrinks at once to a smaller maximum.
+    if (width < mHeld.Rect.width() || height < mHeld.Rect.height())
+        HoldSize(QSize(std::min(width, mHeld.Rect.width()), std::min(height, mHeld.Rect.height())));
+}
+
+void TRegionImagePreview::SizeLimits()
+{
+    const int z = mHeld.Zoom;
+    if (mHeld.BorderVisible) {
+        const int minimum = std::max(1, 2 * mHeld.BorderStrip.height() * z);
+        HoldMinimumSize(minimum, minimum);
+    } else {
+        HoldMinimumSize(kMinimumLedSize * z, kMinimumLedSize * z);
+    }
+}
+
+void TRegionImagePreview::UpdateLimits()
+{
+    const qint64 z = mHeld.Zoom;
+    HoldMaximumSize(int(std::clamp<qint64>(mHeld.LedLimit.width() * z, 1, QWIDGETSIZE_MAX)),
+                    int(std::clamp<qint64>(mHeld.LedLimit.height() * z, 1, QWIDGETSIZE_MAX)));
+}
+
+void TRegionImagePreview::ApplyGeometry(const QRect& rect)
+{
+    const QSize before = mHeld.Rect.size();
+    mHeld.Rect.moveTopLeft(rect.topLeft());
+    HoldSize(rect.size());
+    if (mHeld.Rect.size() != before) {
+        SizeLimits();
+        if (mHeld.ResizeEvents)
+            Report(mEvents.Resized);
+    }
+}
+
+// --- The interface
 
 QRect TRegionImagePreview::Geometry() const
 {
-    return mControl->geometry();
+    return mControl ? mControl->geometry() : mHeld.Rect;
 }
 
 void TRegionImagePreview::SetGeometry(const QRect& rect)
 {
-    mControl->SetBoundsRect(rect);
+    if (mControl)
+        mControl->SetBoundsRect(rect);
+    else
+        ApplyGeometry(rect);
 }
 
 void TRegionImagePreview::SetLeft(int left)
 {
-    mControl->SetControlLeft(left);
+    if (mControl)
+        mControl->SetControlLeft(left);
+    else
+        ApplyGeometry(QRect(QPoint(left, mHeld.Rect.y()), mHeld.Rect.size()));
 }
 
 void TRegionImagePreview::SetTop(int top)
 {
-    mControl->SetControlTop(top);
+    if (mControl)
+        mControl->SetControlTop(top);
+    else
+        ApplyGeometry(QRect(QPoint(mHeld.Rect.x(), top), mHeld.Rect.size()));
 }
 
 void TRegionImagePreview::SetWidth(int width)
 {
-    mControl->SetControlWidth(width);
+    if (mControl)
+        mControl->SetControlWidth(width);
+    else
+        ApplyGeometry(QRect(mHeld.Rect.topLeft(), QSize(width, mHeld.Rect.height())));
 }
 
 void TRegionImagePreview::SetHeight(int height)
 {
-    mControl->SetControlHeight(height);
+    if (mControl)
+        mControl->SetControlHeight(height);
+    else
+        ApplyGeometry(QRect(mHeld.Rect.topLeft(), QSize(mHeld.Rect.width(), height)));
 }
 
 void TRegionImagePreview::SetMinimumSize(int width, int height)
 {
-    mControl->setMinimumSize(width, height);
+    if (mControl)
+        mControl->setMinimumSize(width, height);
+    else
+        HoldMinimumSize(width, height);
 }
 
 void TRegionImagePreview::SetMaximumSize(int width, int height)
 {
-    mControl->setMaximumSize(std::max(1, width), std::max(1, height));
+    width = std::max(1, width);
+    height = std::max(1, height);
+    if (mControl)
+        mControl->setMaximumSize(width, height);
+    else
+        HoldMaximumSize(width, height);
 }
 
 void TRegionImagePreview::SetLimitRect(const QRect& ledRect)
 {
-    mControl->SetLimitRect(ledRect);
+    if (mControl) {
+        mControl->SetLimitRect(ledRect);
+        return;
+    }
+    mHeld.LedLimit = ledRect;
+    UpdateLimits();
+    const qint64 z = mHeld.Zoom;
+    const QRect limit(QPoint(int(ledRect.left() * z), int(ledRect.top() * z)),
+                      QPoint(int((qint64(ledRect.right()) + 1) * z - 1),
+                             int((qint64(ledRect.bottom()) + 1) * z - 1)));
+    QRect r(mHeld.Rect.topLeft(), mHeld.Rect.size().boundedTo(mHeld.MaximumSize));
+    if (r.left() < limit.left())
+        r.moveLeft(limit.left());
+    if (r.top() < limit.top())
+        r.moveTop(limit.top());
+    if (r.right() > limit.right())
+        r.moveLeft(limit.right() - r.width() + 1);
+    if (r.bottom() > limit.bottom())
+        r.moveTop(limit.bottom() - r.height() + 1);
+    ApplyGeometry(r);
+    Report(mEvents.Moved);
 }
 
 void TRegionImagePreview::SetZoom(int zoom)
 {
-    mControl->SetZoom(zoom);
+    if (mControl) {
+        mControl->SetZoom(zoom);
+        return;
+    }
+    if (zoom == mHeld.Zoom || zoom < 1)
+        return;
+    const int old = mHeld.Zoom;
+    const bool resizeEvents = std::exchange(mHeld.ResizeEvents, false);
+    const auto scale = [&](int value) { return int(qint64(value / old) * zoom); };
+    // The rectangle is taken before the new limits, as the control takes it.
+    const QRect before = mHeld.Rect;
+    mHeld.Zoom = zoom;
+    UpdateLimits();
+    ApplyGeometry(
+        QRect(scale(before.x()), scale(before.y()), scale(before.width()), scale(before.height())));
+    mHeld.ResizeEvents = resizeEvents;
+    SizeLimits();
 }
 
 bool TRegionImagePreview::Selected() const
 {
-    return mControl->Selected();
+    return mControl ? mControl->Selected() : mHeld.Selected;
 }
 
 void TRegionImagePreview::SetSelected(bool selected)
 {
-    mControl->SetSelected(selected);
+    if (selected == Selected())
+        return;
+    mHeld.Selected = selected;
+    if (mControl)
+        mControl->SetSelected(selected); // raises it when selected
+    if (selected)
+        Restack(Raised());
 }
 
 bool TRegionImagePreview::IsShown() const
@@ -110,52 +350,97 @@ bool TRegionImagePreview::IsShown() const
 void TRegionImagePreview::SetShown(bool shown)
 {
     mShown = shown;
-    mControl->setVisible(shown);
+    if (mControl) {
+        mControl->setVisible(shown);
+        return;
+    }
+    if (!shown)
+        PreviewControlDeferral::Withdraw(this);
+    else if (PreviewControlDeferral::Active())
+        PreviewControlDeferral::Add(this, [this] { ShowControl(); });
+    else
+        ShowControl();
 }
 
 void TRegionImagePreview::SetPlaying(bool playing)
 {
-    mControl->SetPlaying(playing);
+    // A preview plays on the control: only a shown program plays.
+    if (playing)
+        Control();
+    if (mControl)
+        mControl->SetPlaying(playing);
 }
 
 void TRegionImagePreview::SetFlashBorderVisible(bool visible)
 {
-    mControl->SetFlashBorderVisible(visible);
+    if (mControl) {
+        mControl->SetFlashBorderVisible(visible);
+        return;
+    }
+    if (visible == mHeld.BorderVisible)
+        return;
+    mHeld.BorderVisible = visible;
+    SizeLimits();
+    if (mHeld.ResizeEvents)
+        Report(mEvents.Resized);
 }
 
 void TRegionImagePreview::SetFlashBorderBitmap(const QImage& strip)
 {
-    mControl->SetFlashBorderBitmap(strip);
+    if (mControl) {
+        mControl->SetFlashBorderBitmap(strip);
+        return;
+    }
+    mHeld.BorderStrip = strip;
+    SizeLimits();
+    if (mHeld.ResizeEvents)
+        Report(mEvents.Resized);
 }
 
 void TRegionImagePreview::SetBorderSpeed(int speed)
 {
-    mControl->SetBorderSpeed(speed);
+    mHeld.BorderSpeed = speed;
+    if (mControl)
+        mControl->SetBorderSpeed(speed);
 }
 
 void TRegionImagePreview::SetBorderMode(int direction)
 {
-    mControl->SetBorderDirection(direction);
+    mHeld.BorderDirection = direction;
+    if (mControl)
+        mControl->SetBorderDirection(direction);
 }
 
 void TRegionImagePreview::UpdateBitmapSizes()
 {
-    mControl->UpdateBitmapSizes();
+    if (mControl)
+        mControl->UpdateBitmapSizes();
+    else
+        SizeLimits();
 }
 
 QImage& TRegionImagePreview::ContentBitmap()
 {
+    // Without a control there are no bitmaps: drawing is skipped until the control makes them.
+    if (!mControl) {
+        mNoBitmap = QImage();
+        return mNoBitmap;
+    }
     return mControl->ContentBitmap();
 }
 
 void TRegionImagePreview::Repaint()
 {
-    mControl->PaintContent(nullptr);
+    if (mControl)
+        mControl->PaintContent(nullptr);
 }
 
 void TRegionImagePreview::ShowFrame(const QImage& frame)
 {
-    mControl->ShowFrame(frame);
+    // Frames come only while playing, and a playing preview has its control. This runs on the
+    // player's draw thread: the control is read through its own pointer, set once.
+    if (TRegionImage* control = mFrameSink.load())
+        control->ShowFrame(frame);
 }
 
 void TRegionImagePreview::SetEvents(Events events)
@@ -165,7 +450,9 @@ void TRegionImagePreview::SetEvents(Events events)
 
 void TRegionImagePreview::SetResizeEventEnabled(bool enabled)
 {
-    mControl->SetResizeEventEnabled(enabled);
+    mHeld.ResizeEvents = enabled;
+    if (mControl)
+        mControl->SetResizeEventEnabled(enabled);
 }
 
 std::unique_ptr<IRegionPreview> TRegionImagePreview::CreateSibling() const

@@ -99,7 +99,7 @@ void TFrameMonitor::FitProgram(TProgramInfo* program)
         program->SetSize(mLedFactory->Settings().Width(), mLedFactory->Settings().Height());
     // The canvas lies under the program's regions, whatever was made last.
     if (auto* canvas = dynamic_cast<TRegionImagePreview*>(program->Canvas()))
-        canvas->Control()->lower();
+        canvas->Lower();
 }
 
 void TFrameMonitor::HookBorder(TProgramInfo* program)

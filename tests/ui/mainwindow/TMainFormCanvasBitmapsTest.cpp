@@ -108,6 +108,30 @@ QStringList ProgramsHoldingBitmaps(TMainForm& form)
     return holding;
 }
 
+// Which programs' controls have been made, as "s.p"; a program whose regions and canvas
+// disagree shows as "s.p?". Asks no preview for its control, so it makes none.
+QStringList ProgramsWithControls(TMainForm& form)
+{
+    QStringList made;
+    for (int s = 0; s < form.Screens().Count(); ++s)
+        for (int p = 0; p < form.Screens()[s]->Programs().Count(); ++p) {
+            const TProgramInfo& program = *form.Screens()[s]->Programs()[p];
+            std::vector<IRegionPreview*> previews{program.Canvas()};
+            for (const TRegionInfo* region : program.Regions())
+                previews.push_back(region->Preview());
+            int withControl = 0;
+            for (IRegionPreview* preview : previews) {
+                auto* image = dynamic_cast<TRegionImagePreview*>(preview);
+                EXPECT_NE(image, nullptr);
+                withControl += image && image->HasControl();
+            }
+            if (withControl > 0)
+                made << QStringLiteral("%1.%2%3").arg(s + 1).arg(p + 1).arg(
+                    withControl == int(previews.size()) ? QString() : QStringLiteral("?"));
+        }
+    return made;
+}
+
 QImage Canvas(TMainForm& form)
 {
     return form.Monitor()->PanelProgramMonitor()->grab().toImage().convertToFormat(
@@ -180,6 +204,33 @@ TEST_F(TMainFormCanvasBitmaps, TheStartupProjectMakesBitmapsOnlyWhereTheCanvasIs
     EXPECT_EQ(text->PageCount(), 1);
     Select(text->TreeNode());
     EXPECT_GT(text->PageCount(), 1);
+}
+
+TEST_F(TMainFormCanvasBitmaps, ControlsAreMadeForTheProgramsShownOnly)
+{
+    // The open made the controls of the program shown, not those of the five others.
+    const auto controlsOnCanvas = [&] {
+        return mForm->Monitor()->PanelProgramMonitor()->findChildren<TRegionImage*>().size();
+    };
+    EXPECT_EQ(ProgramsWithControls(*mForm), QStringList{QStringLiteral("1.1")});
+    EXPECT_EQ(controlsOnCanvas(), 4);
+
+    Select(Program(1, 1).Regions()[0]->TreeNode());
+    EXPECT_EQ(ProgramsWithControls(*mForm),
+              (QStringList{QStringLiteral("1.1"), QStringLiteral("2.2")}));
+    EXPECT_EQ(controlsOnCanvas(), 8);
+    // The program's area lies under its regions, and the region selected lies on top.
+    auto* canvas = static_cast<TRegionImagePreview*>(Program(1, 1).Canvas());
+    auto* selected = static_cast<TRegionImagePreview*>(Program(1, 1).Regions()[0]->Preview());
+    const QObjectList& stack = mForm->Monitor()->PanelProgramMonitor()->children();
+    EXPECT_EQ(stack.first(), canvas->Control());
+    EXPECT_EQ(stack.last(), selected->Control());
+    EXPECT_TRUE(selected->Control()->isVisible());
+    EXPECT_EQ(selected->Control()->geometry(), selected->Geometry());
+
+    // Leaving a program keeps its controls; going back makes none anew.
+    Select(Program(0, 0).Regions()[0]->TreeNode());
+    EXPECT_EQ(controlsOnCanvas(), 8);
 }
 
 TEST_F(TMainFormCanvasBitmaps, ALeftScreenGivesItsBitmapsBackAndShowsTheSameOnItsReturn)
