@@ -10,15 +10,11 @@
 #include "core/Exception.h"
 #include "core/cardfiles/DataStructBinaryWriter.h"
 #include "core/language/TLanguageHandler.h"
+#include "core/language/TextSection.h"
 
 #include <QList>
 
 namespace {
-
-QString Message(const QString& key, const QString& defaultText)
-{
-    return TLanguageHandler::Current().GetMessage(key, defaultText);
-}
 
 void WriteCell(IBuffer& buffer, quint8 width, quint8 height, quint8 width2, quint8 height2)
 {
@@ -108,8 +104,9 @@ void DynamicTables::Write(IBuffer& buffer, const DynamicBinaryMatrixInfo& matrix
             QStringLiteral("Comm.ElementsWithoutLoci"),
             QStringLiteral(u"动态效果的元素 %d 个与轨迹 %d 组不符。"),
             {int(matrix.Elements().size()), int(matrix.Loci().size())}));
-    CheckParallel(matrix.Icons().size(), matrix.IconWords(),
-                  Message(QStringLiteral("Comm.RecordIcon"), QStringLiteral(u"图标")));
+    CheckParallel(
+        matrix.Icons().size(), matrix.IconWords(),
+        TextSection::Messages().Text(QStringLiteral("Comm.RecordIcon"), QStringLiteral(u"图标")));
     BinaryFileBase::PatchOffset(buffer, elementTableAt);
     QList<qint64> elementOffsets;
     for (ELEMENTPARADCB element : matrix.Elements()) {
@@ -137,15 +134,16 @@ void DynamicTables::Write(IBuffer& buffer, const DynamicBinaryMatrixInfo& matrix
 
 TeleTextACFBinaryFile::TeleTextACFBinaryFile(const HyperTextMatrixInfo* matrix) : mMatrix(matrix)
 {
-    TakeSize(matrix, Message(QStringLiteral("Comm.TeleTextMatrixMissing"),
-                             QStringLiteral(u"图文二进制模型参数没有设置")));
+    TakeSize(matrix, TextSection::Messages().Text(QStringLiteral("Comm.TeleTextMatrixMissing"),
+                                                  QStringLiteral(u"图文二进制模型参数没有设置")));
 }
 
 void TeleTextACFBinaryFile::WriteBody(IBuffer& buffer)
 {
     const HyperTextMatrixInfo& m = *mMatrix;
-    CheckParallel(m.PageCount(), m.PageWords(),
-                  Message(QStringLiteral("Comm.RecordPage"), QStringLiteral(u"页面")));
+    CheckParallel(
+        m.PageCount(), m.PageWords(),
+        TextSection::Messages().Text(QStringLiteral("Comm.RecordPage"), QStringLiteral(u"页面")));
     if (m.PageCount() > 0xFFFF)
         throw Exception(TLanguageHandler::Current().GetMessageFmt(
             QStringLiteral("Comm.ContentTooManyPages"),
@@ -178,8 +176,8 @@ void TeleTextACFBinaryFile::WriteBody(IBuffer& buffer)
 
 ClockACFBinaryFile::ClockACFBinaryFile(const ClockBinaryMatrixInfo* matrix) : mMatrix(matrix)
 {
-    TakeSize(matrix, Message(QStringLiteral("Comm.ClockMatrixMissing"),
-                             QStringLiteral(u"时钟二进制模型参数没有设置")));
+    TakeSize(matrix, TextSection::Messages().Text(QStringLiteral("Comm.ClockMatrixMissing"),
+                                                  QStringLiteral(u"时钟二进制模型参数没有设置")));
 }
 
 void ClockACFBinaryFile::WriteBody(IBuffer& buffer)
@@ -225,19 +223,22 @@ void ClockACFBinaryFile::WriteBody(IBuffer& buffer)
 
 DialACFBinaryFile::DialACFBinaryFile(const DialBinaryMatrixInfo* matrix) : mMatrix(matrix)
 {
-    TakeSize(matrix, Message(QStringLiteral("Comm.DialMatrixMissing"),
-                             QStringLiteral(u"表盘二进制模型参数没有设置")));
+    TakeSize(matrix, TextSection::Messages().Text(QStringLiteral("Comm.DialMatrixMissing"),
+                                                  QStringLiteral(u"表盘二进制模型参数没有设置")));
 }
 
 void DialACFBinaryFile::WriteBody(IBuffer& buffer)
 {
     const DialBinaryMatrixInfo& m = *mMatrix;
     CheckParallel(m.HourRects().size(), m.HourWords(),
-                  Message(QStringLiteral("Comm.RecordHourHand"), QStringLiteral(u"时针")));
+                  TextSection::Messages().Text(QStringLiteral("Comm.RecordHourHand"),
+                                               QStringLiteral(u"时针")));
     CheckParallel(m.MinuteRects().size(), m.MinuteWords(),
-                  Message(QStringLiteral("Comm.RecordMinuteHand"), QStringLiteral(u"分针")));
+                  TextSection::Messages().Text(QStringLiteral("Comm.RecordMinuteHand"),
+                                               QStringLiteral(u"分针")));
     CheckParallel(m.SecondRects().size(), m.SecondWords(),
-                  Message(QStringLiteral("Comm.RecordSecondHand"), QStringLiteral(u"秒针")));
+                  TextSection::Messages().Text(QStringLiteral("Comm.RecordSecondHand"),
+                                               QStringLiteral(u"秒针")));
     buffer.PutInt16(kKind);
     DataStructBinaryWriter::WriteRect(buffer, m.Rect());
     const qint64 faceAt = WritePlaceholder(buffer);
@@ -262,8 +263,8 @@ void DialACFBinaryFile::WriteBody(IBuffer& buffer)
 
 TimingACFBinaryFile::TimingACFBinaryFile(const TimingBinaryMatrixInfo* matrix) : mMatrix(matrix)
 {
-    TakeSize(matrix, Message(QStringLiteral("Comm.TimingMatrixMissing"),
-                             QStringLiteral(u"计时二进制模型参数没有设置")));
+    TakeSize(matrix, TextSection::Messages().Text(QStringLiteral("Comm.TimingMatrixMissing"),
+                                                  QStringLiteral(u"计时二进制模型参数没有设置")));
 }
 
 void TimingACFBinaryFile::WriteBody(IBuffer& buffer)
@@ -303,8 +304,9 @@ void TimingACFBinaryFile::WriteBody(IBuffer& buffer)
 DynamicTextACFBinaryFile::DynamicTextACFBinaryFile(const DynamicBinaryMatrixInfo* matrix)
     : mMatrix(matrix)
 {
-    TakeSize(matrix, Message(QStringLiteral("Comm.DynamicTextMatrixMissing"),
-                             QStringLiteral(u"动态文字二进制模型参数没有设置")));
+    TakeSize(matrix,
+             TextSection::Messages().Text(QStringLiteral("Comm.DynamicTextMatrixMissing"),
+                                          QStringLiteral(u"动态文字二进制模型参数没有设置")));
 }
 
 void DynamicTextACFBinaryFile::WriteBody(IBuffer& buffer)
@@ -329,8 +331,8 @@ void DynamicTextACFBinaryFile::WriteBody(IBuffer& buffer)
 TempretureACFBinaryFile::TempretureACFBinaryFile(const TempretureBinaryMatrixInfo* matrix)
     : mMatrix(matrix)
 {
-    TakeSize(matrix, Message(QStringLiteral("Comm.TempretureMatrixMissing"),
-                             QStringLiteral(u"温度二进制模型参数没有设置")));
+    TakeSize(matrix, TextSection::Messages().Text(QStringLiteral("Comm.TempretureMatrixMissing"),
+                                                  QStringLiteral(u"温度二进制模型参数没有设置")));
 }
 
 void TempretureACFBinaryFile::WriteBody(IBuffer& buffer)

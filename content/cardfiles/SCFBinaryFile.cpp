@@ -8,6 +8,7 @@
 #include "core/config/TSystemConfigHandler.h"
 #include "core/settings/TMonitorInfo.h"
 #include "core/language/TLanguageHandler.h"
+#include "core/language/TextSection.h"
 
 namespace {
 
@@ -19,11 +20,6 @@ constexpr int kScreenBytesAt = 34;
 constexpr int kScreenBytesEnd = 37;
 
 // The name of a screen setting in the range errors, in the user's language.
-QString FieldName(const QString& key, const QString& defaultText)
-{
-    return TLanguageHandler::Current().GetMessage(key, defaultText);
-}
-
 quint8 ByteField(const TMonitorInfo& monitor, int value, const QString& field)
 {
     if (value < 0 || value > 0xFF)
@@ -143,17 +139,21 @@ void SCFBinaryFile::WriteBody(IBuffer& buffer)
     const TMonitorInfo& m = *mMonitor;
     // Everything is worked out before the first byte, so a refused value writes nothing.
     const quint16 width = WordField(
-        m, m.Width(), FieldName(QStringLiteral("Comm.FieldWidth"), QStringLiteral(u"宽度")));
+        m, m.Width(),
+        TextSection::Messages().Text(QStringLiteral("Comm.FieldWidth"), QStringLiteral(u"宽度")));
     const quint16 height = WordField(
-        m, m.Height(), FieldName(QStringLiteral("Comm.FieldHeight"), QStringLiteral(u"高度")));
+        m, m.Height(),
+        TextSection::Messages().Text(QStringLiteral("Comm.FieldHeight"), QStringLiteral(u"高度")));
     const int greyCode = ScreenInfo::GreyLevelsToCode(ScreenInfo::GetGreyLevels(m));
     const quint8 greyColour = quint8((greyCode << 3) | (ScreenInfo::GetColorMode(m) & 7));
     const quint8 dotFrequency =
         ByteField(m, m.GetDotFrequency(),
-                  FieldName(QStringLiteral("Comm.FieldDotFrequency"), QStringLiteral(u"点频")));
+                  TextSection::Messages().Text(QStringLiteral("Comm.FieldDotFrequency"),
+                                               QStringLiteral(u"点频")));
     const quint8 lineBlanking =
         ByteField(m, m.GetLineBlanking(),
-                  FieldName(QStringLiteral("Comm.FieldLineBlanking"), QStringLiteral(u"行消隐")));
+                  TextSection::Messages().Text(QStringLiteral("Comm.FieldLineBlanking"),
+                                               QStringLiteral(u"行消隐")));
     const QByteArray zeros(16, '\0');
 
     if (m.ScanSetIndex() >= 0 && m.ScanSet().Index >= 0) {
@@ -183,35 +183,45 @@ void SCFBinaryFile::WriteBody(IBuffer& buffer)
     const TScanSetInfo& set = m.ScanSet();
     const quint8 rowCount =
         ByteField(m, set.RowCount,
-                  FieldName(QStringLiteral("Comm.FieldScanRows"), QStringLiteral(u"扫描行数")));
+                  TextSection::Messages().Text(QStringLiteral("Comm.FieldScanRows"),
+                                               QStringLiteral(u"扫描行数")));
     const quint8 scanType =
         ByteField(m, set.ScanType,
-                  FieldName(QStringLiteral("Comm.FieldScanType"), QStringLiteral(u"扫描类型")));
+                  TextSection::Messages().Text(QStringLiteral("Comm.FieldScanType"),
+                                               QStringLiteral(u"扫描类型")));
     const quint8 windingDigit =
         ByteField(m, set.WindingDigit,
-                  FieldName(QStringLiteral("Comm.FieldWindingDigit"), QStringLiteral(u"走线位数")));
+                  TextSection::Messages().Text(QStringLiteral("Comm.FieldWindingDigit"),
+                                               QStringLiteral(u"走线位数")));
     const quint8 interlace =
         ByteField(m, m.InterlaceControl(),
-                  FieldName(QStringLiteral("Comm.FieldInterlace"), QStringLiteral(u"隔行控制")));
+                  TextSection::Messages().Text(QStringLiteral("Comm.FieldInterlace"),
+                                               QStringLiteral(u"隔行控制")));
     const quint8 decodedMode =
         ByteField(m, set.DecodedMode,
-                  FieldName(QStringLiteral("Comm.FieldDecodedMode"), QStringLiteral(u"译码方式")));
+                  TextSection::Messages().Text(QStringLiteral("Comm.FieldDecodedMode"),
+                                               QStringLiteral(u"译码方式")));
     const quint16 flags =
         WordField(m, (set.BitControl | (mIsColonyCard ? kColonyFlag : 0)) & 0xFFFF,
-                  FieldName(QStringLiteral("Comm.FieldScanControl"), QStringLiteral(u"扫描控制")));
+                  TextSection::Messages().Text(QStringLiteral("Comm.FieldScanControl"),
+                                               QStringLiteral(u"扫描控制")));
     const TNetWorkParameterInfo& network = m.CommunicationParameter().NetWork();
-    const auto ip = ParseAddress(
-        network.Ip(), FieldName(QStringLiteral("Comm.FieldIpAddress"), QStringLiteral(u"IP 地址")));
-    const auto mask =
-        ParseAddress(network.SubnetMask(), FieldName(QStringLiteral("Comm.FieldSubnetMask"),
-                                                     QStringLiteral(u"子网掩码")));
+    const auto ip = ParseAddress(network.Ip(),
+                                 TextSection::Messages().Text(QStringLiteral("Comm.FieldIpAddress"),
+                                                              QStringLiteral(u"IP 地址")));
+    const auto mask = ParseAddress(
+        network.SubnetMask(), TextSection::Messages().Text(QStringLiteral("Comm.FieldSubnetMask"),
+                                                           QStringLiteral(u"子网掩码")));
     const auto gateway = ParseAddress(
-        network.Gateway(), FieldName(QStringLiteral("Comm.FieldGateway"), QStringLiteral(u"网关")));
+        network.Gateway(),
+        TextSection::Messages().Text(QStringLiteral("Comm.FieldGateway"), QStringLiteral(u"网关")));
     const quint16 port = WordField(
-        m, network.Port(), FieldName(QStringLiteral("Comm.FieldPort"), QStringLiteral(u"端口")));
-    const quint16 index = WordField(
-        m, m.ScanSetIndex(),
-        FieldName(QStringLiteral("Comm.FieldScanSetIndex"), QStringLiteral(u"扫描方式序号")));
+        m, network.Port(),
+        TextSection::Messages().Text(QStringLiteral("Comm.FieldPort"), QStringLiteral(u"端口")));
+    const quint16 index =
+        WordField(m, m.ScanSetIndex(),
+                  TextSection::Messages().Text(QStringLiteral("Comm.FieldScanSetIndex"),
+                                               QStringLiteral(u"扫描方式序号")));
 
     buffer.PutBytes(zeros, 0, 16);
     buffer.PutInt16(width);

@@ -8,18 +8,13 @@
 #include "model/regions/TRegionFlashBorder.h"
 #include "render/makers/ClockMaker.h"
 #include "core/language/TLanguageHandler.h"
+#include "core/language/TextSection.h"
 
 #include <QPainter>
 
 #include <algorithm>
 
 namespace {
-
-// The name of a card field in the range errors, in the user's language.
-QString FieldName(const QString& key, const QString& defaultText)
-{
-    return TLanguageHandler::Current().GetMessage(key, defaultText);
-}
 
 MatrixPoint ToPoint(int x, int y)
 {
@@ -246,14 +241,16 @@ TimeOffsetBytes ClockMatrix::TimeOffsetOf(bool plus, int hours, int minutes, int
     return TimeOffsetBytes{
         quint8(plus ? 1 : 0),
         ToByteField(hours,
-                    FieldName(QStringLiteral("Comm.FieldOffsetHours"), QStringLiteral(u"时差小时")),
+                    TextSection::Messages().Text(QStringLiteral("Comm.FieldOffsetHours"),
+                                                 QStringLiteral(u"时差小时")),
                     regionName),
-        ToByteField(
-            minutes,
-            FieldName(QStringLiteral("Comm.FieldOffsetMinutes"), QStringLiteral(u"时差分钟")),
-            regionName),
+        ToByteField(minutes,
+                    TextSection::Messages().Text(QStringLiteral("Comm.FieldOffsetMinutes"),
+                                                 QStringLiteral(u"时差分钟")),
+                    regionName),
         ToByteField(seconds,
-                    FieldName(QStringLiteral("Comm.FieldOffsetSeconds"), QStringLiteral(u"时差秒")),
+                    TextSection::Messages().Text(QStringLiteral("Comm.FieldOffsetSeconds"),
+                                                 QStringLiteral(u"时差秒")),
                     regionName)};
 }
 

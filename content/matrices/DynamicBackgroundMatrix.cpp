@@ -6,17 +6,7 @@
 #include "core/color/TColorFilter.h"
 #include "model/project/TProgramInfo.h"
 #include "render/effects/dynamic/EffectsManager.h"
-#include "core/language/TLanguageHandler.h"
-
-namespace {
-
-// The name of a card field in the range errors, in the user's language.
-QString FieldName(const QString& key, const QString& defaultText)
-{
-    return TLanguageHandler::Current().GetMessage(key, defaultText);
-}
-
-} // namespace
+#include "core/language/TextSection.h"
 
 DynamicBackgroundSource DynamicBackgroundMatrix::SourceOf(const TProgramInfo& program)
 {
@@ -41,7 +31,8 @@ DynamicBackgroundMatrix::Build(const MatrixSource& source, quint8 colorMode, con
     // No rectangle, no border and no stay: the background covers the screen and plays on.
     auto result = std::make_unique<DynamicBinaryMatrixInfo>(true);
     result->SetSpeed(ToByteField(
-        program.Speed, FieldName(QStringLiteral("Comm.FieldSpeed"), QStringLiteral(u"速度")),
+        program.Speed,
+        TextSection::Messages().Text(QStringLiteral("Comm.FieldSpeed"), QStringLiteral(u"速度")),
         program.ProgramName));
 
     DynamicBackgroundParams params;

@@ -6,19 +6,9 @@
 #include "core/settings/TMonitorInfo.h"
 #include "model/regions/TFlashTextRegionInfo.h"
 #include "render/effects/dynamic/EffectsManager.h"
-#include "core/language/TLanguageHandler.h"
+#include "core/language/TextSection.h"
 
 #include <algorithm>
-
-namespace {
-
-// The name of a card field in the range errors, in the user's language.
-QString FieldName(const QString& key, const QString& defaultText)
-{
-    return TLanguageHandler::Current().GetMessage(key, defaultText);
-}
-
-} // namespace
 
 void DynamicTextMatrix::FillFromEffect(MatrixBase& matrix, const DynamicEffect& effect,
                                        DynamicBinaryMatrixInfo& result, TLedColor background,
@@ -69,9 +59,10 @@ std::unique_ptr<BinaryMatrixInfo> DynamicTextMatrix::Build(const MatrixSource& s
         return nullptr;
     const QString& name = region->RegionName;
     auto result = std::make_unique<DynamicBinaryMatrixInfo>(false);
-    result->SetSpeed(
-        ToByteField(region->Speed,
-                    FieldName(QStringLiteral("Comm.FieldSpeed"), QStringLiteral(u"速度")), name));
+    result->SetSpeed(ToByteField(
+        region->Speed,
+        TextSection::Messages().Text(QStringLiteral("Comm.FieldSpeed"), QStringLiteral(u"速度")),
+        name));
     result->SetStay(StayByte(region->Delay, name));
     SetRegionFrame(*result, region->Rect, region->Border, colorMode, name);
 

@@ -8,18 +8,9 @@
 #include "core/settings/TMonitorInfo.h"
 #include "model/resources/ResourceHelper.h"
 #include "core/language/TLanguageHandler.h"
+#include "core/language/TextSection.h"
 
 #include <algorithm>
-
-namespace {
-
-// The name of a card field in the range errors, in the user's language.
-QString FieldName(const QString& key, const QString& defaultText)
-{
-    return TLanguageHandler::Current().GetMessage(key, defaultText);
-}
-
-} // namespace
 
 MatrixBase::MatrixBase()
     : mBorderImages([](int width, int styleIndex, bool oneColorStyle) {
@@ -140,12 +131,14 @@ void MatrixBase::SetRegionFrame(BinaryMatrixInfo& result, const QRect& region,
         return qint16(value);
     };
     const RECTANGULARPARADCB rect = RECTANGULARPARADCB::Create(
-        field(region.x(), FieldName(QStringLiteral("Comm.FieldLeft"), QStringLiteral(u"横坐标"))),
-        field(region.y(), FieldName(QStringLiteral("Comm.FieldTop"), QStringLiteral(u"纵坐标"))),
-        field(region.width(),
-              FieldName(QStringLiteral("Comm.FieldWidth"), QStringLiteral(u"宽度"))),
-        field(region.height(),
-              FieldName(QStringLiteral("Comm.FieldHeight"), QStringLiteral(u"高度"))));
+        field(region.x(), TextSection::Messages().Text(QStringLiteral("Comm.FieldLeft"),
+                                                       QStringLiteral(u"横坐标"))),
+        field(region.y(), TextSection::Messages().Text(QStringLiteral("Comm.FieldTop"),
+                                                       QStringLiteral(u"纵坐标"))),
+        field(region.width(), TextSection::Messages().Text(QStringLiteral("Comm.FieldWidth"),
+                                                           QStringLiteral(u"宽度"))),
+        field(region.height(), TextSection::Messages().Text(QStringLiteral("Comm.FieldHeight"),
+                                                            QStringLiteral(u"高度"))));
     MakeBorder(border, result, colorMode, regionName);
     result.SetRect(rect);
 }
@@ -190,12 +183,13 @@ void MatrixBase::MakeBorder(const FlashBorderSettings& border, const QList<TLedB
         }
         // Refused before anything reaches the result.
         ToByteField(width,
-                    FieldName(QStringLiteral("Comm.FieldBorderWidth"), QStringLiteral(u"边框宽度")),
+                    TextSection::Messages().Text(QStringLiteral("Comm.FieldBorderWidth"),
+                                                 QStringLiteral(u"边框宽度")),
                     regionName);
-        ToByteField(
-            height,
-            FieldName(QStringLiteral("Comm.FieldBorderHeight"), QStringLiteral(u"边框高度")),
-            regionName);
+        ToByteField(height,
+                    TextSection::Messages().Text(QStringLiteral("Comm.FieldBorderHeight"),
+                                                 QStringLiteral(u"边框高度")),
+                    regionName);
         result.SetBorderWords(std::move(words));
     } else {
         result.SetBorderWords(nullptr);
@@ -204,10 +198,10 @@ void MatrixBase::MakeBorder(const FlashBorderSettings& border, const QList<TLedB
     // speed means nothing to the card, so one outside the byte is clamped rather than refused.
     quint8 speed = 0;
     if (border.Enabled) {
-        speed = ToByteField(
-            border.Speed,
-            FieldName(QStringLiteral("Comm.FieldBorderSpeed"), QStringLiteral(u"边框速度")),
-            regionName);
+        speed = ToByteField(border.Speed,
+                            TextSection::Messages().Text(QStringLiteral("Comm.FieldBorderSpeed"),
+                                                         QStringLiteral(u"边框速度")),
+                            regionName);
     } else {
         speed = quint8(std::clamp(border.Speed, 0, 255));
         if (speed != border.Speed)
@@ -240,9 +234,13 @@ quint8 MatrixBase::ToByteField(int value, const QString& field, const QString& r
 
 std::pair<quint8, quint8> MatrixBase::GlyphCellBytes(int width, int height, const QString& regionName)
 {
-    return {ToByteField(width, FieldName(QStringLiteral("Comm.FieldGlyphWidth"), QStringLiteral(u"字符宽度")),
+    return {ToByteField(width,
+                        TextSection::Messages().Text(QStringLiteral("Comm.FieldGlyphWidth"),
+                                                     QStringLiteral(u"字符宽度")),
                         regionName),
-            ToByteField(height, FieldName(QStringLiteral("Comm.FieldGlyphHeight"), QStringLiteral(u"字符高度")),
+            ToByteField(height,
+                        TextSection::Messages().Text(QStringLiteral("Comm.FieldGlyphHeight"),
+                                                     QStringLiteral(u"字符高度")),
                         regionName)};
 }
 

@@ -10,17 +10,11 @@
 #include "model/resources/ResourceHelper.h"
 #include "render/makers/ImageMaker.h"
 #include "render/office/TOfficeHandler.h"
-#include "core/language/TLanguageHandler.h"
+#include "core/language/TextSection.h"
 
 #include <QFile>
 
 namespace {
-
-// The name of a card field in the range errors, in the user's language.
-QString FieldName(const QString& key, const QString& defaultText)
-{
-    return TLanguageHandler::Current().GetMessage(key, defaultText);
-}
 
 void ReportMissing(HyperTextMatrixInfo& result, const QString& regionName, const QString& fileName)
 {
@@ -55,10 +49,14 @@ void TeleTextMatrix::AddEntry(const TPictureRegionInfo& region, const TRtfRegion
     // The entry's own display settings.
     const SHOWPARADCB own = SHOWPARADCB::Create(
         ToByteField(entry.GetEffectCode(),
-                    FieldName(QStringLiteral("Comm.FieldEffect"), QStringLiteral(u"特效")), name),
+                    TextSection::Messages().Text(QStringLiteral("Comm.FieldEffect"),
+                                                 QStringLiteral(u"特效")),
+                    name),
         0,
         ToByteField(entry.Speed(),
-                    FieldName(QStringLiteral("Comm.FieldSpeed"), QStringLiteral(u"速度")), name),
+                    TextSection::Messages().Text(QStringLiteral("Comm.FieldSpeed"),
+                                                 QStringLiteral(u"速度")),
+                    name),
         StayByte(entry.GetDelay(), name));
     // Animated pictures play their frames with the card's effect 1 and no speed; the region's
     // speed goes in the stay byte.
@@ -66,7 +64,8 @@ void TeleTextMatrix::AddEntry(const TPictureRegionInfo& region, const TRtfRegion
         return SHOWPARADCB::Create(
             1, 0, 0,
             ToByteField(region.DisplayInfo()->GetSpeed(),
-                        FieldName(QStringLiteral("Comm.FieldSpeed"), QStringLiteral(u"速度")),
+                        TextSection::Messages().Text(QStringLiteral("Comm.FieldSpeed"),
+                                                     QStringLiteral(u"速度")),
                         name));
     };
     const ImageMaker pictures(content.width(), content.height(), ColorFilter());

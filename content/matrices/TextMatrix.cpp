@@ -9,18 +9,9 @@
 #include "model/regions/TTextRegionInfo.h"
 #include "render/effects/dynamic/DynamicEffect.h"
 #include "core/language/TLanguageHandler.h"
+#include "core/language/TextSection.h"
 
 #include <algorithm>
-
-namespace {
-
-// The name of a card field in the range errors, in the user's language.
-QString FieldName(const QString& key, const QString& defaultText)
-{
-    return TLanguageHandler::Current().GetMessage(key, defaultText);
-}
-
-} // namespace
 
 namespace HyperTextPages {
 
@@ -146,10 +137,14 @@ std::unique_ptr<BinaryMatrixInfo> TextMatrix::Build(const MatrixSource& source, 
                             region.EffectCode == TRegionDisplayInfo::kContinuousUpCode;
     const SHOWPARADCB show = SHOWPARADCB::Create(
         ToByteField(region.EffectCode,
-                    FieldName(QStringLiteral("Comm.FieldEffect"), QStringLiteral(u"特效")), name),
+                    TextSection::Messages().Text(QStringLiteral("Comm.FieldEffect"),
+                                                 QStringLiteral(u"特效")),
+                    name),
         0,
         ToByteField(region.Speed,
-                    FieldName(QStringLiteral("Comm.FieldSpeed"), QStringLiteral(u"速度")), name),
+                    TextSection::Messages().Text(QStringLiteral("Comm.FieldSpeed"),
+                                                 QStringLiteral(u"速度")),
+                    name),
         StayByte(continuous ? 0 : region.Delay, name));
 
     // The maker and its pages are freed on every way out, errors included.

@@ -5,21 +5,11 @@
 #include "core/color/TColorFilter.h"
 #include "model/regions/TTimingRegionInfo.h"
 #include "render/makers/TimingMaker.h"
-#include "core/language/TLanguageHandler.h"
+#include "core/language/TextSection.h"
 
 #include <QPainter>
 
 #include <algorithm>
-
-namespace {
-
-// The name of a card field in the range errors, in the user's language.
-QString FieldName(const QString& key, const QString& defaultText)
-{
-    return TLanguageHandler::Current().GetMessage(key, defaultText);
-}
-
-} // namespace
 
 quint16 TimingMatrix::TimingFlags(bool day, bool hour, bool minute, bool second)
 {
@@ -114,9 +104,11 @@ std::unique_ptr<BinaryMatrixInfo> TimingMatrix::Build(const MatrixSource& source
     const auto widthOf = [&](int k) { return pieces[k] ? pieces[k]->width() : 0; };
     std::array<quint8, 4> labelWidths{};
     for (int unit = 0; unit < 4; ++unit)
-        labelWidths[std::size_t(unit)] = ToByteField(
-            widthOf(2 * unit + 1),
-            FieldName(QStringLiteral("Comm.FieldUnitWidth"), QStringLiteral(u"单位宽度")), name);
+        labelWidths[std::size_t(unit)] =
+            ToByteField(widthOf(2 * unit + 1),
+                        TextSection::Messages().Text(QStringLiteral("Comm.FieldUnitWidth"),
+                                                     QStringLiteral(u"单位宽度")),
+                        name);
     result->SetLabelWidths(labelWidths);
     result->SetFlags(TimingFlags(shown[0], shown[1], shown[2], shown[3]));
 
