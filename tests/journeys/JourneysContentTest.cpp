@@ -74,19 +74,19 @@ TEST_F(Journey, TextRegionTypedInItsFrameShowsOnTheCanvas)
     Click(Find<QToolButton>(frame, "ToolButtonCenter"));
 
     TRegionPanel& panel = *mForm->RegionPanel();
-    TypeNumber(panel.edtRegionWidth, 256);
-    TypeNumber(panel.edtRegionHeight, 32);
-    TypeNumber(panel.edtRegionX, 64);
-    TypeNumber(panel.edtRegionY, 16);
-    Pick(panel.cmbDisplayMode, QStringLiteral(u"从右到左移入"));
-    ASSERT_TRUE(panel.chkContinuousLeft->isVisible());
+    TypeNumber(Find<TEasySpinEdit>(&panel, "edtRegionWidth"), 256);
+    TypeNumber(Find<TEasySpinEdit>(&panel, "edtRegionHeight"), 32);
+    TypeNumber(Find<TEasySpinEdit>(&panel, "edtRegionX"), 64);
+    TypeNumber(Find<TEasySpinEdit>(&panel, "edtRegionY"), 16);
+    Pick(Find<QComboBox>(&panel, "cmbDisplayMode"), QStringLiteral(u"从右到左移入"));
+    ASSERT_TRUE(Find<QCheckBox>(&panel, "chkContinuousLeft")->isVisible());
     // A new text region moves without a gap already; the user switches it off and on again.
-    ASSERT_TRUE(panel.chkContinuousLeft->isChecked());
-    Click(panel.chkContinuousLeft);
+    ASSERT_TRUE(Find<QCheckBox>(&panel, "chkContinuousLeft")->isChecked());
+    Click(Find<QCheckBox>(&panel, "chkContinuousLeft"));
     EXPECT_EQ(region->DisplayInfo()->GetEffectCode(), 3);
-    Click(panel.chkContinuousLeft);
-    Pick(panel.cmbSpeed, QStringLiteral("5"));
-    TypeNumber(panel.edtDisplayDelay, 3);
+    Click(Find<QCheckBox>(&panel, "chkContinuousLeft"));
+    Pick(Find<QComboBox>(&panel, "cmbSpeed"), QStringLiteral("5"));
+    TypeNumber(Find<TEasySpinEdit>(&panel, "edtDisplayDelay"), 3);
 
     EXPECT_EQ(LedRect(*region), QRect(64, 16, 256, 32));
     const TRegionDisplayInfo& display = *region->DisplayInfo();
@@ -263,7 +263,7 @@ TEST_F(Journey, TimeRegionsAndFlashTextUpToTheCardModelsLimits)
     ASSERT_NE(flash, nullptr);
     ASSERT_TRUE(mForm->FlashTextFrame()->isVisible());
     TypeInto(Find<QLineEdit>(mForm->FlashTextFrame(), "edtFlashText"), QStringLiteral("FLASH"));
-    Pick(mForm->RegionPanel()->cmbDisplayStyle, QStringLiteral(u"弹簧"));
+    Pick(Find<QComboBox>(mForm->RegionPanel(), "cmbDisplayStyle"), QStringLiteral(u"弹簧"));
 
     EXPECT_TRUE(clock->MultiLine());
     EXPECT_TRUE(watch->EnabledText());
@@ -354,13 +354,13 @@ TEST_F(Journey, ProgramPlayModeBackgroundAndBorderAreKept)
     };
     const int outline = edges();
     TRegionPanel& panel = *mForm->RegionPanel();
-    ASSERT_TRUE(panel.GroupBoxFlashBorder->isVisible());
-    Click(panel.chkFlashBorderEnabled);
-    ASSERT_TRUE(panel.optFlashBorderOneColor->isChecked());
+    ASSERT_TRUE(Find<QGroupBox>(&panel, "GroupBoxFlashBorder")->isVisible());
+    Click(Find<QCheckBox>(&panel, "chkFlashBorderEnabled"));
+    ASSERT_TRUE(Find<QRadioButton>(&panel, "optFlashBorderOneColor")->isChecked());
     // A border four pixels thick.
-    Pick(panel.cmbFlashBorderOneColor, QStringLiteral("4"));
-    PickIndex(panel.cmbFlashBorderSpeed, 2);
-    Pick(panel.cmbFlashBorderDirection, QStringLiteral(u"逆时针转动"));
+    Pick(Find<QComboBox>(&panel, "cmbFlashBorderOneColor"), QStringLiteral("4"));
+    PickIndex(Find<QComboBox>(&panel, "cmbFlashBorderSpeed"), 2);
+    Pick(Find<QComboBox>(&panel, "cmbFlashBorderDirection"), QStringLiteral(u"逆时针转动"));
     ASSERT_EQ(program->FlashBorder()->GetWidth(), 4);
     int lit = 0;
     EXPECT_TRUE(WaitFor([&] { return (lit = edges()) > outline + screen.width(); }))
@@ -382,7 +382,8 @@ TEST_F(Journey, ProgramPlayModeBackgroundAndBorderAreKept)
     const TRegionFlashBorder& border = *stored.FlashBorder();
     EXPECT_TRUE(border.Enabled());
     EXPECT_EQ(border.Style(), 1);
-    EXPECT_EQ(border.StyleIndex(), std::uint32_t(panel.cmbFlashBorderOneColor->currentIndex()));
+    const auto* patterns = Find<QComboBox>(&panel, "cmbFlashBorderOneColor");
+    EXPECT_EQ(border.StyleIndex(), std::uint32_t(patterns->currentIndex()));
     EXPECT_EQ(border.Speed(), 3);
     EXPECT_EQ(border.Direction(), 2u);
 }

@@ -39,6 +39,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QStatusBar>
@@ -47,6 +48,9 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <utility>
 
 namespace
 {
@@ -162,7 +166,6 @@ bool TMainForm::FormCreate()
     mRtfEditor->setObjectName(QStringLiteral("DlgRtfEditor"));
     CreateLayout();
     CreateCommands();
-    mPanelEventsEnabled = true;
     CreateOptionFrames();
     FillSpeedLists();
     mDocument->SetModified(false);
@@ -319,8 +322,6 @@ void TMainForm::CreateLayout()
     ScrollBoxRegionParams->setWidget(PanelRegionParams);
     ScrollBoxRegionParams->hide();
     bottom->addWidget(ScrollBoxRegionParams);
-    connect(PanelRegionParams, &TRegionPanel::OptionChanged, this,
-            [this](QObject* sender) { OnRegionOptionChangeExecute(sender); });
 
     splitterBottom->addWidget(splitterLeft);
     splitterBottom->addWidget(PanelBottom);
@@ -389,7 +390,7 @@ void TMainForm::CreateOptionFrames()
     frmOptionDynamicBackground = new TFrameOptionDynamicBackground;
     frmOptionDynamicBackground->setObjectName(QStringLiteral("frmOptionDynamicBackground"));
     PanelRegionParams->AddDynamicBackgroundFrame(frmOptionDynamicBackground);
-    PanelRegionParams->PanelDynamicBackground->hide();
+    PanelRegionParams->ShowPart(TRegionPanel::Part::DynamicBackground, false);
     // The text frame writes every edit into its region itself; the window only follows.
     TFrameOptionText* text = TextFrame();
     connect(text, &TFrameOptionText::OnChange, this,
@@ -398,11 +399,81 @@ void TMainForm::CreateOptionFrames()
             [this](QObject*) { FlashTextFrameChanged(nullptr); });
     connect(picture, &TFrameOptionPicture::OnEntryChanged, this,
             [this](TPictureRegionInfo* region) { PictureEntryChanged(region); });
+    CreateRegionPanel();
+}
+
+void TMainForm::CreateRegionPanel()
+{
+    RegionPanelController::View view;
+    view.ShowPanelBox = [this](bool shown) { ScrollBoxRegionParams->setVisible(shown); };
+    view.ShowScreenInfoBox = [this](bool shown) { PanelMonitorParams->setVisible(shown); };
+    view.ShowScreenInfo = [this](const RegionPanelController::ScreenInfo& info) {
+        txtCardModel->setText(info.CardModel);
+        txtMonitorWidth->setText(info.Width);
+        txtMonitorHeight->setText(info.Height);
+        txtMonitorColorMode->setText(info.ColorMode);
+        txtMonitorConnectMode->setText(info.ConnectMode);
+        txtMonitorConnectPort->setText(info.ConnectPort);
+    };
+    view.ShowPageText = [this](const QString& text) {
+        if (text.isEmpty()) {
+            LabelRegionPageInfos->clear();
+            PanelRegionPageInfos->setFixedWidth(0);
+            return;
+        }
+        LabelRegionPageInfos->setText(text);
+        // The panel's layout keeps the label centred both ways; sizing the label by hand
+        // would pin it to the panel's top edge, above the buttons beside it.
+        PanelRegionPageInfos->setFixedWidth(LabelRegionPageInfos->sizeHint().width() + 4);
+        LabelRegionPageInfos->repaint();
+    };
+    view.FitBottomArea = [this] { FitBottomArea(); };
+    view.TakeStartNewEntry = [this] { return std::exchange(mStartNewEntry, false); };
+    view.UpdateCaption = [this] { UpdateCaption(); };
+    mRegionPanel = std::make_unique<RegionPanelController>(
+        *mDocument, *PanelRegionParams,
+        RegionPanelController::Frames{&mRegionFrames, frmOptionProgram, frmOptionDynamicBackground},
+        std::move(view));
+}
+
+void TMainForm::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    FitBottomArea();
+}
+
+void TMainForm::FitBottomArea()
+{
+    constexpr int kMinCanvasHeight = 200;
+    if (!mSplitterBottom || mBottomAreaSizedByUser)
+        return;
+    const QList<int> sizes = mSplitterBottom->sizes();
+    if (sizes.size() != 2)
+        return;
+    const int total = sizes[0] + sizes[1];
+    // The scroll box keeps the size its panel first asked for as its own size hint, so the
+    // panel shown is asked itself. The property panel's groups wrap at the box's width.
+    int needed = PanelMonitorParams->sizeHint().height();
+    if (ScrollBoxRegionParams->isVisible()) {
+        const int width = ScrollBoxRegionParams->viewport()->width();
+        needed = PanelRegionParams->heightForWidth(width) + 2 * ScrollBoxRegionParams->frameWidth();
+        // Only a group wider than the whole box scrolls sideways, with a scroll bar of its own.
+        if (PanelRegionParams->minimumSizeHint().width() > width)
+            needed += ScrollBoxRegionParams->horizontalScrollBar()->sizeHint().height();
+    }
+    // The canvas shares the upper pane with its tool bar; the canvas itself keeps 200 px.
+    const int aroundCanvas =
+        ScrollBoxMonitor->height() > 0 && sizes[0] >= ScrollBoxMonitor->height()
+            ? sizes[0] - ScrollBoxMonitor->height()
+            : ToolBarClient->sizeHint().height();
+    const int wanted = std::min(needed, std::max(0, total - kMinCanvasHeight - aroundCanvas));
+    if (wanted > 0 && wanted != sizes[1])
+        mSplitterBottom->setSizes({total - wanted, wanted});
 }
 
 QList<QComboBox*> TMainForm::SpeedLists() const
 {
-    QList<QComboBox*> lists{PanelRegionParams->cmbFlashBorderSpeed, PanelRegionParams->cmbSpeed};
+    QList<QComboBox*> lists = PanelRegionParams->SpeedLists();
     if (frmOptionDynamicBackground)
         lists.append(frmOptionDynamicBackground->SpeedList());
     return lists;
@@ -410,20 +481,16 @@ QList<QComboBox*> TMainForm::SpeedLists() const
 
 void TMainForm::FillSpeedLists()
 {
-    const bool events = mPanelEventsEnabled;
-    mPanelEventsEnabled = false;
-    PanelRegionParams->cmbFlashBorderOneColor->FillItems(1);
-    PanelRegionParams->cmbFlashBorderFlashColor->FillItems(2);
-    PanelRegionParams->cmbFlashBorderOneColor->setCurrentIndex(0);
-    PanelRegionParams->cmbFlashBorderFlashColor->setCurrentIndex(0);
+    PanelRegionParams->FillBorderPatterns();
     const QStringList speeds = TMainFormRules::SpeedItems();
     for (QComboBox* list : SpeedLists()) {
         const QSignalBlocker blocker(list);
         PanelRegionParams->FillSpeedList(list, speeds);
         list->setCurrentIndex(TMainFormRules::kDefaultSpeedIndex);
     }
-    PanelRegionParams->cmbDisplayMode->setCurrentIndex(2);
-    mPanelEventsEnabled = events;
+    TRegionPanel::Values mode;
+    mode.DisplayMode = 2;
+    PanelRegionParams->Fill(mode);
 }
 
 void TMainForm::LoadProductPicture()
@@ -479,13 +546,13 @@ void TMainForm::ActionSelectLanguageExecute(int index)
     // The application passes the switch on to every window as posted events: the frames take
     // their new texts now, so the panel can give the frame shown its new width.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
-    FitRegionFrame();
+    mRegionPanel->FitRegionFrame();
     if (mRtfEditor)
         mRtfEditor->Retranslate();
     mMessageTitle = Language().GetFormCaption(this, QStringLiteral(u"Zelnor图文编辑软件"));
     UpdateCaption();
-    if (TProjectTree::GetNodeLevel(treeProgramList->currentItem()) == 3)
-        ShowPageInfo(SelectedRegion());
+    if (TRegionInfo* region = mDocument->CurrentRegion())
+        ShowPageInfo(region);
 }
 
 void TMainForm::changeEvent(QEvent* event)

@@ -12,6 +12,7 @@
 #include "ui/mainwindow/CardCommands.h"
 #include "ui/mainwindow/ProgramServices.h"
 #include "ui/mainwindow/ProjectCommands.h"
+#include "ui/mainwindow/RegionPanelController.h"
 #include "ui/dialogs/colony/IScreenLookup.h"
 #include "ui/editors/TDlgRtfEditor.h"
 #include "ui/frames/TFrameOptionClock.h"
@@ -89,7 +90,7 @@ public:
     const QString& ProjectFileName() const { return mDocument->FileName(); }
     TLedFactory* CurrentScreen() const { return mDocument->CurrentScreen(); }
     TLedFactoryList& Screens() { return mDocument->Screens(); }
-    bool PanelEventsEnabled() const { return mPanelEventsEnabled; }
+    bool PanelEventsEnabled() const { return mRegionPanel && mRegionPanel->EventsEnabled(); }
     TMainCommandTable& Commands() const { return *mCommands; }
     TProjectTree* Tree() const { return treeProgramList; }
     TRegionPanel* RegionPanel() const { return PanelRegionParams; }
@@ -189,7 +190,7 @@ public:
     TProgramInfo* ProgramOfNode(QTreeWidgetItem* node) const;
     TRegionInfo* RegionOfNode(QTreeWidgetItem* node) const;
 
-    // --- The property panel.
+    // --- The property panel (RegionPanelController).
     void ShowPropertyPanel(TRegionInfo* region);
     void ShowRegionPanel(bool show, TRegionInfo* region);
     void ShowFlashBorder(TRegionFlashBorder* border);
@@ -291,6 +292,8 @@ private:
     void CreateCommands();
     void CreateCardCommands();
     void CreateProjectCommands();
+    // The property panel's controller, on the panel and its option frames.
+    void CreateRegionPanel();
     // The canvas, the option frames and the tree let go of every screen.
     void ReleaseScreens();
     // The tree shows the document's screens, the first one's first program's first region
@@ -315,7 +318,7 @@ private:
     void MoveSelectedNode(bool up);
     void ReleaseForDelete(int level, TLedFactory* screen);
     void SelectFirstOf(QTreeWidgetItem* screenNode);
-    // The canvas, the option frames and the panel show the document's selection.
+    // The tree and the canvas show the document's selection (the panel follows it on its own).
     void FollowSelection(TLedFactory* screen, TProgramInfo* program, TRegionInfo* region);
 
     // The program's language handler.
@@ -326,15 +329,9 @@ private:
     void WireRegion(TRegionInfo* region);
     // Every option frame lets go of the region or program it shows (before they are freed).
     void ReleaseFrames();
-    void SetFlashBorderEnables();
-    void SetContinuousTopFor(TRegionInfo* region);
-    TRegionInfo* SelectedRegion() const;
-    void ShowOnlyRegionFrame(QWidget* frame);
     // The bottom area takes the height the panel shown asks for, the canvas keeping at least
     // kMinCanvasHeight, until the user drags the splitter: from then on the user's height stands.
     void FitBottomArea();
-    // Gives the shown option frame's place the frame's width (after a language switch too).
-    void FitRegionFrame();
     // The three speed lists: the region's, the flash border's and the dynamic background's.
     QList<QComboBox*> SpeedLists() const;
 
@@ -355,11 +352,11 @@ private:
     // The controllers of the window's concerns.
     std::unique_ptr<ProjectCommands> mProjectCommands;
     std::unique_ptr<CardCommands> mCardCommands;
+    std::unique_ptr<RegionPanelController> mRegionPanel;
 
     // Fields of the window.
     QString mMessageTitle;
     bool mStartNewEntry = false;
-    bool mPanelEventsEnabled = false;
     QTreeWidgetItem* mCopySourceNode = nullptr;
     DialogRunner mRunDialog;
     const class ResourceLibrary* mResourceLibrary = nullptr;
@@ -367,8 +364,6 @@ private:
     QMenu* PopupMenuTreeProgramList = nullptr;
     QList<QAction*> mTreeMenuActions;
     bool mFirstShow = true;
-    // The option frame shown in the region panel's frame place, if any.
-    QPointer<QWidget> mShownRegionFrame;
 
     // The option frames, hosted in the region panel as they are made: one per region kind,
     // the program's and the dynamic background's.

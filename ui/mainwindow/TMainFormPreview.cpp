@@ -276,31 +276,31 @@ void TMainForm::ScrollBoxMonitorResize()
 
 void TMainForm::ToolButtonRegionLeftClick()
 {
-    if (TRegionInfo* region = SelectedRegion())
+    if (TRegionInfo* region = mDocument->CurrentRegion())
         region->AlignLeft();
 }
 
 void TMainForm::ToolButtonRegionRightClick()
 {
-    if (TRegionInfo* region = SelectedRegion())
+    if (TRegionInfo* region = mDocument->CurrentRegion())
         region->AlignRight();
 }
 
 void TMainForm::ToolButtonRegionTopClick()
 {
-    if (TRegionInfo* region = SelectedRegion())
+    if (TRegionInfo* region = mDocument->CurrentRegion())
         region->AlignTop();
 }
 
 void TMainForm::ToolButtonRegionBottomClick()
 {
-    if (TRegionInfo* region = SelectedRegion())
+    if (TRegionInfo* region = mDocument->CurrentRegion())
         region->AlignBottom();
 }
 
 void TMainForm::ToolButtonLastRegionPageClick()
 {
-    if (TRegionInfo* region = SelectedRegion()) {
+    if (TRegionInfo* region = mDocument->CurrentRegion()) {
         region->SetPage(region->CurrentPage() - 1);
         ShowPageInfo(region);
     }
@@ -308,7 +308,7 @@ void TMainForm::ToolButtonLastRegionPageClick()
 
 void TMainForm::ToolButtonNextRegionPageClick()
 {
-    if (TRegionInfo* region = SelectedRegion()) {
+    if (TRegionInfo* region = mDocument->CurrentRegion()) {
         region->SetPage(region->CurrentPage() + 1);
         ShowPageInfo(region);
     }

@@ -201,34 +201,22 @@ void TMainForm::FollowSelection(TLedFactory* screen, TProgramInfo* program, TReg
         const QSignalBlocker blocker(treeProgramList);
         treeProgramList->setCurrentItem(node);
     }
-    if (!screen) {
-        PanelMonitorParams->show();
-        ShowRegionPanel(false, nullptr);
-        ShowPageInfo(nullptr);
+    // The property panel follows the selection on its own, after the canvas.
+    if (!screen)
         return;
-    }
     if (!program) {
-        ShowPropertyPanel(nullptr);
         ShowScreen(screen, -1, false, -1);
         EnableAddActions();
-        ShowScreenInfo();
-        ShowPageInfo(nullptr);
         return;
     }
     const int programIndex = screen->Programs().IndexOf(program);
     if (!region) {
-        ShowPropertyPanel(nullptr);
         if (screen != MonitorFrame->LedFactory())
             ShowScreen(screen, programIndex, false, 0);
         else
             MonitorFrame->ShowProgram(programIndex, 0);
-        frmOptionProgram->SetProgram(program);
-        frmOptionDynamicBackground->SetProgram(program);
-        ShowFlashBorder(program->FlashBorder());
-        frmOptionDynamicBackground->setEnabled(screen->CardModel().DynamicBackground);
         screen->SetCurrentProgramIndex(programIndex);
         EnableAddActions();
-        ShowPageInfo(nullptr);
         return;
     }
     const int regionIndex = program->Regions().IndexOf(region);
@@ -242,7 +230,6 @@ void TMainForm::FollowSelection(TLedFactory* screen, TProgramInfo* program, TReg
     }
     screen->SetCurrentProgramIndex(programIndex);
     EnableAddActions();
-    ShowPropertyPanel(region);
 }
 
 void TMainForm::ShowScreen(TLedFactory* screen, int programIndex, bool resizeOnly, int regionIndex)

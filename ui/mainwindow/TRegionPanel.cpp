@@ -106,7 +106,7 @@ TRegionPanel::TRegionPanel(QWidget* parent) : QWidget(parent)
         edit->SetIncrement(step);
         edit->setMinimumWidth(80);
         Tagged(edit, tag);
-        connect(edit, &TEasySpinEdit::OnChange, this, [this, edit] { emit OptionChanged(edit); });
+        connect(edit, &TEasySpinEdit::OnChange, this, [this, tag] { emit OptionChanged(tag); });
         return edit;
     };
     auto list = [this](const char* name, int tag) {
@@ -115,13 +115,13 @@ TRegionPanel::TRegionPanel(QWidget* parent) : QWidget(parent)
         combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         Tagged(combo, tag);
         connect(combo, &QComboBox::currentIndexChanged, this,
-                [this, combo] { emit OptionChanged(combo); });
+                [this, tag] { emit OptionChanged(tag); });
         return combo;
     };
     auto check = [this](auto* box, const char* name, int tag) {
         box->setObjectName(QLatin1String(name));
         Tagged(box, tag);
-        connect(box, &QAbstractButton::clicked, this, [this, box] { emit OptionChanged(box); });
+        connect(box, &QAbstractButton::clicked, this, [this, tag] { emit OptionChanged(tag); });
         return box;
     };
 
@@ -134,7 +134,7 @@ TRegionPanel::TRegionPanel(QWidget* parent) : QWidget(parent)
     edtRegionName->setMinimumWidth(110);
     Tagged(edtRegionName, TRegionOptionRules::kName);
     connect(edtRegionName, &QLineEdit::editingFinished, this,
-            [this] { emit OptionChanged(edtRegionName); });
+            [this] { emit OptionChanged(TRegionOptionRules::kName); });
     edtRegionX = spin("edtRegionX", TRegionOptionRules::kX, 0, 9999, 1);
     edtRegionY = spin("edtRegionY", TRegionOptionRules::kY, 0, 9999, 1);
     edtRegionWidth = spin("edtRegionWidth", TRegionOptionRules::kWidth, 8, 9999, 4);
@@ -213,15 +213,19 @@ TRegionPanel::TRegionPanel(QWidget* parent) : QWidget(parent)
     cmbFlashBorderOneColor->setObjectName(QStringLiteral("cmbFlashBorderOneColor"));
     Tagged(cmbFlashBorderOneColor, TRegionOptionRules::kBorderOneColorList);
     connect(cmbFlashBorderOneColor, &QComboBox::activated, this,
-            [this] { emit OptionChanged(cmbFlashBorderOneColor); });
+            [this] { emit OptionChanged(TRegionOptionRules::kBorderOneColorList); });
     cmbFlashBorderFlashColor = new TFlashBorderComboBox(this);
     cmbFlashBorderFlashColor->setObjectName(QStringLiteral("cmbFlashBorderFlashColor"));
     Tagged(cmbFlashBorderFlashColor, TRegionOptionRules::kBorderFlashColorList);
     connect(cmbFlashBorderFlashColor, &QComboBox::activated, this,
-            [this] { emit OptionChanged(cmbFlashBorderFlashColor); });
+            [this] { emit OptionChanged(TRegionOptionRules::kBorderFlashColorList); });
     cmbFlashBorderSpeed = list("cmbFlashBorderSpeed", TRegionOptionRules::kBorderSpeed);
     cmbFlashBorderDirection = list("cmbFlashBorderDirection", TRegionOptionRules::kBorderDirection);
     cmbFlashBorderDirection->addItems(BorderDirectionNames());
+    // The direction list's hint is its current text, whoever changed it.
+    connect(cmbFlashBorderDirection, &QComboBox::currentIndexChanged, this, [this] {
+        cmbFlashBorderDirection->setToolTip(cmbFlashBorderDirection->currentText());
+    });
     border->addWidget(chkFlashBorderEnabled, 0, 0, 1, 2);
     border->addWidget(optFlashBorderOneColor, 1, 0);
     border->addWidget(cmbFlashBorderOneColor, 1, 1);
@@ -268,6 +272,151 @@ void TRegionPanel::Tagged(QObject* control, int tag)
     control->setProperty(kTagProperty, tag);
 }
 
+TEasySpinEdit* TRegionPanel::SpinOf(int tag) const
+{
+    switch (tag) {
+    case TRegionOptionRules::kX:
+        return edtRegionX;
+    case TRegionOptionRules::kY:
+        return edtRegionY;
+    case TRegionOptionRules::kWidth:
+        return edtRegionWidth;
+    case TRegionOptionRules::kHeight:
+        return edtRegionHeight;
+    case TRegionOptionRules::kDelay:
+        return edtDisplayDelay;
+    default:
+        return nullptr;
+    }
+}
+
+TRegionPanel::Values TRegionPanel::Read() const
+{
+    Values values;
+    values.Name = edtRegionName->text();
+    values.X = edtRegionX->Value();
+    values.Y = edtRegionY->Value();
+    values.Width = edtRegionWidth->Value();
+    values.Height = edtRegionHeight->Value();
+    values.DisplayMode = cmbDisplayMode->currentIndex();
+    values.DisplayStyle = cmbDisplayStyle->currentIndex();
+    values.ClearMode = cmbClearMode->currentIndex();
+    values.Speed = cmbSpeed->currentIndex();
+    values.Delay = edtDisplayDelay->Value();
+    values.ContinuousLeft = chkContinuousLeft->isChecked();
+    values.ContinuousTop = chkContinuousTop->isChecked();
+    values.BorderEnabled = chkFlashBorderEnabled->isChecked();
+    values.BorderOneColor = optFlashBorderOneColor->isChecked();
+    values.BorderOneColorPattern = cmbFlashBorderOneColor->currentIndex();
+    values.BorderFlashColorPattern = cmbFlashBorderFlashColor->currentIndex();
+    values.BorderSpeed = cmbFlashBorderSpeed->currentIndex();
+    values.BorderDirection = cmbFlashBorderDirection->currentIndex();
+    return values;
+}
+
+void TRegionPanel::Fill(const Values& values)
+{
+    // In the controls' order, so the changes they report come in the order they always did.
+    if (values.Name)
+        edtRegionName->setText(*values.Name);
+    const std::pair<TEasySpinEdit*, const std::optional<int>*> spins[] = {
+        {edtRegionX, &values.X},
+        {edtRegionY, &values.Y},
+        {edtRegionWidth, &values.Width},
+        {edtRegionHeight, &values.Height},
+    };
+    for (const auto& [edit, value] : spins)
+        if (*value)
+            edit->SetValue(**value);
+    const std::pair<QComboBox*, const std::optional<int>*> lists[] = {
+        {cmbDisplayMode, &values.DisplayMode},
+        {cmbDisplayStyle, &values.DisplayStyle},
+        {cmbClearMode, &values.ClearMode},
+        {cmbSpeed, &values.Speed},
+    };
+    for (const auto& [list, value] : lists)
+        if (*value)
+            list->setCurrentIndex(**value);
+    if (values.Delay)
+        edtDisplayDelay->SetValue(*values.Delay);
+    if (values.ContinuousLeft)
+        chkContinuousLeft->setChecked(*values.ContinuousLeft);
+    if (values.ContinuousTop)
+        chkContinuousTop->setChecked(*values.ContinuousTop);
+    if (values.BorderOneColor)
+        (*values.BorderOneColor ? optFlashBorderOneColor : optFlashBorderFlashColor)
+            ->setChecked(true);
+    if (values.BorderOneColorPattern)
+        cmbFlashBorderOneColor->setCurrentIndex(*values.BorderOneColorPattern);
+    if (values.BorderFlashColorPattern)
+        cmbFlashBorderFlashColor->setCurrentIndex(*values.BorderFlashColorPattern);
+    if (values.BorderEnabled)
+        chkFlashBorderEnabled->setChecked(*values.BorderEnabled);
+    if (values.BorderSpeed)
+        cmbFlashBorderSpeed->setCurrentIndex(*values.BorderSpeed);
+    if (values.BorderDirection)
+        cmbFlashBorderDirection->setCurrentIndex(*values.BorderDirection);
+}
+
+bool TRegionPanel::BelowSmallest(int tag) const
+{
+    const TEasySpinEdit* edit = SpinOf(tag);
+    return edit && edit->Value() < edit->Min();
+}
+
+void TRegionPanel::ShowPart(Part part, bool shown)
+{
+    switch (part) {
+    case Part::BaseInfo:
+        GroupBoxBaseInfo->setVisible(shown);
+        break;
+    case Part::RegionFrame:
+        PanelRegionInfo->setVisible(shown);
+        break;
+    case Part::DisplayInfo:
+        GroupBoxDisplayInfo->setVisible(shown);
+        break;
+    case Part::ModeList:
+        lblDisplayMode->setVisible(shown);
+        cmbDisplayMode->setVisible(shown);
+        break;
+    case Part::StyleList:
+        lblDisplayStyle->setVisible(shown);
+        cmbDisplayStyle->setVisible(shown);
+        break;
+    case Part::ContinuousLeft:
+        chkContinuousLeft->setVisible(shown);
+        break;
+    case Part::ContinuousTop:
+        chkContinuousTop->setVisible(shown);
+        break;
+    case Part::FlashBorder:
+        GroupBoxFlashBorder->setVisible(shown);
+        break;
+    case Part::DynamicBackground:
+        PanelDynamicBackground->setVisible(shown);
+        break;
+    }
+}
+
+bool TRegionPanel::PartShown(Part part) const
+{
+    const QWidget* widgets[] = {GroupBoxBaseInfo, PanelRegionInfo,     GroupBoxDisplayInfo,
+                                cmbDisplayMode,   cmbDisplayStyle,     chkContinuousLeft,
+                                chkContinuousTop, GroupBoxFlashBorder, PanelDynamicBackground};
+    return widgets[int(part)]->isVisibleTo(this);
+}
+
+void TRegionPanel::SetBorderEnables(const TRegionOptionRules::BorderEnables& enables)
+{
+    optFlashBorderOneColor->setEnabled(enables.Options);
+    optFlashBorderFlashColor->setEnabled(enables.Options);
+    cmbFlashBorderSpeed->setEnabled(enables.Options);
+    cmbFlashBorderDirection->setEnabled(enables.Options);
+    cmbFlashBorderOneColor->setEnabled(enables.OneColorList);
+    cmbFlashBorderFlashColor->setEnabled(enables.FlashColorList);
+}
+
 QLabel* TRegionPanel::NewLabel(const char* name)
 {
     auto* label = new QLabel(this);
@@ -292,6 +441,26 @@ void TRegionPanel::AddDynamicBackgroundFrame(QWidget* frame)
 void TRegionPanel::FillSpeedList(QComboBox* list, const QStringList& items)
 {
     SetItems(list, items);
+}
+
+QList<QComboBox*> TRegionPanel::SpeedLists() const
+{
+    return {cmbFlashBorderSpeed, cmbSpeed};
+}
+
+void TRegionPanel::FillBorderPatterns()
+{
+    cmbFlashBorderOneColor->FillItems(1);
+    cmbFlashBorderFlashColor->FillItems(2);
+    cmbFlashBorderOneColor->setCurrentIndex(0);
+    cmbFlashBorderFlashColor->setCurrentIndex(0);
+}
+
+void TRegionPanel::FitRegionFrame(QWidget* frame)
+{
+    for (QWidget* control : frame->findChildren<QWidget*>())
+        control->updateGeometry();
+    PanelRegionInfo->setFixedWidth(frame->sizeHint().width());
 }
 
 void TRegionPanel::Retranslate()

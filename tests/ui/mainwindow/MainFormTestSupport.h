@@ -154,4 +154,44 @@ inline TRegionInfo* AddRegion(TMainForm& form, TProgramInfo& program, int type, 
     return added;
 }
 
+// A screen of the given size for a document without a window.
+inline std::unique_ptr<TLedFactory> PlainScreen(int width = 1024, int height = 128)
+{
+    auto screen = std::make_unique<TLedFactory>();
+    screen->Settings().SetName(QStringLiteral(u"显示屏1"));
+    screen->Settings().SetWidth(width);
+    screen->Settings().SetHeight(height);
+    return screen;
+}
+
+// A program, and a region of a type at (x, y), w x h, made without a window: no controls on a
+// canvas and no tree nodes.
+inline TProgramInfo* AddProgram(TLedFactory& screen, const QString& name)
+{
+    auto program = std::make_unique<TProgramInfo>(nullptr, screen.Settings().Height(),
+                                                  screen.Settings().Width());
+    program->SetScreen(&screen);
+    program->SetName(name);
+    TProgramInfo* added = program.get();
+    screen.Programs().Add(std::move(program));
+    return added;
+}
+
+inline TRegionInfo* AddRegion(TProgramInfo& program, int type, const QString& name, int x = 0,
+                              int y = 0, int width = 32, int height = 32)
+{
+    const TMonitorInfo& settings = program.Screen()->Settings();
+    std::unique_ptr<TRegionInfo> region =
+        RegionFactory::Create(type, nullptr, settings.Height(), settings.Width());
+    TRegionInfo* added = region.get();
+    program.Regions().Add(std::move(region));
+    TRegionBaseInfo& base = *added->BaseInfo();
+    base.SetName(name);
+    base.SetWidth(width);
+    base.SetHeight(height);
+    base.SetX(x);
+    base.SetY(y);
+    return added;
+}
+
 } // namespace mainformtest

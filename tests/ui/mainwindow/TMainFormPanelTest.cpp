@@ -1,5 +1,5 @@
-// The property panel of the main window: what each control writes into the selected region or
-// program, what it shows back, and what selecting fires.
+// The property panel in the main window: the tree, the canvas and the panel following the
+// document's selection, the bottom area's height and the window's size in both languages.
 #include "ui/mainwindow/TMainForm.h"
 
 #include "core/language/TLanguageHandler.h"
@@ -56,12 +56,6 @@ protected:
 
     TRegionPanel& Panel() { return *mForm->RegionPanel(); }
     void Select(QTreeWidgetItem* node) { mForm->Tree()->setCurrentItem(node); }
-    // A control changed as the user changes it: its value, then the panel's handler.
-    void Change(TEasySpinEdit* edit, int value)
-    {
-        edit->SetValue(value);
-        mForm->OnRegionOptionChangeExecute(edit);
-    }
 
     Installation mInstallation;
     FakeMessageBoxService mBoxes;
@@ -87,8 +81,8 @@ TEST_F(TMainFormPanel, TheTreeTheCanvasAndThePanelFollowTheDocumentsSelection)
     EXPECT_EQ(mForm->Monitor()->ProgramIndex(), 1);
     EXPECT_EQ(mScreen->CurrentProgramIndex(), 1);
     EXPECT_TRUE(Panel().isVisibleTo(mForm.get()));
-    EXPECT_EQ(Panel().edtRegionName->text(), QStringLiteral(u"表盘1"));
-    EXPECT_EQ(Panel().edtRegionX->Value(), 8);
+    EXPECT_EQ(*Panel().Read().Name, QStringLiteral(u"表盘1"));
+    EXPECT_EQ(*Panel().Read().X, 8);
     EXPECT_TRUE(mForm->WatchFrame()->isVisibleTo(mForm.get()));
 
     // The first program: its frame, the canvas back on it.
@@ -104,7 +98,7 @@ TEST_F(TMainFormPanel, TheTreeTheCanvasAndThePanelFollowTheDocumentsSelection)
     EXPECT_EQ(document.CurrentScreen(), mScreen);
     EXPECT_EQ(document.CurrentProgram(), mProgram);
     EXPECT_EQ(document.CurrentRegion(), mClock);
-    EXPECT_EQ(Panel().edtRegionName->text(), QStringLiteral(u"时钟1"));
+    EXPECT_EQ(*Panel().Read().Name, QStringLiteral(u"时钟1"));
 
     // The screen alone: its information instead of the panel. Selecting changes nothing.
     document.Select(mScreen);
@@ -112,175 +106,6 @@ TEST_F(TMainFormPanel, TheTreeTheCanvasAndThePanelFollowTheDocumentsSelection)
     EXPECT_TRUE(mForm->MonitorParamsPanel()->isVisibleTo(mForm.get()));
     EXPECT_FALSE(Panel().isVisibleTo(mForm.get()));
     EXPECT_FALSE(mForm->Modified());
-}
-
-TEST_F(TMainFormPanel, SelectingShowsThePanelOfTheNodeAndFiresNoChange)
-{
-    Select(mText->TreeNode());
-    EXPECT_TRUE(Panel().isVisibleTo(mForm.get()));
-    EXPECT_FALSE(mForm->MonitorParamsPanel()->isVisibleTo(mForm.get()));
-    EXPECT_EQ(Panel().edtRegionName->text(), QStringLiteral(u"字幕1"));
-    EXPECT_EQ(Panel().edtRegionWidth->Value(), 64);
-    EXPECT_TRUE(Panel().GroupBoxDisplayInfo->isVisibleTo(mForm.get()));
-    EXPECT_EQ(mForm->PageInfoLabel()->text(), QStringLiteral(u"第1页 / 共1页"));
-    // The kind's own frame, and no other.
-    EXPECT_TRUE(mForm->TextFrame()->isVisibleTo(mForm.get()));
-    EXPECT_FALSE(mForm->ClockFrame()->isVisibleTo(mForm.get()));
-
-    // A clock has no display group; selecting it changes nothing in the project.
-    Select(mClock->TreeNode());
-    EXPECT_FALSE(Panel().GroupBoxDisplayInfo->isVisibleTo(mForm.get()));
-    EXPECT_TRUE(Panel().GroupBoxBaseInfo->isVisibleTo(mForm.get()));
-    EXPECT_EQ(Panel().edtRegionX->Value(), 64);
-    EXPECT_TRUE(mForm->ClockFrame()->isVisibleTo(mForm.get()));
-    EXPECT_FALSE(mForm->TextFrame()->isVisibleTo(mForm.get()));
-    EXPECT_FALSE(mForm->Modified());
-
-    // A program shows its frame and the border group, not the region groups.
-    Select(mProgram->TreeNode());
-    EXPECT_FALSE(Panel().GroupBoxBaseInfo->isVisibleTo(mForm.get()));
-    EXPECT_TRUE(Panel().GroupBoxFlashBorder->isVisibleTo(mForm.get()));
-    EXPECT_TRUE(mForm->ProgramFrame()->isVisibleTo(mForm.get()));
-    EXPECT_FALSE(mForm->ClockFrame()->isVisibleTo(mForm.get()));
-    EXPECT_TRUE(mForm->DynamicBackgroundFrame()->isVisibleTo(mForm.get()));
-    EXPECT_EQ(mForm->ProgramFrame()->Program(), mProgram);
-    EXPECT_EQ(mForm->PageInfoLabel()->text(), QString());
-    EXPECT_FALSE(mForm->Modified());
-
-    // A screen shows its information.
-    Select(mScreen->TreeNode());
-    EXPECT_TRUE(mForm->MonitorParamsPanel()->isVisibleTo(mForm.get()));
-    EXPECT_FALSE(Panel().isVisibleTo(mForm.get()));
-    EXPECT_FALSE(mForm->Modified());
-}
-
-TEST_F(TMainFormPanel, PositionBeyondTheBoundsIsStoredClippedAndShown)
-{
-    Select(mText->TreeNode());
-    Change(Panel().edtRegionX, 5000);
-    // The largest X that keeps the 64 wide region on the 1024 wide screen.
-    EXPECT_EQ(mText->GetX(), 1024 - 64);
-    EXPECT_EQ(Panel().edtRegionX->Value(), 1024 - 64);
-    Change(Panel().edtRegionHeight, 500);
-    EXPECT_EQ(mText->GetHeight(), 128);
-    EXPECT_EQ(Panel().edtRegionHeight->Value(), 128);
-    EXPECT_TRUE(mForm->Modified());
-}
-
-TEST_F(TMainFormPanel, RenameMarksTheProjectAndAnEmptyNameRestoresTheOld)
-{
-    Select(mText->TreeNode());
-    Panel().edtRegionName->setText(QString());
-    mForm->OnRegionOptionChangeExecute(Panel().edtRegionName);
-    EXPECT_EQ(Panel().edtRegionName->text(), QStringLiteral(u"字幕1"));
-    EXPECT_EQ(mText->Name(), QStringLiteral(u"字幕1"));
-    EXPECT_FALSE(mForm->Modified());
-
-    Panel().edtRegionName->setText(QStringLiteral("News"));
-    mForm->OnRegionOptionChangeExecute(Panel().edtRegionName);
-    EXPECT_EQ(mText->Name(), QStringLiteral("News"));
-    EXPECT_EQ(mText->TreeNode()->text(0), QStringLiteral("News"));
-    // The rename is a change of the project: closing asks to save it.
-    EXPECT_TRUE(mForm->Modified());
-}
-
-TEST_F(TMainFormPanel, ContinuousLeftFollowsTheMoveLeftMode)
-{
-    Select(mText->TreeNode());
-    Panel().cmbDisplayMode->setCurrentIndex(6);
-    EXPECT_FALSE(Panel().chkContinuousLeft->isVisibleTo(mForm.get()));
-    Panel().cmbDisplayMode->setCurrentIndex(3);
-    EXPECT_TRUE(Panel().chkContinuousLeft->isVisibleTo(mForm.get()));
-    EXPECT_EQ(mText->DisplayInfo()->GetModeIndex(), 3);
-    if (Panel().chkContinuousLeft->isChecked())
-        Panel().chkContinuousLeft->click();
-    EXPECT_FALSE(mText->DisplayInfo()->GetContinuousLeft());
-    EXPECT_EQ(mText->DisplayInfo()->GetEffectCode(), 3);
-    Panel().chkContinuousLeft->click();
-    EXPECT_TRUE(mText->DisplayInfo()->GetContinuousLeft());
-    EXPECT_EQ(mText->DisplayInfo()->GetEffectCode(), 51);
-    Panel().cmbDisplayMode->setCurrentIndex(6);
-    EXPECT_FALSE(Panel().chkContinuousLeft->isVisibleTo(mForm.get()));
-    Panel().cmbSpeed->setCurrentIndex(9);
-    EXPECT_EQ(mText->DisplayInfo()->GetSpeed(), 10);
-}
-
-TEST_F(TMainFormPanel, FlashBorderControlsActOnTheSelectedRegionOrProgram)
-{
-    Select(mText->TreeNode());
-    TRegionPanel& panel = Panel();
-    auto sixEnabled = [&panel] {
-        return QList<bool>{panel.optFlashBorderOneColor->isEnabled(),
-                           panel.cmbFlashBorderOneColor->isEnabled(),
-                           panel.optFlashBorderFlashColor->isEnabled(),
-                           panel.cmbFlashBorderFlashColor->isEnabled(),
-                           panel.cmbFlashBorderSpeed->isEnabled(),
-                           panel.cmbFlashBorderDirection->isEnabled()};
-    };
-    EXPECT_EQ(sixEnabled(), QList<bool>({false, false, false, false, false, false}));
-    // Checked with flash colours chosen: style 2 and the flash list's pattern.
-    panel.optFlashBorderFlashColor->setChecked(true);
-    panel.cmbFlashBorderFlashColor->setCurrentIndex(7);
-    panel.chkFlashBorderEnabled->click();
-    EXPECT_TRUE(mText->GetFlashBorder()->Enabled());
-    EXPECT_EQ(mText->GetFlashBorder()->Style(), 2);
-    EXPECT_EQ(mText->GetFlashBorder()->StyleIndex(), 7u);
-    EXPECT_EQ(sixEnabled(), QList<bool>({true, false, true, true, true, true}));
-    // Unchecked: the border is off and the six controls disabled.
-    panel.chkFlashBorderEnabled->click();
-    EXPECT_FALSE(mText->GetFlashBorder()->Enabled());
-    EXPECT_EQ(sixEnabled(), QList<bool>({false, false, false, false, false, false}));
-
-    // On a program node the group acts on the program's border.
-    Select(mProgram->TreeNode());
-    panel.optFlashBorderOneColor->setChecked(true);
-    panel.chkFlashBorderEnabled->click();
-    EXPECT_TRUE(mProgram->FlashBorder()->Enabled());
-    EXPECT_EQ(mProgram->FlashBorder()->Style(), 1);
-    EXPECT_FALSE(mText->GetFlashBorder()->Enabled());
-    panel.cmbFlashBorderDirection->setCurrentIndex(4);
-    EXPECT_EQ(mProgram->FlashBorder()->Direction(), 4u);
-    EXPECT_EQ(panel.cmbFlashBorderDirection->toolTip(),
-              panel.cmbFlashBorderDirection->currentText());
-
-    // On a screen node they act on nothing.
-    Select(mScreen->TreeNode());
-    mForm->SetModified(false);
-    panel.chkFlashBorderEnabled->click();
-    EXPECT_FALSE(mForm->Modified());
-}
-
-TEST_F(TMainFormPanel, FlashTextAndPictureRegionsGetTheirFramesAndANewPictureStartsARichText)
-{
-    TRegionInfo* flash =
-        AddRegion(*mForm, *mProgram, rtFlashText, QStringLiteral(u"炫动字1"), 96, 0, 64, 32);
-    TRegionInfo* picture =
-        AddRegion(*mForm, *mProgram, rtPicture, QStringLiteral(u"图文1"), 160, 0, 64, 32);
-    mForm->SetModified(false);
-    Select(flash->TreeNode());
-    EXPECT_TRUE(mForm->FlashTextFrame()->isVisibleTo(mForm.get()));
-    // Flash text chooses its dynamic style in place of the entry effect.
-    EXPECT_TRUE(Panel().cmbDisplayStyle->isVisibleTo(mForm.get()));
-    EXPECT_FALSE(Panel().cmbDisplayMode->isVisibleTo(mForm.get()));
-    Panel().cmbDisplayStyle->setCurrentIndex(3);
-    EXPECT_EQ(flash->DisplayInfo()->Style(), 3);
-
-    // The add-picture command's flag: filling the new region's panel opens the shared editor.
-    QList<QDialog*> shown;
-    mForm->PictureFrame()->SetDialogRunner([&shown](QDialog& dialog) {
-        shown.append(&dialog);
-        return int(QDialog::Rejected);
-    });
-    mForm->SetStartNewEntry(true);
-    Select(picture->TreeNode());
-    EXPECT_TRUE(mForm->PictureFrame()->isVisibleTo(mForm.get()));
-    EXPECT_FALSE(Panel().cmbDisplayStyle->isVisibleTo(mForm.get()));
-    ASSERT_EQ(shown.size(), 1);
-    EXPECT_EQ(shown[0], mForm->RtfEditor());
-    // Only once.
-    Select(mText->TreeNode());
-    Select(picture->TreeNode());
-    EXPECT_EQ(shown.size(), 1);
 }
 
 TEST_F(TMainFormPanel, TheBottomAreaFitsThePanelShownUntilTheUserDragsIt)

@@ -370,6 +370,11 @@ protected:
     }
 
     TRegionPanel& Panel() { return *mForm->RegionPanel(); }
+    QComboBox* List(int tag) { return qobject_cast<QComboBox*>(Panel().Control(tag)); }
+    QGroupBox* BorderGroup()
+    {
+        return Panel().findChild<QGroupBox*>(QStringLiteral("GroupBoxFlashBorder"));
+    }
 
     Installation mInstallation;
     FakeMessageBoxService mBoxes;
@@ -380,7 +385,8 @@ protected:
 
 TEST_F(TMainFormWindow, SpeedListsHaveTwentySpeedsWithSpeedFiveSelected)
 {
-    std::vector<QComboBox*> lists = {Panel().cmbSpeed, Panel().cmbFlashBorderSpeed,
+    std::vector<QComboBox*> lists = {List(TRegionOptionRules::kSpeed),
+                                     List(TRegionOptionRules::kBorderSpeed),
                                      mForm->DynamicBackgroundFrame()->SpeedList()};
     for (QComboBox* list : lists) {
         SCOPED_TRACE(list->objectName().toStdString());
@@ -389,9 +395,9 @@ TEST_F(TMainFormWindow, SpeedListsHaveTwentySpeedsWithSpeedFiveSelected)
         EXPECT_TRUE(list->itemText(19).endsWith(QStringLiteral(u"(最慢)")));
         EXPECT_EQ(list->currentIndex(), 4);
     }
-    EXPECT_EQ(Panel().cmbDisplayMode->count(), 51);
-    EXPECT_EQ(Panel().cmbDisplayMode->currentIndex(), 2);
-    EXPECT_EQ(Panel().cmbFlashBorderOneColor->count(), 61);
+    EXPECT_EQ(List(TRegionOptionRules::kDisplayMode)->count(), 51);
+    EXPECT_EQ(*Panel().Read().DisplayMode, 2);
+    EXPECT_EQ(List(TRegionOptionRules::kBorderOneColorList)->count(), 61);
 }
 
 TEST_F(TMainFormWindow, StatusCodesPostedFromAWorkerShowTextAndColour)
@@ -510,8 +516,9 @@ TEST_F(TMainFormWindow, LanguageSwitchTranslatesMenusFramesAndCaption)
     EXPECT_EQ(mForm->menuBar()->actions()[0]->text(), QStringLiteral("&File"));
     EXPECT_EQ(mForm->Commands().Action(QStringLiteral("ActionSaveProject"))->text(),
               QStringLiteral("&Save"));
-    EXPECT_EQ(Panel().GroupBoxFlashBorder->title(), QStringLiteral("Flash border"));
-    EXPECT_EQ(Panel().cmbDisplayMode->itemText(3), QStringLiteral("Move in right to left"));
+    EXPECT_EQ(BorderGroup()->title(), QStringLiteral("Flash border"));
+    EXPECT_EQ(List(TRegionOptionRules::kDisplayMode)->itemText(3),
+              QStringLiteral("Move in right to left"));
     EXPECT_TRUE(
         mForm->windowTitle().startsWith(QStringLiteral("Zelnor Text and Graphics Editor - ")));
     EXPECT_NE(mForm->ProgramFrame()->findChild<QGroupBox*>()->title(), frameTitleBefore);
@@ -519,7 +526,7 @@ TEST_F(TMainFormWindow, LanguageSwitchTranslatesMenusFramesAndCaption)
 
     mForm->LanguageMenu()->actions().at(chinese)->trigger();
     EXPECT_EQ(mForm->menuBar()->actions()[0]->text(), QStringLiteral(u"文件(&F)"));
-    EXPECT_EQ(Panel().GroupBoxFlashBorder->title(), QStringLiteral(u"动感边框"));
+    EXPECT_EQ(BorderGroup()->title(), QStringLiteral(u"动感边框"));
     EXPECT_EQ(mForm->ProgramFrame()->findChild<QGroupBox*>()->title(), frameTitleBefore);
     EXPECT_TRUE(mForm->windowTitle().startsWith(QStringLiteral(u"Zelnor图文编辑软件 - ")));
 }
