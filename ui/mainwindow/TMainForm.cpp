@@ -371,7 +371,7 @@ void TMainForm::Retranslate()
     for (QComboBox* list : SpeedLists())
         PanelRegionParams->FillSpeedList(list, speeds);
     RetranslateTree();
-    RetranslatePreview();
+    mPreview->Retranslate();
     if (CurrentScreen())
         ShowScreenInfo();
 }

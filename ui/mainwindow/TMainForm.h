@@ -11,6 +11,7 @@
 #include "model/project/TLedFactory.h"
 #include "ui/mainwindow/CardCommands.h"
 #include "ui/mainwindow/ProgramServices.h"
+#include "ui/mainwindow/PreviewController.h"
 #include "ui/mainwindow/ProjectCommands.h"
 #include "ui/mainwindow/RegionPanelController.h"
 #include "ui/dialogs/colony/IScreenLookup.h"
@@ -250,11 +251,9 @@ public:
     void RegionDblClicked(TRegionInfo* region);
     void ActionAddAmimateBackgroundExecute();
 
-    // --- Preview, zoom and region placement (TMainFormPreview.cpp).
+    // --- Preview, zoom and region placement (PreviewController).
     void ActionPreviewExecute();
     void SetEditingEnabled(bool enabled);
-    // The Preview button's picture: 8 while no preview runs, 12 while one runs.
-    int PreviewImageIndex() const { return mPreviewImage; }
     void ToolButtonZoomInitClick();
     void ToolButtonZoomInClick();
     void ToolButtonZoomOutClick();
@@ -269,14 +268,9 @@ public:
     void btnProgramListClick();
     // The library node's category added as one picture region through the picker.
     void treePicturesMouseUp(QTreeWidgetItem* node);
-    QTreeWidget* PicturesTree() const { return treePictures; }
     QToolBar* ClientToolBar() const { return ToolBarClient; }
     QToolBar* MainToolBar() const { return ToolBarMain; }
-    QWidget* LeftPanel() const { return PanelLeft; }
     QWidget* BottomPanel() const { return PanelBottom; }
-    QScrollArea* MonitorScrollBox() const { return ScrollBoxMonitor; }
-    // The picker's pictures (the program's own when null; tests give a small library).
-    void SetResourceLibrary(const class ResourceLibrary* library) { mResourceLibrary = library; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -304,9 +298,8 @@ private:
     void FailStartup(const QString& text, bool error);
     void CreateTreeCommands();
     void RetranslateTree();
+    // The canvas commands' controller, on the canvas and the left panel.
     void CreatePreviewCommands();
-    void RetranslatePreview();
-    void BuildPicturesTree();
     // A screen from the screen-parameter dialog's values into `chosen`; false when not OK.
     bool RunNewScreenDialog(const QString& name, TMonitorInfo& chosen);
     // The target of an add: the screen node (adding the screen first when there is none) or
@@ -353,14 +346,13 @@ private:
     std::unique_ptr<ProjectCommands> mProjectCommands;
     std::unique_ptr<CardCommands> mCardCommands;
     std::unique_ptr<RegionPanelController> mRegionPanel;
+    std::unique_ptr<PreviewController> mPreview;
 
     // Fields of the window.
     QString mMessageTitle;
     bool mStartNewEntry = false;
     QTreeWidgetItem* mCopySourceNode = nullptr;
     DialogRunner mRunDialog;
-    const class ResourceLibrary* mResourceLibrary = nullptr;
-    int mPreviewImage = 8;
     QMenu* PopupMenuTreeProgramList = nullptr;
     QList<QAction*> mTreeMenuActions;
     bool mFirstShow = true;

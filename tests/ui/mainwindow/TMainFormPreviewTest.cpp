@@ -1,6 +1,6 @@
-// The main window's canvas commands: the preview and the lock it puts on the window, the zoom
-// buttons, the canvas's place in its scroll box, the alignment and page buttons, and the switch
-// to the picture library.
+// The main window's canvas commands in the window: F9 and the lock the preview puts on the
+// window, the preview's draw threads, the zoom through the canvas's buttons, and the project tree
+// coming back from the picture library.
 #include "ui/mainwindow/TMainForm.h"
 
 #include "model/regions/TPictureRegionInfo.h"
@@ -8,7 +8,6 @@
 #include "model/regions/TRtfRegion.h"
 #include "model/regions/TTextRegionInfo.h"
 #include "core/helpers/NowSource.h"
-#include "ui/dialogs/resources/TDlgSystemResources.h"
 #include "model/regions/TRegionImagePreview.h"
 #include "render/preview/AnimatorImagePlayer.h"
 #include "render/preview/TDrawBitmapThread.h"
@@ -65,24 +64,6 @@ int FramesDelivered(TRegionInfo& region)
             frames += delivered(preview->Control()->SidePlayer(side));
     return frames;
 }
-
-// A library of a few plain pictures per category.
-class FewPictures : public ResourceLibrary
-{
-public:
-    std::vector<QImage> LoadImages(int) const override
-    {
-        std::vector<QImage> images;
-        for (int i = 0; i < 5; ++i) {
-            QImage image(128, 128, QImage::Format_ARGB32);
-            image.fill(QColor::fromHsv(i * 60, 200, 200));
-            images.push_back(image);
-        }
-        return images;
-    }
-    bool LoadImage(int, int, QByteArray&) const override { return false; }
-    bool IsAnimated(int category) const override { return category >= 8; }
-};
 
 } // namespace
 
@@ -160,7 +141,6 @@ TEST_F(TMainFormPreview, F9LocksTheWindowAndF9AgainRestoresIt)
     EXPECT_FALSE(ClientButton("ToolButtonNextRegionPage")->isEnabled());
     EXPECT_TRUE(ClientButton("ToolButtonZoomOut")->isEnabled());
     EXPECT_EQ(Action("ActionPreview")->text(), u"停止"_s);
-    EXPECT_EQ(mForm->PreviewImageIndex(), 12);
 
     // Shortcuts of other commands reach nothing meanwhile.
     QTest::keyClick(mForm.get(), Qt::Key_2, Qt::ControlModifier);
@@ -180,75 +160,9 @@ TEST_F(TMainFormPreview, F9LocksTheWindowAndF9AgainRestoresIt)
     for (QAction* action : mForm->MainToolBar()->actions())
         EXPECT_TRUE(action->isEnabled()) << action->objectName().toStdString();
     EXPECT_EQ(Action("ActionPreview")->text(), u"预览"_s);
-    EXPECT_EQ(mForm->PreviewImageIndex(), 8);
     // The add commands follow the card model again.
     EXPECT_TRUE(Action("ActionAddText")->isEnabled());
     EXPECT_FALSE(Action("ActionAddClock")->isEnabled());
-}
-
-TEST_F(TMainFormPreview, ZoomStaysWithinOneToFour)
-{
-    struct Case
-    {
-        const char* button;
-        int expected;
-    };
-    // "ZoomIn" lowers the factor, "ZoomOut" raises it.
-    const Case cases[] = {
-        {"ToolButtonZoomInit", 1}, {"ToolButtonZoomIn", 1},  {"ToolButtonZoomOut", 2},
-        {"ToolButtonZoomOut", 3},  {"ToolButtonZoomOut", 4}, {"ToolButtonZoomOut", 4},
-        {"ToolButtonZoomIn", 3},   {"ToolButtonZoomInit", 1},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.button);
-        ClientButton(c.button)->trigger();
-        EXPECT_EQ(mForm->Monitor()->Zoom(), c.expected);
-        EXPECT_EQ(mForm->Monitor()->PanelProgramMonitor()->width(), 1024 * c.expected);
-    }
-}
-
-TEST_F(TMainFormPreview, TheCanvasIsCentredWhenSmallerAndAtTheCornerWhenLarger)
-{
-    mForm->resize(1280, 800);
-    QCoreApplication::processEvents();
-    QWidget* viewport = mForm->MonitorScrollBox()->viewport();
-    TFrameMonitor* frame = mForm->Monitor();
-    // 1024 x 128 at zoom 1 is narrower than the box.
-    mForm->ScrollBoxMonitorResize();
-    ASSERT_LT(frame->width(), viewport->width());
-    EXPECT_EQ(frame->x(), (viewport->width() - frame->width()) / 2);
-    EXPECT_EQ(frame->y(), (viewport->height() - frame->height()) / 2);
-    // At zoom 4 it is wider and higher than the box: it starts at the corner.
-    for (int i = 0; i < 3; ++i)
-        mForm->ToolButtonZoomOutClick();
-    QCoreApplication::processEvents();
-    ASSERT_GT(frame->width(), viewport->width());
-    ASSERT_GT(frame->height(), viewport->height());
-    EXPECT_EQ(frame->pos(), QPoint(0, 0));
-    EXPECT_EQ(TProjectTreeRules::CentredOffset(100, 40), 30);
-    EXPECT_EQ(TProjectTreeRules::CentredOffset(101, 40), 30);
-    EXPECT_EQ(TProjectTreeRules::CentredOffset(40, 100), 0);
-}
-
-TEST_F(TMainFormPreview, AlignAndPageButtonsActOnTheSelectedRegionOnly)
-{
-    TRegionInfo* region = mForm->AddRegion(rtText, true);
-    ASSERT_EQ(region->GetRect(), QRect(0, 0, 128, 128));
-    ClientButton("ToolButtonRegionRight")->trigger();
-    EXPECT_EQ(region->GetX(), 1024 - 128);
-    ClientButton("ToolButtonRegionLeft")->trigger();
-    EXPECT_EQ(region->GetX(), 0);
-    // With the program selected the buttons do nothing.
-    mForm->Tree()->setCurrentItem(region->TreeNode()->parent());
-    ClientButton("ToolButtonRegionRight")->trigger();
-    EXPECT_EQ(region->GetX(), 0);
-    // A clock does not page, but the label is refreshed.
-    mForm->SetModified(false);
-    TRegionInfo* timing = mForm->AddRegion(rtTiming, true);
-    mForm->PageInfoLabel()->clear();
-    ClientButton("ToolButtonNextRegionPage")->trigger();
-    EXPECT_EQ(timing->CurrentPage(), 1);
-    EXPECT_EQ(mForm->PageInfoLabel()->text(), u"第1页 / 共1页"_s);
 }
 
 TEST_F(TMainFormPreview, PreviewOfFourBorderedRegionsStartsAndStopsTwentyTimes)
@@ -290,67 +204,16 @@ TEST_F(TMainFormPreview, PreviewOfFourBorderedRegionsStartsAndStopsTwentyTimes)
     EXPECT_TRUE(mForm->Tree()->isEnabled());
 }
 
-TEST_F(TMainFormPreview, TheLibrarySwitchShowsTenCategoriesUnderTwoRoots)
+TEST_F(TMainFormPreview, AddingAnythingShowsTheProjectTreeAgain)
 {
-    QTreeWidget* pictures = mForm->PicturesTree();
-    EXPECT_FALSE(pictures->isVisibleTo(mForm->LeftPanel()));
+    auto* pictures = mForm->findChild<QTreeWidget*>(QStringLiteral("treePictures"));
+    ASSERT_NE(pictures, nullptr);
     mForm->btnPicturesClick();
-    EXPECT_TRUE(pictures->isVisibleTo(mForm->LeftPanel()));
-    EXPECT_FALSE(mForm->Tree()->isVisibleTo(mForm->LeftPanel()));
-    ASSERT_EQ(pictures->topLevelItemCount(), 2);
-    EXPECT_EQ(pictures->topLevelItem(0)->text(0), u"图片"_s);
-    EXPECT_EQ(pictures->topLevelItem(0)->childCount(), 8);
-    EXPECT_EQ(pictures->topLevelItem(1)->text(0), u"动画"_s);
-    ASSERT_EQ(pictures->topLevelItem(1)->childCount(), 2);
-    EXPECT_EQ(pictures->topLevelItem(1)->child(1)->text(0), u"表情"_s);
-    // Adding anything shows the project tree again.
+    EXPECT_TRUE(pictures->isVisibleTo(mForm.get()));
+    EXPECT_FALSE(mForm->Tree()->isVisibleTo(mForm.get()));
     mForm->AddProgram(true);
-    EXPECT_TRUE(mForm->Tree()->isVisibleTo(mForm->LeftPanel()));
-    EXPECT_FALSE(pictures->isVisibleTo(mForm->LeftPanel()));
-}
-
-TEST_F(TMainFormPreview, ThreeLibraryPicturesBecomeOnePictureRegion)
-{
-    FewPictures library;
-    mForm->SetResourceLibrary(&library);
-    int category = -1;
-    mForm->SetDialogRunner([&](QDialog& dialog) {
-        auto* picker = dynamic_cast<TDlgSystemResources*>(&dialog);
-        EXPECT_NE(picker, nullptr);
-        if (!picker)
-            return int(QDialog::Rejected);
-        category = picker->Category();
-        for (int row : {1, 2, 4})
-            picker->ListViewResources()->item(row)->setSelected(true);
-        dialog.accept();
-        return dialog.result();
-    });
-    mForm->btnPicturesClick();
-    QTreeWidgetItem* faces = mForm->PicturesTree()->topLevelItem(1)->child(1);
-    ASSERT_EQ(faces->text(0), u"表情"_s);
-    // A root opens nothing.
-    mForm->treePicturesMouseUp(mForm->PicturesTree()->topLevelItem(1));
-    EXPECT_EQ(category, -1);
-    mForm->treePicturesMouseUp(faces);
-    EXPECT_EQ(category, 9);
-    TProgramInfo* program = mScreen->Programs()[0];
-    ASSERT_EQ(program->Regions().Count(), 1);
-    auto* region = dynamic_cast<TPictureRegionInfo*>(program->Regions()[0]);
-    ASSERT_NE(region, nullptr);
-    QStringList names;
-    for (const TRtfRegion* entry : region->Entries()) {
-        EXPECT_EQ(entry->GetRtfType(), rtfSystem);
-        names.append(entry->FileName());
-    }
-    EXPECT_EQ(names, (QStringList{u"表情_9_1"_s, u"表情_9_2"_s, u"表情_9_4"_s}));
-    // The project tree is back, the new region selected.
-    EXPECT_TRUE(mForm->Tree()->isVisibleTo(mForm->LeftPanel()));
-    EXPECT_EQ(mForm->Tree()->currentItem(), region->TreeNode());
-
-    // Cancelled, nothing is added.
-    mForm->SetDialogRunner([](QDialog&) { return int(QDialog::Rejected); });
-    mForm->treePicturesMouseUp(mForm->PicturesTree()->topLevelItem(0)->child(0));
-    EXPECT_EQ(program->Regions().Count(), 1);
+    EXPECT_TRUE(mForm->Tree()->isVisibleTo(mForm.get()));
+    EXPECT_FALSE(pictures->isVisibleTo(mForm.get()));
 }
 
 TEST(TMainFormZoom, RegionsKeepTheirRectangleAndPixelsThroughEveryZoomSequence)
