@@ -1,5 +1,5 @@
-// The main window's property panel: its entry points, handed on to RegionPanelController, and
-// the card model's limits on adding.
+// The main window's property panel: its controller put together, the bottom area's height, the
+// entry points handed on to RegionPanelController, and the card model's limits on adding.
 #include "ui/mainwindow/TMainForm.h"
 
 #include "model/regions/RegionKinds.h"
@@ -10,6 +10,83 @@
 #include "ui/mainwindow/TRegionPanel.h"
 
 #include <QAction>
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QToolBar>
+
+#include <algorithm>
+#include <utility>
+
+void TMainForm::CreateRegionPanel()
+{
+    RegionPanelController::View view;
+    view.ShowPanelBox = [this](bool shown) { ScrollBoxRegionParams->setVisible(shown); };
+    view.ShowScreenInfoBox = [this](bool shown) { PanelMonitorParams->setVisible(shown); };
+    view.ShowScreenInfo = [this](const RegionPanelController::ScreenInfo& info) {
+        txtCardModel->setText(info.CardModel);
+        txtMonitorWidth->setText(info.Width);
+        txtMonitorHeight->setText(info.Height);
+        txtMonitorColorMode->setText(info.ColorMode);
+        txtMonitorConnectMode->setText(info.ConnectMode);
+        txtMonitorConnectPort->setText(info.ConnectPort);
+    };
+    view.ShowPageText = [this](const QString& text) {
+        if (text.isEmpty()) {
+            LabelRegionPageInfos->clear();
+            PanelRegionPageInfos->setFixedWidth(0);
+            return;
+        }
+        LabelRegionPageInfos->setText(text);
+        // The panel's layout keeps the label centred both ways; sizing the label by hand
+        // would pin it to the panel's top edge, above the buttons beside it.
+        PanelRegionPageInfos->setFixedWidth(LabelRegionPageInfos->sizeHint().width() + 4);
+        LabelRegionPageInfos->repaint();
+    };
+    view.FitBottomArea = [this] { FitBottomArea(); };
+    view.TakeStartNewEntry = [this] { return std::exchange(mStartNewEntry, false); };
+    view.UpdateCaption = [this] { UpdateCaption(); };
+    mRegionPanel = std::make_unique<RegionPanelController>(
+        *mDocument, *PanelRegionParams,
+        RegionPanelController::Frames{&mRegionFrames, frmOptionProgram, frmOptionDynamicBackground},
+        std::move(view));
+}
+
+void TMainForm::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    FitBottomArea();
+}
+
+void TMainForm::FitBottomArea()
+{
+    constexpr int kMinCanvasHeight = 200;
+    if (!mSplitterBottom || mBottomAreaSizedByUser)
+        return;
+    const QList<int> sizes = mSplitterBottom->sizes();
+    if (sizes.size() != 2)
+        return;
+    const int total = sizes[0] + sizes[1];
+    // The scroll box keeps the size its panel first asked for as its own size hint, so the
+    // panel shown is asked itself. The property panel's groups wrap at the box's width.
+    int needed = PanelMonitorParams->sizeHint().height();
+    if (ScrollBoxRegionParams->isVisible()) {
+        const int width = ScrollBoxRegionParams->viewport()->width();
+        needed = PanelRegionParams->heightForWidth(width) + 2 * ScrollBoxRegionParams->frameWidth();
+        // Only a group wider than the whole box scrolls sideways, with a scroll bar of its own.
+        if (PanelRegionParams->minimumSizeHint().width() > width)
+            needed += ScrollBoxRegionParams->horizontalScrollBar()->sizeHint().height();
+    }
+    // The canvas shares the upper pane with its tool bar; the canvas itself keeps 200 px.
+    const int aroundCanvas =
+        ScrollBoxMonitor->height() > 0 && sizes[0] >= ScrollBoxMonitor->height()
+            ? sizes[0] - ScrollBoxMonitor->height()
+            : ToolBarClient->sizeHint().height();
+    const int wanted = std::min(needed, std::max(0, total - kMinCanvasHeight - aroundCanvas));
+    if (wanted > 0 && wanted != sizes[1])
+        mSplitterBottom->setSizes({total - wanted, wanted});
+}
 
 void TMainForm::ShowPropertyPanel(TRegionInfo* region)
 {
