@@ -79,7 +79,7 @@ TMainForm::TMainForm(ProgramServices& services, TMainFormOptions options, QWidge
     view.MessageTitle = [this] { return mMessageTitle; };
     view.PreviewMaker = [this] { return MonitorFrame->PreviewMaker(); };
     view.Release = [this] { ReleaseScreens(); };
-    view.ShowScreens = [this] { ShowScreens(); };
+    view.ShowScreens = [this] { mTreeController->ShowScreens(); };
     view.AddScreen = [this](bool useDefaults) { return AddScreen(useDefaults, true); };
     view.UpdateCaption = [this] { UpdateCaption(); };
     mProjectCommands = std::make_unique<ProjectCommands>(*mDocument, *mConfig, std::move(view));
@@ -165,7 +165,6 @@ bool TMainForm::FormCreate()
     CreateOptionFrames();
     FillSpeedLists();
     mDocument->SetModified(false);
-    mCopySourceNode = nullptr;
 
     FormTranslator(Language()).TranslateForm(this);
     Retranslate();
@@ -342,8 +341,6 @@ void TMainForm::CreateLayout()
     OutcomeRules::SetStatusBarSink(
         [this](const QString& line, bool failed) { ShowOutcome(line, failed); });
 
-    connect(treeProgramList, &QTreeWidget::currentItemChanged, this,
-            [this](QTreeWidgetItem* node) { treeProgramListChange(node); });
     connect(treeProgramList, &TProjectTree::RegionNodeAdded, this,
             [this](TRegionInfo* region) { WireRegion(region); });
     connect(btnProgramList, &QToolButton::clicked, this, [this] { btnProgramListClick(); });
@@ -366,7 +363,7 @@ void TMainForm::Retranslate()
     const QStringList speeds = TMainFormRules::SpeedItems();
     for (QComboBox* list : SpeedLists())
         PanelRegionParams->FillSpeedList(list, speeds);
-    RetranslateTree();
+    mTreeController->Retranslate();
     mPreview->Retranslate();
     if (CurrentScreen())
         ShowScreenInfo();

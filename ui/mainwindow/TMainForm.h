@@ -13,6 +13,7 @@
 #include "ui/mainwindow/ProgramServices.h"
 #include "ui/mainwindow/PreviewController.h"
 #include "ui/mainwindow/ProjectCommands.h"
+#include "ui/mainwindow/ProjectTreeController.h"
 #include "ui/mainwindow/RegionPanelController.h"
 #include "ui/dialogs/colony/IScreenLookup.h"
 #include "ui/editors/TDlgRtfEditor.h"
@@ -204,7 +205,7 @@ public:
     void ShowScreenInfo();
     void ShowPageInfo(TRegionInfo* region);
 
-    // --- Card-model limits (each warns when it refuses).
+    // --- Card-model limits (each warns when it refuses), handed on to ProjectTreeController.
     void EnableAddActions();
     bool CanAddPrograms(int n);
     bool CanAddRegions(TProgramInfo* program, int n);
@@ -221,7 +222,7 @@ public:
     QList<TLedFactory*> GetScreensByNames(const QStringList& names) const override;
     void ShowStatus(int code);
 
-    // --- The project tree (TMainFormTree.cpp).
+    // --- The project tree, handed on to ProjectTreeController (TMainFormTree.cpp).
     // How the window shows its modal dialogs (the screen parameters, the picture library);
     // exec() unless replaced (tests answer the dialogs through it).
     using DialogRunner = std::function<int(QDialog& dialog)>;
@@ -234,8 +235,8 @@ public:
     QString MakeCloneName(const QString& name, QTreeWidgetItem* parentNode) const;
     int GetScreenCount() const;
     static int CountChildrenOfImage(QTreeWidgetItem* programNode, int regionType);
-    QTreeWidgetItem* CopySourceNode() const { return mCopySourceNode; }
-    QMenu* TreePopupMenu() const { return PopupMenuTreeProgramList; }
+    QTreeWidgetItem* CopySourceNode() const { return mTreeController->CopySourceNode(); }
+    QMenu* TreePopupMenu() const { return mTreeController->PopupMenu(); }
     void PopupMenuTreeProgramListPopup();
     void mnuTreeProgramListMoveUpClick();
     void mnuTreeProgramListMoveDownClick();
@@ -290,27 +291,13 @@ private:
     void CreateRegionPanel();
     // The canvas, the option frames and the tree let go of every screen.
     void ReleaseScreens();
-    // The tree shows the document's screens, the first one's first program's first region
-    // selected.
-    void ShowScreens();
     void WireScanSetMessages();
     void Retranslate();
     void FailStartup(const QString& text, bool error);
+    // Puts the tree's controller together, which sets the handlers of the tree's commands.
     void CreateTreeCommands();
-    void RetranslateTree();
     // The canvas commands' controller, on the canvas and the left panel.
     void CreatePreviewCommands();
-    // A screen from the screen-parameter dialog's values into `chosen`; false when not OK.
-    bool RunNewScreenDialog(const QString& name, TMonitorInfo& chosen);
-    // The target of an add: the screen node (adding the screen first when there is none) or
-    // the program node (adding what is missing).
-    QTreeWidgetItem* TargetScreenNode();
-    QTreeWidgetItem* TargetProgramNode();
-    // The canvas and the option frames let go of what a deletion takes away.
-    // Moves the selected program or region one place up or down, in the tree and the model.
-    void MoveSelectedNode(bool up);
-    void ReleaseForDelete(int level, TLedFactory* screen);
-    void SelectFirstOf(QTreeWidgetItem* screenNode);
     // The tree and the canvas show the document's selection (the panel follows it on its own).
     void FollowSelection(TLedFactory* screen, TProgramInfo* program, TRegionInfo* region);
 
@@ -347,14 +334,13 @@ private:
     std::unique_ptr<CardCommands> mCardCommands;
     std::unique_ptr<RegionPanelController> mRegionPanel;
     std::unique_ptr<PreviewController> mPreview;
+    // Made with the tree's commands, once the tree is there.
+    std::unique_ptr<ProjectTreeController> mTreeController;
 
     // Fields of the window.
     QString mMessageTitle;
     bool mStartNewEntry = false;
-    QTreeWidgetItem* mCopySourceNode = nullptr;
     DialogRunner mRunDialog;
-    QMenu* PopupMenuTreeProgramList = nullptr;
-    QList<QAction*> mTreeMenuActions;
     bool mFirstShow = true;
 
     // The option frames, hosted in the region panel as they are made: one per region kind,

@@ -1,12 +1,8 @@
-// The main window's property panel: its controller put together, the bottom area's height, the
-// entry points handed on to RegionPanelController, and the card model's limits on adding.
+// The main window's property panel: its controller put together, the bottom area's height and
+// the entry points handed on to RegionPanelController.
 #include "ui/mainwindow/TMainForm.h"
 
-#include "model/regions/RegionKinds.h"
 #include "model/regions/TRegionInfo.h"
-#include "ui/mainwindow/RegionKindsUi.h"
-#include "ui/mainwindow/TMainCommandTable.h"
-#include "ui/mainwindow/TMainFormRules.h"
 #include "ui/mainwindow/TRegionPanel.h"
 
 #include <QAction>
@@ -141,53 +137,6 @@ void TMainForm::ShowScreenInfo()
 void TMainForm::ShowPageInfo(TRegionInfo* region)
 {
     mRegionPanel->ShowPageInfo(region);
-}
-
-void TMainForm::EnableAddActions()
-{
-    if (!CurrentScreen())
-        return;
-    const TCardModelInfo model = CurrentScreen()->CardModel();
-    mCommands->Action(TCommandId::ActionAddAmimateBackground)->setEnabled(model.DynamicBackground);
-    // A kind the card model has no switch for keeps its command as it is.
-    for (const TRegionKind& kind : RegionKinds::All())
-        if (const TRegionKindUi* shown = RegionKindsUi::Find(kind.TypeCode); shown && kind.Enabled)
-            mCommands->Action(shown->InsertCommand)->setEnabled(model.*kind.Enabled);
-}
-
-bool TMainForm::CanAddPrograms(int n)
-{
-    if (!CurrentScreen())
-        return false;
-    QString warning;
-    if (TMainFormRules::CanAddPrograms(*CurrentScreen(), n, warning))
-        return true;
-    Warn(warning);
-    return false;
-}
-
-bool TMainForm::CanAddRegions(TProgramInfo* program, int n)
-{
-    TLedFactory* screen = program && program->Screen() ? program->Screen() : CurrentScreen();
-    if (!screen || !program)
-        return false;
-    QString warning;
-    if (TMainFormRules::CanAddRegions(*screen, *program, n, warning))
-        return true;
-    Warn(warning);
-    return false;
-}
-
-bool TMainForm::CanAddRegionsOfType(TProgramInfo* program, int regionType, int n)
-{
-    TLedFactory* screen = program && program->Screen() ? program->Screen() : CurrentScreen();
-    if (!screen || !program)
-        return false;
-    QString warning;
-    if (TMainFormRules::CanAddRegionsOfType(*screen, *program, regionType, n, warning))
-        return true;
-    Warn(warning);
-    return false;
 }
 
 void TMainForm::ReleaseFrames()

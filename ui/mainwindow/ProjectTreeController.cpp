@@ -1,0 +1,834 @@
+// The project tree's commands and their rules, on the project document and the tree widget;
+// the window shows what they change by following the document.
+#include "ui/mainwindow/ProjectTreeController.h"
+
+#include "core/cardmodels/TCardModelInfoHandler.h"
+#include "core/config/TSystemConfigHandler.h"
+#include "core/language/TLanguageHandler.h"
+#include "core/language/TextSection.h"
+#include "model/project/ProjectDocument.h"
+#include "model/project/RegionFactory.h"
+#include "model/regions/RegionKinds.h"
+#include "model/regions/TRegionBaseInfo.h"
+#include "model/regions/TRegionInfo.h"
+#include "platform/dialogs/MessageBoxService.h"
+#include "ui/dialogs/screen/TdlgMonitorSetting.h"
+#include "ui/mainwindow/RegionKindsUi.h"
+#include "ui/mainwindow/TMainCommandTable.h"
+#include "ui/mainwindow/TMainFormRules.h"
+#include "ui/mainwindow/TProjectTree.h"
+#include "ui/mainwindow/TProjectTreeRules.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QMenu>
+#include <QSignalBlocker>
+
+#include <algorithm>
+#include <iterator>
+#include <type_traits>
+
+namespace {
+const QString kSection = QStringLiteral("TMainForm");
+const TextSection kTexts(kSection);
+
+struct TreeMenuEntry
+{
+    const char* Name;
+    const char16_t* Caption;
+    bool SeparatorAfter;
+};
+
+const TreeMenuEntry kTreeMenu[] = {
+    {"mnuTreeProgramListMoveUp", u"上移", false},  {"mnuTreeProgramListMoveDown", u"下移", true},
+    {"mnuTreeProgramListDelete", u"删除", false},  {"mnuTreeProgramListCopy", u"复制", false},
+    {"mnuTreeProgramListPaste", u"粘贴", true},    {"mnuTreeProgramListExpand", u"展开", false},
+    {"mnuTreeProgramListCollapse", u"收起", true}, {"mnuTreeProgramListRename", u"重命名", true},
+    {"mnuCopyLedFactory", u"克隆屏幕", false},
+};
+} // namespace
+
+ProjectTreeController::ProjectTreeController(ProjectDocument& document, TProjectTree& tree,
+                                             TMainCommandTable& commands,
+                                             TSystemConfigHandler& config,
+                                             TCardModelInfoHandler& cardModels, View view)
+    : mDocument(document), mTree(tree), mCommands(commands), mConfig(config),
+      mCardModels(cardModels), mView(std::move(view))
+{
+    CreateCommands();
+    CreatePopupMenu();
+    WireTree();
+    Retranslate();
+}
+
+ProjectTreeController::~ProjectTreeController()
+{
+    for (const QMetaObject::Connection& connection : mConnections)
+        QObject::disconnect(connection);
+    mTree.SetEditHandler({});
+    delete mMenu.data();
+}
+
+void ProjectTreeController::CreateCommands()
+{
+    // Every add does nothing while the current screen is being previewed: the shortcuts still
+    // reach the commands then.
+    for (const TRegionKindUi& kind : RegionKindsUi::All()) {
+        const int regionType = kind.TypeCode;
+        mCommands.SetHandler(kind.InsertCommand, [this, regionType] {
+            if (mDocument.Previewing())
+                return;
+            if (regionType == rtPicture)
+                mView.SetStartNewEntry(true);
+            if (!AddRegion(regionType, true))
+                mView.SetStartNewEntry(false);
+        });
+    }
+    mCommands.SetHandler(TCommandId::ActionAddMonitor, [this] {
+        if (!mDocument.Previewing())
+            AddScreen(false, true);
+    });
+    mCommands.SetHandler(TCommandId::ActionAddProgram, [this] {
+        if (!mDocument.Previewing())
+            AddProgram(true);
+    });
+    mCommands.SetHandler(TCommandId::ActionAddAmimateBackground,
+                         [this] { ShowDynamicBackground(); });
+    mCommands.SetHandler(TCommandId::ActionDeleteNode, [this] { DeleteSelected(); });
+}
+
+void ProjectTreeController::CreatePopupMenu()
+{
+    mMenu = new QMenu(mView.Owner);
+    mMenu->setObjectName(QStringLiteral("PopupMenuTreeProgramList"));
+    const std::function<void()> handlers[] = {
+        [this] { MoveSelected(true); },
+        [this] { MoveSelected(false); },
+        [this] { DeleteSelected(); },
+        [this] { CopySelected(); },
+        [this] { Paste(); },
+        [this] { ExpandSelected(); },
+        [this] { CollapseSelected(); },
+        [this] { RenameSelected(); },
+        [this] { CloneScreen(); },
+    };
+    static_assert(std::extent_v<decltype(handlers)> == std::extent_v<decltype(kTreeMenu)>);
+    for (int i = 0; i < int(std::size(kTreeMenu)); ++i) {
+        QAction* action = mMenu->addAction(QString());
+        action->setObjectName(QLatin1String(kTreeMenu[i].Name));
+        QObject::connect(action, &QAction::triggered, mMenu, handlers[i]);
+        mMenuActions.append(action);
+        if (kTreeMenu[i].SeparatorAfter)
+            mMenu->addSeparator();
+    }
+}
+
+void ProjectTreeController::WireTree()
+{
+    // The tree's connections go with the controller.
+    mConnections.append(QObject::connect(&mTree, &QTreeWidget::currentItemChanged, &mTree,
+                                         [this](QTreeWidgetItem* node) { SelectNode(node); }));
+    mConnections.append(QObject::connect(&mTree, &QWidget::customContextMenuRequested, &mTree,
+                                         [this](const QPoint& at) {
+                                             UpdatePopupMenu();
+                                             if (mMenu)
+                                                 mMenu->popup(mTree.viewport()->mapToGlobal(at));
+                                         }));
+    mConnections.append(QObject::connect(&mTree, &TProjectTree::DeleteKeyPressed, &mTree,
+                                         [this] { DeleteSelected(); }));
+    mTree.SetEditHandler(
+        [this](QTreeWidgetItem* node, const QString& text) { FinishRename(node, text); });
+}
+
+QMenu* ProjectTreeController::PopupMenu() const
+{
+    return mMenu;
+}
+
+void ProjectTreeController::Retranslate()
+{
+    if (!mMenu)
+        return;
+    for (int i = 0; i < mMenuActions.size(); ++i)
+        mMenuActions[i]->setText(kTexts.Caption(kTreeMenu[i].Name, kTreeMenu[i].Caption));
+}
+
+void ProjectTreeController::Warn(const QString& text) const
+{
+    ShowWarning(mView.Owner, text, mView.MessageTitle());
+}
+
+// --- The tree and the project.
+
+void ProjectTreeController::ShowScreens()
+{
+    int counter = 0;
+    for (TLedFactory* screen : mDocument.Screens())
+        mTree.AddScreenNode(*screen, counter);
+    if (!mDocument.Screens().IsEmpty())
+        SelectFirstOf(mTree.topLevelItem(0));
+}
+
+void ProjectTreeController::Clear()
+{
+    mTree.clear();
+    mCopySourceNode = nullptr;
+}
+
+TLedFactory* ProjectTreeController::ScreenOfNode(QTreeWidgetItem* node) const
+{
+    while (node && node->parent())
+        node = node->parent();
+    const int index = TProjectTree::NodeData(node) - 1;
+    return index >= 0 && index < mDocument.Screens().Count() ? mDocument.Screens().Items(index)
+                                                             : nullptr;
+}
+
+TProgramInfo* ProjectTreeController::ProgramOfNode(QTreeWidgetItem* node) const
+{
+    if (TProjectTree::GetNodeLevel(node) == 3)
+        node = node->parent();
+    if (TProjectTree::GetNodeLevel(node) != 2)
+        return nullptr;
+    TLedFactory* screen = ScreenOfNode(node);
+    const int index = TProjectTree::NodeData(node) - 1;
+    if (!screen || index < 0 || index >= screen->Programs().Count())
+        return nullptr;
+    return screen->Programs().Items(index);
+}
+
+TRegionInfo* ProjectTreeController::RegionOfNode(QTreeWidgetItem* node) const
+{
+    if (TProjectTree::GetNodeLevel(node) != 3)
+        return nullptr;
+    TProgramInfo* program = ProgramOfNode(node);
+    const int index = TProjectTree::NodeData(node) - 1;
+    if (!program || index < 0 || index >= program->Regions().Count())
+        return nullptr;
+    return program->Regions().Items(index);
+}
+
+// --- The selection.
+
+void ProjectTreeController::SelectNode(QTreeWidgetItem* node)
+{
+    // The canvas, the frames and the panel follow the document's selection.
+    if (!node || TProjectTree::NodeData(node) == 0) {
+        mDocument.Select(nullptr);
+    } else {
+        switch (TProjectTree::GetNodeLevel(node)) {
+        case 1:
+            SelectScreenNode(node);
+            break;
+        case 2:
+            SelectProgramNode(node);
+            break;
+        case 3:
+            SelectRegionNode(node);
+            break;
+        default:
+            break;
+        }
+    }
+    mView.UpdateCaption();
+}
+
+void ProjectTreeController::SelectScreenNode(QTreeWidgetItem* node)
+{
+    if (TLedFactory* screen = ScreenOfNode(node))
+        mDocument.Select(screen);
+    else
+        mView.ShowPanelWithoutObject();
+}
+
+void ProjectTreeController::SelectProgramNode(QTreeWidgetItem* node)
+{
+    TLedFactory* screen = ScreenOfNode(node);
+    TProgramInfo* program = ProgramOfNode(node);
+    if (screen && program)
+        mDocument.Select(screen, program);
+    else
+        mView.ShowPanelWithoutObject();
+}
+
+void ProjectTreeController::SelectRegionNode(QTreeWidgetItem* node)
+{
+    TLedFactory* screen = ScreenOfNode(node);
+    TRegionInfo* region = RegionOfNode(node);
+    if (screen && region)
+        mDocument.Select(screen, ProgramOfNode(node), region);
+}
+
+void ProjectTreeController::RegionPressed(QTreeWidgetItem* node)
+{
+    mView.ShowTree();
+    mTree.setFocus();
+    if (node)
+        mTree.setCurrentItem(node);
+}
+
+void ProjectTreeController::RegionDoubleClicked(TRegionInfo* region)
+{
+    if (!region)
+        return;
+    RegionPressed(region->TreeNode());
+    if (region->RegionType() == rtPicture)
+        mView.OpenPictureEntry();
+}
+
+// --- Adding.
+
+bool ProjectTreeController::RunNewScreenDialog(const QString& name, TMonitorInfo& chosen)
+{
+    // The first screen of a project cannot be refused: a project always has one.
+    TdlgMonitorSetting dialog(&chosen, mTree.topLevelItemCount() > 0, mView.Owner, &mConfig,
+                              &mCardModels);
+    dialog.setWindowTitle(dialog.windowTitle() + QStringLiteral(" - ") + name);
+    return mView.RunDialog(dialog) == QDialog::Accepted;
+}
+
+TLedFactory* ProjectTreeController::AddScreen(bool useDefaults, bool select)
+{
+    mView.ShowTree();
+    const int n = mTree.GetScreenCount();
+    const QString name = TMainFormRules::MakeUniqueName(
+        TLanguageHandler::Current().GetText(kSection, QStringLiteral("Messages.MonitorName"),
+                                            QStringLiteral(u"显示屏%d")),
+        n + 1, mTree.RootTexts());
+    // Without the defaults the screen-parameter dialog gives the values; not confirmed, nothing
+    // is added.
+    TMonitorInfo chosen;
+    if (!useDefaults && !RunNewScreenDialog(name, chosen))
+        return nullptr;
+    TCardModelInfo record0;
+    mCardModels.GetCardModel(0, record0);
+
+    auto screen = std::make_unique<TLedFactory>(mView.PreviewMaker());
+    screen->SetScreenId(n);
+    if (TLedFactory* gprs = TMainFormRules::FirstGprsScreen(mDocument.Screens()))
+        TMainFormRules::CopyGprsParameters(*gprs, *screen);
+    TLedFactory* added = mDocument.AddScreen(std::move(screen));
+    if (useDefaults)
+        TMainFormRules::ApplyDefaultScreen(added->Settings(), name, record0);
+    else
+        TProjectTreeRules::ApplyChosenScreen(
+            added->Settings(), name, chosen,
+            mCardModels.FindCardModel(chosen.ControlCardInfo().Model(), chosen.ColorMode() + 1,
+                                      chosen.ColorGrayed()));
+    int counter = mDocument.Screens().Count() - 1;
+    QTreeWidgetItem* node = mTree.AddScreenNode(*added, counter);
+    if (select)
+        mTree.setCurrentItem(node);
+    return added;
+}
+
+QTreeWidgetItem* ProjectTreeController::TargetScreenNode()
+{
+    if (mTree.topLevelItemCount() == 0) {
+        AddScreen(false, false);
+        return mTree.topLevelItem(0);
+    }
+    QTreeWidgetItem* node = mTree.currentItem();
+    switch (TProjectTree::GetNodeLevel(node)) {
+    case 0:
+        return mTree.topLevelItem(0);
+    case 1:
+        return node;
+    case 2:
+        return node->parent();
+    default:
+        return node->parent()->parent();
+    }
+}
+
+TProgramInfo* ProjectTreeController::AddProgram(bool select)
+{
+    mView.ShowTree();
+    QTreeWidgetItem* screenNode = TargetScreenNode();
+    TLedFactory* screen = ScreenOfNode(screenNode);
+    if (!screen)
+        return nullptr;
+    // The limits are the target screen's card model's.
+    QString warning;
+    if (!TMainFormRules::CanAddPrograms(*screen, 1, warning)) {
+        Warn(warning);
+        return nullptr;
+    }
+    const QString name = MakeUniqueName(kTexts.Text("Messages.ProgramName", u"节目"),
+                                        screenNode->childCount() + 1, screenNode);
+    const TProgramInfo::PreviewMaker maker = mView.PreviewMaker();
+    auto program = std::make_unique<TProgramInfo>(maker(), screen->Settings().Height(),
+                                                  screen->Settings().Width(), maker);
+    program->SetScreen(screen);
+    program->SetName(name);
+    program->SetZoom(mView.Zoom());
+    // Only the canvas's shown program is visible; the selection shows the new one.
+    program->SetVisible(false);
+    TProgramInfo* added = program.get();
+    screen->Programs().Add(std::move(program));
+    int counter = screen->Programs().Count() - 1;
+    QTreeWidgetItem* node = mTree.AddProgramNode(screenNode, *added, counter);
+    if (select)
+        mTree.setCurrentItem(node);
+    return added;
+}
+
+QTreeWidgetItem* ProjectTreeController::TargetProgramNode()
+{
+    auto firstProgramOf = [this](QTreeWidgetItem* screenNode) -> QTreeWidgetItem* {
+        if (!screenNode)
+            return nullptr;
+        if (screenNode->childCount() == 0)
+            AddProgram(false);
+        return screenNode->childCount() > 0 ? screenNode->child(0) : nullptr;
+    };
+    if (mTree.topLevelItemCount() == 0) {
+        AddScreen(false, false);
+        return firstProgramOf(mTree.topLevelItem(0));
+    }
+    QTreeWidgetItem* node = mTree.currentItem();
+    switch (TProjectTree::GetNodeLevel(node)) {
+    case 0: {
+        QTreeWidgetItem* first = mTree.topLevelItem(0);
+        if (first->childCount() == 0)
+            mTree.setCurrentItem(first);
+        return firstProgramOf(first);
+    }
+    case 1:
+        return firstProgramOf(node);
+    case 2:
+        return node;
+    default:
+        return node->parent();
+    }
+}
+
+TRegionInfo* ProjectTreeController::AddRegion(int regionType, bool select)
+{
+    mView.ShowTree();
+    QTreeWidgetItem* programNode = TargetProgramNode();
+    TProgramInfo* program = ProgramOfNode(programNode);
+    TLedFactory* screen = ScreenOfNode(programNode);
+    if (!program || !screen) {
+        mView.SetStartNewEntry(false);
+        return nullptr;
+    }
+    if (!CanAddRegions(program, 1) || !CanAddRegionsOfType(program, regionType, 1)) {
+        mView.SetStartNewEntry(false);
+        return nullptr;
+    }
+    // A new region is square: the smaller side of the program's content area, at its top
+    // left corner.
+    TRegionBaseInfo place(nullptr);
+    place.SetName(MakeRegionName(regionType, programNode));
+    const TRegionBounds content = program->GetContentRect();
+    const int side = program->GetContentMinSide();
+    place.SetX(content.Left);
+    place.SetY(content.Left);
+    place.SetWidth(side);
+    place.SetHeight(side);
+
+    std::unique_ptr<TRegionInfo> region =
+        RegionFactory::Create(regionType, mView.PreviewMaker()(), screen->Settings().Height(),
+                              screen->Settings().Width(), &place);
+    if (!region)
+        return nullptr;
+    TRegionInfo* added = region.get();
+    added->SetColorMode(screen->Settings().ColorMode());
+    program->Regions().Add(std::move(region));
+    added->SetVisible(program->Visible());
+    int counter = program->Regions().Count() - 1;
+    QTreeWidgetItem* node = mTree.AddRegionNode(programNode, *added, counter);
+    added->Redraw();
+    if (select)
+        mTree.setCurrentItem(node);
+    return added;
+}
+
+void ProjectTreeController::ShowDynamicBackground()
+{
+    TLedFactory* screen = mDocument.CurrentScreen();
+    if (!screen || screen->Previewing() || screen->Programs().IsEmpty())
+        return;
+    if (TProgramInfo* program = screen->GetCurrentProgram())
+        if (program->TreeNode())
+            mTree.setCurrentItem(program->TreeNode());
+    // The program's dynamic-background settings stand in its panel, which the selection shows;
+    // the highlight points the user at them until another node's panel replaces it.
+    mView.HighlightDynamicBackground();
+}
+
+// --- The card model's limits.
+
+void ProjectTreeController::EnableAddActions()
+{
+    TLedFactory* screen = mDocument.CurrentScreen();
+    if (!screen)
+        return;
+    const TCardModelInfo model = screen->CardModel();
+    mCommands.Action(TCommandId::ActionAddAmimateBackground)->setEnabled(model.DynamicBackground);
+    // A kind the card model has no switch for keeps its command as it is.
+    for (const TRegionKind& kind : RegionKinds::All())
+        if (const TRegionKindUi* shown = RegionKindsUi::Find(kind.TypeCode); shown && kind.Enabled)
+            mCommands.Action(shown->InsertCommand)->setEnabled(model.*kind.Enabled);
+}
+
+bool ProjectTreeController::CanAddPrograms(int n)
+{
+    TLedFactory* screen = mDocument.CurrentScreen();
+    if (!screen)
+        return false;
+    QString warning;
+    if (TMainFormRules::CanAddPrograms(*screen, n, warning))
+        return true;
+    Warn(warning);
+    return false;
+}
+
+bool ProjectTreeController::CanAddRegions(TProgramInfo* program, int n)
+{
+    TLedFactory* screen =
+        program && program->Screen() ? program->Screen() : mDocument.CurrentScreen();
+    if (!screen || !program)
+        return false;
+    QString warning;
+    if (TMainFormRules::CanAddRegions(*screen, *program, n, warning))
+        return true;
+    Warn(warning);
+    return false;
+}
+
+bool ProjectTreeController::CanAddRegionsOfType(TProgramInfo* program, int regionType, int n)
+{
+    TLedFactory* screen =
+        program && program->Screen() ? program->Screen() : mDocument.CurrentScreen();
+    if (!screen || !program)
+        return false;
+    QString warning;
+    if (TMainFormRules::CanAddRegionsOfType(*screen, *program, regionType, n, warning))
+        return true;
+    Warn(warning);
+    return false;
+}
+
+// --- Names.
+
+QString ProjectTreeController::MakeUniqueName(const QString& format, int number,
+                                              QTreeWidgetItem* parentNode) const
+{
+    const QStringList siblings =
+        parentNode ? TProjectTreeRules::ChildTexts(parentNode) : mTree.RootTexts();
+    return TMainFormRules::MakeUniqueName(format, number, siblings);
+}
+
+QString ProjectTreeController::MakeRegionName(int regionType, QTreeWidgetItem* programNode) const
+{
+    return TProjectTreeRules::MakeRegionName(regionType,
+                                             CountChildrenOfImage(programNode, regionType),
+                                             TProjectTreeRules::ChildTexts(programNode));
+}
+
+QString ProjectTreeController::MakeCloneName(const QString& name, QTreeWidgetItem* parentNode) const
+{
+    return TProjectTreeRules::MakeCloneName(
+        name, parentNode ? TProjectTreeRules::ChildTexts(parentNode) : mTree.RootTexts());
+}
+
+int ProjectTreeController::GetScreenCount() const
+{
+    return mTree.GetScreenCount();
+}
+
+int ProjectTreeController::CountChildrenOfImage(QTreeWidgetItem* programNode, int regionType)
+{
+    const int image = TProjectTree::GetRegionImageIndex(regionType);
+    int count = 0;
+    if (programNode)
+        for (int i = 0; i < programNode->childCount(); ++i)
+            if (TProjectTree::NodeImage(programNode->child(i)) == image)
+                ++count;
+    return count;
+}
+
+// --- The popup menu's commands.
+
+void ProjectTreeController::UpdatePopupMenu()
+{
+    if (!mMenu)
+        return;
+    const TProjectTreeRules::MenuStates states =
+        TProjectTreeRules::PopupStates(mTree.currentItem(), mCopySourceNode, GetScreenCount());
+    const bool enabled[] = {states.MoveUp,   states.MoveDown, states.Delete,
+                            states.Copy,     states.Paste,    states.Expand,
+                            states.Collapse, states.Rename,   states.CloneScreen};
+    for (int i = 0; i < mMenuActions.size(); ++i)
+        mMenuActions[i]->setEnabled(enabled[i]);
+}
+
+void ProjectTreeController::MoveSelected(bool up)
+{
+    QTreeWidgetItem* node = mTree.currentItem();
+    if (!node) {
+        Warn(kTexts.Text("Messages.AskToSelectOneTreeNode", u"请选择一个节点！"));
+        return;
+    }
+    const int level = TProjectTree::GetNodeLevel(node);
+    if (level < 2)
+        return;
+    const int from = TProjectTree::NodeData(node) - 1;
+    const int to = up ? from - 1 : from + 1;
+    TLedFactory* screen = ScreenOfNode(node);
+    TProgramInfo* program = level == 3 ? ProgramOfNode(node->parent()) : nullptr;
+    if (!mTree.MoveNode(node, up))
+        return;
+    if (level == 2)
+        screen->Programs().Exchange(from, to);
+    else
+        program->Regions().Exchange(from, to);
+    mDocument.MarkModified();
+    SelectNode(node);
+}
+
+void ProjectTreeController::DeleteSelected()
+{
+    if (mDocument.Previewing())
+        return;
+    QTreeWidgetItem* node = mTree.currentItem();
+    if (!node)
+        return;
+    const int level = TProjectTree::GetNodeLevel(node);
+    if (level == 1 && GetScreenCount() <= 1) {
+        Warn(kTexts.Text("Messages.WarnOnDeleteOneMonitor",
+                         u"不能删除，工程必须至少存在一个屏幕！"));
+        return;
+    }
+    if (AskYesNo(mView.Owner, kTexts.Text("Messages.ConfDeleteProgramListNode", u"确认要删除吗？"),
+                 mView.MessageTitle()) != QMessageBox::Yes)
+        return;
+
+    const int index = TProjectTree::NodeData(node) - 1;
+    TLedFactory* screen = ScreenOfNode(node);
+    TProgramInfo* program = level == 3 ? ProgramOfNode(node->parent()) : nullptr;
+    QTreeWidgetItem* parent = node->parent();
+    const int position = parent ? parent->indexOfChild(node) : -1;
+
+    // The canvas and the frames show the selected program or region: they let go before it
+    // is freed.
+    mView.ReleaseForDelete(level, screen);
+    if (level == 1) {
+        mDocument.ClearSelection();
+        mDocument.DeleteScreen(index);
+    } else if (level == 2) {
+        mDocument.Release(screen->Programs()[index]);
+        screen->Programs().Delete(index);
+    } else if (program) {
+        mDocument.Release(nullptr, program->Regions()[index]);
+        program->Regions().Delete(index);
+    }
+
+    TProjectTree::RenumberFollowing(node);
+    TProjectTree::SetNodeData(node, 0);
+    for (QTreeWidgetItem* at = mCopySourceNode; at; at = at->parent())
+        if (at == node) {
+            mCopySourceNode = nullptr;
+            break;
+        }
+    {
+        // The deleted node's selection change is ignored; the selection follows below.
+        const QSignalBlocker blocker(mTree);
+        delete node;
+    }
+    if (parent && parent->childCount() > 0) {
+        mTree.setCurrentItem(parent->child(std::min(position, parent->childCount() - 1)));
+        SelectNode(mTree.currentItem());
+    } else if (parent) {
+        mTree.setCurrentItem(parent);
+        SelectNode(parent);
+    } else {
+        mTree.setCurrentItem(nullptr);
+        SelectNode(nullptr);
+    }
+}
+
+void ProjectTreeController::CopySelected()
+{
+    QTreeWidgetItem* node = mTree.currentItem();
+    if (TProjectTree::GetNodeLevel(node) >= 2)
+        mCopySourceNode = node;
+}
+
+void ProjectTreeController::Paste()
+{
+    QTreeWidgetItem* selected = mTree.currentItem();
+    if (!mCopySourceNode || !selected || mDocument.Previewing())
+        return;
+    const int selectedLevel = TProjectTree::GetNodeLevel(selected);
+    if (TProjectTree::GetNodeLevel(mCopySourceNode) == 3) {
+        if (selectedLevel < 2)
+            return;
+        QTreeWidgetItem* programNode = selectedLevel == 2 ? selected : selected->parent();
+        TProgramInfo* target = ProgramOfNode(programNode);
+        TRegionInfo* source = RegionOfNode(mCopySourceNode);
+        if (!target || !source || !CanAddRegions(target, 1) ||
+            !CanAddRegionsOfType(target, source->RegionType(), 1))
+            return;
+        std::unique_ptr<TRegionInfo> copy;
+        try {
+            copy = source->Clone();
+        } catch (const Exception& error) {
+            Warn(error.Message());
+            return;
+        }
+        TRegionInfo* added = copy.get();
+        added->BaseInfo()->SetName(MakeCloneName(source->Name(), programNode));
+        target->Regions().Add(std::move(copy));
+        added->SetVisible(target->Visible());
+        added->UpdateBounds();
+        int counter = target->Regions().Count() - 1;
+        QTreeWidgetItem* node = mTree.AddRegionNode(programNode, *added, counter);
+        added->Redraw();
+        mTree.setCurrentItem(node);
+        return;
+    }
+    QTreeWidgetItem* screenNode =
+        const_cast<QTreeWidgetItem*>(TProjectTreeRules::ScreenNodeOf(selected));
+    TLedFactory* screen = ScreenOfNode(screenNode);
+    TProgramInfo* source = ProgramOfNode(mCopySourceNode);
+    if (!screen || !source)
+        return;
+    QString warning;
+    if (!TMainFormRules::CanAddPrograms(*screen, 1, warning)) {
+        Warn(warning);
+        return;
+    }
+    // The copy must hold every region of the source within the card model's limits.
+    TProgramInfo empty(nullptr, screen->Settings().Height(), screen->Settings().Width());
+    if (!TMainFormRules::CanAddRegions(*screen, empty, source->Regions().Count(), warning)) {
+        Warn(warning);
+        return;
+    }
+    for (const TRegionKind& kind : RegionKinds::All()) {
+        const int type = kind.TypeCode;
+        int count = 0;
+        for (const TRegionInfo* region : source->Regions())
+            count += region->RegionType() == type ? 1 : 0;
+        if (count > 0 &&
+            !TMainFormRules::CanAddRegionsOfType(*screen, empty, type, count, warning)) {
+            Warn(warning);
+            return;
+        }
+    }
+    std::unique_ptr<TProgramInfo> copy;
+    try {
+        copy = source->Clone();
+    } catch (const Exception& error) {
+        Warn(error.Message());
+        return;
+    }
+    TProgramInfo* added = copy.get();
+    added->SetScreen(screen);
+    added->SetSize(screen->Settings().Width(), screen->Settings().Height());
+    for (TRegionInfo* region : added->Regions())
+        region->UpdateBounds();
+    added->SetVisible(false);
+    added->SetName(MakeCloneName(source->Name(), screenNode));
+    screen->Programs().Add(std::move(copy));
+    int counter = screen->Programs().Count() - 1;
+    QTreeWidgetItem* node = mTree.AddProgramNode(screenNode, *added, counter);
+    mTree.setCurrentItem(node);
+}
+
+void ProjectTreeController::CloneScreen()
+{
+    TLedFactory* current = mDocument.CurrentScreen();
+    if (!current || current->Previewing())
+        return;
+    std::unique_ptr<TLedFactory> copy;
+    try {
+        copy = current->Clone();
+    } catch (const Exception& error) {
+        Warn(error.Message());
+        return;
+    }
+    TLedFactory* added = copy.get();
+    // The copy's programs stay hidden until the selection shows one.
+    added->Programs().SetVisible(false);
+    added->SetScreenId(mDocument.Screens().Count());
+    mDocument.AddScreen(std::move(copy));
+    added->Settings().SetName(MakeCloneName(added->Settings().Name(), nullptr));
+    int counter = mDocument.Screens().Count() - 1;
+    QTreeWidgetItem* node = mTree.AddScreenNode(*added, counter);
+    SelectFirstOf(node);
+}
+
+void ProjectTreeController::SelectFirstOf(QTreeWidgetItem* screenNode)
+{
+    QTreeWidgetItem* select = screenNode;
+    if (select && select->childCount() > 0) {
+        select = select->child(0);
+        if (select->childCount() > 0)
+            select = select->child(0);
+    }
+    mTree.setCurrentItem(select);
+}
+
+void ProjectTreeController::ExpandSelected()
+{
+    if (QTreeWidgetItem* node = mTree.currentItem())
+        node->setExpanded(true);
+}
+
+void ProjectTreeController::CollapseSelected()
+{
+    if (QTreeWidgetItem* node = mTree.currentItem())
+        node->setExpanded(false);
+}
+
+void ProjectTreeController::RenameSelected()
+{
+    QTreeWidgetItem* node = mTree.currentItem();
+    if (!node) {
+        Warn(kTexts.Text("AskToSelectOneTreeNode", u"请选择一个节点！"));
+        return;
+    }
+    mTree.editItem(node, 0);
+}
+
+void ProjectTreeController::FinishRename(QTreeWidgetItem* node, const QString& newText)
+{
+    const int level = TProjectTree::GetNodeLevel(node);
+    TLedFactory* screen = level == 1 ? ScreenOfNode(node) : nullptr;
+    QStringList others;
+    for (int i = 0; i < mTree.topLevelItemCount(); ++i)
+        if (mTree.topLevelItem(i) != node)
+            others.append(mTree.topLevelItem(i)->text(0));
+    const bool colony = screen && mConfig.IsColonyCardName(screen->Settings().Name());
+    switch (TProjectTreeRules::CheckRename(level, newText, others, colony)) {
+    case TProjectTreeRules::Rename::Keep:
+        return;
+    case TProjectTreeRules::Rename::KeepDuplicate:
+        Warn(kTexts.Text("ScreeNameRepeat", u"屏幕名称不允许重复!"));
+        return;
+    case TProjectTreeRules::Rename::ApplyColony:
+        // The colony's group file names the card: it is renamed there first, and the project
+        // is saved so that both agree.
+        if (!mConfig.RenameColonyCard(screen->Settings().Name(), newText))
+            return;
+        node->setText(0, newText);
+        screen->Settings().SetName(newText);
+        mView.SaveProject();
+        break;
+    case TProjectTreeRules::Rename::Apply:
+        node->setText(0, newText);
+        if (screen)
+            screen->Settings().SetName(newText);
+        else if (level == 2) {
+            if (TProgramInfo* program = ProgramOfNode(node))
+                program->SetName(newText);
+        } else if (TRegionInfo* region = RegionOfNode(node)) {
+            region->SetName(newText);
+        }
+        break;
+    }
+    mView.UpdateCaption();
+}
