@@ -1,0 +1,674 @@
+// The project tree's commands without a window: a real document, tree widget and command table
+// in a temporary installation, the dialogs answered and the window's steps recorded.
+#include "ui/mainwindow/ProjectTreeController.h"
+
+#include "core/cardmodels/TCardModelInfoHandler.h"
+#include "core/config/TSystemConfigHandler.h"
+#include "model/project/ProjectDocument.h"
+#include "model/regions/IRegionPreview.h"
+#include "model/regions/RegionKinds.h"
+#include "tests/ui/mainwindow/MainFormTestSupport.h"
+#include "tests/ui/mainwindow/ProjectTreeTestSupport.h"
+#include "ui/dialogs/screen/TdlgMonitorSetting.h"
+#include "ui/mainwindow/RegionKindsUi.h"
+#include "ui/mainwindow/TMainCommandTable.h"
+#include "ui/mainwindow/TProjectTree.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+using namespace mainformtest;
+using namespace projecttreetest;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A card model whose switches leave out the dynamic background, clocks and watches.
+TCardModelInfo PlainModel()
+{
+    TCardModelInfo model = RoomyModel(u"MB1"_s);
+    model.DynamicBackground = model.ClockEnabled = model.WatchEnabled = false;
+    return model;
+}
+
+class ProjectTreeControllerTest : public ::testing::Test
+{
+protected:
+    ProjectTreeControllerTest()
+    {
+        TCardModelInfo model = RoomyModel(u"MA2"_s);
+        model.MaxText = 4;
+        mInstallation.SetCardModels({model, PlainModel()});
+        mServices = QuietServices();
+        EXPECT_TRUE(mServices->Config().LoadConfigs());
+        mOwner = std::make_unique<QWidget>();
+        mTree = new TProjectTree(mOwner.get());
+        mTree->setGeometry(0, 0, 240, 400);
+        mCommands = new TMainCommandTable(mOwner.get());
+
+        ProjectTreeController::View view;
+        view.Owner = mOwner.get();
+        view.MessageTitle = [] { return u"title"_s; };
+        view.RunDialog = [this](QDialog& dialog) {
+            return mRunDialog ? mRunDialog(dialog) : int(QDialog::Rejected);
+        };
+        view.PreviewMaker = [] {
+            return TProgramInfo::PreviewMaker([] { return std::unique_ptr<IRegionPreview>(); });
+        };
+        view.Zoom = [this] { return mZoom; };
+        view.ShowTree = [this] { ++mTreeShown; };
+        view.ReleaseForDelete = [this](int level, TLedFactory* screen) {
+            mSteps.append(u"release %1 %2"_s.arg(level).arg(screen->Settings().Name()));
+        };
+        view.ShowPanelWithoutObject = [this] { mSteps.append(u"panel"_s); };
+        view.SaveProject = [this] {
+            mSteps.append(u"save"_s);
+            return true;
+        };
+        view.UpdateCaption = [this] { ++mCaptions; };
+        view.SetStartNewEntry = [this](bool start) { mStartNewEntry = start; };
+        view.HighlightDynamicBackground = [this] { mSteps.append(u"highlight"_s); };
+        view.OpenPictureEntry = [this] { mSteps.append(u"open entry"_s); };
+        mController = std::make_unique<ProjectTreeController>(
+            mDocument, *mTree, *mCommands, mServices->Config(), mServices->CardModels(),
+            std::move(view));
+        mOwner->show();
+    }
+    ~ProjectTreeControllerTest() override
+    {
+        mController.reset();
+        mDocument.Clear();
+        mOwner.reset();
+    }
+
+    TProjectTree& Tree() { return *mTree; }
+    void Select(QTreeWidgetItem* node) { mTree->setCurrentItem(node); }
+    QAction* MenuEntry(const char* name)
+    {
+        return mController->PopupMenu()->findChild<QAction*>(QLatin1String(name));
+    }
+    void ExpectMirror() { ExpectTreeMirrorsModel(*mTree, mDocument.Screens()); }
+
+    Installation mInstallation;
+    FakeMessageBoxService mBoxes;
+    std::unique_ptr<ProgramServices> mServices;
+    ProjectDocument mDocument;
+    std::unique_ptr<QWidget> mOwner;
+    TProjectTree* mTree = nullptr;
+    TMainCommandTable* mCommands = nullptr;
+    std::function<int(QDialog&)> mRunDialog;
+    QStringList mSteps;
+    int mZoom = 1;
+    int mTreeShown = 0;
+    int mCaptions = 0;
+    bool mStartNewEntry = false;
+    std::unique_ptr<ProjectTreeController> mController;
+};
+
+// A project as the program starts one: the default screen, selected and unmodified.
+class ProjectTreeControllerOnAScreen : public ProjectTreeControllerTest
+{
+protected:
+    void SetUp() override
+    {
+        mScreen = mController->AddScreen(true, true);
+        ASSERT_NE(mScreen, nullptr);
+        ASSERT_EQ(mDocument.CurrentScreen(), mScreen);
+        mDocument.SetModified(false);
+        mSteps.clear();
+    }
+
+    TLedFactory* mScreen = nullptr;
+};
+
+} // namespace
+
+TEST_F(ProjectTreeControllerOnAScreen, ProgramsWithTheNumberlessDefaultNameGetDistinctNames)
+{
+    // The built-in program name has no number: the search ends with numbered names.
+    mZoom = 2;
+    for (int i = 0; i < 4; ++i)
+        ASSERT_NE(mController->AddProgram(true), nullptr);
+    EXPECT_EQ(Names(mScreen->TreeNode()),
+              (QStringList{u"节目"_s, u"节目 2"_s, u"节目 3"_s, u"节目 4"_s}));
+    EXPECT_TRUE(mDocument.Modified());
+    // The last one added is selected, at the canvas's zoom and hidden until the canvas shows it.
+    TProgramInfo* last = mScreen->Programs()[3];
+    EXPECT_EQ(mDocument.CurrentProgram(), last);
+    EXPECT_EQ(last->Zoom(), 2);
+    EXPECT_FALSE(last->Visible());
+    ExpectMirror();
+}
+
+TEST_F(ProjectTreeControllerOnAScreen, AddingNamesRegionsAndPastingTwiceNamesTheCopies)
+{
+    for (int i = 0; i < 4; ++i)
+        ASSERT_NE(mController->AddRegion(rtText, true), nullptr);
+    QTreeWidgetItem* programNode = mScreen->TreeNode()->child(0);
+    EXPECT_EQ(Names(programNode), (QStringList{u"字幕1"_s, u"字幕2"_s, u"字幕3"_s, u"字幕4"_s}));
+    // New regions are square, the content area's smaller side.
+    TRegionInfo* first = mScreen->Programs()[0]->Regions()[0];
+    EXPECT_EQ(first->GetRect(), QRect(0, 0, 128, 128));
+
+    TRegionInfo* clock = mController->AddRegion(rtClock, true);
+    ASSERT_NE(clock, nullptr);
+    EXPECT_EQ(mDocument.CurrentRegion(), clock);
+    Select(clock->TreeNode());
+    mController->CopySelected();
+    mController->Paste();
+    mController->Paste();
+    EXPECT_EQ(Names(programNode).mid(4),
+              (QStringList{u"时钟1"_s, u"复件 时钟1"_s, u"复件 (2) 时钟1"_s}));
+    EXPECT_EQ(Tree().currentItem()->text(0), u"复件 (2) 时钟1"_s);
+    ExpectMirror();
+}
+
+TEST_F(ProjectTreeControllerOnAScreen, AScriptedSequenceKeepsTheTreeAMirrorOfTheModel)
+{
+    mBoxes.Answer(QMessageBox::Yes);
+    TProgramInfo* program = mController->AddProgram(true);
+    mController->AddRegion(rtText, true);
+    mController->AddRegion(rtPicture, true);
+    TRegionInfo* clock = mController->AddRegion(rtClock, true);
+    ExpectMirror();
+    // Copy the program, paste it on the screen.
+    Select(program->TreeNode());
+    mController->CopySelected();
+    Select(mScreen->TreeNode());
+    mController->Paste();
+    ASSERT_EQ(mScreen->Programs().Count(), 2);
+    EXPECT_EQ(mScreen->Programs()[1]->Name(), u"复件 节目"_s);
+    EXPECT_EQ(mScreen->Programs()[1]->Regions().Count(), 3);
+    ExpectMirror();
+    // Move the clock up twice, delete the text region, move the clock back down.
+    Select(clock->TreeNode());
+    mController->MoveSelected(true);
+    mController->MoveSelected(true);
+    EXPECT_EQ(program->Regions()[0], clock);
+    ExpectMirror();
+    Select(program->TreeNode()->child(1));
+    mController->DeleteSelected();
+    ExpectMirror();
+    Select(clock->TreeNode());
+    mController->MoveSelected(false);
+    EXPECT_EQ(Names(program->TreeNode()), (QStringList{u"图文1"_s, u"时钟1"_s}));
+    ExpectMirror();
+    // The Delete key deletes the selected program after its question.
+    mBoxes.Answer(QMessageBox::Yes);
+    Select(mScreen->Programs()[1]->TreeNode());
+    Tree().setFocus();
+    QTest::keyClick(&Tree(), Qt::Key_Delete);
+    EXPECT_EQ(mScreen->Programs().Count(), 1);
+    ExpectMirror();
+    // A clone of the screen is a screen of its own with copies of everything.
+    Select(mScreen->TreeNode());
+    mController->CloneScreen();
+    ASSERT_EQ(mDocument.Screens().Count(), 2);
+    EXPECT_EQ(mDocument.Screens()[1]->Settings().Name(), u"复件 显示屏1"_s);
+    EXPECT_EQ(mDocument.Screens()[1]->Programs()[0]->Regions().Count(), 2);
+    EXPECT_EQ(mDocument.CurrentScreen(), mDocument.Screens()[1]);
+    EXPECT_EQ(Tree().currentItem(),
+              mDocument.Screens()[1]->Programs()[0]->Regions()[0]->TreeNode());
+    ExpectMirror();
+}
+
+TEST_F(ProjectTreeControllerOnAScreen, DeletingTheMiddleOfThreeProgramsSelectsTheFormerThird)
+{
+    mController->AddProgram(true);
+    mController->AddProgram(true);
+    TProgramInfo* third = mController->AddProgram(true);
+    Select(mScreen->TreeNode()->child(1));
+    // Anything but Yes keeps it, and nothing lets go of it.
+    mBoxes.Answer(QMessageBox::No);
+    mController->DeleteSelected();
+    EXPECT_EQ(mScreen->Programs().Count(), 3);
+    EXPECT_TRUE(mSteps.isEmpty());
+    mBoxes.Answer(QMessageBox::Yes);
+    mController->DeleteSelected();
+    ASSERT_EQ(mScreen->Programs().Count(), 2);
+    EXPECT_EQ(mSteps, QStringList{u"release 2 显示屏1"_s});
+    EXPECT_EQ(Tree().currentItem(), third->TreeNode());
+    EXPECT_EQ(TProjectTree::NodeData(third->TreeNode()), 2);
+    EXPECT_EQ(mDocument.CurrentProgram(), third);
+    ExpectMirror();
+}
+
+TEST_F(ProjectTreeControllerOnAScreen, TheLastScreenIsNeverDeleted)
+{
+    Select(mScreen->TreeNode());
+    mController->DeleteSelected();
+    ASSERT_EQ(mBoxes.Shown().size(), 1);
+    EXPECT_EQ(mBoxes.Last().text, u"不能删除，工程必须至少存在一个屏幕！"_s);
+    EXPECT_EQ(mDocument.Screens().Count(), 1);
+    EXPECT_TRUE(mSteps.isEmpty());
+    // With two, the selected one goes and nothing stays selected.
+    mController->AddScreen(true, false);
+    mBoxes.Answer(QMessageBox::Yes);
+    mController->DeleteSelected();
+    ASSERT_EQ(mDocument.Screens().Count(), 1);
+    EXPECT_EQ(mSteps, QStringList{u"release 1 显示屏1"_s});
+    EXPECT_EQ(mDocument.Screens()[0]->Settings().Name(), u"显示屏2"_s);
+    EXPECT_EQ(mDocument.CurrentScreen(), nullptr);
+    EXPECT_EQ(Tree().currentItem(), nullptr);
+    ExpectMirror();
+    // The only screen named with 2: a new one tries 2, then takes 1.
+    EXPECT_EQ(mController->AddScreen(true, false)->Settings().Name(), u"显示屏1"_s);
+}
+
+TEST_F(ProjectTreeControllerOnAScreen, DeletingTheCopiedNodeOrWhatHoldsItForgetsTheCopy)
+{
+    struct Case
+    {
+        const char* name;
+        // The copied node and the node deleted, as program and region index (-1 for the
+        // program itself).
+        int copiedRegion;
+        int deletedProgram;
+        int deletedRegion;
+        bool forgotten;
+    };
+    const Case cases[] = {
+        {"the copied region", 0, 0, 0, true},    {"the copied region's program", 0, 0, -1, true},
+        {"the copied program", -1, 0, -1, true}, {"a sibling of the copied region", 0, 0, 1, false},
+        {"another program", -1, 1, -1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        while (mScreen->Programs().Count() < 2)
+            mController->AddProgram(true);
+        for (TProgramInfo* program : mScreen->Programs()) {
+            Select(program->TreeNode());
+            while (program->Regions().Count() < 2)
+                mController->AddRegion(rtClock, true);
+        }
+        TProgramInfo* copiedProgram = mScreen->Programs()[0];
+        Select(c.copiedRegion < 0 ? copiedProgram->TreeNode()
+                                  : copiedProgram->Regions()[c.copiedRegion]->TreeNode());
+        mController->CopySelected();
+        ASSERT_NE(mController->CopySourceNode(), nullptr);
+        TProgramInfo* deleted = mScreen->Programs()[c.deletedProgram];
+        Select(c.deletedRegion < 0 ? deleted->TreeNode()
+                                   : deleted->Regions()[c.deletedRegion]->TreeNode());
+        mBoxes.Answer(QMessageBox::Yes);
+        mController->DeleteSelected();
+        EXPECT_EQ(mController->CopySourceNode() == nullptr, c.forgotten);
+        // What stays copied can still be pasted.
+        Select(mScreen->Programs()[0]->TreeNode());
+        mController->UpdatePopupMenu();
+        EXPECT_EQ(MenuEntry("mnuTreeProgramListPaste")->isEnabled(), !c.forgotten);
+        ExpectMirror();
+    }
+}
+
+TEST_F(ProjectTreeControllerOnAScreen, UpThenDownRestoresTheOrder)
+{
+    mController->AddRegion(rtText, true);
+    mController->AddRegion(rtClock, true);
+    TRegionInfo* last = mController->AddRegion(rtWatch, true);
+    TProgramInfo* program = mScreen->Programs()[0];
+    const std::vector<TRegionInfo*> before = program->Regions().ToVector();
+    const QStringList names = Names(program->TreeNode());
+    mDocument.SetModified(false);
+    Select(last->TreeNode());
+    mController->MoveSelected(true);
+    EXPECT_EQ(program->Regions()[1], last);
+    EXPECT_TRUE(mDocument.Modified());
+    EXPECT_EQ(mDocument.CurrentRegion(), last);
+    mController->MoveSelected(false);
+    EXPECT_EQ(program->Regions().ToVector(), before);
+    EXPECT_EQ(Names(program->TreeNode()), names);
+    EXPECT_EQ(Tree().currentItem(), last->TreeNode());
+    // Down at the end and up at the top change nothing.
+    mDocument.SetModified(false);
+    mController->MoveSelected(false);
+    EXPECT_EQ(program->Regions().ToVector(), before);
+    EXPECT_FALSE(mDocument.Modified());
+    ExpectMirror();
+    // With nothing selected the user is asked to select a node.
+    Select(nullptr);
+    mBoxes.Clear();
+    mController->MoveSelected(true);
+    ASSERT_EQ(mBoxes.Shown().size(), 1);
+    EXPECT_EQ(mBoxes.Last().text, u"请选择一个节点！"_s);
+}
+
+TEST_F(ProjectTreeControllerOnAScreen, APasteBeyondTheTypesLimitWarnsAndAddsNothing)
+{
+    for (int i = 0; i < 4; ++i)
+        mController->AddRegion(rtText, true);
+    TProgramInfo* program = mScreen->Programs()[0];
+    Select(program->Regions()[0]->TreeNode());
+    mController->CopySelected();
+    mBoxes.Clear();
+    mController->Paste();
+    ASSERT_EQ(mBoxes.Shown().size(), 1);
+    EXPECT_EQ(mBoxes.Last().text, u"该区域最大支持4个！"_s);
+    EXPECT_EQ(program->Regions().Count(), 4);
+    // Adding one more is refused the same way.
+    mBoxes.Clear();
+    EXPECT_EQ(mController->AddRegion(rtText, true), nullptr);
+    EXPECT_EQ(mBoxes.Shown().size(), 1);
+    EXPECT_EQ(program->Regions().Count(), 4);
+    ExpectMirror();
+}
+
+TEST_F(ProjectTreeControllerOnAScreen, TheAddCommandsWaitWhileTheScreenIsPreviewed)
+{
+    mRunDialog = [](QDialog& dialog) {
+        dialog.accept();
+        return dialog.result();
+    };
+    auto regions = [this] {
+        int count = 0;
+        for (TProgramInfo* program : mScreen->Programs())
+            count += program->Regions().Count();
+        return count;
+    };
+    struct Case
+    {
+        QString name;
+        TCommandId command;
+        std::function<int()> count;
+        int change;
+    };
+    std::vector<Case> cases = {
+        {u"ActionAddMonitor"_s, TCommandId::ActionAddMonitor,
+         [this] { return mDocument.Screens().Count(); }, 1},
+        {u"ActionAddProgram"_s, TCommandId::ActionAddProgram,
+         [this] { return mScreen->Programs().Count(); }, 1},
+    };
+    for (const TRegionKindUi& kind : RegionKindsUi::All())
+        cases.push_back(
+            {TMainCommandTable::Name(kind.InsertCommand), kind.InsertCommand, regions, 1});
+    cases.push_back({u"ActionDeleteNode"_s, TCommandId::ActionDeleteNode, regions, -1});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        // Each acts on the screen's first region, or as far down as there is.
+        QTreeWidgetItem* node = mScreen->TreeNode();
+        while (node->childCount() > 0)
+            node = node->child(0);
+        Select(node);
+        const int before = c.count();
+        mScreen->SetPreviewing(true);
+        ASSERT_TRUE(mCommands->Run(c.command));
+        EXPECT_EQ(c.count(), before);
+        mScreen->SetPreviewing(false);
+        if (c.change < 0)
+            mBoxes.Answer(QMessageBox::Yes);
+        ASSERT_TRUE(mCommands->Run(c.command));
+        EXPECT_EQ(c.count(), before + c.change);
+        Select(mScreen->TreeNode());
+    }
+    ExpectMirror();
+}
+
+TEST_F(ProjectTreeControllerOnAScreen, ThePictureCommandStartsAnEntryOnlyWhenItAddsARegion)
+{
+    // The card model takes eight pictures a program.
+    for (int i = 0; i < 8; ++i) {
+        mStartNewEntry = false;
+        ASSERT_TRUE(mCommands->Run(TCommandId::ActionAddPicture));
+        EXPECT_TRUE(mStartNewEntry);
+    }
+    mBoxes.Clear();
+    ASSERT_TRUE(mCommands->Run(TCommandId::ActionAddPicture));
+    EXPECT_FALSE(mStartNewEntry);
+    EXPECT_EQ(mBoxes.Shown().size(), 1);
+    EXPECT_EQ(mScreen->Programs()[0]->Regions().Count(), 8);
+}
+
+TEST_F(ProjectTreeControllerOnAScreen, TheAddCommandsFollowTheCurrentScreensCardModel)
+{
+    struct Case
+    {
+        TCommandId command;
+        bool onPlain;
+    };
+    const Case cases[] = {
+        {TCommandId::ActionAddAmimateBackground, false},
+        {TCommandId::ActionAddClock, false},
+        {TCommandId::ActionAddWatch, false},
+        {TCommandId::ActionAddText, true},
+        {TCommandId::ActionAddPicture, true},
+        {TCommandId::ActionAddFlashText, true},
+    };
+    TLedFactory* plain = mController->AddScreen(true, true);
+    plain->Settings().ControlCardInfo().SetModel(u"MB1"_s);
+    for (const bool onPlain : {true, false}) {
+        Select((onPlain ? plain : mScreen)->TreeNode());
+        mController->EnableAddActions();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(TMainCommandTable::Name(c.command).toStdString());
+            EXPECT_EQ(mCommands->Action(c.command)->isEnabled(), onPlain ? c.onPlain : true);
+        }
+    }
+}
+
+TEST_F(ProjectTreeControllerOnAScreen, RenamingInPlace)
+{
+    TLedFactory* second = mController->AddScreen(true, false);
+    TProgramInfo* program = mController->AddProgram(true);
+    mDocument.SetModified(false);
+    // A sibling's name: the old name stays, with the warning.
+    Tree().FinishEdit(second->TreeNode(), u"显示屏1"_s);
+    EXPECT_EQ(second->Settings().Name(), u"显示屏2"_s);
+    EXPECT_EQ(second->TreeNode()->text(0), u"显示屏2"_s);
+    ASSERT_EQ(mBoxes.Shown().size(), 1);
+    EXPECT_EQ(mBoxes.Last().text, u"屏幕名称不允许重复!"_s);
+    // Empty: kept, silently.
+    Tree().FinishEdit(second->TreeNode(), QString());
+    EXPECT_EQ(second->Settings().Name(), u"显示屏2"_s);
+    EXPECT_EQ(mBoxes.Shown().size(), 1);
+    EXPECT_FALSE(mDocument.Modified());
+    // A free name is taken, by the screen and by a program.
+    Tree().FinishEdit(second->TreeNode(), u"大屏"_s);
+    EXPECT_EQ(second->Settings().Name(), u"大屏"_s);
+    Tree().FinishEdit(program->TreeNode(), u"早间"_s);
+    EXPECT_EQ(program->Name(), u"早间"_s);
+    EXPECT_TRUE(mDocument.Modified());
+    EXPECT_TRUE(mSteps.isEmpty());
+    ExpectMirror();
+}
+
+TEST_F(ProjectTreeControllerOnAScreen, AColonyCardsScreenIsRenamedInTheGroupFileFirstThenSaved)
+{
+    const QString groups = TSystemConfigHandler::GetConfigPath() + u"gprsgroups.xml"_s;
+    WriteBytes(groups,
+               u"<GprsGroups><ColonyCardInfos><ColonyCardInfo><Id>1</Id>"
+               "<Name>显示屏1</Name></ColonyCardInfo></ColonyCardInfos></GprsGroups>"_s.toUtf8());
+    mServices->Config().LoadColonyCardNames();
+    Tree().FinishEdit(mScreen->TreeNode(), u"东门屏"_s);
+    EXPECT_EQ(mScreen->Settings().Name(), u"东门屏"_s);
+    EXPECT_EQ(mScreen->TreeNode()->text(0), u"东门屏"_s);
+    EXPECT_TRUE(QString::fromUtf8(ReadBytes(groups)).contains(u"<Name>东门屏</Name>"_s));
+    EXPECT_EQ(mSteps, QStringList{u"save"_s});
+    // A group file that refuses the new name keeps the old one, unsaved and unsaid.
+    QFile::remove(groups);
+    mBoxes.Clear();
+    Tree().FinishEdit(mScreen->TreeNode(), u"西门屏"_s);
+    EXPECT_EQ(mScreen->Settings().Name(), u"东门屏"_s);
+    EXPECT_EQ(mScreen->TreeNode()->text(0), u"东门屏"_s);
+    EXPECT_EQ(mSteps, QStringList{u"save"_s});
+    EXPECT_TRUE(mBoxes.Shown().isEmpty());
+}
+
+TEST_F(ProjectTreeControllerOnAScreen, ThePopupOverEmptySpaceOffersNothing)
+{
+    TRegionInfo* region = mController->AddRegion(rtText, true);
+    Tree().expandAll();
+    // The expanded tree is laid out (a layout the view posts for later) down to the region.
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return Tree().visualItemRect(region->TreeNode()).isValid(); }));
+    // A right press below the last node clears the selection.
+    const QPoint empty(5, Tree().viewport()->height() - 3);
+    ASSERT_EQ(Tree().itemAt(empty), nullptr);
+    QTest::mousePress(Tree().viewport(), Qt::RightButton, {}, empty);
+    EXPECT_EQ(Tree().currentItem(), nullptr);
+    EXPECT_EQ(mDocument.CurrentScreen(), nullptr);
+    mController->UpdatePopupMenu();
+    for (QAction* action : mController->PopupMenu()->actions()) {
+        if (!action->isSeparator()) {
+            EXPECT_FALSE(action->isEnabled()) << action->objectName().toStdString();
+        }
+    }
+    // A right press on a node selects it, and the entries follow the rules again.
+    const QPoint onRegion = Tree().visualItemRect(region->TreeNode()).center();
+    QTest::mousePress(Tree().viewport(), Qt::RightButton, {}, onRegion);
+    EXPECT_EQ(Tree().currentItem(), region->TreeNode());
+    EXPECT_EQ(mDocument.CurrentRegion(), region);
+    mController->UpdatePopupMenu();
+    EXPECT_TRUE(MenuEntry("mnuTreeProgramListCopy")->isEnabled());
+    EXPECT_TRUE(MenuEntry("mnuTreeProgramListDelete")->isEnabled());
+    EXPECT_FALSE(MenuEntry("mnuTreeProgramListPaste")->isEnabled());
+    // The popup's entries in order.
+    QStringList texts;
+    for (QAction* action : mController->PopupMenu()->actions())
+        texts.append(action->isSeparator() ? u"-"_s : action->text());
+    EXPECT_EQ(texts,
+              (QStringList{u"上移"_s, u"下移"_s, u"-"_s, u"删除"_s, u"复制"_s, u"粘贴"_s, u"-"_s,
+                           u"展开"_s, u"收起"_s, u"-"_s, u"重命名"_s, u"-"_s, u"克隆屏幕"_s}));
+}
+
+TEST_F(ProjectTreeControllerOnAScreen, ARegionsOwnClicksSelectItsNodeInTheTree)
+{
+    TRegionInfo* picture = mController->AddRegion(rtPicture, true);
+    TRegionInfo* clock = mController->AddRegion(rtClock, true);
+    struct Case
+    {
+        const char* name;
+        std::function<void()> click;
+        TRegionInfo* selected;
+        QStringList steps;
+    };
+    const Case cases[] = {
+        {"a press on the picture",
+         [&] { mController->RegionPressed(picture->TreeNode()); },
+         picture,
+         {}},
+        {"a double click on the clock",
+         [&] { mController->RegionDoubleClicked(clock); },
+         clock,
+         {}},
+        {"a double click on the picture",
+         [&] { mController->RegionDoubleClicked(picture); },
+         picture,
+         {u"open entry"_s}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Select(mScreen->TreeNode());
+        mSteps.clear();
+        mTreeShown = 0;
+        c.click();
+        EXPECT_EQ(mTreeShown, 1);
+        EXPECT_EQ(Tree().currentItem(), c.selected->TreeNode());
+        EXPECT_EQ(mDocument.CurrentRegion(), c.selected);
+        EXPECT_EQ(mSteps, c.steps);
+    }
+}
+
+TEST_F(ProjectTreeControllerOnAScreen, TheDynamicBackgroundCommandSelectsTheCurrentProgram)
+{
+    // A screen without programs has no settings to point at.
+    ASSERT_TRUE(mCommands->Run(TCommandId::ActionAddAmimateBackground));
+    EXPECT_TRUE(mSteps.isEmpty());
+    TRegionInfo* region = mController->AddRegion(rtText, true);
+    TProgramInfo* program = mScreen->Programs()[0];
+    mScreen->SetCurrentProgramIndex(0);
+    ASSERT_TRUE(mCommands->Run(TCommandId::ActionAddAmimateBackground));
+    EXPECT_EQ(Tree().currentItem(), program->TreeNode());
+    EXPECT_EQ(mDocument.CurrentProgram(), program);
+    EXPECT_EQ(mDocument.CurrentRegion(), nullptr);
+    EXPECT_EQ(mSteps, QStringList{u"highlight"_s});
+    // Not while the screen is previewed.
+    Select(region->TreeNode());
+    mSteps.clear();
+    mScreen->SetPreviewing(true);
+    ASSERT_TRUE(mCommands->Run(TCommandId::ActionAddAmimateBackground));
+    mScreen->SetPreviewing(false);
+    EXPECT_EQ(Tree().currentItem(), region->TreeNode());
+    EXPECT_TRUE(mSteps.isEmpty());
+}
+
+TEST_F(ProjectTreeControllerTest, ARegionInAnEmptyTreeMakesItsScreenThroughTheDialogAndAProgram)
+{
+    int dialogs = 0;
+    bool mayCancel = true;
+    mRunDialog = [&](QDialog& dialog) {
+        auto* screenDialog = dynamic_cast<TdlgMonitorSetting*>(&dialog);
+        EXPECT_NE(screenDialog, nullptr);
+        if (!screenDialog)
+            return int(QDialog::Rejected);
+        ++dialogs;
+        mayCancel = screenDialog->MayCancel();
+        screenDialog->Logic().SetWidth(256);
+        screenDialog->Logic().SetHeight(64);
+        dialog.accept();
+        return dialog.result();
+    };
+    TRegionInfo* region = mController->AddRegion(rtClock, true);
+    ASSERT_NE(region, nullptr);
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_FALSE(mayCancel);
+    ASSERT_EQ(mDocument.Screens().Count(), 1);
+    TLedFactory* screen = mDocument.Screens()[0];
+    EXPECT_EQ(screen->Settings().Name(), u"显示屏1"_s);
+    EXPECT_EQ(screen->Settings().Width(), 256);
+    EXPECT_EQ(screen->Settings().Height(), 64);
+    EXPECT_EQ(screen->Settings().ControlCardInfo().Model(), u"MA2"_s);
+    ASSERT_EQ(screen->Programs().Count(), 1);
+    EXPECT_EQ(region->Name(), u"时钟1"_s);
+    EXPECT_EQ(region->GetRect(), QRect(0, 0, 64, 64));
+    EXPECT_EQ(Tree().currentItem(), region->TreeNode());
+    EXPECT_EQ(mDocument.CurrentRegion(), region);
+    ExpectMirror();
+
+    // A further screen's dialog may be cancelled, and then nothing is added.
+    mRunDialog = [&](QDialog& dialog) {
+        mayCancel = static_cast<TdlgMonitorSetting&>(dialog).MayCancel();
+        return int(QDialog::Rejected);
+    };
+    EXPECT_EQ(mController->AddScreen(false, true), nullptr);
+    EXPECT_TRUE(mayCancel);
+    EXPECT_EQ(mDocument.Screens().Count(), 1);
+}
+
+TEST_F(ProjectTreeControllerTest, ShowingTheScreensSelectsAsFarDownAsThereIs)
+{
+    struct Case
+    {
+        const char* name;
+        int programs;
+        int regions;
+        int level;
+    };
+    const Case cases[] = {
+        {"a bare screen", 0, 0, 1},
+        {"a program without regions", 1, 0, 2},
+        {"a region", 1, 2, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mController->Clear();
+        mDocument.Clear();
+        TLedFactory* screen = mController->AddScreen(true, true);
+        for (int p = 0; p < c.programs; ++p)
+            mController->AddProgram(true);
+        for (int r = 0; r < c.regions; ++r)
+            mController->AddRegion(rtText, true);
+        mController->AddScreen(true, true);
+        mController->Clear();
+        EXPECT_EQ(Tree().topLevelItemCount(), 0);
+        mCaptions = 0;
+        mController->ShowScreens();
+        ExpectMirror();
+        QTreeWidgetItem* selected = Tree().currentItem();
+        EXPECT_EQ(TProjectTree::GetNodeLevel(selected), c.level);
+        EXPECT_EQ(mController->ScreenOfNode(selected), screen);
+        EXPECT_EQ(mDocument.CurrentScreen(), screen);
+        EXPECT_EQ(mCaptions, 1);
+    }
+}
