@@ -198,9 +198,8 @@ void TRegionImagePreview::SizeLimits()
 
 void TRegionImagePreview::UpdateLimits()
 {
-    const qint64 z = mHeld.Zoom;
-    HoldMaximumSize(int(std::clamp<qint64>(mHeld.LedLimit.width() * z, 1, QWIDGETSIZE_MAX)),
-                    int(std::clamp<qint64>(mHeld.LedLimit.height() * z, 1, QWIDGETSIZE_MAX)));
+    const QSize maximum = TRegionImage::MaximumSize(mHeld.LedLimit, mHeld.Zoom);
+    HoldMaximumSize(maximum.width(), maximum.height());
 }
 
 void TRegionImagePreview::ApplyGeometry(const QRect& rect)
@@ -288,20 +287,9 @@ void TRegionImagePreview::SetLimitRect(const QRect& ledRect)
     }
     mHeld.LedLimit = ledRect;
     UpdateLimits();
-    const qint64 z = mHeld.Zoom;
-    const QRect limit(QPoint(int(ledRect.left() * z), int(ledRect.top() * z)),
-                      QPoint(int((qint64(ledRect.right()) + 1) * z - 1),
-                             int((qint64(ledRect.bottom()) + 1) * z - 1)));
-    QRect r(mHeld.Rect.topLeft(), mHeld.Rect.size().boundedTo(mHeld.MaximumSize));
-    if (r.left() < limit.left())
-        r.moveLeft(limit.left());
-    if (r.top() < limit.top())
-        r.moveTop(limit.top());
-    if (r.right() > limit.right())
-        r.moveLeft(limit.right() - r.width() + 1);
-    if (r.bottom() > limit.bottom())
-        r.moveTop(limit.bottom() - r.height() + 1);
-    ApplyGeometry(r);
+    ApplyGeometry(TRegionImage::PulledInside(
+        QRect(mHeld.Rect.topLeft(), mHeld.Rect.size().boundedTo(mHeld.MaximumSize)),
+        TRegionImage::ScreenLimit(ledRect, mHeld.Zoom)));
     Report(mEvents.Moved);
 }
 

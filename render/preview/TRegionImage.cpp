@@ -167,30 +167,45 @@ void TRegionImage::SetControlHeight(int height)
     ApplyGeometry(QRect(pos(), QSize(width(), height)));
 }
 
+QRect TRegionImage::ScreenLimit(const QRect& ledRect, int zoom)
+{
+    const qint64 z = zoom;
+    return QRect(QPoint(int(ledRect.left() * z), int(ledRect.top() * z)),
+                 QPoint(int((qint64(ledRect.right()) + 1) * z - 1),
+                        int((qint64(ledRect.bottom()) + 1) * z - 1)));
+}
+
+QRect TRegionImage::PulledInside(QRect r, const QRect& limit)
+{
+    if (r.left() < limit.left())
+        r.moveLeft(limit.left());
+    if (r.top() < limit.top())
+        r.moveTop(limit.top());
+    if (r.right() > limit.right())
+        r.moveLeft(limit.right() - r.width() + 1);
+    if (r.bottom() > limit.bottom())
+        r.moveTop(limit.bottom() - r.height() + 1);
+    return r;
+}
+
+QSize TRegionImage::MaximumSize(const QRect& ledRect, int zoom)
+{
+    const qint64 z = zoom;
+    return QSize(int(std::clamp<qint64>(ledRect.width() * z, 1, QWIDGETSIZE_MAX)),
+                 int(std::clamp<qint64>(ledRect.height() * z, 1, QWIDGETSIZE_MAX)));
+}
+
 void TRegionImage::UpdateLimits()
 {
-    const qint64 z = mZoom;
-    mLimitRect = QRect(QPoint(int(mLedLimit.left() * z), int(mLedLimit.top() * z)),
-                       QPoint(int((qint64(mLedLimit.right()) + 1) * z - 1),
-                              int((qint64(mLedLimit.bottom()) + 1) * z - 1)));
-    setMaximumSize(int(std::clamp<qint64>(mLedLimit.width() * z, 1, QWIDGETSIZE_MAX)),
-                   int(std::clamp<qint64>(mLedLimit.height() * z, 1, QWIDGETSIZE_MAX)));
+    mLimitRect = ScreenLimit(mLedLimit, mZoom);
+    setMaximumSize(MaximumSize(mLedLimit, mZoom));
 }
 
 void TRegionImage::SetLimitRect(const QRect& ledRect)
 {
     mLedLimit = ledRect;
     UpdateLimits();
-    QRect r(pos(), size().boundedTo(maximumSize()));
-    if (r.left() < mLimitRect.left())
-        r.moveLeft(mLimitRect.left());
-    if (r.top() < mLimitRect.top())
-        r.moveTop(mLimitRect.top());
-    if (r.right() > mLimitRect.right())
-        r.moveLeft(mLimitRect.right() - r.width() + 1);
-    if (r.bottom() > mLimitRect.bottom())
-        r.moveTop(mLimitRect.bottom() - r.height() + 1);
-    ApplyGeometry(r);
+    ApplyGeometry(PulledInside(QRect(pos(), size().boundedTo(maximumSize())), mLimitRect));
     emit OnMoved();
 }
 

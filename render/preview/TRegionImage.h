@@ -59,6 +59,12 @@ public:
     // screen pixels at the current zoom, the maximum size follows, the control is pulled
     // inside, and `OnMoved` fires.
     void SetLimitRect(const QRect& ledRect);
+    // The limits in LED pixels as screen pixels at `zoom`, inclusive.
+    static QRect ScreenLimit(const QRect& ledRect, int zoom);
+    // The largest control the limits hold at `zoom` (at least 1 x 1).
+    static QSize MaximumSize(const QRect& ledRect, int zoom);
+    // `rect` moved inside `limit` (left and top first).
+    static QRect PulledInside(QRect rect, const QRect& limit);
     bool Movable() const { return mMovable; }
     void SetMovable(bool movable) { mMovable = movable; }
     int Zoom() const { return mZoom; }

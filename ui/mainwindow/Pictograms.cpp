@@ -59,6 +59,16 @@ private:
 
 } // namespace
 
+void DrawToolTile(QPainter& painter, const QColor& color)
+{
+    QLinearGradient gradient(0, 0, 0, 48);
+    gradient.setColorAt(0, color.lighter(135));
+    gradient.setColorAt(1, color.darker(120));
+    painter.setBrush(gradient);
+    painter.setPen(QPen(color.darker(160), 1));
+    painter.drawRoundedRect(QRectF(3.5, 3.5, 41, 41), 8, 8);
+}
+
 void Draw(QPainter& painter, Kind kind, const QRectF& box, const QColor& ink)
 {
     painter.save();

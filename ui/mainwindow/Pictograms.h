@@ -35,4 +35,7 @@ enum class Kind
 // Draws the pictogram of `kind` with `ink` lines into the square `box`.
 void Draw(QPainter& painter, Kind kind, const QRectF& box, const QColor& ink = Qt::white);
 
+// Draws the shaded, rounded tile of a 48 x 48 tool button picture in `color`.
+void DrawToolTile(QPainter& painter, const QColor& color);
+
 } // namespace Pictograms

@@ -1,3 +1,5 @@
+// The canvas commands: the preview and its lock, the zoom, the placing and page buttons and the
+// picture library.
 #include "ui/mainwindow/PreviewController.h"
 
 #include "core/language/TextSection.h"
@@ -8,6 +10,7 @@
 #include "ui/dialogs/resources/TDlgSystemResources.h"
 #include "ui/frames/TFrameMonitor.h"
 #include "ui/frames/TFrameOptionPicture.h"
+#include "ui/mainwindow/Pictograms.h"
 #include "ui/mainwindow/TMainCommandTable.h"
 #include "ui/mainwindow/TProjectTreeRules.h"
 
@@ -81,12 +84,7 @@ QIcon PreviewIcon(int image)
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient gradient(0, 0, 0, 48);
-    gradient.setColorAt(0, color.lighter(135));
-    gradient.setColorAt(1, color.darker(120));
-    painter.setBrush(gradient);
-    painter.setPen(QPen(color.darker(160), 1));
-    painter.drawRoundedRect(QRectF(3.5, 3.5, 41, 41), 8, 8);
+    Pictograms::DrawToolTile(painter, color);
     painter.setBrush(Qt::white);
     painter.setPen(Qt::NoPen);
     if (image == 12)

@@ -1,3 +1,4 @@
+// The property panel: what it shows for the selection and the one handler of its controls.
 #include "ui/mainwindow/RegionPanelController.h"
 
 #include "core/language/TLanguageHandler.h"

@@ -45,12 +45,7 @@ QIcon ToolIcon(const QColor& color, Pictograms::Kind kind)
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient gradient(0, 0, 0, 48);
-    gradient.setColorAt(0, color.lighter(135));
-    gradient.setColorAt(1, color.darker(120));
-    painter.setBrush(gradient);
-    painter.setPen(QPen(color.darker(160), 1));
-    painter.drawRoundedRect(QRectF(3.5, 3.5, 41, 41), 8, 8);
+    Pictograms::DrawToolTile(painter, color);
     Pictograms::Draw(painter, kind, QRectF(10, 10, 28, 28));
     return QIcon(pixmap);
 }

@@ -133,14 +133,15 @@ inline TProgramInfo* AddProgram(TMainForm& form, TLedFactory& screen, const QStr
     return added;
 }
 
-// Adds a region of a type at (x, y), w x h, with its node.
-inline TRegionInfo* AddRegion(TMainForm& form, TProgramInfo& program, int type, const QString& name,
-                              int x = 0, int y = 0, int width = 32, int height = 32)
+// A new region of a type at (x, y), w x h, on its preview (none: no control), added to the
+// program.
+inline TRegionInfo* AddNewRegion(TProgramInfo& program, int type,
+                                 std::unique_ptr<IRegionPreview> preview, const QString& name,
+                                 int x, int y, int width, int height)
 {
-    TLedFactory& screen = *program.Screen();
+    const TMonitorInfo& settings = program.Screen()->Settings();
     std::unique_ptr<TRegionInfo> region =
-        RegionFactory::Create(type, form.Monitor()->PreviewMaker()(), screen.Settings().Height(),
-                              screen.Settings().Width());
+        RegionFactory::Create(type, std::move(preview), settings.Height(), settings.Width());
     TRegionInfo* added = region.get();
     program.Regions().Add(std::move(region));
     TRegionBaseInfo& base = *added->BaseInfo();
@@ -149,6 +150,15 @@ inline TRegionInfo* AddRegion(TMainForm& form, TProgramInfo& program, int type, 
     base.SetHeight(height);
     base.SetX(x);
     base.SetY(y);
+    return added;
+}
+
+// Adds a region of a type at (x, y), w x h, with its node.
+inline TRegionInfo* AddRegion(TMainForm& form, TProgramInfo& program, int type, const QString& name,
+                              int x = 0, int y = 0, int width = 32, int height = 32)
+{
+    TRegionInfo* added =
+        AddNewRegion(program, type, form.Monitor()->PreviewMaker()(), name, x, y, width, height);
     int counter = program.Regions().Count() - 1;
     form.Tree()->AddRegionNode(program.TreeNode(), *added, counter);
     return added;
@@ -180,18 +190,7 @@ inline TProgramInfo* AddProgram(TLedFactory& screen, const QString& name)
 inline TRegionInfo* AddRegion(TProgramInfo& program, int type, const QString& name, int x = 0,
                               int y = 0, int width = 32, int height = 32)
 {
-    const TMonitorInfo& settings = program.Screen()->Settings();
-    std::unique_ptr<TRegionInfo> region =
-        RegionFactory::Create(type, nullptr, settings.Height(), settings.Width());
-    TRegionInfo* added = region.get();
-    program.Regions().Add(std::move(region));
-    TRegionBaseInfo& base = *added->BaseInfo();
-    base.SetName(name);
-    base.SetWidth(width);
-    base.SetHeight(height);
-    base.SetX(x);
-    base.SetY(y);
-    return added;
+    return AddNewRegion(program, type, nullptr, name, x, y, width, height);
 }
 
 } // namespace mainformtest
