@@ -17,6 +17,12 @@
 #include "render/richtext/TEasyOleRichEdit.h"
 #include "ui/controls/TFlashBorderComboBox.h"
 #include "ui/editors/RichTextFormat.h"
+#include "ui/frames/TFrameOptionClock.h"
+#include "ui/frames/TFrameOptionFlashText.h"
+#include "ui/frames/TFrameOptionPicture.h"
+#include "ui/frames/TFrameOptionText.h"
+#include "ui/frames/TFrameOptionTiming.h"
+#include "ui/frames/TFrameOptionWatch.h"
 #include "ui/mainwindow/TRegionPanel.h"
 
 #include <QCheckBox>
@@ -61,7 +67,7 @@ TEST_F(Journey, TextRegionTypedInItsFrameShowsOnTheCanvas)
     TRegionInfo* region = RegionAt(ProgramAt(Screen(), 0), 0);
     ASSERT_NE(region, nullptr);
     ASSERT_EQ(region->RegionType(), rtText);
-    TFrameOptionText* frame = mForm->TextFrame();
+    TFrameOptionText* frame = mForm->RegionFrame<TFrameOptionText>(rtText);
     ASSERT_TRUE(frame->isVisible());
 
     auto* editor = Find<TEasyOleRichEdit>(frame, "edtRegionText");
@@ -140,7 +146,7 @@ TEST_F(Journey, PictureRegionTakesTextAPictureAndALibraryPicture)
     }
     auto* region = dynamic_cast<TPictureRegionInfo*>(RegionAt(ProgramAt(Screen(), 0), 0));
     ASSERT_NE(region, nullptr);
-    TFrameOptionPicture* frame = mForm->PictureFrame();
+    TFrameOptionPicture* frame = mForm->RegionFrame<TFrameOptionPicture>(rtPicture);
     ASSERT_TRUE(frame->isVisible());
     ASSERT_EQ(region->Entries().Count(), 1);
 
@@ -234,23 +240,24 @@ TEST_F(Journey, TimeRegionsAndFlashTextUpToTheCardModelsLimits)
     Press(Qt::Key_5, Qt::ControlModifier);
     auto* clock = dynamic_cast<TClockRegionInfo*>(last());
     ASSERT_NE(clock, nullptr);
-    ASSERT_TRUE(mForm->ClockFrame()->isVisible());
-    Click(Find<QRadioButton>(mForm->ClockFrame(), "optMultiLine"));
+    ASSERT_TRUE(mForm->RegionFrame<TFrameOptionClock>(rtClock)->isVisible());
+    Click(Find<QRadioButton>(mForm->RegionFrame<TFrameOptionClock>(rtClock), "optMultiLine"));
 
     Press(Qt::Key_6, Qt::ControlModifier);
     auto* watch = dynamic_cast<TWatchRegionInfo*>(last());
     ASSERT_NE(watch, nullptr);
-    ASSERT_TRUE(mForm->WatchFrame()->isVisible());
-    Click(Find<QCheckBox>(mForm->WatchFrame(), "chkEnabledText"));
-    TypeInto(Find<QLineEdit>(mForm->WatchFrame(), "edtText"), QStringLiteral("CITY"));
+    ASSERT_TRUE(mForm->RegionFrame<TFrameOptionWatch>(rtWatch)->isVisible());
+    Click(Find<QCheckBox>(mForm->RegionFrame<TFrameOptionWatch>(rtWatch), "chkEnabledText"));
+    TypeInto(Find<QLineEdit>(mForm->RegionFrame<TFrameOptionWatch>(rtWatch), "edtText"),
+             QStringLiteral("CITY"));
 
     Press(Qt::Key_7, Qt::ControlModifier);
     auto* timing = dynamic_cast<TTimingRegionInfo*>(last());
     ASSERT_NE(timing, nullptr);
-    ASSERT_TRUE(mForm->TimingFrame()->isVisible());
-    Click(Find<QRadioButton>(mForm->TimingFrame(), "optCountUp"));
-    Click(Find<QRadioButton>(mForm->TimingFrame(), "optCountDown"));
-    auto* target = Find<QDateEdit>(mForm->TimingFrame(), "DestDate");
+    ASSERT_TRUE(mForm->RegionFrame<TFrameOptionTiming>(rtTiming)->isVisible());
+    Click(Find<QRadioButton>(mForm->RegionFrame<TFrameOptionTiming>(rtTiming), "optCountUp"));
+    Click(Find<QRadioButton>(mForm->RegionFrame<TFrameOptionTiming>(rtTiming), "optCountDown"));
+    auto* target = Find<QDateEdit>(mForm->RegionFrame<TFrameOptionTiming>(rtTiming), "DestDate");
     ASSERT_NE(target, nullptr);
     const QDate before = target->date();
     target->setFocus(Qt::MouseFocusReason);
@@ -261,8 +268,10 @@ TEST_F(Journey, TimeRegionsAndFlashTextUpToTheCardModelsLimits)
     Press(Qt::Key_4, Qt::ControlModifier);
     auto* flash = dynamic_cast<TFlashTextRegionInfo*>(last());
     ASSERT_NE(flash, nullptr);
-    ASSERT_TRUE(mForm->FlashTextFrame()->isVisible());
-    TypeInto(Find<QLineEdit>(mForm->FlashTextFrame(), "edtFlashText"), QStringLiteral("FLASH"));
+    ASSERT_TRUE(mForm->RegionFrame<TFrameOptionFlashText>(rtFlashText)->isVisible());
+    TypeInto(
+        Find<QLineEdit>(mForm->RegionFrame<TFrameOptionFlashText>(rtFlashText), "edtFlashText"),
+        QStringLiteral("FLASH"));
     Pick(Find<QComboBox>(mForm->RegionPanel(), "cmbDisplayStyle"), QStringLiteral(u"弹簧"));
 
     EXPECT_TRUE(clock->MultiLine());

@@ -17,7 +17,10 @@
 #include "ui/dialogs/OutcomeRules.h"
 #include "ui/frames/TFrameMonitor.h"
 #include "ui/frames/TFrameOptionDynamicBackground.h"
+#include "ui/frames/TFrameOptionFlashText.h"
+#include "ui/frames/TFrameOptionPicture.h"
 #include "ui/frames/TFrameOptionProgram.h"
+#include "ui/frames/TFrameOptionText.h"
 #include "ui/mainwindow/QtOwnTexts.h"
 #include "ui/mainwindow/TDlgAbout.h"
 #include "ui/mainwindow/TMainCommandTable.h"
@@ -375,7 +378,7 @@ void TMainForm::CreateOptionFrames()
     // frame in the region panel's frame place, the dynamic-background frame in its own place.
     // Each gets its field's name as object name, and starts hidden.
     mRegionFrames.Create([this](QWidget* frame) { PanelRegionParams->AddRegionFrame(frame); });
-    TFrameOptionPicture* picture = PictureFrame();
+    TFrameOptionPicture* picture = RegionFrame<TFrameOptionPicture>(rtPicture);
     picture->SetRtfEditor(mRtfEditor);
     frmOptionProgram = new TFrameOptionProgram;
     frmOptionProgram->setObjectName(QStringLiteral("frmOptionProgram"));
@@ -385,10 +388,10 @@ void TMainForm::CreateOptionFrames()
     PanelRegionParams->AddDynamicBackgroundFrame(frmOptionDynamicBackground);
     PanelRegionParams->ShowPart(TRegionPanel::Part::DynamicBackground, false);
     // The text frame writes every edit into its region itself; the window only follows.
-    TFrameOptionText* text = TextFrame();
+    TFrameOptionText* text = RegionFrame<TFrameOptionText>(rtText);
     connect(text, &TFrameOptionText::OnChange, this,
             [this, text](QObject*) { TextFrameChanged(text->Editor()); });
-    connect(FlashTextFrame(), &TFrameOptionFlashText::OnChange, this,
+    connect(RegionFrame<TFrameOptionFlashText>(rtFlashText), &TFrameOptionFlashText::OnChange, this,
             [this](QObject*) { FlashTextFrameChanged(nullptr); });
     connect(picture, &TFrameOptionPicture::OnEntryChanged, this,
             [this](TPictureRegionInfo* region) { PictureEntryChanged(region); });

@@ -17,15 +17,8 @@
 #include "ui/mainwindow/RegionPanelController.h"
 #include "ui/dialogs/colony/IScreenLookup.h"
 #include "ui/editors/TDlgRtfEditor.h"
-#include "ui/frames/TFrameOptionClock.h"
 #include "ui/frames/TFrameOptionDynamicBackground.h"
-#include "ui/frames/TFrameOptionFlashText.h"
-#include "ui/frames/TFrameOptionPicture.h"
 #include "ui/frames/TFrameOptionProgram.h"
-#include "ui/frames/TFrameOptionTempreture.h"
-#include "ui/frames/TFrameOptionText.h"
-#include "ui/frames/TFrameOptionTiming.h"
-#include "ui/frames/TFrameOptionWatch.h"
 #include "ui/mainwindow/TRegionFrames.h"
 
 #include <QList>
@@ -104,35 +97,15 @@ public:
     QLabel* PageInfoLabel() const { return LabelRegionPageInfos; }
     TFrameMonitor* Monitor() const { return MonitorFrame; }
     TFrameOptionProgram* ProgramFrame() const { return frmOptionProgram; }
-    TFrameOptionText* TextFrame() const { return mRegionFrames.FrameAs<TFrameOptionText>(rtText); }
-    TFrameOptionFlashText* FlashTextFrame() const
+    // The option frame of a region kind, as its class (null for another class).
+    template <class Frame> Frame* RegionFrame(int typeCode) const
     {
-        return mRegionFrames.FrameAs<TFrameOptionFlashText>(rtFlashText);
-    }
-    TFrameOptionPicture* PictureFrame() const
-    {
-        return mRegionFrames.FrameAs<TFrameOptionPicture>(rtPicture);
+        return mRegionFrames.FrameAs<Frame>(typeCode);
     }
     TDlgRtfEditor* RtfEditor() const { return mRtfEditor; }
     // The add-picture command sets it: the new picture region starts a rich-text entry as soon
     // as its panel is filled.
     void SetStartNewEntry(bool start) { mStartNewEntry = start; }
-    TFrameOptionClock* ClockFrame() const
-    {
-        return mRegionFrames.FrameAs<TFrameOptionClock>(rtClock);
-    }
-    TFrameOptionWatch* WatchFrame() const
-    {
-        return mRegionFrames.FrameAs<TFrameOptionWatch>(rtWatch);
-    }
-    TFrameOptionTiming* TimingFrame() const
-    {
-        return mRegionFrames.FrameAs<TFrameOptionTiming>(rtTiming);
-    }
-    TFrameOptionTempreture* TempretureFrame() const
-    {
-        return mRegionFrames.FrameAs<TFrameOptionTempreture>(rtTempreture);
-    }
     TFrameOptionDynamicBackground* DynamicBackgroundFrame() const
     {
         return frmOptionDynamicBackground;

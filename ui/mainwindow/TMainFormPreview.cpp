@@ -3,6 +3,7 @@
 // handed on to PreviewController.
 #include "ui/mainwindow/TMainForm.h"
 
+#include "ui/frames/TFrameOptionPicture.h"
 #include "ui/mainwindow/PreviewController.h"
 #include "ui/mainwindow/TProjectTree.h"
 
@@ -28,7 +29,7 @@ void TMainForm::CreatePreviewCommands()
     view.EnableAddActions = [this] { EnableAddActions(); };
     view.ShowPageInfo = [this](TRegionInfo* region) { ShowPageInfo(region); };
     view.AddPictureRegion = [this] { return AddRegion(rtPicture, true); };
-    view.PictureFrame = [this] { return PictureFrame(); };
+    view.PictureFrame = [this] { return RegionFrame<TFrameOptionPicture>(rtPicture); };
     mPreview = std::make_unique<PreviewController>(*mDocument, *mCommands, std::move(widgets),
                                                    std::move(view));
 }

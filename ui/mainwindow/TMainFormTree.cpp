@@ -44,7 +44,7 @@ void TMainForm::CreateTreeCommands()
         }
     };
     view.OpenPictureEntry = [this] {
-        if (TFrameOptionPicture* frame = PictureFrame())
+        if (TFrameOptionPicture* frame = RegionFrame<TFrameOptionPicture>(rtPicture))
             if (frame->List()->currentRow() >= 0)
                 frame->OpenEntry(frame->List()->currentRow());
     };

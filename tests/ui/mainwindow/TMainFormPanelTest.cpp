@@ -8,6 +8,7 @@
 #include "ui/controls/TEasySpinEdit.h"
 #include "ui/controls/TFlashBorderComboBox.h"
 #include "ui/frames/TFrameOptionDynamicBackground.h"
+#include "ui/frames/TFrameOptionWatch.h"
 #include "ui/mainwindow/TMainCommandTable.h"
 #include "ui/mainwindow/TRegionPanel.h"
 
@@ -83,7 +84,7 @@ TEST_F(TMainFormPanel, TheTreeTheCanvasAndThePanelFollowTheDocumentsSelection)
     EXPECT_TRUE(Panel().isVisibleTo(mForm.get()));
     EXPECT_EQ(*Panel().Read().Name, QStringLiteral(u"表盘1"));
     EXPECT_EQ(*Panel().Read().X, 8);
-    EXPECT_TRUE(mForm->WatchFrame()->isVisibleTo(mForm.get()));
+    EXPECT_TRUE(mForm->RegionFrame<TFrameOptionWatch>(rtWatch)->isVisibleTo(mForm.get()));
 
     // The first program: its frame, the canvas back on it.
     document.Select(mScreen, mProgram);
@@ -91,7 +92,7 @@ TEST_F(TMainFormPanel, TheTreeTheCanvasAndThePanelFollowTheDocumentsSelection)
     EXPECT_EQ(mForm->Monitor()->ProgramIndex(), 0);
     EXPECT_EQ(mForm->ProgramFrame()->Program(), mProgram);
     EXPECT_TRUE(mForm->ProgramFrame()->isVisibleTo(mForm.get()));
-    EXPECT_FALSE(mForm->WatchFrame()->isVisibleTo(mForm.get()));
+    EXPECT_FALSE(mForm->RegionFrame<TFrameOptionWatch>(rtWatch)->isVisibleTo(mForm.get()));
 
     // A click in the tree comes back as the document's selection.
     mForm->Tree()->setCurrentItem(mClock->TreeNode());
