@@ -173,18 +173,30 @@ struct PictureState
 
 // Destinations whose content is not document text. Groups marked "\*" whose first word is not
 // handled are skipped as well.
-bool IsSkippedDestination(const QByteArray& word)
+bool IsSkippedDestination(QByteArrayView word)
 {
-    static const char* const kSkipped[] = {
-        "stylesheet", "info", "header", "headerl", "headerr", "headerf", "footer", "footerl",
-        "footerr", "footerf", "footnote", "annotation", "fldinst", "listtable",
-        "listoverridetable", "revtbl", "rsidtbl", "filetbl", "xmlnstbl", "themedata",
-        "colorschememapping", "latentstyles", "datastore", "mmathPr", "generator", "nonshppict",
-        "bkmkstart", "bkmkend", "template", "userprops", "docvar", "xe", "tc", "txe", "atnid",
-        "atnauthor", "objdata", "objclass", "objname", "pgdsctbl", "pn", "pnseclvl",
-        "author", "operator", "title", "subject", "keywords", "comment", "doccomm", "upr",
-        "falt", "panose", "fontemb", "fontfile", "printim", "buptim", "creatim", "revtim"};
-    for (const char* skipped : kSkipped) {
+    static constexpr QByteArrayView kSkipped[] = {
+        "stylesheet",   "info",       "header",
+        "headerl",      "headerr",    "headerf",
+        "footer",       "footerl",    "footerr",
+        "footerf",      "footnote",   "annotation",
+        "fldinst",      "listtable",  "listoverridetable",
+        "revtbl",       "rsidtbl",    "filetbl",
+        "xmlnstbl",     "themedata",  "colorschememapping",
+        "latentstyles", "datastore",  "mmathPr",
+        "generator",    "nonshppict", "bkmkstart",
+        "bkmkend",      "template",   "userprops",
+        "docvar",       "xe",         "tc",
+        "txe",          "atnid",      "atnauthor",
+        "objdata",      "objclass",   "objname",
+        "pgdsctbl",     "pn",         "pnseclvl",
+        "author",       "operator",   "title",
+        "subject",      "keywords",   "comment",
+        "doccomm",      "upr",        "falt",
+        "panose",       "fontemb",    "fontfile",
+        "printim",      "buptim",     "creatim",
+        "revtim"};
+    for (QByteArrayView skipped : kSkipped) {
         if (word == skipped)
             return true;
     }
@@ -224,8 +236,8 @@ private:
     void OpenGroup();
     void CloseGroup();
     void ParseControl();
-    void ControlWord(const QByteArray& word, bool hasParameter, int parameter);
-    void TextControlWord(const QByteArray& word, bool hasParameter, int parameter);
+    void ControlWord(QByteArrayView word, bool hasParameter, int parameter);
+    void TextControlWord(QByteArrayView word, bool hasParameter, int parameter);
     void TextByte(char byte, bool escaped);
     void SpecialCharacter(QChar ch);
     void UnicodeCharacter(int value);
@@ -242,7 +254,7 @@ private:
     void FinishFontEntry();
     void FinishColorEntry();
     void InsertPicture();
-    void RowWord(const QByteArray& word, bool hasParameter, int parameter);
+    void RowWord(QByteArrayView word, bool hasParameter, int parameter);
     void SyncTable();
     void StartTable();
     void LeaveTable();
@@ -414,7 +426,9 @@ void Parser::ParseControl()
         while (end < size && ((mData.at(end) >= 'a' && mData.at(end) <= 'z')
                               || (mData.at(end) >= 'A' && mData.at(end) <= 'Z')))
             ++end;
-        const QByteArray word = mData.mid(mPos + 1, end - mPos - 1);
+        // A view into the text: a document holds thousands of control words, each compared
+        // with the words we know by its length first.
+        const QByteArrayView word(mData.constData() + mPos + 1, end - mPos - 1);
         bool negative = false;
         bool hasParameter = false;
         long long value = 0;
@@ -480,7 +494,7 @@ void Parser::ParseControl()
     }
 }
 
-void Parser::ControlWord(const QByteArray& word, bool hasParameter, int parameter)
+void Parser::ControlWord(QByteArrayView word, bool hasParameter, int parameter)
 {
     GroupState& group = Top();
     const bool first = group.atStart;
@@ -573,7 +587,7 @@ void Parser::ControlWord(const QByteArray& word, bool hasParameter, int paramete
             mPicture.kind = "jpeg";
         else if (word == "wmetafile" || word == "emfblip" || word == "dibitmap"
                  || word == "wbitmap" || word == "macpict" || word == "pmmetafile")
-            mPicture.kind = word;
+            mPicture.kind = word.toByteArray();
         else if (word == "picwgoal")
             mPicture.goalWidthTwips = std::max(0, parameter);
         else if (word == "pichgoal")
@@ -591,7 +605,7 @@ void Parser::ControlWord(const QByteArray& word, bool hasParameter, int paramete
     }
 }
 
-void Parser::TextControlWord(const QByteArray& word, bool hasParameter, int parameter)
+void Parser::TextControlWord(QByteArrayView word, bool hasParameter, int parameter)
 {
     GroupState& group = Top();
     if (word == "u") {
@@ -823,7 +837,7 @@ QTextBlockFormat Parser::BlockFormat() const
     return format;
 }
 
-void Parser::RowWord(const QByteArray& word, bool hasParameter, int parameter)
+void Parser::RowWord(QByteArrayView word, bool hasParameter, int parameter)
 {
     if (word == "trowd" || word == "trleft" || word == "cellx")
         mSharedDefinition.reset();
