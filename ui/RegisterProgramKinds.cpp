@@ -6,6 +6,7 @@
 #include "render/effects/RegisterAnimators.h"
 #include "render/effects/dynamic/EffectsManager.h"
 #include "render/makers/FontAliases.h"
+#include "ui/RegionKindTable.h"
 #include "ui/controls/FormTranslator.h"
 
 #include <mutex>
@@ -18,6 +19,7 @@ void RegisterProgramKinds()
         RegisterAnimators();
         RegisterDynamicEffects();
         RegisterMatrixKinds();
+        RegisterRegionKinds();
         // Face names stored in projects resolve to installed fonts before anything is drawn.
         FontAliases::Install();
         // A language file that cannot be read is reported in a warning box.

@@ -1,9 +1,10 @@
 // The mains of the benchmark programs: the allocator tuned as the program tunes it (when asked),
-// an offscreen Qt application of the given kind for those that draw, then the registered
-// benchmarks.
+// an offscreen Qt application of the given kind for those that draw, the program's kinds
+// registered, then the registered benchmarks.
 #pragma once
 
 #include "core/helpers/AllocatorTuning.h"
+#include "ui/RegisterProgramKinds.h"
 
 #include <QByteArray>
 
@@ -21,6 +22,8 @@ inline int RunPlainBenchmarks(int argc, char** argv, Allocator allocator,
 {
     if (allocator == Allocator::TunedForFrames)
         TuneAllocatorForFrames(); // as the program runs
+    // The kinds the program registers at start-up, regions' among them.
+    RegisterProgramKinds();
     if (registerMore)
         registerMore();
     benchmark::Initialize(&argc, argv);

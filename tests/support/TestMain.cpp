@@ -6,7 +6,7 @@
 // unless its reason starts with "machine:": what the machine itself lacks (FUSE access, a kind of
 // processor), which no package installs, stays a skip there too.
 #include "platform/office/OfficeConverter.h"
-#include "ui/controls/FormTranslator.h"
+#include "ui/RegisterProgramKinds.h"
 
 #include <QApplication>
 #include <QDir>
@@ -70,8 +70,9 @@ int main(int argc, char* argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    // As in the program: an unreadable language file is reported in a warning box.
-    ShowLanguageFileWarnings();
+    // As in the program: the kinds made by name and by type code are registered, and an
+    // unreadable language file is reported in a warning box.
+    RegisterProgramKinds();
     QTemporaryDir officeProfile(QDir::tempPath() + QStringLiteral("/dorvessa-test-office-XXXXXX"));
     if (officeProfile.isValid())
         OfficeConverter::SetProfileFolder(officeProfile.filePath(QStringLiteral("profile")));

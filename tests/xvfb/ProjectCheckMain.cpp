@@ -117,6 +117,7 @@ int main(int argc, char* argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    RegisterProgramKinds();
     const QStringList arguments = app.arguments();
     const QString command = arguments.value(2);
     if (arguments.size() < 4 || (command == QLatin1String("card") && arguments.size() < 5) ||
@@ -128,7 +129,6 @@ int main(int argc, char* argv[])
     }
     if (command == QLatin1String("project"))
         return xvfbcheck::PrintProjectRows(arguments[3], Print) ? 0 : 1;
-    RegisterProgramKinds();
     TSystemConfigHandler::SetAppPath(arguments[1]);
     try {
         TLanguageHandler language(2052);

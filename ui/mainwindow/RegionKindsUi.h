@@ -1,6 +1,7 @@
 // The region kinds as the window knows them: one row per type code with the kind's picture
 // (its tree image and tool button), its insert command, its option frame and how the region
-// panel shows it. The type codes are those of the model's kinds (RegionKinds).
+// panel shows it. The type codes are those of the model's kinds (RegionKinds); the program's
+// table of kinds registers the rows at start-up.
 #pragma once
 
 #include "ui/mainwindow/Pictograms.h"
@@ -8,8 +9,8 @@
 
 #include <QColor>
 #include <QList>
+#include <QWidget>
 
-class QWidget;
 class TRegionInfo;
 
 struct TRegionKindUi
@@ -22,33 +23,64 @@ struct TRegionKindUi
         Top,  // a picture region's rich-text entry's run upwards
     };
 
-    int TypeCode;
+    int TypeCode = 0;
     // The image of the kind's nodes in the project tree (TProjectTree's image numbers).
-    int TreeImage;
+    int TreeImage = -1;
     // The colour and pictogram of the kind's tree image and tool button.
     QColor Color;
-    Pictograms::Kind Pictogram;
+    Pictograms::Kind Pictogram{};
     // The command that inserts a region of the kind, and its tool button (null for none).
-    TCommandId InsertCommand;
-    const char* ToolButton;
+    TCommandId InsertCommand{};
+    const char* ToolButton = nullptr;
     // The option frame: its object name, a new one, the region it shows (null: it lets go of
     // the one it shows), and the screen's colour mode and grey setting.
-    const char* FrameName;
-    QWidget* (*MakeFrame)();
-    void (*ShowRegion)(QWidget* frame, TRegionInfo* region);
-    void (*SetColors)(QWidget* frame, quint8 colorMode, quint8 colorGrayed);
+    const char* FrameName = nullptr;
+    QWidget* (*MakeFrame)() = nullptr;
+    void (*ShowRegion)(QWidget* frame, TRegionInfo* region) = nullptr;
+    void (*SetColors)(QWidget* frame, quint8 colorMode, quint8 colorGrayed) = nullptr;
     // The panel's display group: shown at all, and with the style list in place of the mode
     // list.
-    bool DisplayGroup;
-    bool StyleList;
-    Continuous ContinuousCheck;
+    bool DisplayGroup = false;
+    bool StyleList = false;
+    Continuous ContinuousCheck = Continuous::None;
 };
 
 namespace RegionKindsUi {
 
-// Every kind, in type-code order.
+// Every kind registered, in type-code order.
 const QList<TRegionKindUi>& All();
 // The kind of a type code; null for a code this program does not know.
 const TRegionKindUi* Find(int typeCode);
+// Adds a kind, or puts it in place of the row of its type code.
+void Register(const TRegionKindUi& kind);
+void Unregister(int typeCode);
+
+// The parts of a kind's row for an option frame of class Frame showing regions of class
+// Region: a new frame, a region shown or let go, the screen's colours (with the grey setting
+// when kGrey; the picture frame's editors keep their own).
+template <class Frame> QWidget* NewFrame()
+{
+    return new Frame;
+}
+
+template <class Frame, class Region> void ShowIn(QWidget* frame, TRegionInfo* region)
+{
+    auto* typed = static_cast<Frame*>(frame);
+    auto* shown = dynamic_cast<Region*>(region);
+    // The text, flash-text and picture frames load a region with SetRegionInfo, the timer-like
+    // frames with SetRegion.
+    if constexpr (requires { typed->SetRegionInfo(shown); })
+        typed->SetRegionInfo(shown);
+    else
+        typed->SetRegion(shown);
+}
+
+template <class Frame, bool kGrey> void ColorsOf(QWidget* frame, quint8 colorMode, quint8 grayed)
+{
+    auto* typed = static_cast<Frame*>(frame);
+    typed->SetColorMode(colorMode);
+    if constexpr (kGrey)
+        typed->SetColorGrayed(grayed);
+}
 
 } // namespace RegionKindsUi
