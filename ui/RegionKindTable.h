@@ -8,11 +8,16 @@
 
 #include <QList>
 
+#include <optional>
+
 struct TRegionKindRow
 {
     // The code the project file and the card store; the parts' own type codes are left out,
     // the registration gives them this one.
     int TypeCode = 0;
+    // The id the program names the kind's insert command by; none for a kind the command
+    // table does not name, whose command is given an id at registration.
+    std::optional<TCommandId> NamedCommand{};
     TRegionKind Model{};
     TRegionContentKind Content{};
     TRegionKindUi Window{};

@@ -75,7 +75,7 @@ void ProjectTreeController::CreateCommands()
     // reach the commands then.
     for (const TRegionKindUi& kind : RegionKindsUi::All()) {
         const int regionType = kind.TypeCode;
-        mCommands.SetHandler(kind.InsertCommand, [this, regionType] {
+        mCommands.SetHandler(kind.InsertCommand.Id, [this, regionType] {
             if (mDocument.Previewing())
                 return;
             if (regionType == rtPicture)
@@ -470,7 +470,7 @@ void ProjectTreeController::EnableAddActions()
     // A kind the card model has no switch for keeps its command as it is.
     for (const TRegionKind& kind : RegionKinds::All())
         if (const TRegionKindUi* shown = RegionKindsUi::Find(kind.TypeCode); shown && kind.Enabled)
-            mCommands.Action(shown->InsertCommand)->setEnabled(model.*kind.Enabled);
+            mCommands.Action(shown->InsertCommand.Id)->setEnabled(model.*kind.Enabled);
 }
 
 bool ProjectTreeController::CanAddPrograms(int n)

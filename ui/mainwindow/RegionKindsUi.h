@@ -11,6 +11,8 @@
 #include <QList>
 #include <QWidget>
 
+#include <optional>
+
 class TRegionInfo;
 
 struct TRegionKindUi
@@ -29,9 +31,13 @@ struct TRegionKindUi
     // The colour and pictogram of the kind's tree image and tool button.
     QColor Color;
     Pictograms::Kind Pictogram{};
-    // The command that inserts a region of the kind, and its tool button (null for none).
-    TCommandId InsertCommand{};
-    const char* ToolButton = nullptr;
+    // The command that inserts a region of the kind: its row in the Insert menu (name, built-in
+    // caption, shortcut, separator, hidden; the id is the registration's, the menu the table's).
+    TCommandInfo InsertCommand{};
+    // Its tool button among the kinds' buttons (name and built-in caption; no name: none), with
+    // a separator before it. The command it runs is the registration's.
+    TToolButtonInfo ToolButton{};
+    bool ToolSeparatorBefore = false;
     // The option frame: its object name, a new one, the region it shows (null: it lets go of
     // the one it shows), and the screen's colour mode and grey setting.
     const char* FrameName = nullptr;
@@ -51,9 +57,13 @@ namespace RegionKindsUi {
 const QList<TRegionKindUi>& All();
 // The kind of a type code; null for a code this program does not know.
 const TRegionKindUi* Find(int typeCode);
-// Adds a kind, or puts it in place of the row of its type code.
-void Register(const TRegionKindUi& kind);
+// Adds a kind, or puts it in place of the row of its type code. Its insert command takes the id
+// the program names it by, or else keeps the one given before or is given the next free one
+// from TCommandId::FirstGivenId on.
+const TRegionKindUi& Register(TRegionKindUi kind, std::optional<TCommandId> namedCommand);
 void Unregister(int typeCode);
+// Counts the registrations, so the command table knows when its rows are out of date.
+int Revision();
 
 // The parts of a kind's row for an option frame of class Frame showing regions of class
 // Region: a new frame, a region shown or let go, the screen's colours (with the grey setting

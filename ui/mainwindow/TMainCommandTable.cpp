@@ -3,6 +3,7 @@
 #include "core/language/TLanguageHandler.h"
 #include "core/language/TextSection.h"
 #include "core/log/TLogHandler.h"
+#include "ui/mainwindow/RegionKindsUi.h"
 
 #include <QAction>
 #include <QKeySequence>
@@ -11,6 +12,7 @@
 #include <QPair>
 #include <QToolBar>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -28,23 +30,8 @@ enum Menu
     kNoMenu = -1
 };
 
-} // namespace
-
-const QList<TMenuInfo>& TMainCommandTable::Menus()
-{
-    static const QList<TMenuInfo> menus = {
-        {"mnuFile", u"文件(&F)"},
-        {"mnuInsert", u"插入(&I)"},
-        {"mnuSetting", u"设置(&S)"},
-        {"mnuDebug", u"调试(&D)"},
-        {"mnuColony", u"集群(&C)"},
-        {"mnuLanguage", u"语言(&L)"},
-        {"ActionShowDialogAbout", u"关于(&A)"},
-    };
-    return menus;
-}
-
-const QList<TCommandInfo>& TMainCommandTable::Commands()
+// The window's own commands; the region kinds' insert commands join them by id.
+const QList<TCommandInfo>& WindowCommands()
 {
     // Menus' separators stand where the groups change.
     static const QList<TCommandInfo> commands = {
@@ -64,20 +51,6 @@ const QList<TCommandInfo>& TMainCommandTable::Commands()
          false},
         {TCommandId::ActionAddAmimateBackground, "ActionAddAmimateBackground", kInsert, u"动态背景",
          "Ctrl+1", false, false, false},
-        {TCommandId::ActionAddText, "ActionAddText", kInsert, u"字幕", "Ctrl+2", true, false,
-         false},
-        {TCommandId::ActionAddPicture, "ActionAddPicture", kInsert, u"图文", "Ctrl+3", false, false,
-         false},
-        {TCommandId::ActionAddFlashText, "ActionAddFlashText", kInsert, u"炫动字", "Ctrl+4", false,
-         false, false},
-        {TCommandId::ActionAddClock, "ActionAddClock", kInsert, u"时钟", "Ctrl+5", false, false,
-         false},
-        {TCommandId::ActionAddWatch, "ActionAddWatch", kInsert, u"表盘", "Ctrl+6", false, false,
-         false},
-        {TCommandId::ActionAddTiming, "ActionAddTiming", kInsert, u"计时", "Ctrl+7", false, false,
-         false},
-        {TCommandId::ActionAddTempreture, "ActionAddTempreture", kInsert, u"温度", "Ctrl+8", false,
-         true, false},
 
         {TCommandId::ActionModifyMonitorParams, "ActionModifyMonitorParams", kSetting, u"屏体参数",
          "F3", false, false, false},
@@ -126,20 +99,21 @@ const QList<TCommandInfo>& TMainCommandTable::Commands()
     return commands;
 }
 
-const QList<TToolButtonInfo>& TMainCommandTable::ToolButtons()
+// The window's own tool buttons before the region kinds' and after them. An empty row is a
+// separator.
+const QList<TToolButtonInfo>& ButtonsBeforeKinds()
 {
-    // An empty row is a separator.
     static const QList<TToolButtonInfo> buttons = {
         {"btnAddProgram", TCommandId::ActionAddProgram, u"节目"},
         {"btnAddAmimateBackground", TCommandId::ActionAddAmimateBackground, u"动态背景"},
         {},
-        {"btnAddText", TCommandId::ActionAddText, u"字幕"},
-        {"btnAddPicture", TCommandId::ActionAddPicture, u"图文"},
-        {},
-        {"btnAddFlashText", TCommandId::ActionAddFlashText, u"炫动字"},
-        {"btnAddClock", TCommandId::ActionAddClock, u"时钟"},
-        {"btnAddWatch", TCommandId::ActionAddWatch, u"表盘"},
-        {"btnAddTiming", TCommandId::ActionAddTiming, u"计时"},
+    };
+    return buttons;
+}
+
+const QList<TToolButtonInfo>& ButtonsAfterKinds()
+{
+    static const QList<TToolButtonInfo> buttons = {
         {},
         {"btnDelete", TCommandId::ActionDeleteNode, u"删除"},
         {},
@@ -155,6 +129,76 @@ const QList<TToolButtonInfo>& TMainCommandTable::ToolButtons()
         {"btnExportToUsb", TCommandId::ActionExportToUsb, u"USB"},
     };
     return buttons;
+}
+
+// The registered region kinds in the order of their insert commands' ids.
+QList<TRegionKindUi> KindsByCommand()
+{
+    QList<TRegionKindUi> kinds = RegionKindsUi::All();
+    std::stable_sort(kinds.begin(), kinds.end(), [](const auto& a, const auto& b) {
+        return a.InsertCommand.Id < b.InsertCommand.Id;
+    });
+    return kinds;
+}
+
+// The rows made from the window's own and the registered kinds', remade when a kind is
+// registered.
+struct Rows
+{
+    int revision = -1;
+    QList<TCommandInfo> commands;
+    QList<TToolButtonInfo> buttons;
+};
+
+const Rows& CurrentRows()
+{
+    static Rows rows;
+    if (rows.revision == RegionKindsUi::Revision())
+        return rows;
+    rows.revision = RegionKindsUi::Revision();
+    rows.commands = WindowCommands();
+    rows.buttons = ButtonsBeforeKinds();
+    for (const TRegionKindUi& kind : KindsByCommand()) {
+        TCommandInfo command = kind.InsertCommand;
+        command.Menu = kInsert;
+        command.Inert = false;
+        rows.commands.append(command);
+        if (kind.ToolButton.Name) {
+            if (kind.ToolSeparatorBefore)
+                rows.buttons.append(TToolButtonInfo{});
+            rows.buttons.append(kind.ToolButton);
+        }
+    }
+    std::stable_sort(rows.commands.begin(), rows.commands.end(),
+                     [](const auto& a, const auto& b) { return a.Id < b.Id; });
+    rows.buttons += ButtonsAfterKinds();
+    return rows;
+}
+
+} // namespace
+
+const QList<TMenuInfo>& TMainCommandTable::Menus()
+{
+    static const QList<TMenuInfo> menus = {
+        {"mnuFile", u"文件(&F)"},
+        {"mnuInsert", u"插入(&I)"},
+        {"mnuSetting", u"设置(&S)"},
+        {"mnuDebug", u"调试(&D)"},
+        {"mnuColony", u"集群(&C)"},
+        {"mnuLanguage", u"语言(&L)"},
+        {"ActionShowDialogAbout", u"关于(&A)"},
+    };
+    return menus;
+}
+
+const QList<TCommandInfo>& TMainCommandTable::Commands()
+{
+    return CurrentRows().commands;
+}
+
+const QList<TToolButtonInfo>& TMainCommandTable::ToolButtons()
+{
+    return CurrentRows().buttons;
 }
 
 const TCommandInfo& TMainCommandTable::Info(TCommandId id)

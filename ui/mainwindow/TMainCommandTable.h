@@ -20,6 +20,8 @@ class QMenuBar;
 class QToolBar;
 
 // One id per row of the command table, in the table's order; the enumerator is the row's name.
+// The region kinds' insert commands are rows their kinds bring (RegionKindsUi): the kinds named
+// here keep their ids, any other kind's command is given one from FirstGivenId on.
 enum class TCommandId
 {
     ActionNewProject,
@@ -64,33 +66,36 @@ enum class TCommandId
     ActionDeleteNode,
     ActionSearchCard,
     ActionColonySend,
+
+    // No command: the first of the ids given to region kinds' insert commands.
+    FirstGivenId,
 };
 
 struct TCommandInfo
 {
-    TCommandId Id;
+    TCommandId Id{};
     // The action's object name, the key of its text ("<Name>.Caption", section "TMainForm").
-    const char* Name;
+    const char* Name = nullptr;
     // The menu it stands in (an index into TMainCommandTable::Menus()), -1 for none.
-    int Menu;
-    const char16_t* Caption;
+    int Menu = -1;
+    const char16_t* Caption = nullptr;
     // "Ctrl+0", "F3" ... or null.
-    const char* Shortcut;
+    const char* Shortcut = nullptr;
     // A separator stands before the entry in its menu.
-    bool SeparatorBefore;
+    bool SeparatorBefore = false;
     // The entry exists but is not shown in the menu.
-    bool Hidden;
+    bool Hidden = false;
     // The entry does nothing when chosen: it has no handler by design.
-    bool Inert;
+    bool Inert = false;
 };
 
 struct TToolButtonInfo
 {
     // The tool action's object name ("btn..."), the key of its caption; null for a separator.
-    const char* Name;
+    const char* Name = nullptr;
     // The command it runs (unused for a separator).
-    TCommandId Command;
-    const char16_t* Caption;
+    TCommandId Command{};
+    const char16_t* Caption = nullptr;
 };
 
 struct TMenuInfo
@@ -107,10 +112,12 @@ public:
     // Makes every action of the table, owned by `owner` (the main window).
     explicit TMainCommandTable(QObject* owner);
 
-    // The rows, one per id in the ids' order.
+    // The rows, one per id in the ids' order: the window's own and the registered region kinds'
+    // insert commands.
     static const QList<TCommandInfo>& Commands();
     static const TCommandInfo& Info(TCommandId id);
     static QString Name(TCommandId id) { return QLatin1String(Info(id).Name); }
+    // The buttons in the tool bar's order, the region kinds' among them.
     static const QList<TToolButtonInfo>& ToolButtons();
     static const QList<TMenuInfo>& Menus();
     // The language menu's index among the menus.

@@ -69,8 +69,8 @@ void TMainForm::CreateCommands()
         if (QAction* action = mCommands->ToolAction(QLatin1String(picture.name)))
             action->setIcon(ToolIcon(picture.color, picture.kind));
     for (const TRegionKindUi& kind : RegionKindsUi::All())
-        if (QAction* action = kind.ToolButton
-                                  ? mCommands->ToolAction(QLatin1String(kind.ToolButton))
+        if (QAction* action = kind.ToolButton.Name
+                                  ? mCommands->ToolAction(QLatin1String(kind.ToolButton.Name))
                                   : nullptr)
             action->setIcon(ToolIcon(kind.Color, kind.Pictogram));
     mCommands->BuildToolBar(ToolBarMain);

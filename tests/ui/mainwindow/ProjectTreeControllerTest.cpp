@@ -382,7 +382,7 @@ TEST_F(ProjectTreeControllerOnAScreen, TheAddCommandsWaitWhileTheScreenIsPreview
     };
     for (const TRegionKindUi& kind : RegionKindsUi::All())
         cases.push_back(
-            {TMainCommandTable::Name(kind.InsertCommand), kind.InsertCommand, regions, 1});
+            {TMainCommandTable::Name(kind.InsertCommand.Id), kind.InsertCommand.Id, regions, 1});
     cases.push_back({u"ActionDeleteNode"_s, TCommandId::ActionDeleteNode, regions, -1});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.toStdString());

@@ -1,20 +1,30 @@
 // The region kinds' tables: every type code of the model's table has its region, its content
 // builder and file, its window row (tree image, insert command, option frame) and its texts in
 // both shipped language files, and no layer knows a kind the model does not. The project tree
-// draws one picture per kind.
+// draws one picture per kind, and a kind that is only a row of the program's table of kinds
+// gets every piece in every layer and in the window.
 #include "ui/mainwindow/RegionKindsUi.h"
 
+#include "content/cardfiles/ACFBinaryFile.h"
 #include "content/cardfiles/RegionContentKinds.h"
+#include "content/matrices/HyperTextMatrixInfo.h"
 #include "core/Exception.h"
 #include "model/project/RegionFactory.h"
 #include "model/project/TProgramInfo.h"
 #include "model/regions/RegionKinds.h"
 #include "model/regions/TRegionInfo.h"
 #include "tests/support/ShippedLanguage.h"
+#include "tests/ui/mainwindow/MainFormTestSupport.h"
+#include "ui/RegionKindTable.h"
 #include "ui/mainwindow/TMainCommandTable.h"
 #include "ui/mainwindow/TProjectTree.h"
 
+#include <QAction>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
 #include <QSet>
+#include <QToolBar>
 #include <QTreeWidgetItem>
 #include <QWidget>
 
@@ -33,6 +43,75 @@ bool IsToolButtonOf(const char* button, TCommandId command)
             return info.Command == command;
     return false;
 }
+
+// A kind of the test's own: its region class, and a frame that keeps what it is given.
+constexpr int kTestKind = 40;
+
+class TTestKindRegion : public TRegionInfo
+{
+public:
+    TTestKindRegion(std::unique_ptr<IRegionPreview> preview, int maxHeight, int maxWidth,
+                    QTreeWidgetItem* treeNode, const TRegionBaseInfo* copyFrom)
+        : TRegionInfo(kTestKind, std::move(preview), maxHeight, maxWidth, treeNode, copyFrom)
+    {}
+    void Redraw() override {}
+    void UpdateContent(TEasyOleRichEdit*) override {}
+    std::unique_ptr<TRegionInfo> Clone() const override { return nullptr; }
+    void SaveTo(int) const override {}
+    void LoadFrom(int) override {}
+};
+
+class TTestKindFrame : public QWidget
+{
+public:
+    // The panel fits itself to the frame shown.
+    QSize sizeHint() const override { return QSize(200, 80); }
+    void SetRegionInfo(TTestKindRegion* region) { Shown = region; }
+    void SetColorMode(quint8 colorMode) { ColorMode = colorMode; }
+    void SetColorGrayed(quint8) {}
+
+    TTestKindRegion* Shown = nullptr;
+    quint8 ColorMode = 0;
+};
+
+TRegionKindRow TestKindRow()
+{
+    using namespace RegionKindsUi;
+    return {
+        .TypeCode = kTestKind,
+        .Model = {.NameKey = "Messages.RegionNameTestKind",
+                  .NameDefault = u"测试%d",
+                  .Create = &RegionKinds::Make<TTestKindRegion>,
+                  .MaxOfType = &TCardModelInfo::MaxText,
+                  .Enabled = &TCardModelInfo::TextEnabled},
+        .Content = {.Matrix = mtText,
+                    .MakeResult = &RegionContentKinds::ResultOf<TTestKindRegion>,
+                    .MakeContentFile =
+                        &RegionContentKinds::FileOf<TeleTextACFBinaryFile, HyperTextMatrixInfo>},
+        .Window = {.TreeImage = 20,
+                   .Color = QColor(10, 20, 30),
+                   .Pictogram = Pictograms::Kind::Text,
+                   .InsertCommand = {.Name = "ActionAddTestKind",
+                                     .Caption = u"测试",
+                                     .Shortcut = "Ctrl+9"},
+                   .ToolButton = {.Name = "btnAddTestKind", .Caption = u"测试"},
+                   .FrameName = "frmOptionTestKind",
+                   .MakeFrame = &NewFrame<TTestKindFrame>,
+                   .ShowRegion = &ShowIn<TTestKindFrame, TTestKindRegion>,
+                   .SetColors = &ColorsOf<TTestKindFrame, true>,
+                   .DisplayGroup = true}};
+}
+
+// The test's kind is known for the life of one of these only, so the other tests see the
+// program's kinds alone.
+class ScopedTestKind
+{
+public:
+    ScopedTestKind() { RegionKindTable::Register(TestKindRow()); }
+    ~ScopedTestKind() { RegionKindTable::Unregister(kTestKind); }
+    ScopedTestKind(const ScopedTestKind&) = delete;
+    ScopedTestKind& operator=(const ScopedTestKind&) = delete;
+};
 
 } // namespace
 
@@ -67,9 +146,9 @@ TEST(RegionKindsTest, EveryKindHasEveryPiece)
         EXPECT_GT(shown->TreeImage, 2);
         EXPECT_FALSE(treeImages.contains(shown->TreeImage)) << "two kinds share a tree image";
         treeImages.insert(shown->TreeImage);
-        if (shown->ToolButton) {
-            EXPECT_TRUE(IsToolButtonOf(shown->ToolButton, shown->InsertCommand))
-                << shown->ToolButton;
+        if (shown->ToolButton.Name) {
+            EXPECT_TRUE(IsToolButtonOf(shown->ToolButton.Name, shown->InsertCommand.Id))
+                << shown->ToolButton.Name;
         }
 
         // The frame is named, shows a region of its kind and lets go of it again.
@@ -113,11 +192,11 @@ TEST(RegionKindsTest, EveryKindsTextsStandInBothLanguageFiles)
             const TRegionKindUi* shown = RegionKindsUi::Find(kind.TypeCode);
             ASSERT_NE(shown, nullptr);
             EXPECT_TRUE(has(QLatin1String(kind.NameKey))) << kind.NameKey;
-            const QString command = TMainCommandTable::Name(shown->InsertCommand);
+            const QString command = TMainCommandTable::Name(shown->InsertCommand.Id);
             EXPECT_TRUE(has(command + QStringLiteral(".Caption"))) << command.toStdString();
-            if (shown->ToolButton) {
-                EXPECT_TRUE(has(QLatin1String(shown->ToolButton) + QStringLiteral(".Caption")))
-                    << shown->ToolButton;
+            if (shown->ToolButton.Name) {
+                EXPECT_TRUE(has(QLatin1String(shown->ToolButton.Name) + QStringLiteral(".Caption")))
+                    << shown->ToolButton.Name;
             }
         }
     }
@@ -148,4 +227,113 @@ TEST(RegionKindsTest, TreeDrawsOnePicturePerKind)
         pictures.insert(first.cacheKey());
     }
     EXPECT_EQ(pictures.size(), kinds);
+}
+
+TEST(RegionKindsTest, AKindThatIsOneRowOfTheTableGetsEveryPiece)
+{
+    const int programKinds = int(RegionKinds::All().size());
+    const int programCommands = int(TMainCommandTable::Commands().size());
+    {
+        const ScopedTestKind testKind;
+        // Registering the whole table again leaves the test's kind and its command as they are.
+        RegisterRegionKinds();
+        ASSERT_EQ(int(RegionKinds::All().size()), programKinds + 1);
+
+        // The model makes its regions; the card data reads them with its matrix.
+        const std::unique_ptr<TRegionInfo> region =
+            RegionFactory::Create(kTestKind, nullptr, 32, 128);
+        ASSERT_NE(dynamic_cast<TTestKindRegion*>(region.get()), nullptr);
+        const TRegionContentKind& content = RegionContentKinds::Get(kTestKind);
+        EXPECT_EQ(content.Matrix, mtText);
+        const void* read = nullptr;
+        content.MakeResult(*region, [&](const MatrixSource& source) {
+            read = MatrixSourceAs<TTestKindRegion>(source);
+            return std::unique_ptr<BinaryMatrixInfo>();
+        });
+        EXPECT_EQ(read, region.get());
+
+        // The window: its tree image and its frame.
+        const TRegionKindUi* shown = RegionKindsUi::Find(kTestKind);
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(TProjectTree::GetRegionImageIndex(kTestKind), 20);
+        TProjectTree tree;
+        auto* programNode = new QTreeWidgetItem(&tree);
+        int counter = 0;
+        tree.AddRegionNode(programNode, *region, counter);
+        ASSERT_EQ(programNode->childCount(), 1);
+        EXPECT_FALSE(programNode->child(0)->icon(0).isNull());
+
+        // Its insert command is given the first free id, after every command the program names,
+        // and stands last in the Insert menu, its button after the other kinds' buttons.
+        const TCommandId id = shown->InsertCommand.Id;
+        EXPECT_EQ(id, TCommandId::FirstGivenId);
+        ASSERT_EQ(int(TMainCommandTable::Commands().size()), programCommands + 1);
+        EXPECT_EQ(TMainCommandTable::Name(id), QStringLiteral("ActionAddTestKind"));
+
+        mainformtest::Installation installation;
+        TCardModelInfo withText = mainformtest::RoomyModel(QStringLiteral("MA2"));
+        TCardModelInfo withoutText = mainformtest::RoomyModel(QStringLiteral("MB1"));
+        withoutText.TextEnabled = false;
+        installation.SetCardModels({withText, withoutText});
+        FakeMessageBoxService boxes;
+        FakeFileDialogService files;
+        ProgramServices services(2052);
+        TMainForm form(services, mainformtest::QuietOptions());
+        ASSERT_TRUE(form.Created());
+        // The start-up project, one screen, opens when the window is first shown.
+        form.show();
+        ASSERT_EQ(form.Screens().Count(), 1);
+        TMainCommandTable& commands = form.Commands();
+        QAction* action = commands.Action(id);
+        ASSERT_NE(action, nullptr);
+        EXPECT_EQ(commands.Action(QStringLiteral("ActionAddTestKind")), action);
+        EXPECT_EQ(action->text(), QStringLiteral(u"测试"));
+        EXPECT_EQ(action->shortcut(), QKeySequence(QStringLiteral("Ctrl+9")));
+        const QMenu* insert = form.findChild<QMenu*>(QStringLiteral("mnuInsert"));
+        ASSERT_NE(insert, nullptr);
+        ASSERT_GE(insert->actions().size(), 2);
+        EXPECT_EQ(insert->actions().constLast(), action);
+        EXPECT_EQ(insert->actions().at(insert->actions().size() - 2),
+                  commands.Action(TCommandId::ActionAddTempreture));
+        const QList<QAction*> buttons = form.MainToolBar()->actions();
+        QAction* button = commands.ToolAction(QStringLiteral("btnAddTestKind"));
+        ASSERT_NE(button, nullptr);
+        const qsizetype at = buttons.indexOf(button);
+        ASSERT_GT(at, 0);
+        EXPECT_EQ(buttons.at(at - 1), commands.ToolAction(QStringLiteral("btnAddTiming")));
+        EXPECT_FALSE(button->icon().isNull());
+
+        // Its option frame is among the window's.
+        auto* frame = form.findChild<TTestKindFrame*>(QStringLiteral("frmOptionTestKind"));
+        ASSERT_NE(frame, nullptr);
+
+        // The command has its handler: it adds a region of the kind to the current program,
+        // under the kind's default name, and the window's frame shows it.
+        ASSERT_TRUE(commands.HasHandler(id));
+        ASSERT_TRUE(commands.Run(TCommandId::ActionAddProgram));
+        TProgramInfo* program = form.Document().CurrentProgram();
+        ASSERT_NE(program, nullptr);
+        const int before = program->Regions().Count();
+        button->trigger();
+        ASSERT_EQ(program->Regions().Count(), before + 1);
+        TRegionInfo* added = program->Regions()[before];
+        EXPECT_EQ(added->RegionType(), kTestKind);
+        EXPECT_EQ(added->Name(), QStringLiteral(u"测试1"));
+        EXPECT_EQ(frame->Shown, added);
+
+        // The card model's switch for the kind enables its command.
+        for (const bool enabled : {false, true}) {
+            SCOPED_TRACE(enabled);
+            form.CurrentScreen()->Settings().ControlCardInfo().SetModel(
+                enabled ? QStringLiteral("MA2") : QStringLiteral("MB1"));
+            form.EnableAddActions();
+            EXPECT_EQ(action->isEnabled(), enabled);
+        }
+        form.SetModified(false);
+    }
+    // Taken out again: the program's kinds and commands alone.
+    EXPECT_EQ(int(RegionKinds::All().size()), programKinds);
+    EXPECT_EQ(RegionKindsUi::Find(kTestKind), nullptr);
+    EXPECT_THROW(RegionContentKinds::Get(kTestKind), Exception);
+    EXPECT_EQ(int(TMainCommandTable::Commands().size()), programCommands);
 }

@@ -53,7 +53,8 @@ TEST(TMainCommandTableWindow, EveryRowHasItsHandlerTextsAndShortcut)
     ASSERT_TRUE(form.Created());
     TMainCommandTable& commands = form.Commands();
 
-    // The window's shortcuts; every other command has none.
+    // The window's shortcuts; a command given to a region kind the program does not name has
+    // its kind's, and every other command has none.
     const std::map<TCommandId, const char*> shortcuts = {
         {TCommandId::ActionSaveProject, "Ctrl+S"},
         {TCommandId::ActionAddProgram, "Ctrl+0"},
@@ -80,6 +81,7 @@ TEST(TMainCommandTableWindow, EveryRowHasItsHandlerTextsAndShortcut)
 
     QList<LanguageLookup> texts;
     QSet<QString> names;
+    QSet<QKeySequence> keys;
     const QList<TCommandInfo>& rows = TMainCommandTable::Commands();
     ASSERT_EQ(rows.size(), commands.Actions().size());
     for (int i = 0; i < rows.size(); ++i) {
@@ -98,9 +100,16 @@ TEST(TMainCommandTableWindow, EveryRowHasItsHandlerTextsAndShortcut)
         EXPECT_EQ(commands.HasHandler(row.Id), !row.Inert);
 
         const auto shortcut = shortcuts.find(row.Id);
-        EXPECT_EQ(action->shortcut(), shortcut == shortcuts.end()
-                                          ? QKeySequence()
-                                          : QKeySequence(QLatin1String(shortcut->second)));
+        const char* expected = shortcut != shortcuts.end()          ? shortcut->second
+                               : row.Id >= TCommandId::FirstGivenId ? row.Shortcut
+                                                                    : nullptr;
+        EXPECT_EQ(action->shortcut(),
+                  expected ? QKeySequence(QLatin1String(expected)) : QKeySequence());
+        // No two commands share a key.
+        if (!action->shortcut().isEmpty()) {
+            EXPECT_FALSE(keys.contains(action->shortcut()));
+            keys.insert(action->shortcut());
+        }
         texts.append(CaptionLookup(row.Name, row.Caption));
     }
     for (const TToolButtonInfo& button : TMainCommandTable::ToolButtons())
