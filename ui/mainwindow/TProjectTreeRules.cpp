@@ -1,6 +1,8 @@
+// The project tree's rules: default and copied names, the tree's texts and the picture library's
+// categories.
 #include "ui/mainwindow/TProjectTreeRules.h"
 
-#include "core/language/TLanguageHandler.h"
+#include "core/language/TextSection.h"
 #include "core/settings/TMonitorInfo.h"
 #include "model/regions/RegionKinds.h"
 #include "ui/mainwindow/TMainFormRules.h"
@@ -11,13 +13,7 @@
 #include <algorithm>
 
 namespace {
-const QString kSection = QStringLiteral("TMainForm");
-
-QString Text(const char* key, const char16_t* defaultText)
-{
-    return TLanguageHandler::Current().GetText(kSection, QLatin1String(key),
-                                               QString::fromUtf16(defaultText));
-}
+const TextSection kTexts(QStringLiteral("TMainForm"));
 } // namespace
 
 const TProjectTreeRules::LibraryText TProjectTreeRules::kLibraryRoots[2] = {
@@ -37,9 +33,8 @@ const TProjectTreeRules::LibraryText
 QString TProjectTreeRules::RegionNameFormat(int regionType)
 {
     if (const TRegionKind* kind = RegionKinds::Find(regionType))
-        return TLanguageHandler::Current().GetText(kSection, QLatin1String(kind->NameKey),
-                                                   QString::fromUtf16(kind->NameDefault));
-    return Text("Messages.RegionNameDefaul", u"区域%d");
+        return kTexts.Text(QLatin1String(kind->NameKey), kind->NameDefault);
+    return kTexts.Text("Messages.RegionNameDefaul", u"区域%d");
 }
 
 QString TProjectTreeRules::MakeRegionName(int regionType, int countOfType,
@@ -50,7 +45,7 @@ QString TProjectTreeRules::MakeRegionName(int regionType, int countOfType,
 
 QString TProjectTreeRules::MakeCloneName(const QString& name, const QStringList& siblings)
 {
-    const QString prefix = Text("Messages.CloneAddText", u"复件");
+    const QString prefix = kTexts.Text("Messages.CloneAddText", u"复件");
     QString candidate = prefix + QLatin1Char(' ') + name;
     // Among n siblings one of the numbers 2 .. n + 2 is free, so the search ends.
     for (int n = 2; siblings.contains(candidate); ++n)
