@@ -21,6 +21,7 @@ void FrameParser::Clear()
     DropBuffer();
     mRejected = 0;
     mGarbledReplies = 0;
+    mPassedOver = 0;
     mLastRejection.clear();
     mChecks = 0;
 }
@@ -47,6 +48,13 @@ void FrameParser::Reject(const QString& reason, int code)
     const int request = code % FrameFormat::kReplyCodeOffset;
     if (code >= 0 && (mAwaitedCode < 0 || request == mAwaitedCode))
         ++mGarbledReplies;
+}
+
+bool FrameParser::AnswersOtherRequest(const ReplyFrame& frame) const
+{
+    if (!mPassOverOtherReplies || mAwaitedCode < 0)
+        return false;
+    return frame.code % FrameFormat::kReplyCodeOffset != mAwaitedCode;
 }
 
 void FrameParser::Accept(qint64 start)
@@ -77,8 +85,13 @@ FrameParser::Outcome FrameParser::Feed(const QByteArray& bytes, ReplyFrame& fram
         qint64 frameEnd = 0;
         int code = -1;
         if (CheckAt(start, frame, reason, frameEnd, code) == Check::Valid) {
-            Accept(start);
-            return Outcome::Accepted;
+            if (!AnswersOtherRequest(frame)) {
+                Accept(start);
+                return Outcome::Accepted;
+            }
+            ++mPassedOver;
+            mScanFrom = std::max(mScanFrom, start + FrameFormat::kOverhead + frame.body.size());
+            continue;
         }
         if (head)
             Reject(reason, code);
@@ -103,8 +116,13 @@ FrameParser::Outcome FrameParser::Feed(const QByteArray& bytes, ReplyFrame& fram
         int code = -1;
         switch (CheckAt(start, frame, reason, frameEnd, code)) {
         case Check::Valid:
-            Accept(start);
-            return Outcome::Accepted;
+            if (!AnswersOtherRequest(frame)) {
+                Accept(start);
+                return Outcome::Accepted;
+            }
+            ++mPassedOver;
+            mScanFrom = start + FrameFormat::kOverhead + frame.body.size();
+            break;
         case Check::Invalid:
             if (mWaiting.empty())
                 Reject(reason, code);

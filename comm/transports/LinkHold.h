@@ -38,8 +38,10 @@ public:
     static std::unique_ptr<QSerialPort> TakeSerial(const QString& device, QString& signature,
                                                    bool& modemLines);
 
-    // The same for a UDP socket with nothing on its way to it, kept under the text of the link
-    // it serves (address, port, how replies are taken).
+    // The same for a UDP socket, kept under the text of the link it serves (address, port,
+    // how replies are taken). Only a socket whose exchange took the reply to its one send is
+    // kept; a repeated copy of that reply may still be on its way, which the next frame passes
+    // over as the answer to another request.
     static void KeepSocket(const QString& link, std::unique_ptr<TDealUdpDataThread> socket);
     static std::unique_ptr<TDealUdpDataThread> TakeSocket(const QString& link);
 };

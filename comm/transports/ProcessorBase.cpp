@@ -33,6 +33,7 @@ std::unique_ptr<TProtocolResult> ProcessorBase::ExecuteNamed(const IBuffer& fram
 
 std::unique_ptr<TProtocolResult> ProcessorBase::ExecuteBytes(const QByteArray& frame)
 {
+    const bool servedEarlierFrames = LinkServedEarlierFrames();
     {
         QMutexLocker lock(&mLock);
         mGeneration = 0;
@@ -46,6 +47,7 @@ std::unique_ptr<TProtocolResult> ProcessorBase::ExecuteBytes(const QByteArray& f
         const bool coded = frame.size() >= FrameFormat::kHeaderLength &&
                            FrameFormat::ReadFourDigits(frame.constData() + 11, code);
         mParser.SetAwaitedCode(coded ? code : -1);
+        mParser.SetPassOverOtherReplies(servedEarlierFrames);
     }
     try {
         Send(frame);
@@ -152,11 +154,15 @@ int ProcessorBase::DataReceived(const QByteArray& bytes)
     QMutexLocker lock(&mLock);
     const int rejectedBefore = mParser.RejectedCount();
     const int garbledBefore = mParser.GarbledReplyCount();
+    const int passedOverBefore = mParser.PassedOverCount();
     ReplyFrame frame;
     const FrameParser::Outcome outcome = mParser.Feed(bytes, frame);
     const bool rejected = mParser.RejectedCount() != rejectedBefore;
     if (rejected)
         TLogHandler::Log(QStringLiteral("Reply frame dropped: ") + mParser.LastRejection());
+    if (mParser.PassedOverCount() != passedOverBefore)
+        TLogHandler::Log(QStringLiteral("%1 reply frame(s) to an earlier request passed over")
+                             .arg(mParser.PassedOverCount() - passedOverBefore));
     if (outcome != FrameParser::Outcome::Accepted) {
         // The card answered, but not with a reply that can be used: waiting on would only
         // wait out the time, so the wait ends and the frame goes again. The state stays

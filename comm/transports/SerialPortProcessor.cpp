@@ -69,8 +69,10 @@ bool SerialPortProcessor::Open()
     bool modemLines = false;
     if (std::unique_ptr<QSerialPort> kept =
             LinkHold::TakeSerial(mComm->CommName(), signature, modemLines)) {
-        if (mComm->AdoptPort(std::move(kept), signature, modemLines))
+        if (mComm->AdoptPort(std::move(kept), signature, modemLines)) {
+            mTakenOver = true;
             return true;
+        }
     }
     if (mComm->SetPortOpen(true))
         return true;

@@ -36,6 +36,7 @@ public:
 
 protected:
     void Send(const QByteArray& frame) override;
+    bool LinkServedEarlierFrames() const override { return mTakenOver; }
     // Sleeps on the device itself, so received bytes are parsed the moment they arrive; the
     // thread's other events are delivered between slices.
     bool WaitForReply(int timeoutMs) override;
@@ -44,5 +45,6 @@ private:
     void HangUp(const QString& reason);
 
     std::unique_ptr<TComm> mComm;
-    QString mRefusal; // why the named port is never opened; empty when it may be
+    QString mRefusal;        // why the named port is never opened; empty when it may be
+    bool mTakenOver = false; // the line was kept open by an earlier frame of the run
 };

@@ -66,6 +66,7 @@ bool UdpProcessor::Open()
     };
     mAnySender = TakesRepliesFromAnySender();
     std::unique_ptr<TDealUdpDataThread> receiver = LinkHold::TakeSocket(HoldKey());
+    mTakenOver = receiver != nullptr;
     if (receiver)
         receiver->Rearm(onData, onError);
     else

@@ -30,7 +30,8 @@ public:
     // socket the last exchange of the same link left is taken over instead.
     bool Open() override;
     // Closes the socket; within a run it is kept for the next frame when this exchange ended
-    // cleanly: one send, its reply taken, so no other reply is on its way to the socket.
+    // cleanly: one send, its reply taken. A card may still repeat that reply, so the next
+    // frame passes over replies to other requests (LinkServedEarlierFrames).
     void Close() override;
 
     // The local port the socket is bound to; 0 before Open.
@@ -55,6 +56,7 @@ protected:
 
     // Only a link to the card's own address hears the card alone.
     bool RepliesComeFromTheCardAlone() const override { return !mBroadcast && !mAnySender; }
+    bool LinkServedEarlierFrames() const override { return mTakenOver; }
     void Send(const QByteArray& frame) override;
     // Receives on this thread while it waits: the socket itself wakes the wait.
     bool WaitForReply(int timeoutMs) override;
@@ -74,6 +76,7 @@ private:
     QString mBroadcastTarget;
     quint16 mBroadcastPort = 0;
     std::unique_ptr<TDealUdpDataThread> mReceiver;
+    bool mTakenOver = false; // the socket came from an earlier exchange of the run
     // The card's address: the link's own text when it is one, else the looked-up address.
     QHostAddress mAddress;
     std::shared_ptr<HostLookup> mLookup; // in progress or not yet collected

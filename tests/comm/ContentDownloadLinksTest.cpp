@@ -201,6 +201,14 @@ TEST_P(ContentDownloadLinksTest, FaultsStopTheRunWhereTheyHappenAndTheScreenStay
     duplicate.kind = FaultKind::Duplicate;
     Fault late;
     late.kind = FaultKind::LateForPrevious;
+    // A copy of SAVE_CONTENT's reply that comes once the screen-on has left, and the card's
+    // own answer to the screen-on (a refusal) later still: the copy answers another request.
+    Fault lateCopy;
+    lateCopy.kind = FaultKind::Duplicate;
+    lateCopy.delayMs = 100;
+    Fault slow;
+    slow.kind = FaultKind::Delay;
+    slow.delayMs = 400;
     struct Case
     {
         const char* what;
@@ -226,6 +234,14 @@ TEST_P(ContentDownloadLinksTest, FaultsStopTheRunWhereTheyHappenAndTheScreenStay
              c.QueueFaultFor(4, late);
          },
          ResultCodeType::Success, false, int(whole.size())},
+        {"a late copy of SAVE_CONTENT's reply, then the screen-on refused",
+         [&](simcard::SimulatedCard& c) {
+             c.QueueFaultFor(21, lateCopy);
+             c.QueueFaultFor(50, Fault{});
+             c.QueueFaultFor(50, slow);
+             c.SetReplyBodyAt(50, 2, "1");
+         },
+         ResultCodeType::Fail, false, int(whole.size())},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -153,6 +153,56 @@ TEST(FrameParserTest, ADroppedFrameIsAGarbledReplyOnlyWhenItCarriesTheAwaitedCod
     }
 }
 
+// On a link kept open from one frame to the next, a good reply to another request is the late
+// answer to an earlier frame: it is passed over, uncounted as dropped, and the awaited reply
+// behind it, in the same chunk or a later one, is taken. Without the setting the first good
+// reply is taken whatever its code, as on a link of one frame.
+TEST(FrameParserTest, AKeptLinkPassesOverRepliesToOtherRequests)
+{
+    struct Case
+    {
+        const char* name;
+        bool passOver;
+        QList<QByteArray> chunks;
+        quint16 code; // of the reply taken; 0: none is
+        int passedOver;
+    };
+    const QByteArray other = Reply(5021, "0");
+    const QByteArray own = Reply(5050, "1");
+    const Case cases[] = {
+        {"another request's reply, then this one's, one chunk", true, {other + own}, 5050, 1},
+        {"another request's reply, then this one's, two chunks", true, {other, own}, 5050, 1},
+        {"another request's reply split, then this one's", true,
+         {other.left(9), other.mid(9) + own.left(20), own.mid(20)}, 5050, 1},
+        {"another request's reply alone", true, {other}, 0, 1},
+        {"this request's own code", true, {Reply(50, "0")}, 50, 0},
+        {"CLEAR_CONTENT's reply to the screen-on", true, {Reply(5020, "0")}, 0, 1},
+        {"a link of one frame takes any reply", false, {other + own}, 5021, 0},
+        {"a link of one frame takes 5020 for any request", false, {Reply(5020, "0")}, 5020, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FrameParser parser;
+        parser.SetAwaitedCode(50);
+        parser.SetPassOverOtherReplies(c.passOver);
+        ReplyFrame frame;
+        FrameParser::Outcome outcome = FrameParser::Outcome::NeedMore;
+        for (const QByteArray& chunk : c.chunks)
+            if ((outcome = parser.Feed(chunk, frame)) == FrameParser::Outcome::Accepted)
+                break;
+        EXPECT_EQ(outcome == FrameParser::Outcome::Accepted, c.code != 0);
+        if (c.code != 0) {
+            EXPECT_EQ(frame.code, c.code);
+        }
+        EXPECT_EQ(parser.PassedOverCount(), c.passedOver);
+        EXPECT_EQ(parser.RejectedCount(), 0);
+        EXPECT_EQ(parser.GarbledReplyCount(), 0);
+        if (c.code == 0) {
+            EXPECT_EQ(parser.Buffered(), 0); // nothing of the passed-over frame is kept
+        }
+    }
+}
+
 TEST(FrameParserTest, BinaryBodyWithMarkerBytesIsKeptWhole)
 {
     const QByteArray body("QBBQBE\x00\x01QBB0000", 15);

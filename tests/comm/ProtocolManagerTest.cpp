@@ -15,7 +15,6 @@
 #include "tests/support/card/SimCardFrame.h"
 #include "tests/support/card/SimulatedUdpCard.h"
 
-#include <QDeadlineTimer>
 #include <QElapsedTimer>
 
 #include <gtest/gtest.h>
@@ -356,25 +355,16 @@ TEST_F(ProtocolManagerUdpTest, FaultsStopTheDownloadWhereTheyHappen)
         EXPECT_TRUE(card.Card().Problems().isEmpty())
             << card.Card().Problems().join(u'\n').toStdString();
 
-        // The card reads on its own thread. A copy of a reply that comes only after the next
-        // frame has left is that frame's answer to the program (the replies to packets are
-        // alike), so the download can end before the card has read its last frame: the
-        // frames are counted once the card has read them.
-        // Every distinct request in order; a resend of the same frame counts once.
-        const auto distinct = [&card] {
-            QStringList seen;
-            for (const simcard::ReceivedRequest& r : card.Card().Requests()) {
-                const QString key = QString::fromLatin1(r.frame.raw);
-                if (seen.isEmpty() || seen.last() != key)
-                    seen << key;
-            }
-            return seen;
-        };
-        QStringList seen = distinct();
-        for (QDeadlineTimer settle(2000); int(seen.size()) < c.seen && !settle.hasExpired();
-             seen = distinct())
-            card.Card().WaitForRequests(int(card.Card().Requests().size()) + 1,
-                                        int(settle.remainingTime()));
+        // Every distinct request in order; a resend of the same frame counts once. A copy of
+        // a packet's reply that comes after the next packet has left may be that packet's
+        // answer (the replies to packets are alike), but no reply to another request answers
+        // a frame: the download ends only once the card has read and answered its last frame.
+        QStringList seen;
+        for (const simcard::ReceivedRequest& r : card.Card().Requests()) {
+            const QString key = QString::fromLatin1(r.frame.raw);
+            if (seen.isEmpty() || seen.last() != key)
+                seen << key;
+        }
         EXPECT_EQ(int(seen.size()), c.seen);
         EXPECT_EQ(card.Card().RequestCount(21), c.saveRequests);
         const bool finished = c.state == ResultCodeType::Success && !c.raises;

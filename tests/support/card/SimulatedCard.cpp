@@ -471,7 +471,7 @@ QList<ReplyChunk> SimulatedCard::Shape(const QByteArray& reply, int replyCode,
     case FaultKind::Delay:
         return {chunk(reply, fault.delayMs)};
     case FaultKind::Duplicate:
-        return {chunk(reply), chunk(reply)};
+        return {chunk(reply), chunk(reply, fault.delayMs)};
     case FaultKind::Split: {
         const int parts = qMax(1, fault.parts);
         const qsizetype step = (reply.size() + parts - 1) / parts;

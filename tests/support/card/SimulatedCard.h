@@ -25,7 +25,7 @@ enum class FaultKind {
     None,
     Drop,             // no reply at all
     Delay,            // the reply leaves after `delayMs`
-    Duplicate,        // the reply is sent twice
+    Duplicate,        // the reply is sent twice, the copy `delayMs` after the first
     Split,            // the reply is cut into `parts` chunks (datagrams), sent in order
     BadChecksum,      // checksum digits that do not match
     WrongAddressPair, // the request's own address order "0001" "0000"
