@@ -4,7 +4,6 @@
 #include "core/Exception.h"
 #include "core/language/TLanguageHandler.h"
 #include "core/log/TLogHandler.h"
-#include "platform/dialogs/MessageBoxService.h"
 #include "platform/rtf/RtfFormat.h"
 #include "platform/rtf/RtfReader.h"
 #include "platform/rtf/RtfWriter.h"
@@ -237,14 +236,14 @@ void TEasyOleRichEdit::insertFromMimeData(const QMimeData* source)
     for (const QString& type : kRtfMimeTypes) {
         if (source->hasFormat(type)) {
             const QByteArray bytes = source->data(type);
-            // A paste is an event of the control: a refusal is said, not raised, and read first
-            // so that the selection it would have replaced stays.
+            // A paste is an event of the control: a refusal is reported, not raised, and read
+            // first so that the selection it would have replaced stays.
             QTextDocument probe;
             const QString refusal = RefusalText(RtfReader::Read(bytes, &probe));
             if (!refusal.isEmpty()) {
                 TLogHandler::Log(QStringLiteral("Pasted rich text not inserted: its tables are "
                                                 "too large"));
-                ShowWarning(this, refusal, window()->windowTitle());
+                emit PasteRefused(refusal);
                 return;
             }
             QTextCursor cursor = textCursor();

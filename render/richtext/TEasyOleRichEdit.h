@@ -65,6 +65,11 @@ public:
     // Raises the Exception the user sees for RTF the reader refused; nothing for RTF it read.
     static void CheckRead(RtfReader::Result result);
 
+signals:
+    // Pasted rich text the reader refused, with what the user is told (RefusalText). Nothing
+    // was inserted and the selection stays; the window that owns the control says so.
+    void PasteRefused(const QString& reason);
+
 protected:
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;

@@ -224,10 +224,6 @@ const QStringList kOwnedControls = {
     QStringLiteral("render/richtext/TEasyOleRichEdit"),
     // Our grid editor, standing in for the outside grid library.
     QStringLiteral("platform/gridctrl/GridEditorDialog"),
-    // The message boxes and file dialogs tests can answer, which the rich-text control and
-    // the windows show.
-    QStringLiteral("platform/dialogs/MessageBoxService"),
-    QStringLiteral("platform/dialogs/FileDialogService"),
 };
 
 void WriteFile(const QString& root, const QString& path, const QByteArray& text)

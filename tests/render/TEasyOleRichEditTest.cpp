@@ -4,12 +4,12 @@
 #include "core/Exception.h"
 #include "platform/rtf/RtfFormat.h"
 #include "platform/rtf/RtfReader.h"
-#include "tests/support/FakeMessageBoxService.h"
 #include "tests/support/RefusedRtf.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
+#include <QSignalSpy>
 
 #include <QTextBlock>
 #include <QTextCursor>
@@ -105,8 +105,8 @@ TEST(TEasyOleRichEditTest, APastedRtfTheReaderRefusesIsSaidAndTheSelectionStays)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        FakeMessageBoxService boxes;
         TEasyOleRichEdit edit;
+        QSignalSpy refusals(&edit, &TEasyOleRichEdit::PasteRefused);
         edit.SetRTF(kTwoParagraphs);
         Select(edit, 3, 6);
         auto* mime = new QMimeData;
@@ -114,10 +114,9 @@ TEST(TEasyOleRichEditTest, APastedRtfTheReaderRefusesIsSaidAndTheSelectionStays)
         QApplication::clipboard()->setMimeData(mime);
         edit.paste();
         EXPECT_EQ(edit.toPlainText(), c.text);
-        ASSERT_EQ(boxes.Shown().size(), c.told ? 1 : 0);
+        ASSERT_EQ(refusals.count(), c.told ? 1 : 0);
         if (c.told) {
-            EXPECT_EQ(boxes.Last().icon, MessageBoxService::Icon::Warning);
-            EXPECT_TRUE(boxes.Last().text.contains(QStringLiteral("50000")));
+            EXPECT_TRUE(refusals.first().first().toString().contains(QStringLiteral("50000")));
         }
     }
 }

@@ -2,7 +2,7 @@
 // dialog and answers from a queue of answers, else as if the user cancelled. Nothing is shown.
 #pragma once
 
-#include "platform/dialogs/FileDialogService.h"
+#include "ui/services/FileDialogService.h"
 
 #include <QList>
 

@@ -2,7 +2,7 @@
 // and answers from a queue of answers, else with the box's default button. Nothing is shown.
 #pragma once
 
-#include "platform/dialogs/MessageBoxService.h"
+#include "ui/services/MessageBoxService.h"
 
 #include <QList>
 

@@ -3,7 +3,7 @@
 #include "ui/controls/FormTranslator.h"
 
 #include "core/language/TLanguageHandler.h"
-#include "platform/dialogs/MessageBoxService.h"
+#include "ui/services/MessageBoxService.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

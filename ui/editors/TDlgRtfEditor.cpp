@@ -5,7 +5,6 @@
 #include "core/language/TLanguageHandler.h"
 #include "core/language/TextSection.h"
 #include "model/regions/TPictureRegionInfo.h"
-#include "platform/dialogs/MessageBoxService.h"
 #include "platform/office/OfficeConverter.h"
 #include "platform/rtf/RtfReader.h"
 #include "render/richtext/TEasyOleRichEdit.h"
@@ -16,6 +15,7 @@
 #include "ui/editors/RichTextToolBarLink.h"
 #include "ui/editors/TRichTextToolBar.h"
 #include "ui/editors/WordRtfImport.h"
+#include "ui/services/MessageBoxService.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -103,6 +103,8 @@ void TDlgRtfEditor::BuildControls()
     connect(mPaste, &QAction::triggered, mEdit, &QTextEdit::paste);
     connect(mSelectAll, &QAction::triggered, mEdit, &QTextEdit::selectAll);
     connect(mEdit, &QWidget::customContextMenuRequested, this, &TDlgRtfEditor::ShowEditorMenu);
+    connect(mEdit, &TEasyOleRichEdit::PasteRefused, this,
+            [this](const QString& reason) { ShowWarning(this, reason, windowTitle()); });
 
     // Edits of the selection; none while the tool bar is filled.
     RichTextToolBarLink::Hooks hooks;

@@ -1,9 +1,9 @@
 // The picture editor window over PicEditRules.
 #include "ui/editors/TFormPicEdit.h"
 
-#include "platform/dialogs/MessageBoxService.h"
 #include "core/language/TextSection.h"
 #include "ui/controls/TUpDown.h"
+#include "ui/services/MessageBoxService.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -10,8 +10,6 @@
 #include "model/regions/TPictureRegionInfo.h"
 #include "model/regions/TRtfRegion.h"
 #include "model/resources/ResourceHelper.h"
-#include "platform/dialogs/FileDialogService.h"
-#include "platform/dialogs/MessageBoxService.h"
 #include "platform/office/OfficeConverter.h"
 #include "render/office/TOfficeHandler.h"
 #include "ui/dialogs/resources/TDlgSystemResources.h"
@@ -20,6 +18,8 @@
 #include "ui/editors/TFormPicEdit.h"
 #include "ui/editors/ToolIcons.h"
 #include "ui/frames/PictureEntryRules.h"
+#include "ui/services/FileDialogService.h"
+#include "ui/services/MessageBoxService.h"
 
 #include <QCheckBox>
 #include <QDialog>

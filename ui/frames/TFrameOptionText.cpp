@@ -13,6 +13,7 @@
 #include "ui/editors/RichTextToolBarLink.h"
 #include "ui/editors/TRichTextToolBar.h"
 #include "ui/frames/TextPasteRule.h"
+#include "ui/services/MessageBoxService.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -83,6 +84,9 @@ void TFrameOptionText::BuildControls()
     connect(mPaste, &QAction::triggered, this, &TFrameOptionText::Paste);
     connect(mSelectAll, &QAction::triggered, mEdit, &QTextEdit::selectAll);
     connect(mEdit, &QWidget::customContextMenuRequested, this, &TFrameOptionText::ShowEditorMenu);
+    connect(mEdit, &TEasyOleRichEdit::PasteRefused, this, [this](const QString& reason) {
+        ShowWarning(this, reason, window()->windowTitle());
+    });
 
     // Each edit does nothing while the frame fills itself, and writes the region once: the
     // text changes it makes on the way are not written one by one.

@@ -4,7 +4,6 @@
 #include "core/helpers/DorvessaHelper.h"
 #include "core/language/TLanguageHandler.h"
 #include "model/project/ProjectDocument.h"
-#include "platform/dialogs/MessageBoxService.h"
 #include "ui/dialogs/card/TDlgProtocolOnOff.h"
 #include "ui/dialogs/card/TDlgProtocolQueryModel.h"
 #include "ui/dialogs/card/TDlgProtocolSetDateTime.h"
@@ -18,6 +17,7 @@
 #include "ui/dialogs/send/TDlgSend.h"
 #include "ui/dialogs/send/TDlgUsbForm.h"
 #include "ui/mainwindow/TSendActions.h"
+#include "ui/services/MessageBoxService.h"
 
 CardCommands::CardCommands(ProjectDocument& document, TSystemConfigHandler& config, View view)
     : mDocument(document), mConfig(config), mView(std::move(view))

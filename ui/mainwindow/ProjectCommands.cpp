@@ -4,10 +4,10 @@
 #include "core/language/TLanguageHandler.h"
 #include "model/project/ProjectDocument.h"
 #include "model/project/TProjectHandler.h"
-#include "platform/dialogs/FileDialogService.h"
-#include "platform/dialogs/MessageBoxService.h"
 #include "ui/mainwindow/TMainFormRules.h"
 #include "ui/mainwindow/TProjectActions.h"
+#include "ui/services/FileDialogService.h"
+#include "ui/services/MessageBoxService.h"
 
 #include <QDir>
 #include <QFileInfo>

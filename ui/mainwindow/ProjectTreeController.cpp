@@ -11,13 +11,13 @@
 #include "model/regions/RegionKinds.h"
 #include "model/regions/TRegionBaseInfo.h"
 #include "model/regions/TRegionInfo.h"
-#include "platform/dialogs/MessageBoxService.h"
 #include "ui/dialogs/screen/TdlgMonitorSetting.h"
 #include "ui/mainwindow/RegionKindsUi.h"
 #include "ui/mainwindow/TMainCommandTable.h"
 #include "ui/mainwindow/TMainFormRules.h"
 #include "ui/mainwindow/TProjectTree.h"
 #include "ui/mainwindow/TProjectTreeRules.h"
+#include "ui/services/MessageBoxService.h"
 
 #include <QAction>
 #include <QDialog>

@@ -10,7 +10,6 @@
 #include "core/log/TLogHandler.h"
 #include "model/grid/TGridCtrlLib.h"
 #include "model/regions/TPictureRegionInfo.h"
-#include "platform/dialogs/MessageBoxService.h"
 #include "render/office/TOfficeHandler.h"
 #include "ui/controls/FormTranslator.h"
 #include "ui/controls/TFlashBorderComboBox.h"
@@ -27,6 +26,7 @@
 #include "ui/mainwindow/TMainFormRules.h"
 #include "ui/mainwindow/TProjectTree.h"
 #include "ui/mainwindow/TRegionPanel.h"
+#include "ui/services/MessageBoxService.h"
 
 #include <QAction>
 #include <QActionGroup>

@@ -6,13 +6,13 @@
 #include "core/config/TSystemConfigHandler.h"
 #include "core/language/TLanguageHandler.h"
 #include "model/project/TProjectHandler.h"
-#include "platform/dialogs/MessageBoxService.h"
 #include "ui/dialogs/screen/TdlgMonitorSetting.h"
 #include "ui/frames/TFrameMonitor.h"
 #include "ui/mainwindow/TMainCommandTable.h"
 #include "ui/mainwindow/TMainFormRules.h"
 #include "ui/mainwindow/TProjectTree.h"
 #include "ui/mainwindow/TScanTool.h"
+#include "ui/services/MessageBoxService.h"
 
 #include <QAction>
 #include <QMenu>

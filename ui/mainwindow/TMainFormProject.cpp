@@ -7,12 +7,12 @@
 #include "core/config/TSystemConfigHandler.h"
 #include "model/project/TProjectHandler.h"
 #include "model/regions/TRegionInfo.h"
-#include "platform/dialogs/FileDialogService.h"
-#include "platform/dialogs/MessageBoxService.h"
 #include "ui/frames/TFrameMonitor.h"
 #include "ui/frames/TFrameOptionDynamicBackground.h"
 #include "ui/frames/TFrameOptionProgram.h"
 #include "ui/mainwindow/TProjectTree.h"
+#include "ui/services/FileDialogService.h"
+#include "ui/services/MessageBoxService.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -5,11 +5,11 @@
 
 #include "core/config/TSystemConfigHandler.h"
 #include "core/language/TLanguageHandler.h"
-#include "platform/dialogs/MessageBoxService.h"
 #include "ui/dialogs/OutcomeRules.h"
 #include "ui/mainwindow/TMainFormRules.h"
 #include "ui/mainwindow/TProjectTree.h"
 #include "ui/mainwindow/TStatusTable.h"
+#include "ui/services/MessageBoxService.h"
 
 #include <QLabel>
 

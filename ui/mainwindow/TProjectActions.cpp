@@ -2,8 +2,8 @@
 
 #include "core/config/TSystemConfigHandler.h"
 #include "core/language/TLanguageHandler.h"
-#include "platform/dialogs/FileDialogService.h"
-#include "platform/dialogs/MessageBoxService.h"
+#include "ui/services/FileDialogService.h"
+#include "ui/services/MessageBoxService.h"
 
 #include <QDir>
 #include <QFileInfo>

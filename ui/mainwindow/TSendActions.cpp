@@ -6,9 +6,9 @@
 #include "model/regions/TPictureRegionInfo.h"
 #include "model/regions/TRegionInfo.h"
 #include "model/regions/TTextRegionInfo.h"
-#include "platform/dialogs/MessageBoxService.h"
 #include "platform/rtf/RtfReader.h"
 #include "ui/controls/RichViewIsEmpty.h"
+#include "ui/services/MessageBoxService.h"
 
 #include <QFile>
 #include <QTextDocument>

@@ -11,7 +11,10 @@
 #include "tests/support/RefusedRtf.h"
 #include "tests/ui/editors/EditorTestSupport.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QDir>
+#include <QMimeData>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTextCursor>
@@ -569,6 +572,19 @@ TEST_F(RtfEditorTest, TextThatCannotBeWrittenStaysInTheOpenWindow)
     EXPECT_FALSE(editor->isVisible());
     EXPECT_TRUE(Read(lost).contains("keep me"));
     ASSERT_EQ(saved.size(), 1u);
+}
+
+TEST_F(RtfEditorTest, APastedTextTheReaderRefusesIsSaidAndTheTextStays)
+{
+    editor->Editor()->setPlainText(QStringLiteral("Hello"));
+    auto* data = new QMimeData;
+    data->setData(QStringLiteral("text/rtf"), RefusedRtf());
+    QApplication::clipboard()->setMimeData(data);
+    editor->Editor()->paste();
+    EXPECT_EQ(editor->Editor()->toPlainText(), QStringLiteral("Hello"));
+    ASSERT_EQ(boxes.Shown().size(), 1);
+    EXPECT_EQ(boxes.Last().icon, MessageBoxService::Icon::Warning);
+    EXPECT_TRUE(boxes.Last().text.contains(QStringLiteral("50000")));
 }
 
 TEST_F(RtfEditorTest, StoredTextTheReaderRefusesIsSaidAndNeverWrittenOver)

@@ -3,6 +3,7 @@
 #include "ui/frames/TFrameOptionText.h"
 
 #include "render/richtext/TEasyOleRichEdit.h"
+#include "tests/support/FakeMessageBoxService.h"
 #include "tests/support/RefusedRtf.h"
 #include "tests/ui/editors/EditorTestSupport.h"
 
@@ -121,6 +122,23 @@ TEST_F(TextFrameTest, PasteDropsTrailingBreaksAndKeepsFormattingOtherwise)
     probeCursor.setPosition(1);
     EXPECT_GE(probeCursor.charFormat().fontWeight(), QFont::DemiBold);
     EXPECT_TRUE(TurnsBoldOn(probe.region->Rtf())) << probe.region->Rtf().toStdString();
+}
+
+// The control reports a paste it refused; the frame tells the user, and the text stays.
+TEST_F(TextFrameTest, APastedTextTheReaderRefusesIsSaidAndTheTextStays)
+{
+    FakeMessageBoxService boxes;
+    probe.region->SetRtf(kRtf);
+    frame.SetRegionInfo(probe.region.get());
+    auto* data = new QMimeData;
+    data->setData(QStringLiteral("text/rtf"), RefusedRtf());
+    QApplication::clipboard()->setMimeData(data);
+    frame.Paste();
+    EXPECT_EQ(frame.Editor()->toPlainText(), QStringLiteral("Hello"));
+    EXPECT_EQ(probe.region->PlainText(), QStringLiteral("Hello"));
+    ASSERT_EQ(boxes.Shown().size(), 1);
+    EXPECT_EQ(boxes.Last().icon, MessageBoxService::Icon::Warning);
+    EXPECT_TRUE(boxes.Last().text.contains(QStringLiteral("50000")));
 }
 
 TEST_F(TextFrameTest, AStoredTextTheReaderRefusesIsShownAsRefusedAndKept)

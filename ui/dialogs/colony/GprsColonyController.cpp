@@ -13,12 +13,12 @@
 #include "core/log/TLogHandler.h"
 #include "core/settings/TMonitorInfo.h"
 #include "model/project/TLedFactory.h"
-#include "platform/dialogs/MessageBoxService.h"
 #include "ui/dialogs/OutcomeRules.h"
 #include "ui/dialogs/colony/ColonyCommand.h"
 #include "ui/dialogs/colony/GprsColonyTexts.h"
 #include "ui/dialogs/colony/IScreenLookup.h"
 #include "ui/dialogs/colony/TSendFileThread.h"
+#include "ui/services/MessageBoxService.h"
 
 #include <QEventLoop>
 #include <QStandardItemModel>

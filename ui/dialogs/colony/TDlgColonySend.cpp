@@ -6,9 +6,9 @@
 #include "comm/frames/TProtocolResult.h"
 #include "core/colony/ColonyClientInfo.h"
 #include "core/config/TSystemConfigHandler.h"
-#include "platform/dialogs/MessageBoxService.h"
 #include "core/language/TextSection.h"
 #include "ui/dialogs/colony/ColonyCommand.h"
+#include "ui/services/MessageBoxService.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

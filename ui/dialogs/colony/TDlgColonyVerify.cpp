@@ -4,8 +4,8 @@
 #include "comm/frames/TProtocolResult.h"
 #include "core/colony/ColonyClientInfo.h"
 #include "core/config/TSystemConfigHandler.h"
-#include "platform/dialogs/MessageBoxService.h"
 #include "ui/dialogs/colony/ColonyCommand.h"
+#include "ui/services/MessageBoxService.h"
 
 #include <QCloseEvent>
 #include <QFormLayout>

@@ -8,9 +8,9 @@
 #include "core/language/TextSection.h"
 #include "core/log/TLogHandler.h"
 #include "core/settings/TMonitorInfo.h"
-#include "platform/dialogs/MessageBoxService.h"
 #include "ui/dialogs/card/CardStatusCodes.h"
 #include "ui/dialogs/card/ScreenWorkingCopy.h"
+#include "ui/services/MessageBoxService.h"
 
 #include <QMutex>
 #include <QRegularExpression>

@@ -1,8 +1,8 @@
 // The stock-picture picker.
 #include "ui/dialogs/resources/TDlgSystemResources.h"
 
-#include "platform/dialogs/MessageBoxService.h"
 #include "core/language/TextSection.h"
+#include "ui/services/MessageBoxService.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -3,7 +3,7 @@
 
 #include "core/config/TSystemConfigHandler.h"
 #include "core/language/TLanguageHandler.h"
-#include "platform/dialogs/MessageBoxService.h"
+#include "ui/services/MessageBoxService.h"
 
 #include <QCheckBox>
 #include <QComboBox>

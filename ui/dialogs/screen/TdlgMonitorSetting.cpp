@@ -3,12 +3,12 @@
 
 #include "core/config/TSystemConfigHandler.h"
 #include "core/language/TLanguageHandler.h"
-#include "platform/dialogs/MessageBoxService.h"
 #include "platform/rtf/RtfReader.h"
 #include "render/richtext/TEasyOleRichEdit.h"
 #include "ui/controls/TEasySpinEdit.h"
 #include "ui/controls/TEasySpinFloatEdit.h"
 #include "ui/dialogs/screen/TDlgScanSet.h"
+#include "ui/services/MessageBoxService.h"
 
 #include <QCheckBox>
 #include <QComboBox>

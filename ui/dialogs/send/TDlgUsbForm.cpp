@@ -7,11 +7,11 @@
 #include "core/helpers/NowSource.h"
 #include "core/language/TLanguageHandler.h"
 #include "model/project/TLedFactory.h"
-#include "platform/dialogs/MessageBoxService.h"
 #include "ui/controls/TEasySpinEdit.h"
 #include "ui/dialogs/OutcomeRules.h"
 #include "ui/dialogs/card/CardStatusCodes.h"
 #include "ui/dialogs/send/TMakeDataThread.h"
+#include "ui/services/MessageBoxService.h"
 
 #include <QCheckBox>
 #include <QComboBox>

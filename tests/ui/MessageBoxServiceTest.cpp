@@ -1,5 +1,5 @@
-#include "platform/dialogs/MessageBoxService.h"
 #include "tests/support/FakeMessageBoxService.h"
+#include "ui/services/MessageBoxService.h"
 
 #include <QWidget>
 

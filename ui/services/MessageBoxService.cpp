@@ -1,5 +1,5 @@
 // The message boxes and the service that shows them.
-#include "platform/dialogs/MessageBoxService.h"
+#include "ui/services/MessageBoxService.h"
 
 #include <atomic>
 

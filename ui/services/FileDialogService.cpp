@@ -1,5 +1,5 @@
 // The file dialogs and the service that shows them.
-#include "platform/dialogs/FileDialogService.h"
+#include "ui/services/FileDialogService.h"
 
 #include <QFileDialog>
 
