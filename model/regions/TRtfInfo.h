@@ -2,7 +2,7 @@
 #pragma once
 
 #include "core/settings/ChangeHandler.h"
-#include "render/richtext/TEasyOleRichEdit.h" // TVertAlignment
+#include "render/richtext/TVertAlignment.h"
 
 #include <cstdint>
 

@@ -4,15 +4,11 @@
 #pragma once
 
 #include "platform/rtf/RtfReader.h"
+#include "render/richtext/TVertAlignment.h"
 
 #include <QColor>
 #include <QString>
 #include <QTextEdit>
-
-#include <cstdint>
-
-// Vertical placement of a page's text in its region.
-enum TVertAlignment : std::uint8_t { vaTop = 0, vaCenter = 1, vaBottom = 2 };
 
 class TEasyOleRichEdit : public QTextEdit
 {
