@@ -77,7 +77,13 @@ TProjectTreeRules::MenuStates TProjectTreeRules::PopupStates(const QTreeWidgetIt
     if (!selected)
         return states;
     const int level = TProjectTree::GetNodeLevel(selected);
-    states.Expand = states.Collapse = states.Rename = states.CloneScreen = true;
+    states.Rename = true;
+    // Each entry stands only where it does something: a node without children neither opens
+    // nor closes, and the clone takes the whole screen, so it is offered on the screen's node.
+    const bool hasChildren = selected->childCount() > 0;
+    states.Expand = hasChildren && !selected->isExpanded();
+    states.Collapse = hasChildren && selected->isExpanded();
+    states.CloneScreen = level == 1;
     states.MoveUp = states.MoveDown = states.Copy = level >= 2;
     states.Delete = level >= 2 || screenCount > 1;
     if (copySource && ScreenNodeOf(copySource) == ScreenNodeOf(selected)) {

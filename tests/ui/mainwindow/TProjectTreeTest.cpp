@@ -114,18 +114,23 @@ TEST(TProjectTreeRules, PopupStatesFollowTheSelectionAndTheCopy)
         // up, down, delete, copy, paste, expand, collapse, rename, clone
         bool states[9];
     };
+    // Screen B stands open; its program has no regions.
+    tree.expandItem(screenB);
     const Case cases[] = {
         {"nothing selected", nullptr, regionA, 2, {}},
-        {"the only screen", screenA, nullptr, 1, {0, 0, 0, 0, 0, 1, 1, 1, 1}},
-        {"a screen of two", screenA, nullptr, 2, {0, 0, 1, 0, 0, 1, 1, 1, 1}},
-        {"a program", programA, nullptr, 2, {1, 1, 1, 1, 0, 1, 1, 1, 1}},
-        {"region copied, its program", programA, regionA, 2, {1, 1, 1, 1, 1, 1, 1, 1, 1}},
-        {"region copied, its region", regionA, regionA, 2, {1, 1, 1, 1, 1, 1, 1, 1, 1}},
-        {"region copied, its screen", screenA, regionA, 2, {0, 0, 1, 0, 0, 1, 1, 1, 1}},
-        {"region copied, another screen", programB, regionA, 2, {1, 1, 1, 1, 0, 1, 1, 1, 1}},
-        {"program copied, its screen", screenA, programA, 2, {0, 0, 1, 0, 1, 1, 1, 1, 1}},
-        {"program copied, its region", regionA, programA, 2, {1, 1, 1, 1, 1, 1, 1, 1, 1}},
-        {"program copied, another screen", screenB, programA, 2, {0, 0, 1, 0, 0, 1, 1, 1, 1}},
+        {"the only screen", screenA, nullptr, 1, {0, 0, 0, 0, 0, 1, 0, 1, 1}},
+        {"a screen of two", screenA, nullptr, 2, {0, 0, 1, 0, 0, 1, 0, 1, 1}},
+        {"an open screen", screenB, nullptr, 2, {0, 0, 1, 0, 0, 0, 1, 1, 1}},
+        {"a program", programA, nullptr, 2, {1, 1, 1, 1, 0, 1, 0, 1, 0}},
+        {"a program without regions", programB, nullptr, 2, {1, 1, 1, 1, 0, 0, 0, 1, 0}},
+        {"a region", regionA, nullptr, 2, {1, 1, 1, 1, 0, 0, 0, 1, 0}},
+        {"region copied, its program", programA, regionA, 2, {1, 1, 1, 1, 1, 1, 0, 1, 0}},
+        {"region copied, its region", regionA, regionA, 2, {1, 1, 1, 1, 1, 0, 0, 1, 0}},
+        {"region copied, its screen", screenA, regionA, 2, {0, 0, 1, 0, 0, 1, 0, 1, 1}},
+        {"region copied, another screen", programB, regionA, 2, {1, 1, 1, 1, 0, 0, 0, 1, 0}},
+        {"program copied, its screen", screenA, programA, 2, {0, 0, 1, 0, 1, 1, 0, 1, 1}},
+        {"program copied, its region", regionA, programA, 2, {1, 1, 1, 1, 1, 0, 0, 1, 0}},
+        {"program copied, another screen", screenB, programA, 2, {0, 0, 1, 0, 0, 0, 1, 1, 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
