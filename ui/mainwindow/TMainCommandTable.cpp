@@ -223,6 +223,9 @@ TMainCommandTable::TMainCommandTable(QObject* owner) : QObject(owner), mHandlers
         }
         if (!info.Inert)
             connect(action, &QAction::triggered, this, [this, id = info.Id] { Run(id); });
+        else
+            // An entry that does nothing stands greyed, so it is not taken for a broken one.
+            action->setEnabled(false);
         mActions.append(action);
         mByName.insert(name, action);
     }

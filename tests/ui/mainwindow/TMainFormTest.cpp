@@ -474,6 +474,14 @@ TEST_F(TMainFormWindow, CommandTableHoldsEveryCommandWithItsShortcut)
     // The temperature entry is in the Insert menu but hidden; the colony send is in no menu.
     EXPECT_FALSE(commands.Action(QStringLiteral("ActionAddTempreture"))->isVisible());
     EXPECT_TRUE(commands.Action(QStringLiteral("ActionColonySend"))->associatedObjects().isEmpty());
+    // The two entries without an action stand greyed, so nobody takes them for broken; the
+    // others of their menus are live.
+    for (const char* name : {"mnuModifyCardIp", "mnuViewLog"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(commands.Action(QLatin1String(name))->isEnabled());
+    }
+    EXPECT_TRUE(commands.Action(QStringLiteral("ActionNetworkSetting"))->isEnabled());
+    EXPECT_TRUE(commands.Action(QStringLiteral("ActionBatchSend"))->isEnabled());
     const QList<QAction*> menus = mForm->menuBar()->actions();
     ASSERT_EQ(menus.size(), 7);
     EXPECT_EQ(menus[0]->text(), QStringLiteral(u"文件(&F)"));
