@@ -4,6 +4,7 @@
 #include "comm/frames/ProtocolHelper.h"
 #include "comm/protocol/ProtocolManager.h"
 #include "core/Exception.h"
+#include "core/cardfiles/CardFileKinds.h"
 #include "core/buffers/BufferFactory.h"
 #include "core/language/TLanguageHandler.h"
 #include "core/log/TLogHandler.h"
@@ -159,12 +160,15 @@ std::unique_ptr<TProtocolResult> SendProtocolHelper::Perform()
     case 8:
         return manager.SetBrightnessAndSave(screen());
     case 9:
-        return manager.RequestFile(screen(), 1, QStringLiteral("ALL_R.SCF"));
+        return manager.RequestFile(screen(), CardFileKinds::kCardScreenConfiguration.FileType(),
+                                   CardFileKinds::kCardScreenConfiguration.LinkFileName());
     case 10:
         if (!mFileCopy)
             throw Exception(Message(QStringLiteral("Comm.CommandNeedsFile"),
                                     QStringLiteral("命令 %d 缺少要发送的文件。"), {int(mCommand)}));
-        return manager.SendBinaryFile(screen(), 0, *mFileCopy, QStringLiteral("ALL.SCF"));
+        return manager.SendBinaryFile(screen(), CardFileKinds::kScreenConfiguration.FileType(),
+                                      *mFileCopy,
+                                      CardFileKinds::kScreenConfiguration.LinkFileName());
     case 11:
         return manager.ColonyLogin(std::get<TColonyClientParams>(mParams).Client);
     case 12:

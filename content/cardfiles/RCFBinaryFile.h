@@ -8,6 +8,7 @@
 #include "content/cardfiles/CCFBinaryFile.h"
 #include "content/matrices/MatrixType.h"
 #include "core/cardfiles/BinaryFileBase.h"
+#include "core/cardfiles/CardFileKinds.h"
 
 #include <QByteArray>
 #include <QList>
@@ -63,8 +64,8 @@ class RCFBinaryFile : public BinaryFileBase
 {
 public:
     // The container files of a USB drive: words most significant byte first, and least first.
-    static QString BigEndianFileName() { return QStringLiteral("ALL.rcf"); }
-    static QString LittleEndianFileName() { return QStringLiteral("ALL.rcx"); }
+    static QString BigEndianFileName() { return CardFileKinds::kContent.UsbFileName(); }
+    static QString LittleEndianFileName() { return CardFileKinds::kContent.UsbCopyFileName(); }
 
     // The matrix kind of a region type; raises "不支持的区域类型。" for a type the card lacks.
     static MatrixType MatrixTypeOf(int regionType);

@@ -3,17 +3,11 @@
 
 #include "comm/colony/TColonyCommandInfo.h"
 #include "comm/protocol/ProtocolManager.h"
+#include "core/cardfiles/CardFileKinds.h"
 #include "core/settings/TMonitorInfo.h"
 #include "ui/dialogs/colony/GprsColonyTexts.h"
 
 #include <exception>
-
-namespace {
-
-constexpr quint16 kConfigurationFileType = 0;
-constexpr quint16 kContentFileType = 4;
-
-} // namespace
 
 TSendFileThread::TSendFileThread(const TColonyPostBinaryFilesInfo& files, QObject* parent)
     : QThread(parent), mFiles(files), mScreen(std::make_unique<TMonitorInfo>()),
@@ -51,8 +45,9 @@ void TSendFileThread::run()
     try {
         if (!mFiles.IsFilled())
             throw std::runtime_error("file set not built");
-        const auto configuration = mManager->SendFile(*mScreen, kConfigurationFileType, mFiles.Data,
-                                                      mFiles.ScfLength, QStringLiteral("ALL.SCF"));
+        const auto configuration = mManager->SendFile(
+            *mScreen, CardFileKinds::kScreenConfiguration.FileType(), mFiles.Data, mFiles.ScfLength,
+            CardFileKinds::kScreenConfiguration.LinkFileName());
         mState = configuration->State();
         if (!configuration->IsSuccess()) {
             if (mState == ResultCodeType::SocketError) {
@@ -65,7 +60,7 @@ void TSendFileThread::run()
         }
         configurationSent = true;
         const auto content =
-            mManager->SendContentFiles(*mScreen, kContentFileType, *mFiles.ContentSizes,
+            mManager->SendContentFiles(*mScreen, CardFileKinds::kContent.FileType(), *mFiles.ContentSizes,
                                        *mFiles.ContentBytes, *mFiles.ContentNames);
         mState = content->State();
         mSucceeded = content->IsSuccess();

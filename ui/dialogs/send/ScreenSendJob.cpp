@@ -7,6 +7,7 @@
 #include "content/cardfiles/SEFBinaryFile.h"
 #include "content/cardfiles/ScanSetFiles.h"
 #include "core/Exception.h"
+#include "core/cardfiles/CardFileKinds.h"
 #include "core/cardmodels/TCardModelInfoHandler.h"
 #include "core/config/TSystemConfigHandler.h"
 #include "core/language/TLanguageHandler.h"
@@ -27,6 +28,23 @@ QString Reason(QString text)
     while (text.endsWith(QChar(0x3002)) || text.endsWith(QLatin1Char('.')))
         text.chop(1);
     return text;
+}
+
+// The card query comes before the download and its result names no step of it; its reason is
+// worded as those of the download's steps are.
+QString QueryFailureReason(const TProtocolResult& result)
+{
+    const TLanguageHandler& language = TLanguageHandler::Current();
+    const QString step =
+        language.GetMessage(QStringLiteral("Comm.StepCardQuery"), QStringLiteral("查询控制卡"));
+    if (result.State() == ResultCodeType::UnauthorizedAccessReplyPacket && !result.ReplyGarbled() &&
+        result.ErrorText().trimmed().isEmpty())
+        return language.GetMessageFmt(QStringLiteral("Comm.StepNoReply"),
+                                      QStringLiteral("%s时控制卡没有回复"), {step});
+    const QString what = result.ErrorText().trimmed().isEmpty() ? result.StateText()
+                                                                : result.ErrorText();
+    return language.GetMessageFmt(QStringLiteral("Comm.StepFailed"), QStringLiteral("%s时%s"),
+                                  {step, Reason(what)});
 }
 
 void CopyCardInfo(const TControlCardInfo& from, TControlCardInfo& to)
@@ -196,6 +214,8 @@ ScreenSendJob::Outcome ScreenSendJob::Run()
         Status(QStringLiteral("Comm.ProtocolTestStart"), QStringLiteral("正在连接控制卡，请稍候..."));
         std::unique_ptr<TProtocolResult> result = mManager->ReadControlCardInfo(settings);
         if (!result->IsSuccess()) {
+            // What failed, as every other step says it; then what to look at.
+            Failed(outcome, sendFailKey, sendFailText, {QueryFailureReason(*result)});
             Failed(outcome, QStringLiteral("Comm.ProtocolFail"),
                    QStringLiteral("操作失败，请检查串口或网络是否正常。"));
             return outcome;
@@ -243,8 +263,9 @@ ScreenSendJob::Outcome ScreenSendJob::Run()
         }
 
         Status(QStringLiteral("Comm.SendingMonitorFile"), QStringLiteral("正在发送屏参文件..."));
-        result = mManager->SendFile(settings, kMonitorFileType, configurationBytes,
-                                    int(configurationBytes.size()), QStringLiteral("ALL.SCF"));
+        result = mManager->SendFile(
+            settings, CardFileKinds::kScreenConfiguration.FileType(), configurationBytes,
+            int(configurationBytes.size()), CardFileKinds::kScreenConfiguration.LinkFileName());
         if (!result->IsSuccess()) {
             Failed(outcome, sendFailKey, sendFailText, {FailureReason(*result)});
             return outcome;
@@ -252,8 +273,9 @@ ScreenSendJob::Outcome ScreenSendJob::Run()
         if (mInput.HasScanExtension) {
             Status(QStringLiteral("Comm.SendingMonitorExFile"),
                    QStringLiteral("正在发送屏参扩展文件..."));
-            result = mManager->SendFile(settings, kMonitorExFileType, extensionBytes,
-                                        int(extensionBytes.size()), QStringLiteral("ALL.SEF"));
+            result = mManager->SendFile(
+                settings, CardFileKinds::kScanExtension.FileType(), extensionBytes,
+                int(extensionBytes.size()), CardFileKinds::kScanExtension.LinkFileName());
             if (!result->IsSuccess()) {
                 Failed(outcome, sendFailKey, sendFailText, {FailureReason(*result)});
                 return outcome;
@@ -266,7 +288,7 @@ ScreenSendJob::Outcome ScreenSendJob::Run()
             sizes << int(member.size());
         mManager->OnProgress = OnProgress;
         outcome.ContentStarted = true;
-        result = mManager->SendContentFiles(settings, kContentFileType, sizes, container->Members(),
+        result = mManager->SendContentFiles(settings, CardFileKinds::kContent.FileType(), sizes, container->Members(),
                                             container->Names());
         mManager->OnProgress = nullptr;
         if (!result->IsSuccess()) {

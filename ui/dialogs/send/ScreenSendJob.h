@@ -31,10 +31,6 @@ class TSystemConfigHandler;
 class ScreenSendJob
 {
 public:
-    // File types of the card's file packets.
-    static constexpr quint16 kMonitorFileType = 0;
-    static constexpr quint16 kContentFileType = 4;
-    static constexpr quint16 kMonitorExFileType = 10;
     // The lowest card version that takes a scan set of the scan tool.
     static constexpr double kExternalScanSetVersion = 3.0;
 

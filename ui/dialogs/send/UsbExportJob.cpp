@@ -4,6 +4,7 @@
 #include "content/cardfiles/DCFBinaryFile.h"
 #include "content/cardfiles/RCFBinaryFile.h"
 #include "core/Exception.h"
+#include "core/cardfiles/CardFileKinds.h"
 #include "core/helpers/NowSource.h"
 #include "core/log/TLogHandler.h"
 #include "model/project/TLedFactory.h"
@@ -86,10 +87,11 @@ void UsbFileWriter::SyncFolder(const QString& folder)
 
 QStringList UsbExportJob::FileNames()
 {
-    return {QStringLiteral("ALL.scf"), QStringLiteral("ALL.scx"), QStringLiteral("ALL.sef"),
-            QStringLiteral("ALL.sex"), RCFBinaryFile::BigEndianFileName(),
-            RCFBinaryFile::LittleEndianFileName(), QStringLiteral("ALL.dcf"),
-            QStringLiteral("ALL.dcx")};
+    using namespace CardFileKinds;
+    return {kScreenConfiguration.UsbFileName(), kScreenConfiguration.UsbCopyFileName(),
+            kScanExtension.UsbFileName(),       kScanExtension.UsbCopyFileName(),
+            RCFBinaryFile::BigEndianFileName(), RCFBinaryFile::LittleEndianFileName(),
+            kDisplaySettings.UsbFileName(),     kDisplaySettings.UsbCopyFileName()};
 }
 
 UsbExportJob::FileSystemCheck UsbExportJob::CheckFileSystem(const QString& fileSystem)
