@@ -1,6 +1,7 @@
 // A 1 MB content download through the protocol manager against the simulated card: screen off,
-// CLEAR_CONTENT, every file packet, SAVE_CONTENT, screen on, a fresh transport per frame over
-// the one link the run keeps open.
+// CLEAR_CONTENT, every file packet, SAVE_CONTENT, screen on, a fresh transport per frame: over
+// UDP each with a socket of its own, over the serial line on the one line the run keeps open,
+// which settles (is quiet for SerialPortProcessor::kSettleMs) before each frame leaves.
 //
 // Over UDP on loopback the counters give the software's time per exchange beyond the card's
 // own work, beside a raw loopback ping-pong of the same datagram sizes between two plain
@@ -120,8 +121,8 @@ double CardRoundTripSeconds(simcard::SimulatedUdpCard& card, const QList<QByteAr
     return seconds / double(qMax(1, replies));
 }
 
-// The same frames through bare transports (a fresh one per frame over the run's one socket,
-// no manager), for the manager's share of the time.
+// The same frames through bare transports (a fresh one and its socket per frame, no manager),
+// for the manager's share of the time.
 double BareSecondsPerExchange(simcard::SimulatedUdpCard& card, const QList<QByteArray>& frames)
 {
     TNetWorkParameterInfo link(QStringLiteral("127.0.0.1"), card.Port());

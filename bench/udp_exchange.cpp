@@ -1,6 +1,7 @@
 // One exchange against the simulated card on loopback: a file packet frame of 512 bytes, a card
-// that answers at once, and a fresh transport per frame as every send makes one, alone (a fresh
-// socket too) and within a run (the socket the run keeps). The floor is the same frame's round
+// that answers at once, and a fresh transport per frame as every send makes one, alone and within
+// a run (LinkHold); either way each frame has a socket of its own, so a late reply to one frame
+// never reaches the next, and the two show what a run adds. The floor is the same frame's round
 // trip to the same card from a plain blocking client, so the difference is what the transport
 // adds (transport, socket, reply parsing) beyond the link and the card.
 #include "bench/support/BenchMain.h"

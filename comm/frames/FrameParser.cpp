@@ -21,7 +21,6 @@ void FrameParser::Clear()
     DropBuffer();
     mRejected = 0;
     mGarbledReplies = 0;
-    mPassedOver = 0;
     mLastRejection.clear();
     mChecks = 0;
 }
@@ -50,19 +49,12 @@ void FrameParser::Reject(const QString& reason, int code)
         ++mGarbledReplies;
 }
 
-bool FrameParser::AnswersOtherRequest(const ReplyFrame& frame) const
+void FrameParser::Accept(qint64 start, bool enclosing)
 {
-    if (!mPassOverOtherReplies || mAwaitedCode < 0)
-        return false;
-    return frame.code % FrameFormat::kReplyCodeOffset != mAwaitedCode;
-}
-
-void FrameParser::Accept(qint64 start)
-{
-    // A frame that began earlier and is still waiting for bytes had a damaged length field:
-    // it would wait for bytes that never come, so the complete good frame behind it wins.
-    if (!mWaiting.empty() && mWaiting.begin()->first < start)
-        Reject(QStringLiteral("incomplete frame before a complete reply"));
+    // A frame that began earlier and is still waiting for bytes, or that these bytes completed
+    // around the reply, had a damaged length field: the good frame inside or behind it wins.
+    if (enclosing || (!mWaiting.empty() && mWaiting.begin()->first < start))
+        Reject(QStringLiteral("damaged frame before a complete reply"));
     DropBuffer(); // bytes that followed the frame go with it
 }
 
@@ -71,35 +63,31 @@ FrameParser::Outcome FrameParser::Feed(const QByteArray& bytes, ReplyFrame& fram
     mBuffer.append(bytes);
     const qint64 end = StreamEnd();
 
-    // Frames these bytes completed, in the order they start.
-    std::vector<qint64> completed;
+    // Frames these bytes completed. They are weighed once the new bytes have been searched:
+    // a frame whose damaged length happens to end where a later frame ends would otherwise be
+    // taken whole, and the awaited reply inside it with it.
+    const qint64 firstWaiting = mWaiting.empty() ? -1 : mWaiting.begin()->first;
+    std::vector<std::pair<qint64, qint64>> completed; // start, end
     while (!mWaitingByEnd.empty() && mWaitingByEnd.begin()->first <= end) {
-        completed.push_back(mWaitingByEnd.begin()->second);
+        completed.emplace_back(mWaitingByEnd.begin()->second, mWaitingByEnd.begin()->first);
+        mWaiting.erase(mWaitingByEnd.begin()->second);
         mWaitingByEnd.erase(mWaitingByEnd.begin());
     }
-    std::sort(completed.begin(), completed.end());
-    for (const qint64 start : completed) {
-        const bool head = mWaiting.begin()->first == start;
-        mWaiting.erase(start);
-        QString reason;
-        qint64 frameEnd = 0;
-        int code = -1;
-        if (CheckAt(start, frame, reason, frameEnd, code) == Check::Valid) {
-            if (!AnswersOtherRequest(frame)) {
-                Accept(start);
-                return Outcome::Accepted;
-            }
-            ++mPassedOver;
-            mScanFrom = std::max(mScanFrom, start + FrameFormat::kOverhead + frame.body.size());
-            continue;
-        }
-        if (head)
-            Reject(reason, code);
-    }
 
-    // Frame starts not looked at yet.
+    struct Candidate
+    {
+        qint64 start = 0;
+        qint64 end = 0;
+        ReplyFrame frame;
+    };
+    std::vector<Candidate> good;
+
+    // Frame starts not looked at yet, up to the end of the first good frame among them (a
+    // good frame may start inside it).
     for (;;) {
         const qsizetype at = mBuffer.indexOf(kStart, qsizetype(mScanFrom - mBase));
+        if (!good.empty() && (at < 0 || mBase + at >= good.front().end))
+            break;
         if (at < 0) {
             // Nothing starts before the end, except a marker cut off by the end of the chunk.
             mScanFrom = std::max(mScanFrom, end - 2);
@@ -114,24 +102,60 @@ FrameParser::Outcome FrameParser::Feed(const QByteArray& bytes, ReplyFrame& fram
         QString reason;
         qint64 frameEnd = 0;
         int code = -1;
-        switch (CheckAt(start, frame, reason, frameEnd, code)) {
-        case Check::Valid:
-            if (!AnswersOtherRequest(frame)) {
-                Accept(start);
-                return Outcome::Accepted;
-            }
-            ++mPassedOver;
-            mScanFrom = start + FrameFormat::kOverhead + frame.body.size();
-            break;
-        case Check::Invalid:
-            if (mWaiting.empty())
+        Candidate found;
+        const Check check = CheckAt(start, found.frame, reason, frameEnd, code);
+        if (check == Check::Valid) {
+            found.start = start;
+            found.end = start + FrameFormat::kOverhead + found.frame.body.size();
+            good.push_back(std::move(found));
+            continue;
+        }
+        if (check == Check::Invalid) {
+            if (good.empty() && mWaiting.empty() && completed.empty())
                 Reject(reason, code);
-            break;
-        case Check::Incomplete:
+        } else {
             mWaiting.emplace(start, frameEnd);
             mWaitingByEnd.emplace(frameEnd, start);
-            break;
         }
+    }
+
+    std::sort(completed.begin(), completed.end());
+    for (const auto& entry : completed) {
+        const qint64 start = entry.first;
+        QString reason;
+        qint64 frameEnd = 0;
+        int code = -1;
+        Candidate candidate;
+        if (CheckAt(start, candidate.frame, reason, frameEnd, code) == Check::Valid) {
+            candidate.start = start;
+            candidate.end = start + FrameFormat::kOverhead + candidate.frame.body.size();
+            good.push_back(std::move(candidate));
+        } else if (start == firstWaiting) {
+            // Only the frame that was first in the buffer counts as dropped: the others
+            // began inside it.
+            Reject(reason, code);
+        }
+    }
+
+    // Of the good frames, the first that holds no other: a frame that another begins inside
+    // is the damaged one, its length reaching over the frame that is really there.
+    const Candidate* pick = nullptr;
+    for (const Candidate& c : good) {
+        const bool holdsAnother = std::any_of(good.begin(), good.end(), [&](const Candidate& o) {
+            return o.start > c.start && o.start < c.end;
+        });
+        if (!holdsAnother && (!pick || c.start < pick->start))
+            pick = &c;
+    }
+    if (pick) {
+        const qint64 start = pick->start;
+        frame = pick->frame;
+        const bool enclosed =
+            std::any_of(completed.begin(), completed.end(), [start](const auto& other) {
+                return other.first < start && other.second > start;
+            });
+        Accept(start, enclosed);
+        return Outcome::Accepted;
     }
     Compact();
     return Outcome::NeedMore;

@@ -4,7 +4,9 @@
 // A reply is accepted when it carries "0000" "0001", a known command code, four-digit code and
 // length fields, the end marker and a matching checksum. Bytes in front of a frame are skipped.
 // A frame that fails a check is dropped and the search goes on at the next "QBB", so one
-// corrupt or foreign frame never hides the good reply behind it.
+// corrupt or foreign frame never hides the good reply behind it. Nor does a frame whose damaged
+// length reaches past a reply: frames inside it are looked at before it, so the reply is found
+// even when the outer frame's end happens to fall on the reply's end marker.
 //
 // Each place where "QBB" starts is looked at twice at most: once its header has arrived, and,
 // when the header asks for more bytes than are there, once more when they have all come. So a
@@ -43,15 +45,6 @@ public:
     // frame dropped although it carried a reply's address pair and that code (or it + 5000),
     // its fault lying in its length, end marker or checksum, counts as a garbled reply to it.
     void SetAwaitedCode(int requestCode) { mAwaitedCode = requestCode; }
-    // On a link that served earlier frames (kept open from one frame of a run to the next), a
-    // late or repeated reply to one of them can still arrive after this frame has left. With
-    // this set, a good frame answering another request than the awaited one (its code, less
-    // 5000, is not the awaited code) is passed over, neither accepted nor counted as dropped,
-    // and the search goes on behind it. Off by default: a link of one frame takes the first
-    // good reply whatever its code.
-    void SetPassOverOtherReplies(bool passOver) { mPassOverOtherReplies = passOver; }
-    // Good frames passed over since the last Clear, as answers to other requests.
-    int PassedOverCount() const { return mPassedOver; }
     // Frames dropped since the last Clear, and why the last one was.
     int RejectedCount() const { return mRejected; }
     // Of them, the garbled replies to the awaited request.
@@ -72,9 +65,8 @@ private:
     // not arrived, or with `end` set to the stream position its last byte needs. `code` is
     // the frame's code once its address pair and code have passed, else -1.
     Check CheckAt(qint64 start, ReplyFrame& frame, QString& reason, qint64& end, int& code) const;
-    void Accept(qint64 start);
-    // True when the good frame `frame` answers another request and is to be passed over.
-    bool AnswersOtherRequest(const ReplyFrame& frame) const;
+    // `enclosing`: whether a frame that began earlier was dropped with this one's acceptance.
+    void Accept(qint64 start, bool enclosing);
     // `code`: the dropped frame's code when its address pair and code passed, else -1.
     void Reject(const QString& reason, int code = -1);
     void DropBuffer();
@@ -94,8 +86,6 @@ private:
     int mRejected = 0;
     int mGarbledReplies = 0;
     int mAwaitedCode = -1;
-    bool mPassOverOtherReplies = false;
-    int mPassedOver = 0;
     QString mLastRejection;
     mutable qint64 mChecks = 0;
 };

@@ -9,6 +9,7 @@
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -396,6 +397,26 @@ bool TComm::WaitForData(int ms)
     if (mPort && mPort->error() == QSerialPort::TimeoutError)
         mPort->clearError();
     return false;
+}
+
+qint64 TComm::EmptyInput()
+{
+    if (!PortOpen())
+        return 0;
+    qint64 discarded = mPending.size() + mPort->bytesAvailable();
+#ifdef Q_OS_UNIX
+    int queued = 0;
+    if (::ioctl(int(mPort->handle()), FIONREAD, &queued) == 0 && queued > 0)
+        discarded += queued;
+#endif
+    mPending.clear();
+    if (mIntervalTimer)
+        mIntervalTimer->stop();
+    if (mTotalTimer)
+        mTotalTimer->stop();
+    mPort->clear(QSerialPort::Input);
+    mPort->readAll(); // what the port had already read from the device
+    return discarded;
 }
 
 void TComm::ReadArrived()

@@ -177,6 +177,9 @@ public:
     // Sleeps on the device up to `ms` milliseconds and hands over what arrives at once (the
     // handlers run inside the call); false when nothing came or the port is not open.
     bool WaitForData(int ms);
+    // Discards every received byte not yet delivered: the device's queue, the port's buffer
+    // and a block held back by the read time-outs. The count of bytes discarded.
+    qint64 EmptyInput();
 
     // --- writing ---------------------------------------------------------------------------
     // Queues the bytes for the device and starts writing them; false when the port is not

@@ -1,8 +1,6 @@
 // A card's link kept open between the frames of one run.
 #include "comm/transports/LinkHold.h"
 
-#include "comm/transports/TDealUdpDataThread.h"
-
 #include <QSerialPort>
 
 namespace {
@@ -14,8 +12,6 @@ struct KeptLinks
     QString signature;
     bool modemLines = false;
     std::unique_ptr<QSerialPort> port;
-    QString socketLink;
-    std::unique_ptr<TDealUdpDataThread> socket;
 };
 
 KeptLinks& Kept()
@@ -47,8 +43,6 @@ LinkHold::~LinkHold()
         return;
     kept.device.clear();
     CloseDevice(std::move(kept.port));
-    kept.socketLink.clear();
-    kept.socket.reset();
 }
 
 bool LinkHold::Active()
@@ -81,23 +75,4 @@ std::unique_ptr<QSerialPort> LinkHold::TakeSerial(const QString& device, QString
     signature = kept.signature;
     modemLines = kept.modemLines;
     return std::move(kept.port);
-}
-
-void LinkHold::KeepSocket(const QString& link, std::unique_ptr<TDealUdpDataThread> socket)
-{
-    KeptLinks& kept = Kept();
-    kept.socket.reset();
-    if (kept.holds <= 0)
-        return; // the socket closes with it
-    kept.socketLink = link;
-    kept.socket = std::move(socket);
-}
-
-std::unique_ptr<TDealUdpDataThread> LinkHold::TakeSocket(const QString& link)
-{
-    KeptLinks& kept = Kept();
-    if (!kept.socket || kept.socketLink != link)
-        return nullptr;
-    kept.socketLink.clear();
-    return std::move(kept.socket);
 }

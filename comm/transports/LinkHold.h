@@ -1,11 +1,12 @@
-// Keeps a card's link open between the frames of one run. A run (a file's packets, a content
-// download) sends frame after frame, each through a fresh transport that opens its link and
-// closes it again. Opening a serial device takes its lock file, which the system writes
-// through to disk, and on a busy disk that costs more than the line time of a packet; a fresh
-// UDP socket per frame costs about as much as the trip to the card on a local network. While
-// a hold lives on a thread, a transport of that thread closing its link leaves it open here
-// instead, and the next transport of the same link takes it over. Everything kept is closed
-// when the last hold of the thread ends.
+// Keeps a card's serial line open between the frames of one run. A run (a file's packets, a
+// content download) sends frame after frame, each through a fresh transport that opens its link
+// and closes it again. Opening a serial device takes its lock file, which the system writes
+// through to disk, and on a busy disk that costs more than the line time of a packet. While a
+// hold lives on a thread, a serial transport of that thread closing its line leaves it open here
+// instead, and the next transport of the same device takes it over (it settles the line before
+// its frame leaves, SerialPortProcessor). The line is closed when the last hold of the thread
+// ends. A UDP link is never kept: each frame has a socket of its own, so a late reply to an
+// earlier frame finds its port closed.
 #pragma once
 
 #include <QString>
@@ -13,7 +14,6 @@
 #include <memory>
 
 class QSerialPort;
-class TDealUdpDataThread;
 
 class LinkHold
 {
@@ -38,10 +38,4 @@ public:
     static std::unique_ptr<QSerialPort> TakeSerial(const QString& device, QString& signature,
                                                    bool& modemLines);
 
-    // The same for a UDP socket, kept under the text of the link it serves (address, port,
-    // how replies are taken). Only a socket whose exchange took the reply to its one send is
-    // kept; a repeated copy of that reply may still be on its way, which the next frame passes
-    // over as the answer to another request.
-    static void KeepSocket(const QString& link, std::unique_ptr<TDealUdpDataThread> socket);
-    static std::unique_ptr<TDealUdpDataThread> TakeSocket(const QString& link);
 };

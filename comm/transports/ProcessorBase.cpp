@@ -33,7 +33,6 @@ std::unique_ptr<TProtocolResult> ProcessorBase::ExecuteNamed(const IBuffer& fram
 
 std::unique_ptr<TProtocolResult> ProcessorBase::ExecuteBytes(const QByteArray& frame)
 {
-    const bool servedEarlierFrames = LinkServedEarlierFrames();
     {
         QMutexLocker lock(&mLock);
         mGeneration = 0;
@@ -42,12 +41,12 @@ std::unique_ptr<TProtocolResult> ProcessorBase::ExecuteBytes(const QByteArray& f
         mResult.SetReplyGarbled(false);
         mSentAtMs = LinkTiming::NowMs();
         // Replies carry the request's code (or it + 5000); any code for a frame too short
-        // to say.
+        // to say. The code only tells which dropped frames were garbled replies to this
+        // request: a good reply is the answer whatever its code.
         int code = 0;
         const bool coded = frame.size() >= FrameFormat::kHeaderLength &&
                            FrameFormat::ReadFourDigits(frame.constData() + 11, code);
         mParser.SetAwaitedCode(coded ? code : -1);
-        mParser.SetPassOverOtherReplies(servedEarlierFrames);
     }
     try {
         Send(frame);
@@ -154,15 +153,11 @@ int ProcessorBase::DataReceived(const QByteArray& bytes)
     QMutexLocker lock(&mLock);
     const int rejectedBefore = mParser.RejectedCount();
     const int garbledBefore = mParser.GarbledReplyCount();
-    const int passedOverBefore = mParser.PassedOverCount();
     ReplyFrame frame;
     const FrameParser::Outcome outcome = mParser.Feed(bytes, frame);
     const bool rejected = mParser.RejectedCount() != rejectedBefore;
     if (rejected)
         TLogHandler::Log(QStringLiteral("Reply frame dropped: ") + mParser.LastRejection());
-    if (mParser.PassedOverCount() != passedOverBefore)
-        TLogHandler::Log(QStringLiteral("%1 reply frame(s) to an earlier request passed over")
-                             .arg(mParser.PassedOverCount() - passedOverBefore));
     if (outcome != FrameParser::Outcome::Accepted) {
         // The card answered, but not with a reply that can be used: waiting on would only
         // wait out the time, so the wait ends and the frame goes again. The state stays

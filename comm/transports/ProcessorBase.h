@@ -77,11 +77,6 @@ protected:
     // link): a dropped frame counts as this request's garbled reply only when it carries a
     // reply's address pair and the request's code. Asked by the receive path.
     virtual bool RepliesComeFromTheCardAlone() const { return true; }
-    // True when the open link was taken over from an earlier frame of the run (LinkHold): a
-    // late or repeated reply to that frame may still come, so a reply to another request is
-    // passed over rather than taken for this frame's. Asked when the exchange begins.
-    virtual bool LinkServedEarlierFrames() const { return false; }
-
     bool Cancelled() const { return mCancelled.load(); }
     // False when cancelled, or when the reply is already here and a resend would be wasted.
     bool MayTransmit() const;

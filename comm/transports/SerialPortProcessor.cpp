@@ -9,12 +9,54 @@
 #include "core/settings/TSerialPortParameterInfo.h"
 
 #include <QCoreApplication>
+#include <QHash>
+#include <QMutex>
 #include <QSerialPort>
 #include <QRegularExpression>
 
+#include <chrono>
 #include <exception>
 
 const char* const SerialPortProcessor::kClassName = "SerialPortProcessor";
+
+namespace {
+
+qint64 SteadyMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// When each device last brought a byte, on the steady clock: the next transport of the device
+// (a fresh one opens the line again, or takes it over within a run) settles from there.
+class LastBytes
+{
+public:
+    void Note(const QString& device, qint64 atMs)
+    {
+        QMutexLocker lock(&mLock);
+        mAt.insert(device, atMs);
+    }
+    // -1 when the device brought nothing yet.
+    qint64 At(const QString& device) const
+    {
+        QMutexLocker lock(&mLock);
+        return mAt.value(device, -1);
+    }
+
+private:
+    mutable QMutex mLock;
+    QHash<QString, qint64> mAt;
+};
+
+LastBytes& Last()
+{
+    static LastBytes last;
+    return last;
+}
+
+} // namespace
 
 SerialPortProcessor::SerialPortProcessor(ProtocolParameterInfo* parameterInfo, int timeoutMs)
     : ProcessorBase(parameterInfo, timeoutMs), mComm(std::make_unique<TComm>())
@@ -69,10 +111,8 @@ bool SerialPortProcessor::Open()
     bool modemLines = false;
     if (std::unique_ptr<QSerialPort> kept =
             LinkHold::TakeSerial(mComm->CommName(), signature, modemLines)) {
-        if (mComm->AdoptPort(std::move(kept), signature, modemLines)) {
-            mTakenOver = true;
+        if (mComm->AdoptPort(std::move(kept), signature, modemLines))
             return true;
-        }
     }
     if (mComm->SetPortOpen(true))
         return true;
@@ -97,6 +137,11 @@ void SerialPortProcessor::Close()
 
 void SerialPortProcessor::Send(const QByteArray& frame)
 {
+    // Resends of the frame need no settling: a late reply to the first send answers them too.
+    if (!mSettled && mRefusal.isEmpty() && mComm->PortOpen() && !Cancelled()) {
+        mSettled = true;
+        SettleLine();
+    }
     ProcessorBase::Send(frame);
     if (!MayTransmit())
         return;
@@ -137,8 +182,48 @@ bool SerialPortProcessor::WaitForReply(int timeoutMs)
     }
 }
 
+void SerialPortProcessor::SettleLine()
+{
+    const QString& device = mComm->CommName();
+    if (mComm->EmptyInput() > 0)
+        Last().Note(device, SteadyMs());
+    const qint64 last = Last().At(device);
+    if (last < 0)
+        return;
+    constexpr int kSliceMs = 1;
+    const qint64 giveUpAt = SteadyMs() + Timeout();
+    qint64 dropped = 0;
+    mSettling = true;
+    for (;;) {
+        const qint64 now = SteadyMs();
+        const qint64 quietUntil = Last().At(device) + kSettleMs;
+        if (now >= quietUntil || now >= giveUpAt || Cancelled() || !mComm->PortOpen())
+            break;
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        const qint64 before = mComm->EmptyInput(); // a block the read time-outs held back
+        if (before > 0) {
+            dropped += before;
+            Last().Note(device, SteadyMs());
+        }
+        mComm->WaitForData(kSliceMs);
+    }
+    mSettling = false;
+    if (dropped > 0 || mDroppedWhileSettling > 0)
+        TLogHandler::Log(QStringLiteral("%1: %2 byte(s) that came before the frame dropped")
+                             .arg(device)
+                             .arg(dropped + mDroppedWhileSettling));
+    mDroppedWhileSettling = 0;
+}
+
 void SerialPortProcessor::ReceiveData(const QByteArray& block)
 {
+    Last().Note(mComm->CommName(), SteadyMs());
+    if (mSettling) {
+        // Sent before this frame left: no answer to it.
+        mDroppedWhileSettling += block.size();
+        return;
+    }
     TLogHandler::LogBytes(block);
     try {
         DataReceived(block); // signals the reply event once a reply is accepted

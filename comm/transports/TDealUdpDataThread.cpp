@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QMutex>
 #include <QThread>
 
 #include <arpa/inet.h>
@@ -16,11 +17,77 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <deque>
+#include <vector>
+
 namespace {
 
 QString SystemErrorText(int error)
 {
     return QString::fromLocal8Bit(::strerror(error));
+}
+
+// The local ports the program's latest exchanges listened on, oldest first. The system hands
+// out a random free port, so without this a new socket could take the port an exchange closed
+// a moment ago, and a late reply to that exchange would reach it.
+class RecentPorts
+{
+public:
+    bool Contains(quint16 port) const
+    {
+        QMutexLocker lock(&mLock);
+        return std::find(mPorts.begin(), mPorts.end(), port) != mPorts.end();
+    }
+    void Add(quint16 port)
+    {
+        QMutexLocker lock(&mLock);
+        mPorts.push_back(port);
+        if (mPorts.size() > std::size_t(TDealUdpDataThread::kRecentPorts))
+            mPorts.pop_front();
+    }
+
+private:
+    mutable QMutex mLock;
+    std::deque<quint16> mPorts;
+};
+
+RecentPorts& Recent()
+{
+    static RecentPorts recent;
+    return recent;
+}
+
+quint16 BoundPort(int socket)
+{
+    sockaddr_in local{};
+    socklen_t length = sizeof local;
+    if (::getsockname(socket, reinterpret_cast<sockaddr*>(&local), &length) != 0)
+        return 0;
+    return ntohs(local.sin_port);
+}
+
+// A blocking socket bound to a free local port, or -1 with errno set. A blocking socket, so that
+// the wait sleeps in its receive; every call that must not wait says so (MSG_DONTWAIT), and a
+// waiting receive gives up after one slice.
+int BoundSocket()
+{
+    const int socket = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (socket < 0)
+        return -1;
+    const timeval slice{0, TDealUdpDataThread::kSliceMs * 1000};
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    local.sin_addr.s_addr = htonl(INADDR_ANY);
+    local.sin_port = 0; // any free port
+    if (::setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &slice, sizeof slice) != 0 ||
+        ::bind(socket, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0) {
+        const int error = errno;
+        ::close(socket);
+        errno = error;
+        return -1;
+    }
+    return socket;
 }
 
 } // namespace
@@ -38,25 +105,33 @@ bool TDealUdpDataThread::StartAndBind(QString& error)
 {
     if (mSocket >= 0)
         return true;
-    // A blocking socket, so that the wait sleeps in its receive; every call that must not wait
-    // says so (MSG_DONTWAIT), and a waiting receive gives up after one slice.
-    const int socket = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    if (socket < 0) {
-        error = SystemErrorText(errno);
-        return false;
+    // A port met again is held while the next is bound, so the system cannot give it back at
+    // once; a few tries find a fresh one however many of the recent ports are still free.
+    constexpr int kTries = 16;
+    std::vector<int> refused;
+    int socket = -1;
+    quint16 port = 0;
+    for (int attempt = 0; attempt < kTries; ++attempt) {
+        socket = BoundSocket();
+        if (socket < 0) {
+            error = SystemErrorText(errno);
+            break;
+        }
+        port = BoundPort(socket);
+        if (port != 0 && !Recent().Contains(port))
+            break;
+        if (attempt + 1 == kTries)
+            break; // out of tries: the last one serves, as a socket with no such care would
+        refused.push_back(socket);
+        socket = -1;
     }
-    const timeval slice{0, kSliceMs * 1000};
-    sockaddr_in local{};
-    local.sin_family = AF_INET;
-    local.sin_addr.s_addr = htonl(INADDR_ANY);
-    local.sin_port = 0; // any free port
-    if (::setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &slice, sizeof slice) != 0 ||
-        ::bind(socket, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0) {
-        error = SystemErrorText(errno);
-        ::close(socket);
+    for (const int held : refused)
+        ::close(held);
+    if (socket < 0)
         return false;
-    }
+    Recent().Add(port);
     mSocket = socket;
+    mLocalPort = port;
     return true;
 }
 
@@ -95,8 +170,8 @@ bool TDealUdpDataThread::SendDatagram(const QByteArray& datagram, const QHostAdd
         mBroadcastEnabled = true;
     }
     if (!mArmed) {
-        // Whatever came before the frame left is no answer to it: within a run a reply the
-        // card sent twice, a second card's reply to a broadcast.
+        // Whatever came before the frame left is no answer to it (a stray datagram to the new
+        // port, a second card's reply to an earlier broadcast).
         while (::recv(mSocket, nullptr, 0, MSG_DONTWAIT) >= 0) {
         }
         mArmed = true;
@@ -210,24 +285,6 @@ bool TDealUdpDataThread::Wait(qint64 deadlineMs, const StopCheck& stop)
         if (::poll(&watch, 1, slice) > 0)
             ReadPending();
     }
-}
-
-void TDealUdpDataThread::Detach()
-{
-    mOnData = nullptr;
-    mOnError = nullptr;
-}
-
-void TDealUdpDataThread::Rearm(DataCallback onData, ErrorCallback onError)
-{
-    mOnData = std::move(onData);
-    mOnError = std::move(onError);
-    mAnySender = false;
-    // The first send drops whatever came since the last exchange.
-    mArmed = false;
-    mPeerKnown = false;
-    mReplyTaken = false;
-    mPeer = Endpoint{};
 }
 
 void TDealUdpDataThread::Stop()

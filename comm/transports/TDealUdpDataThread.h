@@ -2,8 +2,8 @@
 // exchange, which also receives: while it waits for a reply it sleeps in the socket's own receive,
 // so a datagram from the card wakes it directly and goes to the frame parser on that same thread.
 // No other thread is involved, and the socket is a plain system socket without an event notifier:
-// an exchange costs the card's round trip and three system calls (the socket emptied of what came
-// before the frame, the send, the receive), one more than a plain blocking client's. The wait runs
+// an exchange costs the card's round trip, the making and closing of its socket, and three system
+// calls (the socket emptied of what came before the frame, the send, the receive). The wait runs
 // in short slices, between which the thread's own events are delivered and a cancel from another
 // thread is seen.
 //
@@ -38,8 +38,13 @@ public:
     TDealUdpDataThread(const TDealUdpDataThread&) = delete;
     TDealUdpDataThread& operator=(const TDealUdpDataThread&) = delete;
 
-    // Makes the socket and binds it to a free local port; false with the reason.
+    // Makes the socket and binds it to a free local port; false with the reason. The port is
+    // none of the last kRecentPorts this program's exchanges listened on: a late reply to one
+    // of them, still on its way to that port, then finds it closed rather than this exchange
+    // listening there.
     bool StartAndBind(QString& error);
+
+    static constexpr int kRecentPorts = 1024;
 
     // Takes replies from whichever address and port they come from, leaving the frame check
     // alone to tell a reply: for a link whose card answers from an address of its own that
@@ -65,11 +70,6 @@ public:
     // Closes the socket; nothing reaches the callbacks afterwards. Datagrams still on their way
     // are dropped with it.
     void Stop();
-    // Lets go of the callbacks and keeps the socket open, for the next exchange of a run
-    // (LinkHold), which takes it over with Rearm: from then on it is as a new one, except
-    // that the socket and its port stay.
-    void Detach();
-    void Rearm(DataCallback onData, ErrorCallback onError);
 
     bool IsOpen() const { return mSocket >= 0; }
     // The local port the socket is bound to; 0 when it is not open.

@@ -2,7 +2,6 @@
 #include "comm/transports/UdpProcessor.h"
 
 #include "comm/transports/HostLookup.h"
-#include "comm/transports/LinkHold.h"
 #include "comm/transports/LinkTiming.h"
 #include "comm/transports/TDealUdpDataThread.h"
 #include "core/Exception.h"
@@ -65,12 +64,7 @@ bool UdpProcessor::Open()
         ReportReceiveFailure(ResultCodeType::SocketError, error);
     };
     mAnySender = TakesRepliesFromAnySender();
-    std::unique_ptr<TDealUdpDataThread> receiver = LinkHold::TakeSocket(HoldKey());
-    mTakenOver = receiver != nullptr;
-    if (receiver)
-        receiver->Rearm(onData, onError);
-    else
-        receiver = std::make_unique<TDealUdpDataThread>(onData, onError);
+    auto receiver = std::make_unique<TDealUdpDataThread>(onData, onError);
     receiver->SetAnySender(mAnySender);
     QString error;
     if (!receiver->StartAndBind(error)) {
@@ -134,24 +128,10 @@ quint16 UdpProcessor::LocalPort() const
     return mReceiver ? mReceiver->LocalPort() : 0;
 }
 
-QString UdpProcessor::HoldKey() const
-{
-    return QStringLiteral("%1:%2%3").arg(mIp).arg(mPort).arg(mAnySender ? QStringLiteral(" any")
-                                                                        : QString());
-}
-
 void UdpProcessor::Close()
 {
     if (!mReceiver)
         return;
-    // Resends leave replies on their way, which must not count for the next frame: only an
-    // exchange of one send whose reply was taken hands its socket on.
-    if (LinkHold::Active() && mReceiver->IsOpen() && !Cancelled() && SendGeneration() == 1 &&
-        ReplyGeneration() == 1 && State() == ResultCodeType::Success) {
-        mReceiver->Detach();
-        LinkHold::KeepSocket(HoldKey(), std::move(mReceiver));
-        return;
-    }
     // Delivery stops before the socket closes, so closing never reads as a receive failure.
     mReceiver->Stop();
     mReceiver.reset();

@@ -26,12 +26,12 @@ public:
     // Binds the socket to a free local port; false when that fails. The socket belongs to the
     // calling thread, which must also run the exchange and close it. A card named by host name
     // is looked up from here on, once for the link: the first send waits for the address up to
-    // the time-out of one reply, and a cancel ends that wait. Within a run (LinkHold) the
-    // socket the last exchange of the same link left is taken over instead.
+    // the time-out of one reply, and a cancel ends that wait. Every frame has a socket of its
+    // own, within a run too: a reply carries nothing that names the frame it answers (every
+    // file packet's reply is the same status), so a late or repeated reply to an earlier frame
+    // must land on a port that is closed, never on the one the next frame listens on.
     bool Open() override;
-    // Closes the socket; within a run it is kept for the next frame when this exchange ended
-    // cleanly: one send, its reply taken. A card may still repeat that reply, so the next
-    // frame passes over replies to other requests (LinkServedEarlierFrames).
+    // Closes the socket; replies still on their way to it are dropped with it.
     void Close() override;
 
     // The local port the socket is bound to; 0 before Open.
@@ -56,14 +56,11 @@ protected:
 
     // Only a link to the card's own address hears the card alone.
     bool RepliesComeFromTheCardAlone() const override { return !mBroadcast && !mAnySender; }
-    bool LinkServedEarlierFrames() const override { return mTakenOver; }
     void Send(const QByteArray& frame) override;
     // Receives on this thread while it waits: the socket itself wakes the wait.
     bool WaitForReply(int timeoutMs) override;
 
 private:
-    // The link's text under which a run keeps the socket.
-    QString HoldKey() const;
     bool ResolveTarget(QHostAddress& address, quint16& port, QString& error) const;
     // Waits for the host name lookup begun by Open, once; false with the reason when it fails
     // or takes longer than the time-out. True at once for an address or a broadcast.
@@ -76,7 +73,6 @@ private:
     QString mBroadcastTarget;
     quint16 mBroadcastPort = 0;
     std::unique_ptr<TDealUdpDataThread> mReceiver;
-    bool mTakenOver = false; // the socket came from an earlier exchange of the run
     // The card's address: the link's own text when it is one, else the looked-up address.
     QHostAddress mAddress;
     std::shared_ptr<HostLookup> mLookup; // in progress or not yet collected

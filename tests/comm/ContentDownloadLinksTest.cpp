@@ -201,11 +201,13 @@ TEST_P(ContentDownloadLinksTest, FaultsStopTheRunWhereTheyHappenAndTheScreenStay
     duplicate.kind = FaultKind::Duplicate;
     Fault late;
     late.kind = FaultKind::LateForPrevious;
-    // A copy of SAVE_CONTENT's reply that comes once the screen-on has left, and the card's
-    // own answer to the screen-on (a refusal) later still: the copy answers another request.
+    // A copy of SAVE_CONTENT's reply that comes 30 ms after it, and the card's own answer to
+    // the screen-on (a refusal) later still: the copy is no answer to the screen-on. Over UDP
+    // and GPRS it reaches a socket or relay connection that is closed; a serial line drops it
+    // as it settles before the screen-on leaves.
     Fault lateCopy;
     lateCopy.kind = FaultKind::Duplicate;
-    lateCopy.delayMs = 100;
+    lateCopy.delayMs = 30;
     Fault slow;
     slow.kind = FaultKind::Delay;
     slow.delayMs = 400;
@@ -277,6 +279,85 @@ TEST_P(ContentDownloadLinksTest, FaultsStopTheRunWhereTheyHappenAndTheScreenStay
     }
 }
 
+// A card (or a network) that sends every reply twice, the copy some milliseconds after the
+// reply, and that refuses one packet more slowly than that: the copy of the packet before is no
+// answer to it, so the download ends at the refused packet, every time. Over a serial line the
+// copies come within the quiet time the line settles for before each frame.
+TEST_P(ContentDownloadLinksTest, ARepeatedReplyNeverAnswersALaterFrame)
+{
+    Files files;
+    const QStringList whole = files.Expected();
+    const QList<int> delays = GetParam() == Link::Serial ? QList<int>{5, 20, 40}
+                                                         : QList<int>{5, 20, 40, 150};
+    for (const int delayMs : delays) {
+        for (int round = 1; round <= 2; ++round) {
+            SCOPED_TRACE(QStringLiteral("copy after %1 ms, round %2").arg(delayMs).arg(round)
+                             .toStdString());
+            CardOnLink card(GetParam(), mScreen);
+            ASSERT_TRUE(card.Ready());
+            mScreen.DisplayInfo().SetOpenScreen(true);
+            Fault twice;
+            twice.kind = FaultKind::Duplicate;
+            twice.delayMs = delayMs;
+            card.Card().SetEveryReplyFault(twice);
+            // The fourth packet of the run, the second of P0.ACF, is refused after its
+            // predecessor's copy has come.
+            Fault slowRefusal;
+            slowRefusal.kind = FaultKind::Delay;
+            slowRefusal.delayMs = delayMs + 100;
+            for (int packet = 1; packet <= 3; ++packet)
+                card.Card().QueueFaultFor(4, twice);
+            card.Card().QueueFaultFor(4, slowRefusal);
+            card.Card().SetReplyBodyAt(4, 4, "1");
+            ProtocolManager manager;
+            const auto result =
+                manager.SendContentFiles(mScreen, 4, files.sizes, files.bytes, files.names);
+            EXPECT_EQ(result->State(), ResultCodeType::Fail);
+            EXPECT_EQ(result->Step(), TransferStep::FilePacket);
+            EXPECT_EQ(result->StepFile(), QStringLiteral("P0.ACF"));
+            EXPECT_EQ(result->StepPacket(), 2);
+            EXPECT_EQ(result->StepPacketCount(), 3);
+            EXPECT_EQ(card.Card().RequestSequence(), whole.mid(0, 2 + 4));
+            EXPECT_EQ(card.Card().RequestCount(4), 4) << "a packet was sent again";
+            EXPECT_FALSE(mScreen.DisplayInfo().OpenScreen());
+            EXPECT_TRUE(card.Card().Problems().isEmpty())
+                << card.Card().Problems().join(u'\n').toStdString();
+        }
+    }
+}
+
+// The code of a reply is not compared with the request's: a card that answers a step of the
+// download with 5020 has answered it, on every link and from the second frame of a run on.
+TEST_P(ContentDownloadLinksTest, AReplyWithAnotherCodeAnswersTheStep)
+{
+    Files files;
+    struct Case
+    {
+        const char* what;
+        int requestCode;
+        int requests; // of that code in the download
+    };
+    const Case cases[] = {
+        {"every file packet answered with 5020", 4, 6},
+        {"SAVE_CONTENT answered with 5020", 21, 1},
+        {"the screen switched with 5020", 50, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CardOnLink card(GetParam(), mScreen);
+        ASSERT_TRUE(card.Ready());
+        mScreen.DisplayInfo().SetOpenScreen(true);
+        card.Card().SetReplyCode(c.requestCode, 5020);
+        ProtocolManager manager;
+        const auto result =
+            manager.SendContentFiles(mScreen, 4, files.sizes, files.bytes, files.names);
+        EXPECT_EQ(result->State(), ResultCodeType::Success) << result->ErrorText().toStdString();
+        EXPECT_EQ(card.Card().RequestSequence(), files.Expected());
+        EXPECT_EQ(card.Card().RequestCount(c.requestCode), c.requests) << "a frame was sent again";
+        EXPECT_TRUE(mScreen.DisplayInfo().OpenScreen());
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Links, ContentDownloadLinksTest,
                          ::testing::Values(Link::Udp, Link::Serial, Link::Gprs),
                          [](const ::testing::TestParamInfo<Link>& info) {
@@ -322,11 +403,9 @@ bool PortTaken(quint16 port)
     return !probe.bind(QHostAddress(QHostAddress::LocalHost), port, QUdpSocket::DontShareAddress);
 }
 
-// Over UDP, as over the serial line, one socket carries the download from its first frame to
-// its last and is closed when the run ends. An exchange that had to send again closes its
-// socket, so a reply to an earlier send still on its way cannot count for the next frame: the
-// frames after it go out over a fresh one.
-TEST(ContentDownloadUdpSocketTest, OneSocketCarriesTheRunUntilAnExchangeSendsAgain)
+// Over UDP every frame of the download has a socket of its own, closed when its exchange ends,
+// so a late reply to a frame lands on a closed port; the resends of one frame share its socket.
+TEST(ContentDownloadUdpSocketTest, EveryFrameOfTheRunHasASocketOfItsOwn)
 {
     RegisterTransports();
     LinkTiming::SetDelayUnitMs(LinkTiming::kSecondMs);
@@ -347,22 +426,21 @@ TEST(ContentDownloadUdpSocketTest, OneSocketCarriesTheRunUntilAnExchangeSendsAga
             manager.SendContentFiles(screen, 4, files.sizes, files.bytes, files.names);
         ASSERT_EQ(result->State(), ResultCodeType::Success) << result->ErrorText().toStdString();
         EXPECT_EQ(card.Card().RequestSequence(), files.Expected());
-        for (qsizetype i = 0; i < files.names.size(); ++i)
-            EXPECT_EQ(card.Card().ReceivedFile(files.names[i]), files.bytes[i]);
 
-        const QList<quint16> ports = card.Udp()->SenderPorts();
+        QList<quint16> ports = card.Udp()->SenderPorts();
         ASSERT_EQ(ports.size(), files.Expected().size() + (dropFirstPacket ? 1 : 0));
-        // The screen-off, the clearing, the first packet and its resend share the first socket.
-        const qsizetype fresh = dropFirstPacket ? 4 : ports.size();
+        if (dropFirstPacket) {
+            // The screen-off, the clearing, then the first packet and its resend.
+            EXPECT_EQ(ports[2], ports[3]) << "the resend left from another socket";
+            ports.removeAt(3);
+        }
         for (qsizetype i = 0; i < ports.size(); ++i) {
             SCOPED_TRACE(i);
-            EXPECT_EQ(ports[i], i < fresh ? ports.first() : ports.last());
+            for (qsizetype k = 0; k < i; ++k)
+                EXPECT_NE(ports[k], ports[i]) << "frame " << i << " reused frame " << k
+                                              << "'s socket";
+            EXPECT_FALSE(PortTaken(ports[i])) << "a frame's socket outlived the run";
         }
-        if (dropFirstPacket) {
-            EXPECT_NE(ports.first(), ports.last());
-        }
-        EXPECT_FALSE(PortTaken(ports.first()));
-        EXPECT_FALSE(PortTaken(ports.last())) << "the socket outlived the run";
         EXPECT_TRUE(card.Card().Problems().isEmpty())
             << card.Card().Problems().join(u'\n').toStdString();
     }

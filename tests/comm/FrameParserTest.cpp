@@ -153,53 +153,85 @@ TEST(FrameParserTest, ADroppedFrameIsAGarbledReplyOnlyWhenItCarriesTheAwaitedCod
     }
 }
 
-// On a link kept open from one frame to the next, a good reply to another request is the late
-// answer to an earlier frame: it is passed over, uncounted as dropped, and the awaited reply
-// behind it, in the same chunk or a later one, is taken. Without the setting the first good
-// reply is taken whatever its code, as on a link of one frame.
-TEST(FrameParserTest, AKeptLinkPassesOverRepliesToOtherRequests)
+// The code of a reply is not compared with the request's: the first good reply is the answer,
+// 5020 included, for any request.
+TEST(FrameParserTest, TheFirstGoodReplyIsTheAnswerWhateverItsCode)
 {
     struct Case
     {
         const char* name;
-        bool passOver;
         QList<QByteArray> chunks;
-        quint16 code; // of the reply taken; 0: none is
-        int passedOver;
+        quint16 code;
     };
     const QByteArray other = Reply(5021, "0");
     const QByteArray own = Reply(5050, "1");
     const Case cases[] = {
-        {"another request's reply, then this one's, one chunk", true, {other + own}, 5050, 1},
-        {"another request's reply, then this one's, two chunks", true, {other, own}, 5050, 1},
-        {"another request's reply split, then this one's", true,
-         {other.left(9), other.mid(9) + own.left(20), own.mid(20)}, 5050, 1},
-        {"another request's reply alone", true, {other}, 0, 1},
-        {"this request's own code", true, {Reply(50, "0")}, 50, 0},
-        {"CLEAR_CONTENT's reply to the screen-on", true, {Reply(5020, "0")}, 0, 1},
-        {"a link of one frame takes any reply", false, {other + own}, 5021, 0},
-        {"a link of one frame takes 5020 for any request", false, {Reply(5020, "0")}, 5020, 0},
+        {"5020 to the screen-on", {Reply(5020, "0")}, 5020},
+        {"another request's reply, then this one's, one chunk", {other + own}, 5021},
+        {"another request's reply, then this one's, two chunks", {other, own}, 5021},
+        {"the request's own code", {Reply(50, "0")}, 50},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FrameParser parser;
         parser.SetAwaitedCode(50);
-        parser.SetPassOverOtherReplies(c.passOver);
         ReplyFrame frame;
         FrameParser::Outcome outcome = FrameParser::Outcome::NeedMore;
         for (const QByteArray& chunk : c.chunks)
             if ((outcome = parser.Feed(chunk, frame)) == FrameParser::Outcome::Accepted)
                 break;
-        EXPECT_EQ(outcome == FrameParser::Outcome::Accepted, c.code != 0);
-        if (c.code != 0) {
-            EXPECT_EQ(frame.code, c.code);
-        }
-        EXPECT_EQ(parser.PassedOverCount(), c.passedOver);
+        ASSERT_EQ(outcome, FrameParser::Outcome::Accepted);
+        EXPECT_EQ(frame.code, c.code);
         EXPECT_EQ(parser.RejectedCount(), 0);
-        EXPECT_EQ(parser.GarbledReplyCount(), 0);
-        if (c.code == 0) {
-            EXPECT_EQ(parser.Buffered(), 0); // nothing of the passed-over frame is kept
+    }
+}
+
+// A frame whose damaged length field happens to reach exactly to the end of the reply behind
+// it, with a checksum that then holds by chance (one in 256), is no frame: the reply inside it
+// is the answer. `head` is what came before the reply: the damaged frame's header and the bytes
+// its length takes in, made so that its sum over all of it matches the reply's checksum digits.
+QByteArray EnclosingFrameHead(const QByteArray& reply)
+{
+    const QByteArray inner = reply.left(reply.size() - 5); // up to the reply's own end marker
+    QByteArray filler("xxxxxxx?");
+    const int length = int(filler.size() + inner.size());
+    QByteArray head = QByteArray("QBB000000015004") + QByteArray::number(length).rightJustified(4, '0');
+    const int target = reply.right(2).toInt(nullptr, 16);
+    int sum = 0;
+    for (const char c : head + filler.left(filler.size() - 1) + inner + QByteArray("QBE"))
+        sum += quint8(c);
+    filler[filler.size() - 1] = char((target - sum) & 0xFF);
+    return head + filler;
+}
+
+TEST(FrameParserTest, AReplyInsideAFrameWhoseLengthReachesOverItIsStillFound)
+{
+    const QByteArray reply = Reply(5004, "1");
+    const QByteArray head = EnclosingFrameHead(reply);
+    struct Case
+    {
+        const char* name;
+        QList<QByteArray> chunks;
+    };
+    const Case cases[] = {
+        {"all in one chunk", {head + reply}},
+        {"the damaged frame's head, then the reply", {head, reply}},
+        {"the reply's header already with the head", {head + reply.left(20), reply.mid(20)}},
+        {"the reply's end in a third chunk", {head, reply.left(10), reply.mid(10)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FrameParser parser;
+        parser.SetAwaitedCode(4);
+        ReplyFrame frame;
+        FrameParser::Outcome outcome = FrameParser::Outcome::NeedMore;
+        for (const QByteArray& chunk : c.chunks) {
+            ASSERT_EQ(outcome, FrameParser::Outcome::NeedMore) << "accepted too early";
+            outcome = parser.Feed(chunk, frame);
         }
+        ASSERT_EQ(outcome, FrameParser::Outcome::Accepted);
+        EXPECT_EQ(frame.code, 5004);
+        EXPECT_EQ(frame.body, "1");
     }
 }
 

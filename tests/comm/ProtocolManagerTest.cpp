@@ -943,7 +943,7 @@ TEST_F(ProtocolManagerUdpTest, ACancelDuringASilentStepEndsItAtOnceAndSendsNothi
         Fault drop;
         drop.kind = FaultKind::Drop;
         const auto silenceNext = [&] {
-            for (int i = 0; i < ProcessorBase::kSendAttempts; ++i)
+            for (int i = 0; i < 3; ++i)
                 card.Card().QueueFault(drop);
         };
         int answered = 0;

@@ -136,7 +136,7 @@ TEST_F(SerialPortProcessorTest, ACorruptReplyIsSentAgainAtOnce)
         }
         mCard.Card().SetEveryReplyFault(simcard::FaultKind::None);
         EXPECT_EQ(result->State(), c.state);
-        const int sends = c.everyReply ? ProcessorBase::kSendAttempts : 2;
+        const int sends = c.everyReply ? 3 : 2;
         EXPECT_TRUE(mCard.Card().WaitForRequests(sends, 5000));
         const QList<simcard::ReceivedRequest> requests = mCard.Card().Requests();
         ASSERT_EQ(requests.size(), sends);

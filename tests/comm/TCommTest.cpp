@@ -188,12 +188,21 @@ TEST_F(TCommTest, AnOpenDeviceIsHandedOnAndStillCarriesBytesAndIsPurged)
     ASSERT_TRUE(QTest::qWaitFor([&] { return drained == 1; }, 5000));
     ASSERT_TRUE(b->QueueOutput(QByteArrayLiteral("left over")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return drained == 2; }, 5000));
-    // The line may already have read the bytes into its own buffer while events ran, so they
-    // are not counted in the device: the handed-on device must drop them either way.
-    QTest::qWait(50);
 
     std::unique_ptr<QSerialPort> device = first->TakePort();
     ASSERT_TRUE(device);
+    // The bytes have reached the end: delivered to the first component while events ran, or
+    // left in the device's queue or the port's own buffer, which the handed-on device must
+    // drop either way.
+    const auto leftInDevice = [&] {
+        int queued = 0;
+        if (::ioctl(int(device->handle()), FIONREAD, &queued) != 0)
+            queued = 0;
+        return device->bytesAvailable() + queued;
+    };
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return atA.size() + leftInDevice() >= 18; }, // twice "left over"
+        5000));
     EXPECT_FALSE(first->PortOpen());
     EXPECT_FALSE(first->TakePort());
 

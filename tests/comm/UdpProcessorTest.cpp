@@ -8,6 +8,7 @@
 #include "comm/transports/LinkHold.h"
 #include "comm/transports/LinkTiming.h"
 #include "comm/transports/RegisterTransports.h"
+#include "comm/transports/TDealUdpDataThread.h"
 #include "comm/transports/UdpProcessor.h"
 #include "core/Exception.h"
 #include "core/buffers/IBuffer.h"
@@ -140,7 +141,7 @@ TEST_F(UdpProcessorTest, RepliesDelayedToAboutTheTimeOutAreNeverLost)
     for (int round = 0; round < 40; ++round) {
         SCOPED_TRACE(round);
         mCard.Card().ClearRecords();
-        for (int send = 0; send < ProcessorBase::kSendAttempts; ++send) {
+        for (int send = 0; send < 3; ++send) {
             Fault late;
             late.kind = FaultKind::Delay;
             late.delayMs = kTimeoutMs - 3 + round % 7;
@@ -221,9 +222,9 @@ TEST_F(UdpProcessorTest, ACardThatGarblesEveryReplyGetsThreeSendsWithoutTheWaits
     const auto result = processor.ExecuteBytes(kScreenOn);
     EXPECT_FALSE(watchdog.Fired()) << "the exchange waited out its time";
     EXPECT_EQ(result->State(), ResultCodeType::UnauthorizedAccessReplyPacket);
-    EXPECT_EQ(processor.SendGeneration(), ProcessorBase::kSendAttempts);
+    EXPECT_EQ(processor.SendGeneration(), 3);
     const QList<simcard::ReceivedRequest> requests = mCard.Card().Requests();
-    ASSERT_EQ(requests.size(), ProcessorBase::kSendAttempts) << "no fourth send";
+    ASSERT_EQ(requests.size(), 3) << "no fourth send";
     for (int i = 1; i < requests.size(); ++i)
         simcard::ExpectResentWithoutWaiting(requests[i - 1], requests[i], kLongWaitMs);
 }
@@ -302,33 +303,47 @@ TEST_F(UdpProcessorTest, DatagramBeforeTheFrameIsNoAnswer)
     EXPECT_EQ(result->State(), ResultCodeType::UnauthorizedAccessReplyPacket);
 }
 
-// Within a run the socket goes on to the next frame. A link that hears any sender may get a
-// reply from someone else between two frames (a second card answering a broadcast late): that
-// datagram came before the next frame left and is no answer to it.
-TEST_F(UdpProcessorTest, ADatagramBetweenTwoFramesOfARunIsNoAnswerOnALinkThatHearsAnySender)
+// Within a run too, every frame listens on a socket of its own, and the one before is closed
+// once its exchange has ended: a late copy of the first frame's reply finds no one listening.
+TEST_F(UdpProcessorTest, EveryFrameOfARunHasASocketOfItsOwn)
 {
     const LinkHold run;
     quint16 port = 0;
     {
-        DirectUdpProcessor processor(mLink.get(), LinkTiming::TimeoutMs(2));
+        UdpProcessor processor(mLink.get(), LinkTiming::TimeoutMs(2));
         ASSERT_TRUE(processor.Open());
         port = processor.LocalPort();
         ASSERT_EQ(processor.ExecuteBytes(kScreenOn)->State(), ResultCodeType::Success);
     }
-    QUdpSocket other;
-    ASSERT_TRUE(other.bind(QHostAddress(QHostAddress::LocalHost), 0));
-    ASSERT_EQ(other.writeDatagram("QBB00000001505000010QBEE9",
-                                  QHostAddress(QHostAddress::LocalHost), port),
-              25);
-    Fault drop;
-    drop.kind = FaultKind::Drop;
-    for (int i = 0; i < ProcessorBase::kSendAttempts; ++i)
-        mCard.Card().QueueFault(drop);
-    DirectUdpProcessor processor(mLink.get(), LinkTiming::TimeoutMs(2));
+    QUdpSocket probe;
+    EXPECT_TRUE(probe.bind(QHostAddress(QHostAddress::LocalHost), port,
+                           QUdpSocket::DontShareAddress))
+        << "the first frame's socket is still open";
+    probe.close();
+    UdpProcessor processor(mLink.get(), LinkTiming::TimeoutMs(2));
     ASSERT_TRUE(processor.Open());
-    ASSERT_EQ(processor.LocalPort(), port) << "the run's socket was not handed on";
-    EXPECT_EQ(processor.ExecuteBytes(kScreenOn)->State(),
-              ResultCodeType::UnauthorizedAccessReplyPacket);
+    EXPECT_NE(processor.LocalPort(), port);
+    EXPECT_EQ(processor.ExecuteBytes(kScreenOn)->State(), ResultCodeType::Success);
+}
+
+// The system hands out a random free port; a socket never takes one that the program's last
+// exchanges listened on, where a late reply to one of them may still be on its way.
+TEST(UdpSocketPortTest, ASocketNeverTakesAPortOfTheLastExchanges)
+{
+    constexpr int kSockets = 3000;
+    QList<quint16> ports;
+    for (int i = 0; i < kSockets; ++i) {
+        TDealUdpDataThread socket([](const QByteArray&) { return 1; }, [](const QString&) {});
+        QString error;
+        ASSERT_TRUE(socket.StartAndBind(error)) << error.toStdString();
+        ports << socket.LocalPort();
+    }
+    int reused = 0;
+    for (int i = 0; i < kSockets; ++i)
+        for (int k = qMax(0, i - 1024); k < i; ++k)
+            if (ports[k] == ports[i])
+                ++reused;
+    EXPECT_EQ(reused, 0);
 }
 
 TEST_F(UdpProcessorTest, BroadcastReachesTheCardAndItsUnicastReplyIsTaken)
@@ -387,7 +402,7 @@ TEST_F(UdpProcessorTest, TheDirectLinkTakesTheReplyFromTheCardsOwnAddress)
         {"direct link, broadcast", "DirectUdpProcessor", &broadcast, ResultCodeType::Success, 1},
         {"direct link, card address", "DirectUdpProcessor", &directed, ResultCodeType::Success, 1},
         {"network link, card address", "UdpProcessor", &directed,
-         ResultCodeType::UnauthorizedAccessReplyPacket, ProcessorBase::kSendAttempts},
+         ResultCodeType::UnauthorizedAccessReplyPacket, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -407,7 +422,7 @@ TEST_F(UdpProcessorTest, TheDirectLinkTakesTheReplyFromTheCardsOwnAddress)
     card.Card().ClearRecords();
     Fault forged;
     forged.kind = FaultKind::BadChecksum;
-    for (int i = 0; i < ProcessorBase::kSendAttempts; ++i)
+    for (int i = 0; i < 3; ++i)
         card.Card().QueueFault(forged);
     DirectUdpProcessor direct(&broadcast, LinkTiming::TimeoutMs(20));
     ASSERT_TRUE(direct.Open());
@@ -537,7 +552,7 @@ TEST_F(UdpProcessorTest, AGarbledReplyToEverySendIsReportedAsGarbled)
         EXPECT_EQ(result->StateText() == silence.StateText(), c.silent)
             << result->StateText().toStdString();
         const QList<simcard::ReceivedRequest> requests = mCard.Card().Requests();
-        ASSERT_EQ(requests.size(), ProcessorBase::kSendAttempts);
+        ASSERT_EQ(requests.size(), 3);
         if (!c.silent) {
             for (int i = 1; i < requests.size(); ++i)
                 simcard::ExpectResentWithoutWaiting(requests[i - 1], requests[i], waitMs);

@@ -6,6 +6,7 @@
 #include "tests/support/relay/FakeGprsRelay.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QHostAddress>
 #include <QSemaphore>
 #include <QTcpServer>
@@ -15,11 +16,33 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
+
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace {
 
 constexpr int kWaitMs = 5000;
+
+// True while the thread `tid` of this process sleeps in a futex wait, as a thread waiting on a
+// condition does; where the system does not show a thread's system call, while it sleeps.
+bool SleepsInAWait(pid_t tid)
+{
+    QFile syscall(QStringLiteral("/proc/self/task/%1/syscall").arg(tid));
+    if (syscall.open(QIODevice::ReadOnly)) {
+        const QByteArray line = syscall.readAll();
+        if (!line.isEmpty() && line != "running\n")
+            return line.startsWith(QByteArray::number(SYS_futex) + ' ');
+    }
+    QFile stat(QStringLiteral("/proc/self/task/%1/stat").arg(tid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray text = stat.readAll();
+    const qsizetype after = text.lastIndexOf(')');
+    return after > 0 && text.mid(after + 2, 1) == "S";
+}
 const QString kHost = QStringLiteral("127.0.0.1");
 
 // A peer on its own thread that greets every connection with `greeting` and answers every
@@ -298,13 +321,17 @@ TEST(GprsRelayClientTest, CloseReleasesAWaitingReceiver)
     GprsRelayClient client;
     ASSERT_TRUE(client.Connect(kHost, relay.Port(), kWaitMs));
     int answer = 1;
+    std::atomic<pid_t> receiverTid{0};
     QElapsedTimer clock;
     clock.start();
     std::thread receiver([&] {
         QByteArray message;
+        receiverTid = ::gettid();
         answer = client.Receive(message, 10000);
     });
-    QThread::msleep(50);
+    // Closed only once the receiver sleeps in its receive, waiting for a message.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return receiverTid != 0 && SleepsInAWait(receiverTid); },
+                                kWaitMs));
     client.Close();
     receiver.join();
     EXPECT_LT(answer, 0);

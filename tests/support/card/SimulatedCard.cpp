@@ -60,6 +60,12 @@ void SimulatedCard::SetReplyCodeOffset(int offset)
     mReplyCodeOffset = offset;
 }
 
+void SimulatedCard::SetReplyCode(int requestCode, int replyCode)
+{
+    QMutexLocker lock(&mLock);
+    mReplyCodes.insert(requestCode, replyCode);
+}
+
 void SimulatedCard::SetCardInfoText(const QByteArray& text)
 {
     QMutexLocker lock(&mLock);
@@ -273,7 +279,7 @@ QList<ReplyChunk> SimulatedCard::Receive(const QByteArray& bytes, int peer)
             continue;
         }
         ApplyCodeRules(frame.code, body);
-        const int replyCode = frame.code + mReplyCodeOffset;
+        const int replyCode = mReplyCodes.value(frame.code, frame.code + mReplyCodeOffset);
         const QByteArray reply = WriteFrame(kCard, kSystem, replyCode, body);
         const QList<ReplyChunk> answer = Shape(reply, replyCode, body, peer);
         if (answer.isEmpty())

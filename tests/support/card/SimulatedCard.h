@@ -83,6 +83,8 @@ public:
     void SetStatus(int code, int status) { SetReplyBody(code, QByteArray::number(status)); }
     // Code of a reply = request code + offset (5000 by default; 0 answers with the same code).
     void SetReplyCodeOffset(int offset);
+    // The code the card answers every request of `requestCode` with, in place of the offset's.
+    void SetReplyCode(int requestCode, int replyCode);
     // Reply of the card query (54 with the card fields) and of the GPRS status query.
     void SetCardInfoText(const QByteArray& text);
     void SetGprsStatusText(const QByteArray& text);
@@ -154,6 +156,7 @@ private:
     std::deque<Fault> mFaults;
     QList<ReplyChunk> mHeld; // replies held back by LateForPrevious
     int mReplyCodeOffset = 5000;
+    QHash<int, int> mReplyCodes;
     QByteArray mCardInfoText;
     QByteArray mGprsStatusText;
     QByteArray mConfigurationFile;
