@@ -5,7 +5,7 @@
 #pragma once
 
 #include "ui/mainwindow/Pictograms.h"
-#include "ui/mainwindow/TMainCommandTable.h"
+#include "ui/mainwindow/TCommandId.h"
 
 #include <QColor>
 #include <QList>
@@ -49,6 +49,10 @@ struct TRegionKindUi
     bool DisplayGroup = false;
     bool StyleList = false;
     Continuous ContinuousCheck = Continuous::None;
+    // Whether a region of the kind shows anything, for the send's check of empty regions; the
+    // send marks a region of such a kind empty or not before the build. Null: a region of the
+    // kind always counts as content and keeps its mark.
+    bool (*HasContent)(TRegionInfo& region) = nullptr;
 };
 
 namespace RegionKindsUi {
