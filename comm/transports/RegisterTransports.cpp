@@ -5,6 +5,7 @@
 #include "comm/transports/GprsProcessor.h"
 #include "comm/transports/SerialPortProcessor.h"
 #include "comm/transports/UdpProcessor.h"
+#include "core/settings/LinkTypes.h"
 #include "core/settings/TCommunicationParameter.h"
 
 #include <QMutex>
@@ -48,16 +49,6 @@ bool ListSerialPorts(QStringList& names)
 
 QString ProcessorClassName(std::uint8_t protocolType)
 {
-    switch (protocolType) {
-    case TCommunicationParameter::kSerialPort:
-        return QStringLiteral("SerialPortProcessor");
-    case TCommunicationParameter::kNetWork:
-        return QStringLiteral("UdpProcessor");
-    case TCommunicationParameter::kDirectNetWork:
-        return QStringLiteral("DirectUdpProcessor");
-    case TCommunicationParameter::kGprs:
-        return QStringLiteral("GprsProcessor");
-    default:
-        return QString();
-    }
+    const TLinkTypeInfo* type = LinkTypes::Find(protocolType);
+    return type ? QString::fromLatin1(type->ProcessorClass) : QString();
 }

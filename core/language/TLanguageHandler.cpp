@@ -440,22 +440,6 @@ QString TLanguageHandler::GetColorModeName(int index) const
     return index >= 0 && index < names.size() ? names[index] : QString();
 }
 
-QString TLanguageHandler::GetProtocolTypeName(int type) const
-{
-    switch (type) {
-    case 0:
-        return GetMessage(QStringLiteral("Comm.ProtocolSerialPort"), QString::fromUtf8("串口"));
-    case 1:
-        return GetMessage(QStringLiteral("Comm.ProtocolNet"), QString::fromUtf8("网口"));
-    case 2:
-        return GetMessage(QStringLiteral("Comm.ProtocolDirectNet"), QString::fromUtf8("网口直连"));
-    case 3:
-        return GetMessage(QStringLiteral("Comm.ProtocolGprs"), QStringLiteral("GPRS"));
-    default:
-        return GetMessage(QStringLiteral("Comm.ProtocolUnknown"), QString::fromUtf8("未知"));
-    }
-}
-
 QString TLanguageHandler::GetDefaultFontName() const
 {
     const QString name = ReadValue(kMessages, QStringLiteral("Comm.DefaultFontName")).trimmed();

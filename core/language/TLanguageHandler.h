@@ -100,6 +100,8 @@ public:
 
     int GetColorList(QStringList& strings) const;
     QString GetColorModeName(int index) const;
+    // The name of a link type from its row (defined beside the rows, core/settings/LinkTypes.cpp:
+    // the rows read the link settings, which read texts from here).
     QString GetProtocolTypeName(int type) const;
     QString GetDefaultFontName() const;
     int GetDefaultFontSize() const;

@@ -8,6 +8,7 @@
 #include "core/config/TSystemConfigHandler.h"
 #include "core/language/TLanguageHandler.h"
 #include "core/log/TLogHandler.h"
+#include "core/settings/LinkTypes.h"
 #include "core/settings/TMonitorInfo.h"
 #include "ui/dialogs/card/CardStatusCodes.h"
 #include "ui/dialogs/card/ScreenWorkingCopy.h"
@@ -372,11 +373,8 @@ void TdlgMonitorSettingLogic::ReadBack()
         return;
     TCommunicationParameter& link = mWorking->CommunicationParameter();
     const quint8 type = link.ProtocolType();
-    ProtocolParameterInfo* info = &link.SerialPort();
-    if (type == TCommunicationParameter::kNetWork || type == TCommunicationParameter::kDirectNetWork)
-        info = &link.NetWork();
-    else if (type == TCommunicationParameter::kGprs)
-        info = &link.Gprs();
+    const TLinkTypeInfo* linkType = LinkTypes::Find(type);
+    ProtocolParameterInfo* info = linkType ? &linkType->Settings(link) : &link.SerialPort();
     TSystemConfigHandler::PostStatus(CardStatus::kConnecting);
     mRunner.Start(2, mWorking.get(), TLinkQueryParams{type, info});
     emit ReadingChanged(true);
