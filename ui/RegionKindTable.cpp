@@ -22,6 +22,7 @@
 #include "ui/frames/TFrameOptionText.h"
 #include "ui/frames/TFrameOptionTiming.h"
 #include "ui/frames/TFrameOptionWatch.h"
+#include "ui/mainwindow/TSendActions.h"
 
 namespace RegionKindTable {
 
@@ -59,7 +60,8 @@ const QList<TRegionKindRow>& Rows()
                     .ShowRegion = &ShowIn<TFrameOptionText, TTextRegionInfo>,
                     .SetColors = &ColorsOf<TFrameOptionText, true>,
                     .DisplayGroup = true,
-                    .ContinuousCheck = C::Left}},
+                    .ContinuousCheck = C::Left,
+                    .HasContent = &TSendActions::TextRegionHasContent}},
         {.TypeCode = rtPicture,
          .NamedCommand = TCommandId::ActionAddPicture,
          .Model = {.NameKey = "Messages.RegionNamePicture",
@@ -82,7 +84,8 @@ const QList<TRegionKindRow>& Rows()
                     .ShowRegion = &ShowIn<TFrameOptionPicture, TPictureRegionInfo>,
                     .SetColors = &ColorsOf<TFrameOptionPicture, false>,
                     .DisplayGroup = true,
-                    .ContinuousCheck = C::Top}},
+                    .ContinuousCheck = C::Top,
+                    .HasContent = &TSendActions::PictureRegionHasContent}},
         {.TypeCode = rtClock,
          .NamedCommand = TCommandId::ActionAddClock,
          .Model = {.NameKey = "Messages.RegionNameClock",

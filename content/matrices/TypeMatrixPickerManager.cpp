@@ -1,28 +1,14 @@
 // The matrix picker and the registration of the kinds.
 #include "content/matrices/TypeMatrixPickerManager.h"
 
-#include "content/matrices/ClockMatrix.h"
-#include "content/matrices/DialMatrix.h"
-#include "content/matrices/DynamicBackgroundMatrix.h"
-#include "content/matrices/DynamicTextMatrix.h"
-#include "content/matrices/ProgramMatrix.h"
-#include "content/matrices/TeleTextMatrix.h"
-#include "content/matrices/TempretureMatrix.h"
-#include "content/matrices/TextMatrix.h"
-#include "content/matrices/TimingMatrix.h"
+#include "content/matrices/IMatrix.h"
 
 void RegisterMatrixKinds()
 {
-    MatrixRegistry::Instance().Register<ProgramMatrix>(QStringLiteral("ProgramMatrix"));
-    MatrixRegistry::Instance().Register<TextMatrix>(QStringLiteral("TextMatrix"));
-    MatrixRegistry::Instance().Register<TeleTextMatrix>(QStringLiteral("TeleTextMatrix"));
-    MatrixRegistry::Instance().Register<ClockMatrix>(QStringLiteral("ClockMatrix"));
-    MatrixRegistry::Instance().Register<DialMatrix>(QStringLiteral("DialMatrix"));
-    MatrixRegistry::Instance().Register<DynamicTextMatrix>(QStringLiteral("DynamicTextMatrix"));
-    MatrixRegistry::Instance().Register<DynamicBackgroundMatrix>(
-        QStringLiteral("DynamicBackgroundMatrix"));
-    MatrixRegistry::Instance().Register<TimingMatrix>(QStringLiteral("TimingMatrix"));
-    MatrixRegistry::Instance().Register<TempretureMatrix>(QStringLiteral("TempretureMatrix"));
+    for (const TMatrixKind* kind = MatrixKindsBegin(); kind != MatrixKindsEnd(); ++kind) {
+        if (kind->Make)
+            MatrixRegistry::Instance().Register(MatrixClassName(kind->Type), kind->Make);
+    }
 }
 
 IMatrix& TypeMatrixPickerManager::GetMatrix(MatrixType type)

@@ -12,8 +12,8 @@
 
 using MatrixRegistry = ClassRegistry<IMatrix>;
 
-// Registers the matrix kinds under their class names; called once at start-up (and by tests).
-// Each kind adds its line here.
+// Registers the matrix kinds of MatrixType's rows under their class names; called once at
+// start-up (and by tests).
 void RegisterMatrixKinds();
 
 class TypeMatrixPickerManager

@@ -8,6 +8,7 @@
 #include "model/regions/TTextRegionInfo.h"
 #include "platform/rtf/RtfReader.h"
 #include "ui/controls/RichViewIsEmpty.h"
+#include "ui/mainwindow/RegionKindsUi.h"
 #include "ui/services/MessageBoxService.h"
 
 #include <QFile>
@@ -39,27 +40,34 @@ bool RichTextFileHasContent(const QString& fileName)
 }
 } // namespace
 
+bool TSendActions::TextRegionHasContent(TRegionInfo& region)
+{
+    const auto* text = dynamic_cast<const TTextRegionInfo*>(&region);
+    return !text || !text->IsEmpty();
+}
+
+bool TSendActions::PictureRegionHasContent(TRegionInfo& region)
+{
+    const auto* picture = dynamic_cast<const TPictureRegionInfo*>(&region);
+    if (!picture)
+        return true;
+    const TRtfRegionList& entries = picture->Entries();
+    // Any entry other than rich text (a picture, GIF, library picture, document or grid)
+    // is content, even when its file is missing.
+    for (const TRtfRegion* entry : entries)
+        if (entry->EntryType() != 0)
+            return true;
+    // A rich-view twin ("<file>.rvf") has no reader here: the entry's RTF file decides.
+    for (const TRtfRegion* entry : entries)
+        if (RichTextFileHasContent(entry->GetFullFileName()))
+            return true;
+    return false;
+}
+
 bool TSendActions::RegionHasContent(TRegionInfo& region)
 {
-    switch (region.RegionType()) {
-    case rtText:
-        return !static_cast<TTextRegionInfo&>(region).IsEmpty();
-    case rtPicture: {
-        const TRtfRegionList& entries = static_cast<TPictureRegionInfo&>(region).Entries();
-        // Any entry other than rich text (a picture, GIF, library picture, document or grid)
-        // is content, even when its file is missing.
-        for (const TRtfRegion* entry : entries)
-            if (entry->EntryType() != 0)
-                return true;
-        // A rich-view twin ("<file>.rvf") has no reader here: the entry's RTF file decides.
-        for (const TRtfRegion* entry : entries)
-            if (RichTextFileHasContent(entry->GetFullFileName()))
-                return true;
-        return false;
-    }
-    default:
-        return true;
-    }
+    const TRegionKindUi* kind = RegionKindsUi::Find(region.RegionType());
+    return !kind || !kind->HasContent || kind->HasContent(region);
 }
 
 int TSendActions::CountEmptyRegions(TLedFactory& screen, int& contentCount)
@@ -68,7 +76,8 @@ int TSendActions::CountEmptyRegions(TLedFactory& screen, int& contentCount)
     contentCount = 0;
     for (TProgramInfo* program : screen.Programs()) {
         for (TRegionInfo* region : program->Regions()) {
-            const bool marked = region->RegionType() == rtText || region->RegionType() == rtPicture;
+            const TRegionKindUi* kind = RegionKindsUi::Find(region->RegionType());
+            const bool marked = kind && kind->HasContent;
             const bool content = RegionHasContent(*region);
             if (marked)
                 region->SetEmpty(!content);

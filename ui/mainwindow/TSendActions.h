@@ -37,8 +37,12 @@ public:
     // returns the number marked empty; `contentCount` gets the number with content (regions of
     // other kinds always count as content and keep their mark).
     static int CountEmptyRegions(TLedFactory& screen, int& contentCount);
-    // Whether one region shows something (text or picture regions; true for other kinds).
+    // Whether one region shows something, by its kind's row (true for kinds that do not say).
     static bool RegionHasContent(TRegionInfo& region);
+    // The text and picture kinds' rows: a text region is empty when its rich text lays out to
+    // nothing; a picture region when all its entries are rich text that shows nothing.
+    static bool TextRegionHasContent(TRegionInfo& region);
+    static bool PictureRegionHasContent(TRegionInfo& region);
 
     // Whether a send, batch send or export of the screen may go on; asks or informs through
     // the message-box service, owned by `owner` and titled `caption`.
