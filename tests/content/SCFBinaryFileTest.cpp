@@ -30,7 +30,7 @@ QByteArray Bytes(BinaryFileBase& file)
 
 // An installation in a temporary folder: configs.xml with the built-in set and `ownSets` - 1
 // further sets, and `pelvarSets` pairs of the scan tool in Pelvar/.
-class Installation : public ::testing::Test
+class SCFBinaryFileTest : public ::testing::Test
 {
 protected:
     void Load(int ownSets, int pelvarSets)
@@ -93,7 +93,7 @@ protected:
 
 } // namespace
 
-TEST_F(Installation, BuiltInSetMatchesTheHandWorkedFile)
+TEST_F(SCFBinaryFileTest, BuiltInSetMatchesTheHandWorkedFile)
 {
     Load(1, 0);
     auto screen = BuiltInScreen();
@@ -118,7 +118,7 @@ TEST_F(Installation, BuiltInSetMatchesTheHandWorkedFile)
     EXPECT_EQ(quint8(Bytes(file)[10 + 24]), 0x01);
 }
 
-TEST_F(Installation, ScanToolSetCopiesItsFile)
+TEST_F(SCFBinaryFileTest, ScanToolSetCopiesItsFile)
 {
     Load(1, 1);
     ASSERT_EQ(mHandler->PelvarFirstIndex(), 1);
@@ -164,7 +164,7 @@ TEST_F(Installation, ScanToolSetCopiesItsFile)
     }
 }
 
-TEST_F(Installation, ScanExtensionCopiesTheSetFile)
+TEST_F(SCFBinaryFileTest, ScanExtensionCopiesTheSetFile)
 {
     Load(1, 1);
     auto screen = std::make_unique<TMonitorInfo>();
@@ -209,7 +209,7 @@ TEST(ScanSetFilesTest, NamesThatLeaveTheFolderAreRefused)
                                                    .replace(QLatin1Char('/'), QLatin1Char('-'))));
 }
 
-TEST_F(Installation, AddressesAreFourPartsOfOneByte)
+TEST_F(SCFBinaryFileTest, AddressesAreFourPartsOfOneByte)
 {
     struct Case
     {
@@ -256,7 +256,7 @@ TEST_F(Installation, AddressesAreFourPartsOfOneByte)
 
 // Reading back: a body by hand with the scan-tool flag 0x10 and index 2, the tool's first set
 // at list position 5, selects set 7.
-TEST_F(Installation, ReadBodySelectsTheScanToolSetByItsNumber)
+TEST_F(SCFBinaryFileTest, ReadBodySelectsTheScanToolSetByItsNumber)
 {
     Load(5, 3);
     ASSERT_EQ(mHandler->PelvarFirstIndex(), 5);
@@ -291,7 +291,7 @@ TEST_F(Installation, ReadBodySelectsTheScanToolSetByItsNumber)
     EXPECT_EQ(plain.ScanSetIndex(), 2);
 }
 
-TEST_F(Installation, WriteThenReadBackGivesTheSameScreen)
+TEST_F(SCFBinaryFileTest, WriteThenReadBackGivesTheSameScreen)
 {
     Load(2, 0);
     auto screen = BuiltInScreen();
@@ -328,7 +328,7 @@ TEST_F(Installation, WriteThenReadBackGivesTheSameScreen)
 
 // Random and truncated bodies: never a crash; a refused body leaves the screen as it was, an
 // accepted one leaves valid settings.
-TEST_F(Installation, ReadBodyRefusesMalformedReplies)
+TEST_F(SCFBinaryFileTest, ReadBodyRefusesMalformedReplies)
 {
     Load(2, 1);
     const auto snapshot = [](const TMonitorInfo& m) {

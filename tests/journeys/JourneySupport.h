@@ -4,6 +4,7 @@
 #pragma once
 
 #include "tests/ui/mainwindow/MainFormTestSupport.h"
+#include "tests/xvfb/CardFileFacts.h"
 #include "ui/mainwindow/TMainCommandTable.h"
 
 #include <QAction>
@@ -18,7 +19,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
 #include <functional>
+#include <string>
 
 namespace journey {
 
@@ -176,5 +180,35 @@ protected:
     std::unique_ptr<ProgramServices> mServices;
     std::unique_ptr<TMainForm> mForm;
 };
+
+// The page a card gets for "Hello" in DejaVu Sans at 12 points (16 pixels), the pinned font
+// of the journeys, in a text region without border on a one-colour screen, from the left edge,
+// vertically centred. Counted once by hand from the glyphs drawn without antialiasing (rows 2
+// to 13 of a page 16 high):
+//   H: two stems of 12 and the bar of 8 between them, 32; e: 3 2 2 2 7 1 1 2 4 from its top
+//   row down, 24; l, l: stems of 12, 24; o: 4 2 2 2 2 2 2 2 4, 22; together 102.
+// and the row through the middle of the letters (row 8 of a page 16 high), the rest of the row
+// dark. The line of text, 19 pixels high in this font, is centred: in a page 128 high it starts
+// (128 - 19) / 2 = 54 rows down instead of (16 - 19) / 2 = -1, and the middle row is 63.
+inline constexpr int kHelloLitPixels = 102;
+inline const char* const kHelloMiddleRow = ".#........#..#.....#..#....#...#......#";
+
+inline void ExpectHelloPage(const QByteArray& contentFile, int width, int height, int middleRow,
+                            bool swapped)
+{
+    const QByteArray page = xvfbcheck::PageWords(contentFile, 0);
+    ASSERT_EQ(page.size(), width * height / 8);
+    const QString row = xvfbcheck::PlaneRow(page, width, middleRow, swapped);
+    const bool same = xvfbcheck::LitPixels(page) == kHelloLitPixels &&
+                      row.toStdString() == kHelloMiddleRow +
+                                               std::string(width - std::strlen(kHelloMiddleRow), '.');
+    EXPECT_EQ(xvfbcheck::LitPixels(page), kHelloLitPixels);
+    EXPECT_EQ(row.toStdString(),
+              kHelloMiddleRow + std::string(width - std::strlen(kHelloMiddleRow), '.'));
+    // The page as the card would show it, to see what differs.
+    for (int y = 0; !same && y < height; ++y)
+        std::fprintf(stderr, "%3d %s\n", y,
+                     xvfbcheck::PlaneRow(page, width, y, swapped).toUtf8().constData());
+}
 
 } // namespace journey

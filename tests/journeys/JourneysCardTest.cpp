@@ -4,11 +4,10 @@
 // pseudo-terminal pair) and the fake relay. Each journey is a few steps with one verdict.
 #include "tests/journeys/CardJourneySupport.h"
 
-#include "comm/colony/TColonyManager.h"
+#include "ui/dialogs/colony/TColonyManager.h"
 #include "core/colony/GprsColonySettingsInfo.h"
 #include "core/colony/TGprsColonyCardGroupsInfo.h"
 #include "core/helpers/DorvessaHelper.h"
-#include "core/language/TLanguageHandler.h"
 #include "model/regions/TPictureRegionInfo.h"
 #include "tests/support/relay/FakeGprsRelay.h"
 #include "tests/support/serial/PtyPair.h"
@@ -234,6 +233,8 @@ TEST_F(CardJourney, BatchSendNamesTheOneScreenThatFailed)
         if (i != 1) {
             ASSERT_FALSE(requests.isEmpty());
             EXPECT_EQ(requests.last(), QStringLiteral("50 S1"));
+            ExpectHelloPage(cards[i]->Card().ReceivedFile(QStringLiteral("p0_r0.acf")), 64, 16, 8,
+                            false);
         }
     }
 }
@@ -290,6 +291,7 @@ TEST_F(LinkJourney, LinkTestsSucceedAndTheSearchFindsTheCard)
         const char* option;
         std::function<void(QDialog*)> fill;
         quint8 type;
+        const char* typeName; // as the result page names the link
         QString port;
         simcard::SimulatedCard* card;
         // "保存并退出", or "设置屏体参数", which goes on to the screen parameters.
@@ -302,15 +304,16 @@ TEST_F(LinkJourney, LinkTestsSucceedAndTheSearchFindsTheCard)
              Control<QLineEdit>(dialog, "edtNetIp")->setText(QStringLiteral("127.0.0.1"));
              Control<TEasySpinEdit>(dialog, "edtNetPort")->SetValue(udp.Port());
          },
-         TCommunicationParameter::kNetWork, udpPort, &udp.Card()},
+         TCommunicationParameter::kNetWork, "网口", udpPort, &udp.Card()},
         {"direct network", "optDirectNet", [](QDialog*) {}, TCommunicationParameter::kDirectNetWork,
-         udpPort, &udp.Card()},
+         "网口直连", udpPort, &udp.Card()},
         {"serial", "optSerialPort",
          [&line](QDialog* dialog) {
              auto* ports = Control<QComboBox>(dialog, "cmbSerialPortComs");
              ports->setCurrentIndex(ports->findText(line.PortA()));
          },
-         TCommunicationParameter::kSerialPort, line.PortA(), &serial.Card(), "btnSetMonitor"},
+         TCommunicationParameter::kSerialPort, "串口", line.PortA(), &serial.Card(),
+         "btnSetMonitor"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -342,8 +345,7 @@ TEST_F(LinkJourney, LinkTestsSucceedAndTheSearchFindsTheCard)
             EXPECT_EQ(user.Seen(), seen);
         }
         EXPECT_EQ(result, (QStringList{QStringLiteral(u"通讯测试成功！"),
-                                       TLanguageHandler::Current().GetProtocolTypeName(c.type),
-                                       c.port, model}));
+                                       QString::fromUtf8(c.typeName), c.port, model}));
         EXPECT_EQ(c.card->RequestSequence(),
                   QStringList{QStringLiteral("54 P,V,D,d,w,b,T,I,i,S,W,H,c,g,")});
         const TCommunicationParameter& link = Screen().Settings().CommunicationParameter();
@@ -384,9 +386,7 @@ TEST_F(LinkJourney, LinkTestsSucceedAndTheSearchFindsTheCard)
         EXPECT_EQ(user.Seen(), (QStringList{QStringLiteral("TDlgSearchCard"),
                                             QStringLiteral("TdlgMonitorSetting")}));
     }
-    EXPECT_EQ(found, (QStringList{TLanguageHandler::Current().GetProtocolTypeName(
-                                      TCommunicationParameter::kSerialPort),
-                                  line.PortA(), model}));
+    EXPECT_EQ(found, (QStringList{QStringLiteral(u"串口"), line.PortA(), model}));
     const TCommunicationParameter& link = Screen().Settings().CommunicationParameter();
     EXPECT_EQ(link.ProtocolType(), TCommunicationParameter::kSerialPort);
     EXPECT_EQ(link.SerialPort().PortName(), line.PortA());
@@ -428,11 +428,11 @@ protected:
     // Fills the screen with one picture region as large as the screen (a clone master).
     void FillWithPicture(TLedFactory& screen)
     {
+        // Red all over, at the region's own size: every pixel of the page is lit.
         const QString picture = mInstallation.Folder().File(QStringLiteral("east.png"));
-        QImage image(32, 16, QImage::Format_ARGB32);
-        image.fill(Qt::black);
-        for (int i = 0; i < 16; ++i)
-            image.setPixel(i * 2, i, 0xFFFF0000u);
+        QImage image(screen.Settings().Width(), screen.Settings().Height(),
+                     QImage::Format_ARGB32);
+        image.fill(0xFFFF0000u);
         ASSERT_TRUE(image.save(picture));
         TProgramInfo* program = AddProgram(*mForm, screen, QStringLiteral("P1"));
         auto* region = static_cast<TPictureRegionInfo*>(
@@ -627,6 +627,19 @@ TEST_F(ColonyJourney, GroupTerminalsStatusAndBothGroupSendsThroughTheRelay)
     }
     const Run& regular = runs[QStringLiteral("optRegularSend")];
     const Run& clone = runs[QStringLiteral("optCloneSend")];
+    // What the terminals show, worked out by hand: the picture lights all of its page, every
+    // row whole; the other screen's text is the "Hello" of every journey.
+    {
+        const int width = Screen(0).Settings().Width();
+        const int height = Screen(0).Settings().Height();
+        ASSERT_EQ(QSize(width, height), QSize(1024, 128));
+        const QByteArray page =
+            xvfbcheck::PageWords(regular.files[0].value(QStringLiteral("p0_r0.acf")), 0);
+        ASSERT_EQ(page.size(), 16384);
+        EXPECT_EQ(xvfbcheck::LitPixels(page), 131072);
+        EXPECT_EQ(xvfbcheck::PlaneRow(page, width, height - 1, false), QString(width, u'#'));
+        ExpectHelloPage(regular.files[1].value(QStringLiteral("p0_r0.acf")), 64, 16, 8, false);
+    }
     // Each screen went to its own terminal: two different contents.
     EXPECT_NE(regular.files[0], regular.files[1]);
     // The clone to the master's own terminal is the master as it is ...

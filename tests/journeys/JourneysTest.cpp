@@ -179,7 +179,8 @@ TEST_F(Journey, SendReachesTheCardAndAFailureStaysOnScreen)
                   u"ALL.ccf: CCF programs 1: s_p0.pcf s_p0_b.bcf"_s,
                   u"s_p0.pcf: PCF regions 1: p0_r0.acf"_s,
                   u"p0_r0.acf: ACF kind 1 at 0,0 size 64x16 pages 1 first page effect 51 "
-                  u"speed 1 stay 0"_s}));
+                  u"speed 1 stay 0 lit 102"_s}));
+    ExpectHelloPage(card.Card().ReceivedFile(u"p0_r0.acf"_s), 64, 16, 8, false);
     // A program without border: its border offset is the end of its 36 bytes.
     EXPECT_EQ(card.Card().ReceivedFile(u"s_p0.pcf"_s).size(), 36);
     EXPECT_TRUE(card.Card().Problems().isEmpty());

@@ -459,7 +459,7 @@ TEST_F(Journey, UsbExportWritesTheEightFilesToAFatStickAndRefusesNtfs)
                          u"ALL.rcf/ALL.ccf: CCF programs 1: s_p0.pcf s_p0_b.bcf"_s,
                          u"ALL.rcf/s_p0.pcf: PCF regions 1: p0_r0.acf"_s,
                          u"ALL.rcf/p0_r0.acf: ACF kind 1 at 0,0 size 128x128 pages 1 first page "
-                         u"effect 51 speed 1 stay 0"_s,
+                         u"effect 51 speed 1 stay 0 lit 102"_s,
                          u"ALL.scf: SCF 1024x128 colour byte 0x01 address 40.41.42.43 port 15162"_s,
                      }));
     // The extension: the set's .SEF file from its offset 10 on behind a header of its own
@@ -475,8 +475,14 @@ TEST_F(Journey, UsbExportWritesTheEightFilesToAFatStickAndRefusesNtfs)
         const QString other = QString::fromLatin1(name).chopped(1) + u'x';
         EXPECT_EQ(stick.Read(other), stick.Read(QString::fromLatin1(name)));
     }
-    // Both pixel-word orders of the content.
+    // Both pixel-word orders of the content: the text's pixels, as counted by hand, each way.
     EXPECT_NE(stick.Read(QStringLiteral("ALL.rcf")), stick.Read(QStringLiteral("ALL.rcx")));
+    for (const bool swapped : {false, true}) {
+        SCOPED_TRACE(swapped ? "ALL.rcf" : "ALL.rcx");
+        ExpectHelloPage(xvfbcheck::ContainerMember(
+                            stick.Read(swapped ? u"ALL.rcf"_s : u"ALL.rcx"_s), u"p0_r0.acf"_s),
+                        128, 128, 63, swapped);
+    }
     if (!stick.RealFat())
         GTEST_SKIP() << (stick.ToolsMissing() ? "" : "machine: ")
                      << "the export went to a plain folder, not a FAT image: no "

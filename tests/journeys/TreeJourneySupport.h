@@ -199,8 +199,12 @@ public:
             return;
         mMounted = Run(mkfs, {QStringLiteral("-C"), mImage, QStringLiteral("4096")}) &&
                    Run(fusefat, {QStringLiteral("-o"), QStringLiteral("rw+"), mImage, mRoot});
-        if (!mMounted)
+        // With /dev/fuse there and every tool installed, a mount that fails is a fault of the
+        // tools, not the machine's: under CI it fails the test.
+        if (!mMounted) {
             mMissing = QStringLiteral("a FUSE mount of the image (fusefat failed)");
+            mToolsMissing = true;
+        }
     }
     ~FatStick() { Unplug(); }
 
@@ -217,7 +221,8 @@ public:
     bool RealFat() const { return mMounted || mUnmounted; }
     // What a real FAT stick lacked here (empty when the stick is a FAT image).
     QString Missing() const { return mMissing; }
-    // Whether what it lacked is a tool scripts/setup installs, not the machine's FUSE access.
+    // Whether what it lacked is a tool scripts/setup installs or one that failed, not the
+    // machine's /dev/fuse.
     bool ToolsMissing() const { return mToolsMissing; }
     // Unmounts the image (every write has reached it then).
     bool Unplug()

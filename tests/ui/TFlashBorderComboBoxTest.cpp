@@ -68,12 +68,12 @@ TEST(TFlashBorderComboBoxTest, TheClosedListShowsTheSelectedPattern)
         const auto shown = TFlashBorderComboBox::GetBorderBitmap(c.style, c.index);
         ASSERT_TRUE(shown);
         EXPECT_TRUE(Shows(shot, *shown));
-        // Another pattern of a different look is not what the box shows.
+        // The strip of the other family at the same place looks different, and is not what the
+        // box shows.
         const auto other = TFlashBorderComboBox::GetBorderBitmap(c.style == 1 ? 2 : 1, c.index);
         ASSERT_TRUE(other);
-        if (*other != *shown) {
-            EXPECT_FALSE(Shows(shot, *other));
-        }
+        ASSERT_NE(*other, *shown);
+        EXPECT_FALSE(Shows(shot, *other));
     }
 }
 

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <bit>
+
 namespace xvfbcheck {
 
 // A 16-byte name field: single-byte characters up to the first zero.
@@ -26,6 +28,62 @@ inline QByteArray KindOfName(const QString& name)
 }
 
 inline QStringList CardFileFacts(const QString& name, const QByteArray& file);
+
+// The bytes of page `page` (from 0) of a text or picture region's content file: from the page's
+// words up to the extent that follows them (the next page's words, or the border, come after).
+// Empty when the file has no such page.
+inline QByteArray PageWords(const QByteArray& file, int page)
+{
+    using CardFileStructure::U16;
+    using CardFileStructure::U32;
+    if (file.size() < 44 || U16(file, 10) != 1 || page < 0 || page >= U16(file, 32) ||
+        44 + 12 * page + 12 > file.size())
+        return {};
+    const qint64 from = U32(file, 44 + 12 * page);
+    const qint64 next = page + 1 < U16(file, 32) ? U32(file, 44 + 12 * (page + 1)) : U32(file, 24);
+    if (from < 0 || next - 8 < from || next > file.size())
+        return {};
+    return file.mid(from, next - 8 - from);
+}
+
+// The member of that name of a container file (empty when it has none).
+inline QByteArray ContainerMember(const QByteArray& file, const QString& name)
+{
+    using CardFileStructure::U16;
+    using CardFileStructure::U32;
+    for (int i = 0; file.size() >= 12 && i < U16(file, 10) && 12 + 20 * i + 20 <= file.size();
+         ++i) {
+        const qint64 at = U32(file, 12 + 20 * i);
+        if (Name16(file, 12 + 20 * i + 4) == name && at + 10 <= file.size())
+            return file.mid(at, U32(file, int(at) + 4));
+    }
+    return {};
+}
+
+// The lit pixels of a page: its set bits, in whatever plane and word order.
+inline int LitPixels(const QByteArray& words)
+{
+    int lit = 0;
+    for (const char byte : words)
+        lit += std::popcount(quint8(byte));
+    return lit;
+}
+
+// Row y of a one-plane page of `width` pixels (a multiple of 16) as the card shows it, "#" lit,
+// "." dark: sixteen pixels a word, the first in the top bit of the word's first byte; with
+// `swapped` the file holds each word's two bytes the other way round.
+inline QString PlaneRow(const QByteArray& words, int width, int y, bool swapped)
+{
+    const int rowBytes = width / 8;
+    QString row;
+    if ((y + 1) * rowBytes > words.size())
+        return row;
+    for (int x = 0; x < width; ++x) {
+        const int byte = y * rowBytes + (swapped ? (x / 8) ^ 1 : x / 8);
+        row += (quint8(words[byte]) & (0x80 >> (x % 8))) ? u'#' : u'.';
+    }
+    return row;
+}
 
 // One line of the file's key fields (empty when the kind has none worth a line).
 inline QString CardFileFact(const QString& name, const QByteArray& file)
@@ -101,15 +159,17 @@ inline QString CardFileFact(const QString& name, const QByteArray& file)
                            .arg(qint16(U16(file, 14)))
                            .arg(U16(file, 16))
                            .arg(U16(file, 18));
-        // A text or picture region: its page count and how its first page is shown.
+        // A text or picture region: its page count, how its first page is shown and how many
+        // of its pixels are lit.
         if (U16(file, 10) == 1 && file.size() >= 44 + 12) {
             const int page = int(U32(file, 20));
             if (page + 12 <= file.size())
-                line += QStringLiteral(" pages %1 first page effect %2 speed %3 stay %4")
+                line += QStringLiteral(" pages %1 first page effect %2 speed %3 stay %4 lit %5")
                             .arg(U16(file, 32))
                             .arg(quint8(file[page + 4]))
                             .arg(quint8(file[page + 6]))
-                            .arg(quint8(file[page + 7]));
+                            .arg(quint8(file[page + 7]))
+                            .arg(LitPixels(PageWords(file, 0)));
         }
         return line;
     }

@@ -21,12 +21,39 @@
 
 namespace {
 
-// Whether the rich text turns bold on: the control word \b itself (or \b1), not a longer word
-// that starts with it (\blue of the colour table) and not \b0.
-bool TurnsBoldOn(const QString& rtf)
+// Whether the rich text is bold where `text` stands: read up to the text, the group it is in
+// has the control word \b (or \b1) in force, not \b0 or \plain after it, nor a \b that
+// belonged to a group closed before the text. \blue of the colour table is no \b.
+bool BoldOver(const QString& rtf, const QString& text)
 {
-    static const QRegularExpression bold(QStringLiteral("\\\\b(?![a-z])(?!0(?![0-9]))"));
-    return bold.match(rtf).hasMatch();
+    const qsizetype at = rtf.lastIndexOf(text);
+    if (at < 0)
+        return false;
+    static const QRegularExpression word(QStringLiteral("\\\\([a-z]+)(-?[0-9]+)?"));
+    QList<bool> bold{false};
+    for (qsizetype i = 0; i < at; ++i) {
+        const QChar c = rtf[i];
+        if (c == u'{') {
+            bold.append(bold.last());
+        } else if (c == u'}') {
+            if (bold.size() > 1)
+                bold.removeLast();
+        } else if (c == u'\\') {
+            const QRegularExpressionMatch m = word.match(
+                rtf, i, QRegularExpression::NormalMatch,
+                QRegularExpression::AnchorAtOffsetMatchOption);
+            if (!m.hasMatch()) {
+                ++i; // an escaped character
+                continue;
+            }
+            if (m.captured(1) == u"b")
+                bold.last() = m.captured(2) != u"0";
+            else if (m.captured(1) == u"plain")
+                bold.last() = false;
+            i += m.capturedLength() - 1;
+        }
+    }
+    return bold.last();
 }
 
 const QString kRtf = QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 DejaVu Sans;}}\\f0\\fs24 Hello}");
@@ -80,9 +107,9 @@ TEST_F(TextFrameTest, EditsUpdateTheRegionAndItsPreview)
     frame.Editor()->mergeCurrentCharFormat(red);
     ASSERT_TRUE(probe.region->Rtf().contains(QStringLiteral("\\blue")))
         << probe.region->Rtf().toStdString();
-    EXPECT_FALSE(TurnsBoldOn(probe.region->Rtf())) << probe.region->Rtf().toStdString();
+    EXPECT_FALSE(BoldOver(probe.region->Rtf(), QStringLiteral("Hi"))) << probe.region->Rtf().toStdString();
     frame.findChild<QToolButton*>(QStringLiteral("ToolButtonBold"))->click();
-    EXPECT_TRUE(TurnsBoldOn(probe.region->Rtf())) << probe.region->Rtf().toStdString();
+    EXPECT_TRUE(BoldOver(probe.region->Rtf(), QStringLiteral("Hi"))) << probe.region->Rtf().toStdString();
 }
 
 TEST_F(TextFrameTest, EnterIsSwallowed)
@@ -121,7 +148,7 @@ TEST_F(TextFrameTest, PasteDropsTrailingBreaksAndKeepsFormattingOtherwise)
     QTextCursor probeCursor(frame.Editor()->document());
     probeCursor.setPosition(1);
     EXPECT_GE(probeCursor.charFormat().fontWeight(), QFont::DemiBold);
-    EXPECT_TRUE(TurnsBoldOn(probe.region->Rtf())) << probe.region->Rtf().toStdString();
+    EXPECT_TRUE(BoldOver(probe.region->Rtf(), QStringLiteral("xyz"))) << probe.region->Rtf().toStdString();
 }
 
 // The control reports a paste it refused; the frame tells the user, and the text stays.

@@ -16,6 +16,13 @@
 #include "tests/support/ShippedLanguage.h"
 #include "tests/ui/mainwindow/MainFormTestSupport.h"
 #include "ui/RegionKindTable.h"
+#include "ui/frames/TFrameOptionClock.h"
+#include "ui/frames/TFrameOptionFlashText.h"
+#include "ui/frames/TFrameOptionPicture.h"
+#include "ui/frames/TFrameOptionTempreture.h"
+#include "ui/frames/TFrameOptionText.h"
+#include "ui/frames/TFrameOptionTiming.h"
+#include "ui/frames/TFrameOptionWatch.h"
 #include "ui/mainwindow/TMainCommandTable.h"
 #include "ui/mainwindow/TProjectTree.h"
 
@@ -113,6 +120,35 @@ public:
     ScopedTestKind& operator=(const ScopedTestKind&) = delete;
 };
 
+// The option frame of each of the program's kinds, and the region it shows (null when none or
+// when the frame is another kind's).
+template <class Frame> const void* RegionOf(QWidget* frame)
+{
+    auto* typed = qobject_cast<Frame*>(frame);
+    if (!typed)
+        return nullptr;
+    if constexpr (requires { typed->RegionInfo(); })
+        return typed->RegionInfo();
+    else
+        return typed->Region();
+}
+
+struct FrameOfKind
+{
+    int typeCode;
+    const char* className;
+    const void* (*shown)(QWidget* frame);
+};
+const FrameOfKind kFrames[] = {
+    {rtText, "TFrameOptionText", &RegionOf<TFrameOptionText>},
+    {rtPicture, "TFrameOptionPicture", &RegionOf<TFrameOptionPicture>},
+    {rtClock, "TFrameOptionClock", &RegionOf<TFrameOptionClock>},
+    {rtWatch, "TFrameOptionWatch", &RegionOf<TFrameOptionWatch>},
+    {rtFlashText, "TFrameOptionFlashText", &RegionOf<TFrameOptionFlashText>},
+    {rtTiming, "TFrameOptionTiming", &RegionOf<TFrameOptionTiming>},
+    {rtTempreture, "TFrameOptionTempreture", &RegionOf<TFrameOptionTempreture>},
+};
+
 } // namespace
 
 TEST(RegionKindsTest, EveryKindHasEveryPiece)
@@ -151,13 +187,21 @@ TEST(RegionKindsTest, EveryKindHasEveryPiece)
                 << shown->ToolButton.Name;
         }
 
-        // The frame is named, shows a region of its kind and lets go of it again.
+        // The frame is the kind's own, named, shows the region given and lets go of it again.
         const std::unique_ptr<QWidget> frame(shown->MakeFrame());
         ASSERT_NE(frame, nullptr);
         EXPECT_NE(QByteArray(shown->FrameName), QByteArray());
+        const FrameOfKind* expected = nullptr;
+        for (const FrameOfKind& row : kFrames)
+            if (row.typeCode == kind.TypeCode)
+                expected = &row;
+        ASSERT_NE(expected, nullptr) << "no frame expected for this kind";
+        EXPECT_STREQ(frame->metaObject()->className(), expected->className);
         shown->SetColors(frame.get(), 3, 0);
         shown->ShowRegion(frame.get(), region.get());
+        EXPECT_EQ(expected->shown(frame.get()), region.get());
         shown->ShowRegion(frame.get(), nullptr);
+        EXPECT_EQ(expected->shown(frame.get()), nullptr);
     }
 }
 

@@ -5,7 +5,6 @@
 #include "ui/dialogs/send/ScreenSendJob.h"
 
 #include "content/cardfiles/SCFBinaryFile.h"
-#include "content/cardfiles/SEFBinaryFile.h"
 #include "core/helpers/ModelThread.h"
 #include "model/project/RegionFactory.h"
 #include "model/regions/TPictureRegionInfo.h"
@@ -15,7 +14,12 @@
 #include "tests/ui/dialogs/send/SendTestSupport.h"
 #include "ui/mainwindow/TSendActions.h"
 
+#include <QFile>
+#include <QHash>
+
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -134,8 +138,11 @@ TEST_F(ScreenSendJobTest, ASilentCardFailsTheQueryAndNothingElseReachesIt)
     QStringList statuses;
     const ScreenSendJob::Outcome outcome = Send(&statuses);
     EXPECT_FALSE(outcome.Success);
+    // The failure names the step, as every later one does; then what to look at.
     EXPECT_EQ(statuses, QStringList({QStringLiteral("正在连接控制卡，请稍候..."),
+                                     QStringLiteral("发送失败，错误原因：查询控制卡时控制卡没有回复。"),
                                      QStringLiteral("操作失败，请检查串口或网络是否正常。")}));
+    EXPECT_EQ(outcome.FailureText, statuses[1]);
     EXPECT_EQ(outcome.StatusText, statuses.last());
     EXPECT_FALSE(outcome.CardInfo);
     EXPECT_FALSE(outcome.ContentStarted);
@@ -203,11 +210,18 @@ TEST_F(ScreenSendJobTest, AScanToolSetNeedsACardOfVersionThree)
             EXPECT_EQ(card.Card().RequestCount(54), card.Card().RequestCount());
             continue;
         }
-        // The scan extension follows the configuration, as file type 10.
+        // The scan extension follows the configuration, as file type 10: the set's .SEF file
+        // (560 bytes) from its offset 10 on, behind a header of its own: "SEF", 1, the length
+        // 560 little-endian, two zero bytes.
         EXPECT_TRUE(statuses.contains(QStringLiteral("正在发送屏参扩展文件...")));
-        SEFBinaryFile extension(&mScreen->Settings(), mInstallation.Config().GetScanSetSefFileName(
-                                                          Installation::kExternalSetIndex));
-        EXPECT_EQ(card.Card().ReceivedFile(QStringLiteral("ALL.SEF")), extension.MakeBytes());
+        QFile set(mInstallation.Config().GetScanSetSefFileName(Installation::kExternalSetIndex));
+        ASSERT_TRUE(set.open(QIODevice::ReadOnly));
+        const QByteArray setFile = set.readAll();
+        ASSERT_EQ(setFile.size(), 560);
+        EXPECT_EQ(card.Card().ReceivedFile(QStringLiteral("ALL.SEF")).toHex().toStdString(),
+                  (QByteArray("SEF\x01\x30\x02\x00\x00\x00\x00", 10) + setFile.mid(10))
+                      .toHex()
+                      .toStdString());
         EXPECT_TRUE(card.Card().RequestSequence().contains(QStringLiteral("10:ALL.SEF@0")));
     }
 }
@@ -318,6 +332,124 @@ TEST_F(ScreenSendJobTest, ADownloadThatFailsAfterTheScreenWentOffSaysWhereAndTha
         const QString name = mScreen->Programs().GetItem(0)->Regions().GetItem(0)->FileName();
         ScreenSendJob::ApplyOutcome(*mScreen, outcome);
         EXPECT_FALSE(mScreen->Settings().DisplayInfo().OpenScreen());
+        EXPECT_EQ(mScreen->Programs().GetItem(0)->Regions().GetItem(0)->FileName(), name);
+    }
+}
+
+// The card refuses each request of the send in turn: the send ends there, names the step, sends
+// nothing after it, and leaves the card's screen as the step found it: untouched before the
+// download, on when the card kept it on, off from the screen-off onwards.
+TEST_F(ScreenSendJobTest, EachRequestTheCardRefusesEndsTheSendThereAndNamesIt)
+{
+    using simcard::SimulatedCard;
+    const auto status3 = [](int code) {
+        return [code](SimulatedCard& card, int) { card.SetStatus(code, 3); };
+    };
+    const auto status3At = [](int code, int occurrence) {
+        return [code, occurrence](SimulatedCard& card, int) {
+            card.SetReplyBodyAt(code, occurrence, "3");
+        };
+    };
+    // The first packet of a content file is the n-th file packet of the download (n counted
+    // from a good send, below).
+    const auto refuseFile = [](SimulatedCard& card, int firstPacket) {
+        card.SetReplyBodyAt(4, firstPacket, "3");
+    };
+    struct Case
+    {
+        const char* step;
+        std::function<void(SimulatedCard&, int)> refuse;
+        const char* file;    // the content file whose first packet is refused, or none
+        const char* request; // the card's record of the refused request: the last it got
+        const char* reason;
+        bool externalSet;  // the scan tool's set, so the send has an ALL.SEF
+        bool screenLeftOff;
+    };
+    const Case cases[] = {
+        {"the query",
+         [](SimulatedCard& card, int) {
+             simcard::Fault garbled;
+             garbled.kind = simcard::FaultKind::BadChecksum;
+             for (int i = 0; i < 8; ++i)
+                 card.QueueFaultFor(54, garbled);
+         },
+         nullptr, "54 P,V,D,d,w,b,T,I,i,S,W,H,c,g,", "查询控制卡时控制卡的回复已损坏，无法识别", false, false},
+        {"ALL.SCF", status3(0), nullptr, "0:ALL.SCF@0",
+         "发送文件 ALL.SCF 的第 1 个包（共 1 个）时控制卡回复了状态 3", false, false},
+        {"ALL.SEF", status3(10), nullptr, "10:ALL.SEF@0",
+         "发送文件 ALL.SEF 的第 1 个包（共 2 个）时控制卡回复了状态 3", true, false},
+        {"the screen-off", status3At(50, 1), nullptr, "50 S0", "关闭屏幕时控制卡回复了状态 3",
+         false, false},
+        {"the clear", status3(20), nullptr, "20 CLEAR_CONTENT", "清除内容时控制卡回复了状态 3",
+         false, true},
+        {"the catalogue", refuseFile, "ALL.ccf", "4:ALL.ccf@0",
+         "发送文件 ALL.ccf 的第 1 个包（共 1 个）时控制卡回复了状态 3", false, true},
+        {"the program", refuseFile, "s_p0.pcf", "4:s_p0.pcf@0",
+         "发送文件 s_p0.pcf 的第 1 个包（共 1 个）时控制卡回复了状态 3", false, true},
+        {"the picture", refuseFile, "p0_r0.acf", "4:p0_r0.acf@0",
+         "发送文件 p0_r0.acf 的第 1 个包（共 1 个）时控制卡回复了状态 3", false, true},
+        {"the clock", refuseFile, "p0_r1.acf", "4:p0_r1.acf@0",
+         "发送文件 p0_r1.acf 的第 1 个包（共 3 个）时控制卡回复了状态 3", false, true},
+        {"the save", status3(21), nullptr, "21 SAVE_CONTENT", "保存内容时控制卡回复了状态 3",
+         false, true},
+        {"the screen-on", status3At(50, 2), nullptr, "50 S1", "打开屏幕时控制卡回复了状态 3",
+         false, true},
+    };
+
+    // Where each content file begins among the download's file packets, from the card's record
+    // of a good send; the table's names are the files a send of this screen makes.
+    QHash<QString, int> firstPacket;
+    QStringList files;
+    {
+        CardOnLink card(Link::Udp, mScreen->Settings());
+        ASSERT_TRUE(card.Ready());
+        ASSERT_TRUE(Send().Success);
+        int packets = 0;
+        for (const QString& request : card.Card().RequestSequence()) {
+            if (!request.startsWith(QStringLiteral("4:")))
+                continue;
+            ++packets;
+            if (request.endsWith(QStringLiteral("@0"))) {
+                files << request.mid(2).chopped(2);
+                firstPacket.insert(files.last(), packets);
+            }
+        }
+    }
+    QStringList tableFiles;
+    for (const Case& c : cases) {
+        if (c.file)
+            tableFiles << QString::fromUtf8(c.file);
+    }
+    ASSERT_EQ(files, tableFiles);
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        mScreen->Settings().SetScanSetIndex(c.externalSet ? Installation::kExternalSetIndex : 0);
+        mScreen->Settings().DisplayInfo().SetOpenScreen(true);
+        CardOnLink card(Link::Udp, mScreen->Settings());
+        ASSERT_TRUE(card.Ready());
+        c.refuse(card.Card(), c.file ? firstPacket.value(QString::fromUtf8(c.file)) : 0);
+        QStringList statuses;
+        const ScreenSendJob::Outcome outcome = Send(&statuses);
+
+        EXPECT_FALSE(outcome.Success);
+        EXPECT_EQ(outcome.FailureText.toStdString(),
+                  std::string("发送失败，错误原因：") + c.reason + "。");
+        const QStringList sequence = card.Card().RequestSequence();
+        ASSERT_FALSE(sequence.isEmpty());
+        EXPECT_EQ(sequence.last().toStdString(), c.request);
+        EXPECT_EQ(outcome.ScreenLeftOff, c.screenLeftOff);
+        if (c.screenLeftOff)
+            EXPECT_EQ(outcome.StatusText,
+                      QStringLiteral("控制卡的屏幕已关闭，其内容不完整，请检查连接后重新发送。"));
+        else if (!outcome.CardInfo)
+            EXPECT_EQ(outcome.StatusText, QStringLiteral("操作失败，请检查串口或网络是否正常。"));
+        else
+            EXPECT_EQ(outcome.StatusText, outcome.FailureText);
+
+        const QString name = mScreen->Programs().GetItem(0)->Regions().GetItem(0)->FileName();
+        ScreenSendJob::ApplyOutcome(*mScreen, outcome);
+        EXPECT_EQ(mScreen->Settings().DisplayInfo().OpenScreen(), !c.screenLeftOff);
         EXPECT_EQ(mScreen->Programs().GetItem(0)->Regions().GetItem(0)->FileName(), name);
     }
 }

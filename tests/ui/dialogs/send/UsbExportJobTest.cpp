@@ -369,8 +369,10 @@ TEST_F(UsbExportJobTest, OnARealFatImageTheFilesReadBackAsBuilt)
         return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
     };
     ASSERT_TRUE(run(mkfs, {QStringLiteral("-C"), image, QStringLiteral("2048")}));
+    // /dev/fuse is there and fusefat installed: a mount that fails is the tool's fault, a skip
+    // that fails under CI.
     if (!run(fusefat, {QStringLiteral("-o"), QStringLiteral("rw+"), image, mount}))
-        GTEST_SKIP() << "machine: fusefat could not mount the image (no FUSE access here)";
+        GTEST_SKIP() << "fusefat is installed but could not mount the image";
     // Unmounted however the test ends.
     struct Unmount
     {
