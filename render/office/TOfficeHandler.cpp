@@ -2,7 +2,7 @@
 #include "render/office/TOfficeHandler.h"
 
 #include "core/Exception.h"
-#include "core/config/TSystemConfigHandler.h"
+#include "core/config/InstallFolders.h"
 #include "core/language/TLanguageHandler.h"
 #include "core/log/TLogHandler.h"
 #include "platform/office/OfficeConverter.h"
@@ -257,7 +257,7 @@ bool TOfficeHandler::SaveExcelAsText(const QString& sourceFile, const QString& t
         result.outputFile.clear();
         return false;
     };
-    if (!LiesDirectlyIn(targetFile, TSystemConfigHandler::GetTempPath())) {
+    if (!LiesDirectlyIn(targetFile, InstallFolders::TempPath())) {
         TLogHandler::Log(QStringLiteral("Workbook text not written: ") + targetFile +
                          QStringLiteral(" is not a file of the program's temporary folder"));
         return fail(QStringLiteral("the text file is not in the program's temporary folder"));

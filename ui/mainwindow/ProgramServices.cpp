@@ -1,6 +1,7 @@
 #include "ui/mainwindow/ProgramServices.h"
 
 #include "core/cardmodels/TCardModelInfoHandler.h"
+#include "core/config/InstallFolders.h"
 #include "core/config/TSystemConfigHandler.h"
 #include "core/language/TLanguageHandler.h"
 
@@ -12,7 +13,7 @@ ProgramServices::ProgramServices(int systemLanguageId, const QString& cardModelF
     mConfig = std::make_unique<TSystemConfigHandler>();
     mCardModels = std::make_unique<TCardModelInfoHandler>(
         cardModelFile.isEmpty()
-            ? TSystemConfigHandler::GetConfigPath() + QStringLiteral("CardModels.dll")
+            ? InstallFolders::ConfigPath() + QStringLiteral("CardModels.dll")
             : cardModelFile);
 }
 

@@ -1,5 +1,6 @@
 #include "ui/mainwindow/TDlgAbout.h"
 
+#include "core/config/InstallFolders.h"
 #include "core/config/TSystemConfigHandler.h"
 #include "core/language/TLanguageHandler.h"
 
@@ -52,7 +53,7 @@ TDlgAbout::TDlgAbout(QWidget* parent) : QDialog(parent)
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
     QPixmap picture = BuiltInPicture();
-    const QString fileName = TSystemConfigHandler::GetConfigPath() + QStringLiteral("qdhm3.cvz");
+    const QString fileName = InstallFolders::ConfigPath() + QStringLiteral("qdhm3.cvz");
     if (QFile::exists(fileName)) {
         QPixmap installed;
         if (installed.load(fileName, "PNG") && !installed.isNull())

@@ -1,5 +1,6 @@
 #include "ui/mainwindow/TFormSpalsh.h"
 
+#include "core/config/InstallFolders.h"
 #include "core/config/TSystemConfigHandler.h"
 #include "core/language/TLanguageHandler.h"
 
@@ -17,7 +18,7 @@ TFormSpalsh::TFormSpalsh(QWidget* parent)
     setObjectName(QStringLiteral("FormSpalsh"));
     mPicture = BuiltInPicture();
     // A picture the installation brings replaces the built-in one; any failure keeps it.
-    const QString fileName = TSystemConfigHandler::GetConfigPath() + QStringLiteral("qdhm.cvz");
+    const QString fileName = InstallFolders::ConfigPath() + QStringLiteral("qdhm.cvz");
     if (QFile::exists(fileName)) {
         QImage installed;
         if (installed.load(fileName, "PNG") && !installed.isNull()) {

@@ -3,7 +3,7 @@
 // parameters and the start of the scan-configuration tool (its rules in TScanTool).
 #include "ui/mainwindow/TMainForm.h"
 
-#include "core/config/TSystemConfigHandler.h"
+#include "core/config/InstallFolders.h"
 #include "core/language/TLanguageHandler.h"
 #include "model/project/TProjectHandler.h"
 #include "ui/dialogs/screen/TdlgMonitorSetting.h"
@@ -23,7 +23,7 @@ const QString kSection = QStringLiteral("TMainForm");
 
 QString ConfigsFileName()
 {
-    return TSystemConfigHandler::GetConfigPath() + QStringLiteral("configs.xml");
+    return InstallFolders::ConfigPath() + QStringLiteral("configs.xml");
 }
 } // namespace
 

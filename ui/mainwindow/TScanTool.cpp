@@ -1,6 +1,6 @@
 #include "ui/mainwindow/TScanTool.h"
 
-#include "core/config/TSystemConfigHandler.h"
+#include "core/config/InstallFolders.h"
 #include "core/config/TXmlHandler.h"
 #include "core/helpers/DesktopService.h"
 
@@ -29,7 +29,7 @@ QString TScanTool::ProgramPath() const
 {
     if (!mProgram.contains(u'/') || QDir::isAbsolutePath(mProgram))
         return mProgram;
-    return QDir::cleanPath(TSystemConfigHandler::GetAppPath() + mProgram);
+    return QDir::cleanPath(InstallFolders::AppPath() + mProgram);
 }
 
 bool TScanTool::Start(quint64 windowId) const

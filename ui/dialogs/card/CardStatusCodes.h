@@ -1,5 +1,5 @@
 // The status codes the card dialogs post to the main window's status bar
-// (TSystemConfigHandler::PostStatus); the main window shows a text for each.
+// (StatusPoster::Post); the main window shows a text for each.
 #pragma once
 
 namespace CardStatus {

@@ -1,7 +1,7 @@
 // The common rules of the card command dialogs.
 #include "ui/dialogs/card/TCardCommandLogic.h"
 
-#include "core/config/TSystemConfigHandler.h"
+#include "core/helpers/StatusPoster.h"
 #include "core/language/TLanguageHandler.h"
 #include "core/settings/TMonitorInfo.h"
 #include "ui/dialogs/card/CardStatusCodes.h"
@@ -16,7 +16,7 @@ void TCardCommandLogic::Send(quint8 command, TMonitorInfo* monitor)
 {
     if (IsBusy())
         return;
-    TSystemConfigHandler::PostStatus(CardStatus::kConnecting);
+    StatusPoster::Post(CardStatus::kConnecting);
     mOutcome.Start();
     mScreenName = monitor ? monitor->Name() : QString();
     mRunner.Start(command, monitor);
@@ -28,7 +28,7 @@ void TCardCommandLogic::OnFinished(quint8 command, int,
 {
     mLastCommand = command;
     mLastResult = result;
-    TSystemConfigHandler::PostStatus(result->IsSuccess() ? CardStatus::kCommandSucceeded
+    StatusPoster::Post(result->IsSuccess() ? CardStatus::kCommandSucceeded
                                                          : CardStatus::kCommandFailed);
     emit BusyChanged(false);
     mOutcome.WorkerEnded();

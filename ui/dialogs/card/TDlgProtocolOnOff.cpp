@@ -1,7 +1,7 @@
 // The screen on/off dialog.
 #include "ui/dialogs/card/TDlgProtocolOnOff.h"
 
-#include "core/config/TSystemConfigHandler.h"
+#include "core/helpers/StatusPoster.h"
 #include "ui/dialogs/card/CardStatusCodes.h"
 
 #include <QCheckBox>
@@ -130,7 +130,7 @@ bool TDlgProtocolOnOff::MayClose(int) const
 
 void TDlgProtocolOnOff::Closing(int)
 {
-    TSystemConfigHandler::PostStatus(CardStatus::kClear);
+    StatusPoster::Post(CardStatus::kClear);
 }
 
 void TDlgProtocolOnOff::SetBusy(bool busy)

@@ -2,7 +2,7 @@
 #include "ui/dialogs/card/TDlgProtocolOnOffLogic.h"
 
 #include "core/Exception.h"
-#include "core/config/TSystemConfigHandler.h"
+#include "core/helpers/StatusPoster.h"
 #include "core/log/TLogHandler.h"
 #include "core/settings/TMonitorInfo.h"
 #include "ui/dialogs/card/CardStatusCodes.h"
@@ -112,15 +112,15 @@ void TDlgProtocolOnOffLogic::HandleResult(quint8 command, const TProtocolResult&
     }
     switch (command) {
     case 0:
-        TSystemConfigHandler::PostStatus(CardStatus::kScreenOn);
+        StatusPoster::Post(CardStatus::kScreenOn);
         CopyTimerToScreen();
         break;
     case 1:
-        TSystemConfigHandler::PostStatus(CardStatus::kScreenOff);
+        StatusPoster::Post(CardStatus::kScreenOff);
         CopyTimerToScreen();
         break;
     case 4:
-        TSystemConfigHandler::PostStatus(CardStatus::kTimerSet);
+        StatusPoster::Post(CardStatus::kTimerSet);
         mWorking->SetOcStatus(SettingStatus::kApplied);
         mMonitor->SetOcStatus(SettingStatus::kApplied);
         CopyTimerToScreen();

@@ -1,7 +1,7 @@
 // The card query dialog.
 #include "ui/dialogs/card/TDlgProtocolQueryModel.h"
 
-#include "core/config/TSystemConfigHandler.h"
+#include "core/helpers/StatusPoster.h"
 #include "ui/dialogs/card/CardStatusCodes.h"
 
 #include <QGridLayout>
@@ -73,7 +73,7 @@ bool TDlgProtocolQueryModel::MayClose(int) const
 
 void TDlgProtocolQueryModel::Closing(int)
 {
-    TSystemConfigHandler::PostStatus(CardStatus::kClear);
+    StatusPoster::Post(CardStatus::kClear);
 }
 
 void TDlgProtocolQueryModel::ShowValues()

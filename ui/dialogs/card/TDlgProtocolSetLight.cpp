@@ -1,7 +1,7 @@
 // The brightness dialog.
 #include "ui/dialogs/card/TDlgProtocolSetLight.h"
 
-#include "core/config/TSystemConfigHandler.h"
+#include "core/helpers/StatusPoster.h"
 #include "ui/dialogs/card/CardStatusCodes.h"
 
 #include <QHBoxLayout>
@@ -89,7 +89,7 @@ bool TDlgProtocolSetLight::MayClose(int) const
 
 void TDlgProtocolSetLight::Closing(int)
 {
-    TSystemConfigHandler::PostStatus(CardStatus::kClear);
+    StatusPoster::Post(CardStatus::kClear);
 }
 
 void TDlgProtocolSetLight::SetBusy(bool busy)

@@ -3,7 +3,7 @@
 
 #include "comm/frames/TProtocolResult.h"
 #include "core/colony/ColonyClientInfo.h"
-#include "core/config/TSystemConfigHandler.h"
+#include "core/helpers/StatusPoster.h"
 #include "ui/dialogs/colony/ColonyCommand.h"
 #include "ui/services/MessageBoxService.h"
 
@@ -118,7 +118,7 @@ void TDlgColonyVerify::StartLogin()
     mClient.Port = edtPort->value();
     mClient.Password = password;
     SetControlsEnabled(false);
-    TSystemConfigHandler::PostStatus(kStatusColonyConnecting);
+    StatusPoster::Post(kStatusColonyConnecting);
     ColonyCommand::Start(
         TColonyClientParams{mClient}, kColonyLogin, nullptr, this,
         [this](std::unique_ptr<TProtocolResult> result) { HandleResult(*result); });
@@ -129,7 +129,7 @@ void TDlgColonyVerify::HandleResult(const TProtocolResult& result)
     SetControlsEnabled(true);
     mLastOutcome = ColonyServerRules::ReadLoginResult(result);
     if (mLastOutcome != ColonyServerRules::LoginOutcome::ConnectFail)
-        TSystemConfigHandler::PostStatus(kStatusColonyConnected);
+        StatusPoster::Post(kStatusColonyConnected);
     if (mLastOutcome == ColonyServerRules::LoginOutcome::Accepted) {
         accept();
         return;

@@ -1,7 +1,7 @@
 // The link settings wizard.
 #include "ui/dialogs/link/TDlgNetworkSetting.h"
 
-#include "core/config/TSystemConfigHandler.h"
+#include "core/helpers/StatusPoster.h"
 #include "core/settings/TMonitorInfo.h"
 #include "ui/controls/TEasySpinEdit.h"
 #include "ui/dialogs/card/CardStatusCodes.h"
@@ -414,7 +414,7 @@ bool TDlgNetworkSetting::MayClose(int) const
 
 void TDlgNetworkSetting::Closing(int)
 {
-    TSystemConfigHandler::PostStatus(CardStatus::kClear);
+    StatusPoster::Post(CardStatus::kClear);
 }
 
 void TDlgNetworkSetting::Retranslate()

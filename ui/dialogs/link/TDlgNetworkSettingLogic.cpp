@@ -3,7 +3,7 @@
 
 #include "comm/frames/ProtocolHelper.h"
 #include "core/Exception.h"
-#include "core/config/TSystemConfigHandler.h"
+#include "core/helpers/StatusPoster.h"
 #include "core/language/TLanguageHandler.h"
 #include "core/language/TextSection.h"
 #include "core/log/TLogHandler.h"
@@ -214,7 +214,7 @@ bool TDlgNetworkSettingLogic::Test(const QString& netIp, const TGprsFields& gprs
         info = &link.SerialPort();
         break;
     }
-    TSystemConfigHandler::PostStatus(CardStatus::kConnecting);
+    StatusPoster::Post(CardStatus::kConnecting);
     // The thread copies the link settings and the screen now.
     mRunner.Start(2, mWorking.get(), TLinkQueryParams{LinkType(), info});
     emit TestingChanged(true);
@@ -252,7 +252,7 @@ void TDlgNetworkSettingLogic::OnFinished(quint8, int, const TCardCommandRunner::
         mResultCard = mWorking->ControlCardInfo().Model();
         mResultCaption = kTexts.Text(QStringLiteral("Messages.LabelTestResult.Success.Caption"),
                                      QStringLiteral("通讯测试成功！"));
-        TSystemConfigHandler::PostStatus(CardStatus::kLinkTestSucceeded);
+        StatusPoster::Post(CardStatus::kLinkTestSucceeded);
     } else {
         mResultCard = kTexts.Text(QStringLiteral("Messages.UnknownCard"), QStringLiteral("未知"));
         mResultCaption = kTexts.Text(QStringLiteral("Messages.LabelTestResult.Fail.Caption"),
@@ -262,7 +262,7 @@ void TDlgNetworkSettingLogic::OnFinished(quint8, int, const TCardCommandRunner::
             !failText.isEmpty())
             mResultCaption += u' ';
         mResultCaption += failText;
-        TSystemConfigHandler::PostStatus(CardStatus::kCommandFailed);
+        StatusPoster::Post(CardStatus::kCommandFailed);
     }
     emit TestingChanged(false);
     emit TestEnded(success);

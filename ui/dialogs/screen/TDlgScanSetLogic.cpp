@@ -1,6 +1,7 @@
 // The rules of the scan-set dialog.
 #include "ui/dialogs/screen/TDlgScanSetLogic.h"
 
+#include "core/config/InstallFolders.h"
 #include "core/config/TSystemConfigHandler.h"
 
 namespace {
@@ -105,7 +106,7 @@ bool TDlgScanSetLogic::Save(const TForm& form, QString& error)
     const int action =
         mEditIndex < 0 ? TSystemConfigHandler::ssaAppend : TSystemConfigHandler::ssaReplace;
     if (!mHandler.SaveScanSetInfo(set, mEditIndex, action)) {
-        error = TSystemConfigHandler::GetConfigPath() + QStringLiteral("configs.xml");
+        error = InstallFolders::ConfigPath() + QStringLiteral("configs.xml");
         return false;
     }
     return true;

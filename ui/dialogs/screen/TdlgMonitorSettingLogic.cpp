@@ -5,7 +5,9 @@
 #include "content/cardfiles/SCFBinaryFile.h"
 #include "core/Exception.h"
 #include "core/cardmodels/TCardModelInfoHandler.h"
+#include "core/config/InstallFolders.h"
 #include "core/config/TSystemConfigHandler.h"
+#include "core/helpers/StatusPoster.h"
 #include "core/language/TLanguageHandler.h"
 #include "core/log/TLogHandler.h"
 #include "core/settings/LinkTypes.h"
@@ -287,7 +289,7 @@ bool TdlgMonitorSettingLogic::DeleteBoard(QString& error)
     const int index = mValues.BoardIndex;
     const TScanSetInfo set = mConfig->ScanSets().at(index);
     if (!mConfig->SaveScanSetInfo(set, index, TSystemConfigHandler::ssaDelete)) {
-        error = TSystemConfigHandler::GetConfigPath() + QStringLiteral("configs.xml");
+        error = InstallFolders::ConfigPath() + QStringLiteral("configs.xml");
         return false;
     }
     mBoardNames.clear();
@@ -307,7 +309,7 @@ QString TdlgMonitorSettingLogic::DescriptionFileName(const QString& model,
 {
     if (!IsSafeNamePart(model) || !IsSafeNamePart(languageCode))
         return QString();
-    return TSystemConfigHandler::GetConfigPath() + model + u'_' + languageCode +
+    return InstallFolders::ConfigPath() + model + u'_' + languageCode +
            QStringLiteral(".rtf");
 }
 
@@ -375,14 +377,14 @@ void TdlgMonitorSettingLogic::ReadBack()
     const quint8 type = link.ProtocolType();
     const TLinkTypeInfo* linkType = LinkTypes::Find(type);
     ProtocolParameterInfo* info = linkType ? &linkType->Settings(link) : &link.SerialPort();
-    TSystemConfigHandler::PostStatus(CardStatus::kConnecting);
+    StatusPoster::Post(CardStatus::kConnecting);
     mRunner.Start(2, mWorking.get(), TLinkQueryParams{type, info});
     emit ReadingChanged(true);
 }
 
 void TdlgMonitorSettingLogic::EndReadBack(int status)
 {
-    TSystemConfigHandler::PostStatus(status);
+    StatusPoster::Post(status);
     emit ReadingChanged(false);
     emit Changed();
 }
