@@ -4,7 +4,6 @@
 #include "core/log/TLogHandler.h"
 #include "model/regions/TRtfRegion.h"
 #include "platform/gridctrl/GridDocument.h"
-#include "platform/gridctrl/GridEditorDialog.h"
 #include "platform/text/TextDecoder.h"
 
 #include <QFile>
@@ -34,7 +33,8 @@ void TGridCtrlLib::SetCallback(Callback callback)
 }
 
 bool TGridCtrlLib::ShowGridDialog(const QString& gridFile, const QString&,
-                                  const QString& sourceTextFile, bool showEditor, int colorMode)
+                                  const QString& sourceTextFile, bool showEditor, int colorMode,
+                                  const GridEditorTexts& texts)
 {
     GridDocument document;
     QString error;
@@ -52,7 +52,7 @@ bool TGridCtrlLib::ShowGridDialog(const QString& gridFile, const QString&,
                 QStringLiteral("Grid \"%1\" is outside the project folder: not edited").arg(gridFile));
             return false;
         }
-        GridEditorDialog dialog(document, colorMode);
+        GridEditorDialog dialog(document, colorMode, nullptr, texts);
         if (dialog.exec() != QDialog::Accepted)
             return false;
         document = dialog.Document();

@@ -3,6 +3,8 @@
 // text file, with the drawn grid handed to the registered callback; and the text splitter.
 #pragma once
 
+#include "platform/gridctrl/GridEditorDialog.h"
+
 #include <QImage>
 #include <QList>
 #include <QString>
@@ -32,9 +34,11 @@ public:
     // Opens the editor on the grid file (`showEditor`) or only redraws the stored grid; a
     // `sourceTextFile` that exists fills the table. On acceptance the grid is saved (editor)
     // and drawn to the callback; true then. False when the user cancels, or when a grid file
-    // to redraw cannot be read.
+    // to redraw cannot be read. The editor shows `texts`, which its opener takes from the
+    // language file.
     static bool ShowGridDialog(const QString& gridFile, const QString& languageFile,
-                               const QString& sourceTextFile, bool showEditor, int colorMode);
+                               const QString& sourceTextFile, bool showEditor, int colorMode,
+                               const GridEditorTexts& texts = {});
 
     // The table of a TAB-separated text file: the first line fixes the column count, longer
     // lines are cut, shorter ones filled with empty texts; empty when the file is missing or

@@ -13,17 +13,35 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
-QComboBox* ColourBox(const QList<QColor>& palette, QWidget* parent)
+// A list of the palette's colours showing `current`; a colour of the grid the screen's mode
+// does not offer (a grid made for another screen) is listed too, so the list never shows a
+// colour the grid does not have.
+QComboBox* ColourBox(const QList<QColor>& palette, const QColor& current, const char* name,
+                     QWidget* parent)
 {
     auto* box = new QComboBox(parent);
-    for (const QColor& colour : palette) {
+    box->setObjectName(QLatin1String(name));
+    QList<QColor> colours = palette;
+    if (current.isValid() && !colours.contains(current))
+        colours.append(current);
+    for (const QColor& colour : colours) {
         QPixmap swatch(16, 16);
         swatch.fill(colour);
         box->addItem(QIcon(swatch), colour.name(), colour);
     }
+    box->setCurrentIndex(std::max(0, int(colours.indexOf(current))));
     return box;
+}
+
+QLabel* NewLabel(const QString& text, const char* name, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
+    return label;
 }
 
 } // namespace
@@ -31,17 +49,19 @@ QComboBox* ColourBox(const QList<QColor>& palette, QWidget* parent)
 QList<QColor> GridEditorDialog::Palette(int colorMode)
 {
     if (colorMode == 1)
-        return {Qt::black, Qt::red};
+        return {Qt::black, Qt::red, Qt::green, Qt::yellow};
     if (colorMode == 2)
         return {Qt::black, Qt::red,  Qt::green,   Qt::yellow,
                 Qt::blue,  Qt::cyan, Qt::magenta, Qt::white};
-    return {Qt::black, Qt::red, Qt::green, Qt::yellow};
+    return {Qt::black, Qt::red};
 }
 
-GridEditorDialog::GridEditorDialog(const GridDocument& document, int colorMode, QWidget* parent)
+GridEditorDialog::GridEditorDialog(const GridDocument& document, int colorMode, QWidget* parent,
+                                   const GridEditorTexts& texts)
     : QDialog(parent), mDocument(document), mPalette(Palette(colorMode))
 {
-    setWindowTitle(tr("Grid"));
+    setObjectName(QStringLiteral("GridEditorDialog"));
+    setWindowTitle(texts.caption);
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
     mRows = new QSpinBox(this);
@@ -52,22 +72,23 @@ GridEditorDialog::GridEditorDialog(const GridDocument& document, int colorMode, 
     mRowHeight->setRange(1, 4096);
     mColumnWidth = new QSpinBox(this);
     mColumnWidth->setRange(1, 4096);
-    form->addRow(tr("Rows"), mRows);
-    form->addRow(tr("Columns"), mColumns);
-    form->addRow(tr("Row height"), mRowHeight);
-    form->addRow(tr("Width of the current column"), mColumnWidth);
+    form->addRow(NewLabel(texts.rows, "lblRows", this), mRows);
+    form->addRow(NewLabel(texts.columns, "lblColumns", this), mColumns);
+    form->addRow(NewLabel(texts.rowHeight, "lblRowHeight", this), mRowHeight);
+    form->addRow(NewLabel(texts.columnWidth, "lblColumnWidth", this), mColumnWidth);
     layout->addLayout(form);
 
     auto* colours = new QHBoxLayout;
-    auto* text = ColourBox(mPalette, this);
-    auto* cell = ColourBox(mPalette, this);
-    auto* line = ColourBox(mPalette, this);
-    auto* font = new QPushButton(tr("Font..."), this);
-    colours->addWidget(new QLabel(tr("Text"), this));
+    auto* text = mTextColor = ColourBox(mPalette, mDocument.textColor, "cmbTextColor", this);
+    auto* cell = mCellColor = ColourBox(mPalette, mDocument.cellColor, "cmbCellColor", this);
+    auto* line = mLineColor = ColourBox(mPalette, mDocument.lineColor, "cmbLineColor", this);
+    auto* font = new QPushButton(texts.font, this);
+    font->setObjectName(QStringLiteral("btnFont"));
+    colours->addWidget(NewLabel(texts.textColor, "lblTextColor", this));
     colours->addWidget(text);
-    colours->addWidget(new QLabel(tr("Cell"), this));
+    colours->addWidget(NewLabel(texts.cellColor, "lblCellColor", this));
     colours->addWidget(cell);
-    colours->addWidget(new QLabel(tr("Lines"), this));
+    colours->addWidget(NewLabel(texts.lineColor, "lblLineColor", this));
     colours->addWidget(line);
     colours->addWidget(font);
     layout->addLayout(colours);

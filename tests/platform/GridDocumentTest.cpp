@@ -5,7 +5,10 @@
 
 #include "tests/support/TempFolder.h"
 
+#include <QComboBox>
 #include <QFile>
+#include <QLabel>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
 
@@ -106,7 +109,6 @@ TEST(GridDocumentTest, EditorEditsTextsSizeAndColours)
     GridDocument grid;
     grid.SetTexts({{QStringLiteral("a")}});
     GridEditorDialog dialog(grid, 1);
-    EXPECT_EQ(GridEditorDialog::Palette(1).size(), 2);
     dialog.ColumnsEdit()->setValue(3);
     dialog.RowsEdit()->setValue(2);
     dialog.Table()->item(1, 2)->setText(QStringLiteral("x"));
@@ -119,4 +121,81 @@ TEST(GridDocumentTest, EditorEditsTextsSizeAndColours)
     EXPECT_EQ(edited.Cell(0, 0).text, QStringLiteral("a"));
     EXPECT_EQ(edited.Cell(1, 2).text, QStringLiteral("x"));
     EXPECT_EQ(edited.Cell(1, 2).cellColor, QColor(Qt::red));
+}
+
+// A screen's colour mode (0 single, 1 dual, 2 full colour) offers the colours its LEDs show,
+// and the lists start at the grid's own colours: a new grid's text and lines are lit on unlit
+// cells in every mode, and a colour the mode does not offer is still shown as the grid's.
+TEST(GridDocumentTest, EditorColourListsShowTheGridsColours)
+{
+    struct Case
+    {
+        const char* what;
+        int colorMode;
+        QList<QColor> palette;
+        QColor text;
+    };
+    const Case cases[] = {
+        {"single colour", 0, {Qt::black, Qt::red}, Qt::red},
+        {"dual colour", 1, {Qt::black, Qt::red, Qt::green, Qt::yellow}, Qt::red},
+        {"full colour",
+         2,
+         {Qt::black, Qt::red, Qt::green, Qt::yellow, Qt::blue, Qt::cyan, Qt::magenta, Qt::white},
+         Qt::red},
+        {"a grid's colour the mode does not show", 0, {Qt::black, Qt::red, Qt::blue}, Qt::blue},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GridDocument grid;
+        grid.textColor = c.text;
+        GridEditorDialog dialog(grid, c.colorMode);
+        QList<QColor> listed;
+        for (int i = 0; i < dialog.TextColorBox()->count(); ++i)
+            listed << dialog.TextColorBox()->itemData(i).value<QColor>();
+        EXPECT_EQ(listed, c.palette);
+        EXPECT_EQ(dialog.TextColorBox()->currentData().value<QColor>(), c.text);
+        EXPECT_EQ(dialog.CellColorBox()->currentData().value<QColor>(), QColor(Qt::black));
+        EXPECT_EQ(dialog.LineColorBox()->currentData().value<QColor>(), QColor(Qt::red));
+        EXPECT_NE(dialog.TextColorBox()->currentData(), dialog.CellColorBox()->currentData());
+    }
+}
+
+// The editor shows the texts its opener hands it (the language file's), on every label and
+// button of its own, and its caption.
+TEST(GridDocumentTest, EditorShowsTheTextsItIsGiven)
+{
+    GridEditorTexts texts;
+    texts.caption = QStringLiteral("Grid");
+    texts.rows = QStringLiteral("Rows");
+    texts.columns = QStringLiteral("Columns");
+    texts.rowHeight = QStringLiteral("Row height");
+    texts.columnWidth = QStringLiteral("Column width");
+    texts.textColor = QStringLiteral("Text");
+    texts.cellColor = QStringLiteral("Cell");
+    texts.lineColor = QStringLiteral("Lines");
+    texts.font = QStringLiteral("Font...");
+    GridEditorDialog dialog(GridDocument(), 2, nullptr, texts);
+    EXPECT_EQ(dialog.windowTitle(), texts.caption);
+    const struct
+    {
+        const char* name;
+        QString text;
+    } shown[] = {
+        {"lblRows", texts.rows},           {"lblColumns", texts.columns},
+        {"lblRowHeight", texts.rowHeight}, {"lblColumnWidth", texts.columnWidth},
+        {"lblTextColor", texts.textColor}, {"lblCellColor", texts.cellColor},
+        {"lblLineColor", texts.lineColor},
+    };
+    for (const auto& label : shown) {
+        SCOPED_TRACE(label.name);
+        const auto* widget = dialog.findChild<QLabel*>(QLatin1String(label.name));
+        ASSERT_NE(widget, nullptr);
+        EXPECT_EQ(widget->text(), label.text);
+    }
+    const auto* font = dialog.findChild<QPushButton*>(QStringLiteral("btnFont"));
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font->text(), texts.font);
+    // Without texts the editor speaks the program's built-in language.
+    GridEditorDialog plain(GridDocument(), 2);
+    EXPECT_EQ(plain.windowTitle(), QStringLiteral(u"表格"));
 }

@@ -17,6 +17,7 @@
 #include "ui/editors/TDlgRtfEditor.h"
 #include "ui/editors/TFormPicEdit.h"
 #include "ui/editors/ToolIcons.h"
+#include "ui/frames/GridEditorLanguage.h"
 #include "ui/frames/PictureEntryRules.h"
 #include "ui/services/FileDialogService.h"
 #include "ui/services/MessageBoxService.h"
@@ -429,7 +430,8 @@ void TFrameOptionPicture::RunGridEditor(const QString& gridFile, const QString& 
         mRunGridEditor(gridFile, textFile, true, mColorMode);
     } else {
         const QString languageFile = TLanguageHandler::Current().CurrentFile();
-        TGridCtrlLib::ShowGridDialog(gridFile, languageFile, textFile, true, mColorMode);
+        TGridCtrlLib::ShowGridDialog(gridFile, languageFile, textFile, true, mColorMode,
+                                     GridEditorLanguage::Texts());
     }
     TGridCtrlLib::SetCallback({});
 }
