@@ -6,6 +6,7 @@
 #include "core/database/Tdm.h"
 #include "core/language/TLanguageHandler.h"
 #include "core/log/TLogHandler.h"
+#include "platform/files/FileIdentity.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -18,6 +19,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -30,17 +32,106 @@ QString FolderOf(const QString& fileName)
     return QDir::toNativeSeparators(QFileInfo(fileName).absolutePath()) + QDir::separator();
 }
 
-QString SaveFailMessage(const QString& fileName)
+// Why a save or an open failed, in the user's words; it follows the failure's message.
+QString NotProjectReason()
+{
+    return TLanguageHandler::Current().GetMessage(QStringLiteral("Comm.ProjectFileNotProject"),
+                                                  QStringLiteral(u"该文件不是工程文件。"));
+}
+QString NotProjectOrDamagedReason()
+{
+    return TLanguageHandler::Current().GetMessage(
+        QStringLiteral("Comm.ProjectFileNotProjectOrDamaged"),
+        QStringLiteral(u"该文件不是工程文件，或已损坏。"));
+}
+QString DamagedReason()
+{
+    return TLanguageHandler::Current().GetMessage(QStringLiteral("Comm.ProjectFileDamaged"),
+                                                  QStringLiteral(u"工程文件已损坏。"));
+}
+QString UnreadableReason()
+{
+    return TLanguageHandler::Current().GetMessage(QStringLiteral("Comm.ProjectFileUnreadable"),
+                                                  QStringLiteral(u"无法读取该文件。"));
+}
+QString ReadOnlyFileReason()
+{
+    return TLanguageHandler::Current().GetMessage(QStringLiteral("Comm.ProjectFileReadOnly"),
+                                                  QStringLiteral(u"工程文件是只读的。"));
+}
+QString ReadOnlyFolderReason()
+{
+    return TLanguageHandler::Current().GetMessage(QStringLiteral("Comm.ProjectFolderReadOnly"),
+                                                  QStringLiteral(u"文件夹是只读的。"));
+}
+QString DiskFullReason()
+{
+    return TLanguageHandler::Current().GetMessage(QStringLiteral("Comm.DiskFull"),
+                                                  QStringLiteral(u"磁盘已满。"));
+}
+QString NoTempFileReason()
+{
+    return TLanguageHandler::Current().GetMessage(QStringLiteral("Comm.NoTempFile"),
+                                                  QStringLiteral(u"无法在文件夹中建立临时文件。"));
+}
+QString WriteFailReason()
+{
+    return TLanguageHandler::Current().GetMessage(QStringLiteral("Comm.ProjectFileWriteFail"),
+                                                  QStringLiteral(u"写入工程文件时出错。"));
+}
+QString NotReadCompletelyReason()
+{
+    return TLanguageHandler::Current().GetMessage(QStringLiteral("Comm.ProjectFileNotRead"),
+                                                  QStringLiteral(u"工程文件未能完整打开。"));
+}
+
+// The reason of a failed system call on the project's folder or its files; `otherwise` for
+// an error that names no cause the user can act on.
+QString ReasonOfErrno(int error, const QString& otherwise)
+{
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+        return DiskFullReason();
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return ReadOnlyFolderReason();
+    default:
+        return otherwise;
+    }
+}
+
+// The reason of a failed statement, from SQLite's own texts of its result codes.
+QString ReasonOfDatabaseError(const QString& detail)
+{
+    if (detail.contains(QLatin1String("disk is full")) ||
+        detail.contains(QLatin1String("no space left on device"), Qt::CaseInsensitive))
+        return DiskFullReason();
+    if (detail.contains(QLatin1String("readonly database")))
+        return ReadOnlyFolderReason();
+    return WriteFailReason();
+}
+
+// A step of a save on the file system that failed; its message is the reason.
+class EFileStep : public Exception
+{
+public:
+    using Exception::Exception;
+};
+
+QString SaveFailMessage(const QString& fileName, const QString& reason)
 {
     return TLanguageHandler::Current().GetMessage(QStringLiteral("Comm.SaveProjectFail"),
                                                   QStringLiteral(u"保存工程失败！")) +
-           QStringLiteral("\r\n>>") + FolderOf(fileName);
+           QStringLiteral("\r\n>>") + FolderOf(fileName) + QStringLiteral("\r\n") + reason;
 }
 
-QString OpenFailMessage()
+QString OpenFailMessage(const QString& reason)
 {
     return TLanguageHandler::Current().GetMessage(QStringLiteral("Comm.OpenProjectFail"),
-                                                  QStringLiteral(u"打开工程失败！"));
+                                                  QStringLiteral(u"打开工程失败！")) +
+           QStringLiteral("\r\n") + reason;
 }
 
 // Syncs a file or folder to the disk; raises on failure.
@@ -49,11 +140,14 @@ void SyncPath(const QString& path, bool folder)
     const QByteArray native = QFile::encodeName(path);
     const int fd = ::open(native.constData(), folder ? (O_RDONLY | O_DIRECTORY) : O_RDWR);
     if (fd < 0)
-        throw EDatabaseError(QStringLiteral("cannot open %1 to sync").arg(path));
+        throw EFileStep(ReasonOfErrno(errno, WriteFailReason()),
+                        QStringLiteral("cannot open %1 to sync").arg(path));
     const int rc = ::fsync(fd);
+    const int error = errno;
     ::close(fd);
     if (rc != 0)
-        throw EDatabaseError(QStringLiteral("cannot sync %1").arg(path));
+        throw EFileStep(ReasonOfErrno(error, WriteFailReason()),
+                        QStringLiteral("cannot sync %1").arg(path));
 }
 
 // A save's temporary file, created empty under a name no other file has, in the project's
@@ -65,6 +159,7 @@ public:
     explicit TempFile(const QString& fileName)
     {
         const QFileInfo info(fileName);
+        int error = EEXIST;
         for (int attempt = 0; attempt < 100; ++attempt) {
             const QString candidate =
                 info.absolutePath() + QStringLiteral("/.") + info.fileName() +
@@ -79,10 +174,14 @@ public:
                 mName = candidate;
                 return;
             }
-            if (errno != EEXIST)
+            error = errno;
+            if (error != EEXIST)
                 break;
         }
-        throw EDatabaseError(QStringLiteral("no temporary file in %1").arg(info.absolutePath()));
+        throw EFileStep(
+            ReasonOfErrno(error, NoTempFileReason()),
+            QStringLiteral("no temporary file in %1: %2")
+                .arg(info.absolutePath(), QString::fromLocal8Bit(std::strerror(error))));
     }
     ~TempFile() { Release(); }
     TempFile(const TempFile&) = delete;
@@ -168,14 +267,43 @@ bool TProjectHandler::SaveBlocked(const QString& fileName) const
            QFileInfo(mBlockedFile).absoluteFilePath() == QFileInfo(fileName).absoluteFilePath();
 }
 
+bool TProjectHandler::IsReadOnly(const QString& fileName)
+{
+    return FileIdentity::IsMarkedReadOnly(fileName);
+}
+
+bool TProjectHandler::ChangedOnDisk(const QString& fileName) const
+{
+    if (mKnownFile.isEmpty() ||
+        QFileInfo(mKnownFile).absoluteFilePath() != QFileInfo(fileName).absoluteFilePath())
+        return false;
+    // A file that is gone is not written over: saving it again loses nothing.
+    const FileIdentity now = FileIdentity::Of(fileName);
+    return now.Exists && now != mKnownIdentity;
+}
+
+void TProjectHandler::Remember(const QString& fileName)
+{
+    mKnownFile = fileName;
+    mKnownIdentity = FileIdentity::Of(fileName);
+}
+
 void TProjectHandler::SaveProject(TLedFactoryList& screens, const QString& fileName)
 {
     if (SaveBlocked(fileName))
-        throw Exception(SaveFailMessage(fileName),
+        throw Exception(SaveFailMessage(fileName, NotReadCompletelyReason()),
                         QStringLiteral("the file's open failed; the partial project is not "
                                        "saved over it"));
-    dm.SetDatabaseFile(QString());
+    // The rename would go over a read-only file as over any other: the mark is the user's, and
+    // a save honours it.
+    if (QFileInfo::exists(fileName) && IsReadOnly(fileName))
+        throw Exception(SaveFailMessage(fileName, ReadOnlyFileReason()),
+                        QStringLiteral("%1 is read-only").arg(fileName));
     const QString folder = QFileInfo(fileName).absolutePath();
+    if (QFileInfo(folder).isDir() && FileIdentity::IsMarkedReadOnly(folder))
+        throw Exception(SaveFailMessage(fileName, ReadOnlyFolderReason()),
+                        QStringLiteral("%1 is read-only").arg(folder));
+    dm.SetDatabaseFile(QString());
     if (!QDir().mkpath(folder))
         throw Exception(TLanguageHandler::Current().GetMessage(QStringLiteral("Comm.CreateDirFail"),
                                                                QStringLiteral(u"创建目录失败！")) +
@@ -190,7 +318,7 @@ void TProjectHandler::SaveProject(TLedFactoryList& screens, const QString& fileN
         const QString tempFile = temp->Name();
         dm.SetDatabaseFile(tempFile);
         if (!dm.Connected())
-            throw EDatabaseError(QStringLiteral("cannot open %1").arg(tempFile));
+            throw EFileStep(NoTempFileReason(), QStringLiteral("cannot open %1").arg(tempFile));
         dm.StartTransaction();
         inTransaction = true;
         {
@@ -212,8 +340,12 @@ void TProjectHandler::SaveProject(TLedFactoryList& screens, const QString& fileN
             QFile::remove(fileName + QLatin1String(side));
         Fault("rename");
         if (::rename(QFile::encodeName(tempFile).constData(),
-                     QFile::encodeName(fileName).constData()) != 0)
-            throw EDatabaseError(QStringLiteral("cannot replace %1").arg(fileName));
+                     QFile::encodeName(fileName).constData()) != 0) {
+            const int error = errno;
+            throw EFileStep(ReasonOfErrno(error, WriteFailReason()),
+                            QStringLiteral("cannot replace %1: %2")
+                                .arg(fileName, QString::fromLocal8Bit(std::strerror(error))));
+        }
         temp.reset();
         // The new file is in place: the save has succeeded. A folder that cannot be synced
         // only leaves the rename less sure to outlive a power cut, so it is logged; reporting
@@ -239,12 +371,15 @@ void TProjectHandler::SaveProject(TLedFactoryList& screens, const QString& fileN
         if (QFileInfo::exists(fileName))
             dm.SetDatabaseFile(fileName);
         TLogHandler::Log(QStringLiteral("Project save failed: %1").arg(e.Detail()));
-        throw Exception(SaveFailMessage(fileName), e.Detail());
+        const QString reason =
+            dynamic_cast<const EFileStep*>(&e) ? e.Message() : ReasonOfDatabaseError(e.Detail());
+        throw Exception(SaveFailMessage(fileName, reason), e.Detail());
     }
     // Only now is the project on disk: the screens may let go of the files they owned.
     for (TLedFactory* screen : screens)
         screen->AfterSave();
     dm.SetDatabaseFile(fileName);
+    Remember(fileName);
 }
 
 void TProjectHandler::OpenProject(TLedFactoryList& screens, const QString& fileName,
@@ -252,11 +387,30 @@ void TProjectHandler::OpenProject(TLedFactoryList& screens, const QString& fileN
 {
     if (!QFileInfo::exists(fileName))
         return;
+    // Refused before the file is handed to the database, which would take an empty file for a
+    // new project and write the schema into it: a file that is not a project is never written.
+    const QFileInfo info(fileName);
+    QString refused;
+    if (!info.isFile() || info.size() == 0) {
+        refused = NotProjectReason();
+    } else {
+        QFile probe(fileName);
+        if (!probe.open(QIODevice::ReadOnly))
+            refused = UnreadableReason();
+    }
+    if (!refused.isEmpty()) {
+        mBlockedFile = fileName;
+        TLogHandler::Log(QStringLiteral("Project %1 not opened: %2").arg(fileName, refused));
+        throw Exception(OpenFailMessage(refused), QStringLiteral("cannot open %1").arg(fileName));
+    }
     dm.SetDatabaseFile(QString());
     dm.SetDatabaseFile(fileName);
     if (!dm.Connected()) {
         mBlockedFile = fileName;
-        throw Exception(OpenFailMessage(), QStringLiteral("cannot open %1").arg(fileName));
+        // The project key did not open it: another program's file, or one whose first pages
+        // are damaged, which no reader can tell apart.
+        throw Exception(OpenFailMessage(NotProjectOrDamagedReason()),
+                        QStringLiteral("cannot open %1").arg(fileName));
     }
     try {
         // One read transaction: the file is locked and checked once rather than for every row,
@@ -292,8 +446,9 @@ void TProjectHandler::OpenProject(TLedFactoryList& screens, const QString& fileN
         dm.Commit();
     } catch (const Exception& e) {
         mBlockedFile = fileName;
-        throw Exception(OpenFailMessage(), e.Detail());
+        throw Exception(OpenFailMessage(DamagedReason()), e.Detail());
     }
     if (SaveBlocked(fileName))
         mBlockedFile.clear();
+    Remember(fileName);
 }

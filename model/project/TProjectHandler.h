@@ -8,6 +8,7 @@
 
 #include "core/Exception.h"
 #include "model/project/TLedFactory.h"
+#include "platform/files/FileIdentity.h"
 
 #include <QString>
 
@@ -20,12 +21,14 @@ public:
     // "rename"); raising from it fails the save there.
     using FaultHook = std::function<void(const char* step)>;
 
-    // Writes every screen into FileName; raises Exception with the user's message on failure,
-    // leaving an existing FileName byte for byte as it was.
+    // Writes every screen into FileName; raises Exception with the user's message on failure
+    // (the reason after it), leaving an existing FileName byte for byte as it was. A file
+    // marked read-only, or one in a folder marked read-only, is refused.
     void SaveProject(TLedFactoryList& screens, const QString& fileName);
     // Appends the screens stored in FileName; nothing when the file is missing. Raises with the
-    // user's message on failure; the screens read before the failure stay in the list and the
-    // file is marked not to be saved over (SaveBlocked). The screens' programs and regions get
+    // user's message on failure (the reason after it); an empty file or one that is no project
+    // is refused without a byte written; the screens read before the failure stay in the list and
+    // the file is marked not to be saved over (SaveBlocked). The screens' programs and regions get
     // their preview controls from `previewMaker` (none when it is empty).
     void OpenProject(TLedFactoryList& screens, const QString& fileName,
                      const TProgramInfo::PreviewMaker& previewMaker = {});
@@ -34,6 +37,15 @@ public:
     // the user chooses another name (or confirms with ClearSaveBlock).
     bool SaveBlocked(const QString& fileName) const;
     void ClearSaveBlock() { mBlockedFile.clear(); }
+
+    // The file is marked read-only: it is opened, but never saved over.
+    static bool IsReadOnly(const QString& fileName);
+    // The file is the one last opened or saved here, and another file now stands in its place
+    // or it was written since (its device, inode, size or time differ): a save would write
+    // over what someone else put there.
+    bool ChangedOnDisk(const QString& fileName) const;
+    // Takes the file as it is now for the one last opened or saved (a save over it confirmed).
+    void Remember(const QString& fileName);
 
     void SetFaultHook(FaultHook hook) { mFaultHook = std::move(hook); }
     // Test seam: false makes an open look every row up in the file on its own, the way a
@@ -44,6 +56,8 @@ private:
     void Fault(const char* step) const;
 
     QString mBlockedFile;
+    QString mKnownFile;
+    FileIdentity mKnownIdentity;
     FaultHook mFaultHook;
     bool mReadWholeTables = true;
 };

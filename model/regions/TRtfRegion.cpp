@@ -93,7 +93,8 @@ QString FullName(const QString& storedName)
 
 bool IsInsideProject(const QString& path)
 {
-    if (path.isEmpty() || path.contains(QStringLiteral(":\\")))
+    // The system ends a path at a NUL, so what lies past one is never what the walk below sees.
+    if (path.isEmpty() || path.contains(QChar(0)) || path.contains(QStringLiteral(":\\")))
         return false;
     // Compared where the links lead: a link inside the folder to a file outside it would let a
     // write or a delete reach that file.

@@ -272,7 +272,7 @@ TEST_F(ProjectFileTest, NonProjectFileFailsToOpenAndIsNotSavedOver)
         handler.OpenProject(screens, file);
         FAIL() << "opened";
     } catch (const Exception& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral(u"打开工程失败！"));
+        EXPECT_EQ(e.Message(), QStringLiteral(u"打开工程失败！\r\n该文件不是工程文件，或已损坏。"));
     }
     EXPECT_TRUE(handler.SaveBlocked(file));
     EXPECT_THROW(handler.SaveProject(screens, file), Exception);
@@ -386,7 +386,7 @@ void MakeGeneration(TLedFactoryList& screens, int generation)
     }
 }
 
-ino_t FileIdentity(const QString& file)
+ino_t InodeOf(const QString& file)
 {
     struct stat info = {};
     return ::stat(QFile::encodeName(file).constData(), &info) == 0 ? info.st_ino : 0;
@@ -498,12 +498,12 @@ TEST_F(ProjectFileTest, SaveSurvivesBeingKilledAtAnyMoment)
     // DORVESSA_CRASH_SECONDS, 30 s by default, the most it may take once 6 kills are made).
     qint64 saveUs = 0;
     {
-        const ino_t before = FileIdentity(file);
+        const ino_t before = InodeOf(file);
         QElapsedTimer saveTime;
         saveTime.start();
         const pid_t child = StartSavingChild(file, {});
         ASSERT_GE(child, 0);
-        while (FileIdentity(file) == before && saveTime.elapsed() < 20000)
+        while (InodeOf(file) == before && saveTime.elapsed() < 20000)
             ::usleep(200);
         saveUs = saveTime.nsecsElapsed() / 1000;
         ::kill(child, SIGKILL);
@@ -528,7 +528,7 @@ TEST_F(ProjectFileTest, SaveSurvivesBeingKilledAtAnyMoment)
     int killsInsideASave = 0;  // a temporary file was left: the kill landed inside a save
     int killsAfterACommit = 0; // the file is a new one: a save of the child had finished
     for (int k = 0; k < maxKills && (k < 6 || run.elapsed() < limitMs); ++k, ++kills) {
-        const ino_t before = FileIdentity(file);
+        const ino_t before = InodeOf(file);
         const pid_t child = StartSavingChild(file, {});
         ASSERT_GE(child, 0);
         // Every third kill waits for the child's first finished save and strikes its next one,
@@ -537,7 +537,7 @@ TEST_F(ProjectFileTest, SaveSurvivesBeingKilledAtAnyMoment)
         if (k % 3 == 2) {
             QElapsedTimer wait;
             wait.start();
-            while (FileIdentity(file) == before && wait.elapsed() < 60000)
+            while (InodeOf(file) == before && wait.elapsed() < 60000)
                 ::usleep(200);
             ::usleep(useconds_t(std::uniform_int_distribution<int>(0, killWindowUs / 3)(random)));
         } else {
@@ -551,7 +551,7 @@ TEST_F(ProjectFileTest, SaveSurvivesBeingKilledAtAnyMoment)
         ExpectOneWholeGeneration(file, k);
         if (!TempFilesBeside(file).isEmpty())
             ++killsInsideASave;
-        if (FileIdentity(file) != before)
+        if (InodeOf(file) != before)
             ++killsAfterACommit;
         if (k % 10 == 0) {
             EXPECT_EQ(RunShell(file, QStringLiteral("pragma integrity_check;")).trimmed(),

@@ -22,6 +22,31 @@ QString SaveOverUnreadText(const QString& fileName)
         QStringLiteral(u"工程文件 %s 未能完整打开。是否保存到另一个文件？\n选择“否”将覆盖该文件。"),
         {fileName});
 }
+
+QString ReadOnlyProjectText(const QString& fileName)
+{
+    return TLanguageHandler::Current().GetTextFmt(
+        kSection, QStringLiteral("Messages.ProjectReadOnly"),
+        QStringLiteral(u"工程文件 %s 是只读的：可以修改工程，但只能用“另存为”保存到另一个文件。"),
+        {QDir::toNativeSeparators(fileName)});
+}
+
+QString SaveOverReadOnlyText(const QString& fileName)
+{
+    return TLanguageHandler::Current().GetTextFmt(
+        kSection, QStringLiteral("Messages.SaveOverReadOnlyProject"),
+        QStringLiteral(u"工程文件 %s 是只读的，不能保存到它。是否另存为另一个文件？"),
+        {QDir::toNativeSeparators(fileName)});
+}
+
+QString SaveOverChangedText(const QString& fileName)
+{
+    return TLanguageHandler::Current().GetTextFmt(
+        kSection, QStringLiteral("Messages.SaveOverChangedProject"),
+        QStringLiteral(u"工程文件 %s 在打开后已被其他程序替换或改写。是否保存到另一个文件？\n"
+                       u"选择“否”将覆盖该文件。"),
+        {QDir::toNativeSeparators(fileName)});
+}
 } // namespace
 
 ProjectCommands::ProjectCommands(ProjectDocument& document, TSystemConfigHandler& config, View view)
@@ -78,6 +103,9 @@ bool ProjectCommands::OpenProjectFile(const QString& fileName)
     mDocument.ReplaceScreens(loaded);
     mView.ShowScreens();
     mDocument.SetModified(false);
+    // Said now rather than at the first save, when the changes are made already.
+    if (TProjectHandler::IsReadOnly(fileName))
+        ShowInformation(mView.Owner, ReadOnlyProjectText(fileName), mView.MessageTitle());
     return true;
 }
 
@@ -97,6 +125,23 @@ bool ProjectCommands::Save()
         if (answer != QMessageBox::No)
             return false;
         projects.ClearSaveBlock();
+    }
+    if (TProjectHandler::IsReadOnly(mDocument.FileName())) {
+        // The file stays as the user marked it; the project goes to another file or nowhere.
+        if (AskYesNo(mView.Owner, SaveOverReadOnlyText(mDocument.FileName()),
+                     mView.MessageTitle()) == QMessageBox::Yes)
+            return SaveAs();
+        return false;
+    }
+    if (projects.ChangedOnDisk(mDocument.FileName())) {
+        // Another program put its own file there since it was opened or saved here.
+        const QMessageBox::StandardButton answer =
+            AskQuestion(mView.Owner, SaveOverChangedText(mDocument.FileName()),
+                        mView.MessageTitle(), true, true);
+        if (answer == QMessageBox::Yes)
+            return SaveAs();
+        if (answer != QMessageBox::No)
+            return false;
     }
     try {
         projects.SaveProject(mDocument.Screens(), mDocument.FileName());
@@ -191,8 +236,10 @@ bool ProjectCommands::OpenProject()
 
 QMessageBox::StandardButton ProjectCommands::AskSaveChanges()
 {
+    // No keeps the changes until the project is replaced: a command cancelled after the prompt
+    // leaves the project modified, and the next prompt asks again. Yes saves, clearing the flag.
     bool modified = mDocument.Modified();
-    const QMessageBox::StandardButton answer = TMainFormRules::AskSaveChanges(
+    return TMainFormRules::AskSaveChanges(
         modified,
         [this] {
             return AskQuestion(
@@ -202,6 +249,4 @@ QMessageBox::StandardButton ProjectCommands::AskSaveChanges()
                 mView.MessageTitle(), true, true);
         },
         [this] { return Save(); });
-    mDocument.SetModified(modified);
-    return answer;
 }

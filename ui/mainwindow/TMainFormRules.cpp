@@ -99,9 +99,13 @@ QMessageBox::StandardButton TMainFormRules::AskSaveChanges(
     const QMessageBox::StandardButton answer = ask();
     if (answer == QMessageBox::Cancel)
         return answer;
-    if (answer == QMessageBox::Yes && !save())
-        return QMessageBox::Cancel;
-    modified = false;
+    if (answer == QMessageBox::Yes) {
+        if (!save())
+            return QMessageBox::Cancel;
+        modified = false;
+    }
+    // No is "replace or close without saving": until the project is replaced it stays modified,
+    // so a command that stops after the prompt loses nothing.
     return answer;
 }
 

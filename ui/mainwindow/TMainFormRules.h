@@ -44,8 +44,9 @@ public:
 
     // --- The save prompt on closing or replacing the project.
     //     Not modified: Yes without asking. Otherwise `ask` gives Yes, No or Cancel; Yes runs
-    //     `save`. No clears the modified flag. A save that fails keeps the flag and gives
-    //     Cancel, so the window stays open with the project unsaved (the save told why).
+    //     `save` and clears the flag. No leaves the flag: the project is still the modified one
+    //     until the caller replaces it. A save that fails keeps the flag and gives Cancel, so
+    //     the window stays open with the project unsaved (the save told why).
     static QMessageBox::StandardButton AskSaveChanges(
         bool& modified, const std::function<QMessageBox::StandardButton()>& ask,
         const std::function<bool()>& save);

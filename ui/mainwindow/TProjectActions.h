@@ -46,8 +46,9 @@ public:
     // Whether an existing file may be replaced (a Yes/No question, No preselected).
     static bool ConfirmOverwrite(const Host& host, const QString& fileName);
     // The file a new project is written to, from the name chosen in the dialog: the name
-    // (the part after the folder) trimmed and ".pvz" added when it lacks it. Empty, with the
-    // reason in `error`, when the name is empty, only blanks or dots, or holds a path separator
-    // or a character that file systems refuse (control characters, < > : " | ? *).
+    // (the part after the deepest folder that is there) trimmed and ".pvz" added when it lacks
+    // it. Empty, with the reason in `error`, when the name (without ".pvz") is empty, only
+    // blanks or dots, starts with a dot (a hidden file), or holds a path separator or a
+    // character that file systems refuse (control characters U+0000 included, < > : " | ? *).
     static QString NewProjectFileName(const QString& chosen, QString& error);
 };

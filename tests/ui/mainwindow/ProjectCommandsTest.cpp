@@ -5,6 +5,9 @@
 #include "model/project/ProjectDocument.h"
 #include "model/project/TProjectHandler.h"
 #include "tests/ui/mainwindow/MainFormTestSupport.h"
+#include "ui/mainwindow/TProjectActions.h"
+
+#include <cstdio>
 
 #include <gtest/gtest.h>
 
@@ -190,10 +193,10 @@ TEST_F(ProjectCommandsTest, SavesWaitForThePreviewAndTheSavePromptKeepsAFailedSa
     EXPECT_TRUE(mDocument.Modified());
     mDocument.Screens()[0]->SetPreviewing(false);
 
-    // The prompt: No keeps the file and drops the flag; Yes saves.
+    // The prompt: No keeps the file, and the changes until the project is replaced; Yes saves.
     mBoxes.Answer(QMessageBox::No);
     EXPECT_EQ(mCommands->AskSaveChanges(), QMessageBox::No);
-    EXPECT_FALSE(mDocument.Modified());
+    EXPECT_TRUE(mDocument.Modified());
     mDocument.MarkModified();
     mBoxes.Answer(QMessageBox::Yes);
     EXPECT_EQ(mCommands->AskSaveChanges(), QMessageBox::Yes);
@@ -220,4 +223,263 @@ TEST_F(ProjectCommandsTest, SavesWaitForThePreviewAndTheSavePromptKeepsAFailedSa
     EXPECT_TRUE(mFiles.Shown().isEmpty());
     ASSERT_EQ(mBoxes.Shown().size(), 1);
     EXPECT_EQ(mBoxes.Last().icon, MessageBoxService::Icon::Information);
+}
+
+// "No" in the save prompt means "replace the project without saving it": a command that stops
+// before the project is replaced leaves it modified, and the next prompt (Exit) asks again.
+TEST_F(ProjectCommandsTest, ACommandStoppedAfterTheSavePromptKeepsTheChangesAndTheFiles)
+{
+    mCommands->OpenStartupProject();
+    const QString file = mDocument.FileName();
+    const QString empty = mInstallation.ProjectFile(QStringLiteral("empty.pvz"));
+    WriteBytes(empty, QByteArray());
+    const QString broken = mInstallation.ProjectFile(QStringLiteral("broken.pvz"));
+    WriteBytes(broken, QByteArray(4096, '\x5A'));
+    const QString other = WriteProject(QStringLiteral("other.pvz"), 2);
+    const QString typedPath = TSystemConfigHandler::GetProjectPath() + QStringLiteral("a/b");
+
+    struct Case
+    {
+        const char* name;
+        // The answers of the boxes and dialogs, in order; then the command.
+        QList<QMessageBox::StandardButton> boxes;
+        QStringList chosen; // "" cancels a file dialog
+        enum
+        {
+            Open,
+            New,
+            Close
+        } command;
+        int warnings;
+    };
+    const Case cases[] = {
+        {"Open: No, then the dialog cancelled", {QMessageBox::No}, {QString()}, Case::Open, 0},
+        {"Open: No, then an empty file", {QMessageBox::No}, {empty}, Case::Open, 1},
+        {"Open: No, then a file that is no project", {QMessageBox::No}, {broken}, Case::Open, 1},
+        {"Open: No, then the file already open", {QMessageBox::No}, {file}, Case::Open, 0},
+        {"Open: Cancel", {QMessageBox::Cancel}, {}, Case::Open, 0},
+        {"New: No, then the dialog cancelled", {QMessageBox::No}, {QString()}, Case::New, 0},
+        {"New: No, then a name with a /", {QMessageBox::No}, {typedPath}, Case::New, 1},
+        {"New: No, then No to replacing a file",
+         {QMessageBox::No, QMessageBox::No},
+         {other},
+         Case::New,
+         0},
+        {"New: Cancel", {QMessageBox::Cancel}, {}, Case::New, 0},
+        {"Close: Cancel", {QMessageBox::Cancel}, {}, Case::Close, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A change of the screen's colour mode, as in the screen parameters.
+        mDocument.Screens()[0]->Settings().SetColorMode(
+            mDocument.Screens()[0]->Settings().ColorMode() == 0 ? 1 : 0);
+        ASSERT_TRUE(mDocument.Modified());
+        const QByteArray saved = ReadBytes(file);
+        const QByteArray otherBytes = ReadBytes(other);
+        const QStringList files = mInstallation.ProjectFiles();
+        TLedFactory* screen = mDocument.Screens()[0];
+        const int colorMode = screen->Settings().ColorMode();
+        mBoxes.Clear();
+        for (QMessageBox::StandardButton answer : c.boxes)
+            mBoxes.Answer(answer);
+        for (const QString& chosen : c.chosen) {
+            if (chosen.isEmpty())
+                mFiles.AnswerCancel();
+            else
+                mFiles.Answer(chosen);
+        }
+        switch (c.command) {
+        case Case::Open:
+            EXPECT_FALSE(mCommands->OpenProject());
+            break;
+        case Case::New:
+            EXPECT_FALSE(mCommands->NewProject());
+            break;
+        case Case::Close:
+            EXPECT_EQ(mCommands->AskSaveChanges(), QMessageBox::Cancel);
+            break;
+        }
+        int warnings = 0;
+        for (const MessageBoxService::Request& box : mBoxes.Shown())
+            warnings += box.icon == MessageBoxService::Icon::Warning;
+        EXPECT_EQ(warnings, c.warnings);
+
+        // The project, its file name and its changes as they were; no file written.
+        EXPECT_TRUE(mDocument.Modified());
+        ASSERT_EQ(mDocument.Screens().Count(), 1);
+        EXPECT_EQ(mDocument.Screens()[0], screen);
+        EXPECT_EQ(screen->Settings().ColorMode(), colorMode);
+        EXPECT_EQ(mDocument.FileName(), file);
+        EXPECT_EQ(mConfig.LoadLastProjectFileName(), file);
+        EXPECT_EQ(ReadBytes(file), saved);
+        EXPECT_EQ(ReadBytes(empty), QByteArray());
+        EXPECT_EQ(ReadBytes(broken), QByteArray(4096, '\x5A'));
+        EXPECT_EQ(ReadBytes(other), otherBytes);
+        EXPECT_EQ(mInstallation.ProjectFiles(), files);
+        EXPECT_FALSE(
+            QFileInfo::exists(TSystemConfigHandler::GetProjectPath() + QStringLiteral("a")));
+
+        // Exit asks again.
+        mBoxes.Clear();
+        mBoxes.Answer(QMessageBox::Cancel);
+        EXPECT_EQ(mCommands->AskSaveChanges(), QMessageBox::Cancel);
+        ASSERT_EQ(mBoxes.Shown().size(), 1);
+        EXPECT_EQ(mBoxes.Last().icon, MessageBoxService::Icon::Question);
+    }
+
+    // No, then a project that opens: the project is replaced and only now unmodified.
+    mBoxes.Clear();
+    mBoxes.Answer(QMessageBox::No);
+    mFiles.Answer(other);
+    EXPECT_TRUE(mCommands->OpenProject());
+    EXPECT_FALSE(mDocument.Modified());
+    EXPECT_EQ(mDocument.FileName(), other);
+    EXPECT_EQ(Names(), (QStringList{QStringLiteral("A1"), QStringLiteral("A2")}));
+}
+
+TEST_F(ProjectCommandsTest, AReadOnlyProjectIsSaidAtOpenAndSavedOnlyToAnotherFile)
+{
+    const QString file = WriteProject(QStringLiteral("kept.pvz"), 1);
+    const QByteArray bytes = ReadBytes(file);
+    ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::ReadGroup |
+                                                QFileDevice::ReadOther));
+    EXPECT_TRUE(mCommands->OpenProjectFile(file));
+    mDocument.SetFileName(file);
+    ASSERT_EQ(mBoxes.Shown().size(), 1);
+    EXPECT_EQ(mBoxes.Last().icon, MessageBoxService::Icon::Information);
+    EXPECT_TRUE(mBoxes.Last().text.contains(QStringLiteral(u"只读")))
+        << mBoxes.Last().text.toStdString();
+
+    // Ctrl+S: refused with the offer of Save As; No writes nothing.
+    mDocument.Screens()[0]->Settings().SetName(QStringLiteral("changed"));
+    mBoxes.Clear();
+    mBoxes.Answer(QMessageBox::No);
+    EXPECT_FALSE(mCommands->Save());
+    ASSERT_EQ(mBoxes.Shown().size(), 1);
+    EXPECT_TRUE(mBoxes.Last().text.contains(QStringLiteral(u"只读")));
+    EXPECT_TRUE(mDocument.Modified());
+    EXPECT_EQ(ReadBytes(file), bytes);
+    EXPECT_TRUE(mFiles.Shown().isEmpty());
+
+    // Yes: Save As, to the file chosen there.
+    const QString copy = mInstallation.ProjectFile(QStringLiteral("copy.pvz"));
+    mBoxes.Answer(QMessageBox::Yes);
+    mFiles.Answer(copy);
+    EXPECT_TRUE(mCommands->Save());
+    EXPECT_EQ(mDocument.FileName(), copy);
+    EXPECT_FALSE(mDocument.Modified());
+    EXPECT_EQ(ReadBytes(file), bytes);
+    TLedFactoryList saved;
+    GetProjectHandler().OpenProject(saved, copy);
+    ASSERT_EQ(saved.Count(), 1);
+    EXPECT_EQ(saved[0]->Settings().Name(), QStringLiteral("changed"));
+
+    // Save As onto the read-only file: refused with the reason, the file as it was.
+    mBoxes.Clear();
+    mFiles.Answer(file);
+    EXPECT_FALSE(mCommands->SaveAs());
+    ASSERT_EQ(mBoxes.Shown().size(), 1);
+    EXPECT_TRUE(mBoxes.Last().text.endsWith(QStringLiteral(u"\r\n工程文件是只读的。")))
+        << mBoxes.Last().text.toStdString();
+    EXPECT_EQ(ReadBytes(file), bytes);
+
+    // A new project is not made over it: nothing goes.
+    mBoxes.Clear();
+    mSteps.clear();
+    mFiles.Answer(file);
+    EXPECT_FALSE(mCommands->NewProject());
+    ASSERT_EQ(mBoxes.Shown().size(), 1);
+    EXPECT_EQ(mBoxes.Last().icon, MessageBoxService::Icon::Warning);
+    EXPECT_TRUE(mSteps.isEmpty());
+    EXPECT_EQ(mDocument.FileName(), copy);
+    EXPECT_EQ(ReadBytes(file), bytes);
+}
+
+TEST_F(ProjectCommandsTest, AProjectFileReplacedWhileOpenIsSavedOverOnlyWhenTheUserSaysSo)
+{
+    const QString file = WriteProject(QStringLiteral("mine.pvz"), 1);
+    const QString theirs = WriteProject(QStringLiteral("theirs.pvz"), 3);
+    ASSERT_TRUE(mCommands->OpenProjectFile(file));
+    mDocument.SetFileName(file);
+    // Saving what this program opened or saved asks nothing.
+    mDocument.MarkModified();
+    EXPECT_TRUE(mCommands->Save());
+    EXPECT_TRUE(mBoxes.Shown().isEmpty());
+
+    // Another project renamed over it, as a copy tool or a sync client does.
+    const QByteArray theirBytes = ReadBytes(theirs);
+    ASSERT_EQ(
+        std::rename(QFile::encodeName(theirs).constData(), QFile::encodeName(file).constData()), 0);
+    mDocument.MarkModified();
+    mBoxes.Answer(QMessageBox::Cancel);
+    EXPECT_FALSE(mCommands->Save());
+    ASSERT_EQ(mBoxes.Shown().size(), 1);
+    EXPECT_EQ(mBoxes.Last().icon, MessageBoxService::Icon::Question);
+    EXPECT_EQ(ReadBytes(file), theirBytes);
+    EXPECT_TRUE(mDocument.Modified());
+
+    // Yes goes to Save As; cancelled there, nothing is written.
+    mBoxes.Answer(QMessageBox::Yes);
+    mFiles.AnswerCancel();
+    EXPECT_FALSE(mCommands->Save());
+    EXPECT_EQ(ReadBytes(file), theirBytes);
+
+    // No writes over it, and from then on it is this program's file again.
+    mBoxes.Clear();
+    mBoxes.Answer(QMessageBox::No);
+    EXPECT_TRUE(mCommands->Save());
+    EXPECT_NE(ReadBytes(file), theirBytes);
+    TLedFactoryList saved;
+    GetProjectHandler().OpenProject(saved, file);
+    EXPECT_EQ(saved.Count(), 1);
+    mBoxes.Clear();
+    mDocument.MarkModified();
+    EXPECT_TRUE(mCommands->Save());
+    EXPECT_TRUE(mBoxes.Shown().isEmpty());
+}
+
+TEST_F(ProjectCommandsTest, ANewProjectsNameWithAPathOrAControlCharacterIsRefused)
+{
+    const QString project = TSystemConfigHandler::GetProjectPath();
+    ASSERT_TRUE(QDir().mkpath(project + QStringLiteral("sub")));
+    const QChar nul(0);
+    struct Case
+    {
+        QString typed;
+        QString written;     // empty when refused
+        QString refusedChar; // the character the message names, when one
+    };
+    const Case cases[] = {
+        {QStringLiteral("a/b"), QString(), QStringLiteral("/")},
+        {QStringLiteral("a/b/c.pvz"), QString(), QStringLiteral("/")},
+        {QStringLiteral(".pvz"), QString(), QString()},
+        {QStringLiteral(" .PVZ "), QString(), QString()},
+        {QStringLiteral(".hidden"), QString(), QStringLiteral(".")},
+        {QStringLiteral("a") + nul + QStringLiteral("/../../../outside/evil"), QString(),
+         QStringLiteral("U+0000")},
+        {QStringLiteral("q") + nul, QString(), QStringLiteral("U+0000")},
+        {QString(nul), QString(), QStringLiteral("U+0000")},
+        {QStringLiteral("bell\u0007"), QString(), QStringLiteral("U+0007")},
+        // A folder the dialog showed, with a plain name in it.
+        {QStringLiteral("sub/shop"), QStringLiteral("sub/shop.pvz"), QString()},
+        {QStringLiteral("shop.v2"), QStringLiteral("shop.v2.pvz"), QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString(c.typed).replace(nul, QStringLiteral("\\0")).toStdString());
+        QString error;
+        const QString fileName = TProjectActions::NewProjectFileName(project + c.typed, error);
+        if (!c.written.isEmpty()) {
+            EXPECT_EQ(fileName, project + c.written);
+            EXPECT_TRUE(error.isEmpty());
+            continue;
+        }
+        EXPECT_TRUE(fileName.isEmpty()) << fileName.toStdString();
+        EXPECT_FALSE(error.isEmpty());
+        if (!c.refusedChar.isEmpty())
+            EXPECT_TRUE(error.endsWith(QStringLiteral(u"含有文件名中不允许的字符 ") +
+                                       c.refusedChar + QStringLiteral(u"！")))
+                << error.toStdString();
+        else
+            EXPECT_EQ(error, QStringLiteral(u"工程名称不能为空，也不能只由空格或点组成！"));
+    }
 }

@@ -53,7 +53,9 @@ TEST(TMainFormRules, AskSaveChangesFollowsTheAnswerAndTheSave)
     };
     const Case cases[] = {
         {"not modified closes silently", false, QMessageBox::Cancel, true, QMessageBox::Yes, false, false, false},
-        {"No closes without saving", true, QMessageBox::No, true, QMessageBox::No, true, false, false},
+        // No replaces or closes without saving: until the caller replaces the project it stays
+        // modified, so a command cancelled after the prompt asks again at the next one.
+        {"No keeps the changes until the project goes", true, QMessageBox::No, true, QMessageBox::No, true, false, true},
         {"Cancel keeps the window", true, QMessageBox::Cancel, true, QMessageBox::Cancel, true, false, true},
         {"Yes saves and closes", true, QMessageBox::Yes, true, QMessageBox::Yes, true, true, false},
         // A failed save keeps the project modified and the window open.
