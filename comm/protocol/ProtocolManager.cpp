@@ -321,7 +321,7 @@ ProtocolManager::SendFrames(TMonitorInfo* screen, const ColonyClientInfo* client
                             const FramePackets& frames, const QString& name,
                             const std::function<void(int)>& acknowledged)
 {
-    // The link (a serial line, a UDP socket) stays open from one packet to the next.
+    // A serial line stays open from one packet to the next; every UDP frame has its own socket.
     const LinkHold keepLink;
     const int count = int(frames.size());
     std::unique_ptr<TProtocolResult> result;
@@ -385,8 +385,8 @@ ProtocolManager::SendContentFiles(TMonitorInfo& screen, quint16 fileType, const 
     if (!IsValidFrameLength(frameLength))
         throw Exception(TCommunicationParameter::FrameLengthErrorText(frameLength));
 
-    // The link (a serial line, a UDP socket) stays open from the first frame of the download
-    // to its last.
+    // A serial line stays open from the first frame of the download to its last; every UDP
+    // frame has its own socket.
     const LinkHold keepLink;
     const bool wasOpen = screen.DisplayInfo().OpenScreen();
     screen.DisplayInfo().SetOpenScreen(false);

@@ -1,4 +1,4 @@
-// A card's link kept open between the frames of one run.
+// A card's serial line kept open between the frames of one run.
 #include "comm/transports/LinkHold.h"
 
 #include <QSerialPort>

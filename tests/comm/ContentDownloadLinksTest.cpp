@@ -15,6 +15,7 @@
 #include "tests/support/serial/PtyPair.h"
 #include "tests/support/serial/SimulatedSerialCard.h"
 
+#include <QSet>
 #include <QTest>
 #include <QUdpSocket>
 
@@ -434,13 +435,10 @@ TEST(ContentDownloadUdpSocketTest, EveryFrameOfTheRunHasASocketOfItsOwn)
             EXPECT_EQ(ports[2], ports[3]) << "the resend left from another socket";
             ports.removeAt(3);
         }
-        for (qsizetype i = 0; i < ports.size(); ++i) {
-            SCOPED_TRACE(i);
-            for (qsizetype k = 0; k < i; ++k)
-                EXPECT_NE(ports[k], ports[i]) << "frame " << i << " reused frame " << k
-                                              << "'s socket";
-            EXPECT_FALSE(PortTaken(ports[i])) << "a frame's socket outlived the run";
-        }
+        EXPECT_EQ(QSet<quint16>(ports.begin(), ports.end()).size(), ports.size())
+            << "a frame reused an earlier frame's socket";
+        for (const quint16 port : ports)
+            EXPECT_FALSE(PortTaken(port)) << "a frame's socket outlived the run";
         EXPECT_TRUE(card.Card().Problems().isEmpty())
             << card.Card().Problems().join(u'\n').toStdString();
     }
