@@ -3,30 +3,18 @@
 
 #include "comm/transports/LinkTiming.h"
 #include "core/buffers/BufferFactory.h"
+#include "platform/net/UdpSocket.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QMutex>
 #include <QThread>
 
-#include <arpa/inet.h>
-#include <cerrno>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <sys/time.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <deque>
 #include <vector>
 
 namespace {
-
-QString SystemErrorText(int error)
-{
-    return QString::fromLocal8Bit(::strerror(error));
-}
 
 // The local ports the program's latest exchanges listened on, oldest first. The system hands
 // out a random free port, so without this a new socket could take the port an exchange closed
@@ -58,38 +46,6 @@ RecentPorts& Recent()
     return recent;
 }
 
-quint16 BoundPort(int socket)
-{
-    sockaddr_in local{};
-    socklen_t length = sizeof local;
-    if (::getsockname(socket, reinterpret_cast<sockaddr*>(&local), &length) != 0)
-        return 0;
-    return ntohs(local.sin_port);
-}
-
-// A blocking socket bound to a free local port, or -1 with errno set. A blocking socket, so that
-// the wait sleeps in its receive; every call that must not wait says so (MSG_DONTWAIT), and a
-// waiting receive gives up after one slice.
-int BoundSocket()
-{
-    const int socket = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    if (socket < 0)
-        return -1;
-    const timeval slice{0, TDealUdpDataThread::kSliceMs * 1000};
-    sockaddr_in local{};
-    local.sin_family = AF_INET;
-    local.sin_addr.s_addr = htonl(INADDR_ANY);
-    local.sin_port = 0; // any free port
-    if (::setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &slice, sizeof slice) != 0 ||
-        ::bind(socket, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0) {
-        const int error = errno;
-        ::close(socket);
-        errno = error;
-        return -1;
-    }
-    return socket;
-}
-
 } // namespace
 
 TDealUdpDataThread::TDealUdpDataThread(DataCallback onData, ErrorCallback onError)
@@ -108,26 +64,26 @@ bool TDealUdpDataThread::StartAndBind(QString& error)
     // A port met again is held while the next is bound, so the system cannot give it back at
     // once; a few tries find a fresh one however many of the recent ports are still free.
     constexpr int kTries = 16;
-    std::vector<int> refused;
-    int socket = -1;
+    std::vector<UdpSocket::Handle> refused;
+    UdpSocket::Handle socket = UdpSocket::kNone;
     quint16 port = 0;
     for (int attempt = 0; attempt < kTries; ++attempt) {
-        socket = BoundSocket();
-        if (socket < 0) {
-            error = SystemErrorText(errno);
+        // Blocking, so that the wait sleeps in its receive; every call that must not wait says
+        // so, and a waiting receive gives up after one slice.
+        socket = UdpSocket::OpenBound(kSliceMs, error);
+        if (socket == UdpSocket::kNone)
             break;
-        }
-        port = BoundPort(socket);
+        port = UdpSocket::LocalPort(socket);
         if (port != 0 && !Recent().Contains(port))
             break;
         if (attempt + 1 == kTries)
             break; // out of tries: the last one serves, as a socket with no such care would
         refused.push_back(socket);
-        socket = -1;
+        socket = UdpSocket::kNone;
     }
-    for (const int held : refused)
-        ::close(held);
-    if (socket < 0)
+    for (const UdpSocket::Handle held : refused)
+        UdpSocket::Close(held);
+    if (socket == UdpSocket::kNone)
         return false;
     Recent().Add(port);
     mSocket = socket;
@@ -139,12 +95,8 @@ quint16 TDealUdpDataThread::LocalPort() const
 {
     if (mSocket < 0)
         return 0;
-    if (mLocalPort == 0) {
-        sockaddr_in local{};
-        socklen_t length = sizeof local;
-        if (::getsockname(mSocket, reinterpret_cast<sockaddr*>(&local), &length) == 0)
-            mLocalPort = ntohs(local.sin_port);
-    }
+    if (mLocalPort == 0)
+        mLocalPort = UdpSocket::LocalPort(mSocket);
     return mLocalPort;
 }
 
@@ -162,35 +114,19 @@ bool TDealUdpDataThread::SendDatagram(const QByteArray& datagram, const QHostAdd
         return false;
     }
     if (broadcast && !mBroadcastEnabled) {
-        const int on = 1;
-        if (::setsockopt(mSocket, SOL_SOCKET, SO_BROADCAST, &on, sizeof on) != 0) {
-            error = SystemErrorText(errno);
+        if (!UdpSocket::EnableBroadcast(mSocket, error))
             return false;
-        }
         mBroadcastEnabled = true;
     }
     if (!mArmed) {
         // Whatever came before the frame left is no answer to it (a stray datagram to the new
         // port, a second card's reply to an earlier broadcast).
-        while (::recv(mSocket, nullptr, 0, MSG_DONTWAIT) >= 0) {
-        }
+        UdpSocket::DropPending(mSocket);
         mArmed = true;
         mPeerKnown = !broadcast;
         mPeer = Endpoint{address, port};
     }
-    sockaddr_in target{};
-    target.sin_family = AF_INET;
-    target.sin_addr.s_addr = htonl(address);
-    target.sin_port = htons(port);
-    ssize_t sent = -1;
-    do {
-        sent = ::sendto(mSocket, datagram.constData(), size_t(datagram.size()), MSG_DONTWAIT,
-                        reinterpret_cast<const sockaddr*>(&target), sizeof target);
-    } while (sent < 0 && errno == EINTR);
-    if (sent == datagram.size())
-        return true;
-    error = sent < 0 ? SystemErrorText(errno) : QStringLiteral("The datagram was cut short");
-    return false;
+    return UdpSocket::SendTo(mSocket, datagram, address, port, error);
 }
 
 void TDealUdpDataThread::ReadPending()
@@ -206,28 +142,29 @@ bool TDealUdpDataThread::ReceiveOne(bool wait)
 {
     // A datagram longer than the receive buffer is cut to it.
     char buffer[BufferFactory::GetDefaultReceiveSize()];
-    while (mSocket >= 0 && !mReplyTaken) {
-        sockaddr_in from{};
-        socklen_t length = sizeof from;
-        const ssize_t count = ::recvfrom(mSocket, buffer, sizeof buffer, wait ? 0 : MSG_DONTWAIT,
-                                         reinterpret_cast<sockaddr*>(&from), &length);
-        if (count < 0) {
-            const int error = errno;
-            if (error == EINTR || error == ECONNREFUSED)
-                continue; // a refusal of an earlier datagram; the card may answer a resend
-            if (error != EAGAIN && error != EWOULDBLOCK)
-                Failed(SystemErrorText(error));
-            return false;
-        }
-        if (from.sin_family != AF_INET)
-            return true;
-        if (!FromPeer(Endpoint{ntohl(from.sin_addr.s_addr), ntohs(from.sin_port)}) || !mOnData)
-            return true;
-        if (mOnData(QByteArray(buffer, qsizetype(count))) == 0)
-            mReplyTaken = true;
+    if (mSocket < 0 || mReplyTaken)
+        return false;
+    int count = 0;
+    quint32 address = 0;
+    quint16 port = 0;
+    QString error;
+    switch (UdpSocket::Receive(mSocket, buffer, int(sizeof buffer), wait, count, address, port,
+                               error)) {
+    case UdpSocket::Received::Nothing:
+        return false;
+    case UdpSocket::Received::Failed:
+        Failed(error);
+        return false;
+    case UdpSocket::Received::OtherFamily:
         return true;
+    case UdpSocket::Received::Datagram:
+        break;
     }
-    return false;
+    if (!FromPeer(Endpoint{address, port}) || !mOnData)
+        return true;
+    if (mOnData(QByteArray(buffer, qsizetype(count))) == 0)
+        mReplyTaken = true;
+    return true;
 }
 
 bool TDealUdpDataThread::FromPeer(const Endpoint& sender)
@@ -281,8 +218,7 @@ bool TDealUdpDataThread::Wait(qint64 deadlineMs, const StopCheck& stop)
             ReceiveOne(true);
             continue;
         }
-        pollfd watch{mSocket, POLLIN, 0};
-        if (::poll(&watch, 1, slice) > 0)
+        if (UdpSocket::WaitReadable(mSocket, slice))
             ReadPending();
     }
 }
@@ -292,7 +228,7 @@ void TDealUdpDataThread::Stop()
     mOnData = nullptr;
     mOnError = nullptr;
     if (mSocket >= 0)
-        ::close(mSocket);
+        UdpSocket::Close(mSocket);
     mSocket = -1;
     mLocalPort = 0;
 }

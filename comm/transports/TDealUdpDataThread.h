@@ -10,6 +10,8 @@
 // Create, use and destroy it on one thread.
 #pragma once
 
+#include "platform/net/UdpSocket.h"
+
 #include <QHostAddress>
 #include <QString>
 
@@ -91,7 +93,7 @@ private:
 
     DataCallback mOnData;
     ErrorCallback mOnError;
-    int mSocket = -1;
+    UdpSocket::Handle mSocket = UdpSocket::kNone;
     mutable quint16 mLocalPort = 0;
     bool mBroadcastEnabled = false;
 
