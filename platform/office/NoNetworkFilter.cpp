@@ -1,6 +1,7 @@
 // The filter is a small classic BPF program run by the kernel on every system call: it denies
-// socket() for any family other than AF_UNIX, and every call made through another processor's
-// calling convention, where the numbers would mean something else.
+// socket() for any family other than AF_UNIX, the calls that reach into another process (its
+// memory, its descriptors), and every call made through another processor's calling
+// convention, where the numbers would mean something else.
 #include "platform/office/NoNetworkFilter.h"
 
 #if defined(__linux__)
@@ -28,6 +29,18 @@ constexpr unsigned kArch = AUDIT_ARCH_AARCH64;
 constexpr unsigned kForeignCallBit = 0;
 #endif
 
+// The same number on both processors; older headers do not name them yet.
+#if defined(__NR_pidfd_open)
+constexpr unsigned kPidfdOpen = __NR_pidfd_open;
+#else
+constexpr unsigned kPidfdOpen = 434;
+#endif
+#if defined(__NR_pidfd_getfd)
+constexpr unsigned kPidfdGetfd = __NR_pidfd_getfd;
+#else
+constexpr unsigned kPidfdGetfd = 438;
+#endif
+
 } // namespace
 
 bool NoNetworkFilter::Supported()
@@ -38,6 +51,7 @@ bool NoNetworkFilter::Supported()
 bool NoNetworkFilter::Apply()
 {
     constexpr unsigned kDeny = SECCOMP_RET_ERRNO | (EACCES & SECCOMP_RET_DATA);
+    constexpr unsigned kNotPermitted = SECCOMP_RET_ERRNO | (EPERM & SECCOMP_RET_DATA);
     // The socket family is an int: the kernel reads only the low word of the argument, which
     // on these little-endian processors comes first.
     sock_filter program[] = {
@@ -52,6 +66,19 @@ bool NoNetworkFilter::Apply()
         BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_io_uring_setup, 0, 1),
         BPF_STMT(BPF_RET | BPF_K, kDeny),
 #endif
+        // A socket need not be opened to be used: one could be taken from a process outside
+        // the filter (the program itself among them) through its memory, a debugger's hold on
+        // it or a copy of its descriptor.
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_ptrace, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, kNotPermitted),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_process_vm_readv, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, kNotPermitted),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_process_vm_writev, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, kNotPermitted),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kPidfdOpen, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, kNotPermitted),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kPidfdGetfd, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, kNotPermitted),
         BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_socket, 0, 3),
         BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[0])),
         BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AF_UNIX, 1, 0),

@@ -3,6 +3,7 @@
 #include "platform/office/OfficeConverter.h"
 
 #include "platform/office/NoNetworkFilter.h"
+#include "platform/office/OfficeRunIsolation.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -41,6 +42,8 @@ constexpr int kProbeTimeoutMs = 15'000;
 constexpr int kKilledWaitMs = 5'000;
 // The exit code of a run's child that could not get its network filter.
 constexpr int kNoFilterExit = 121;
+// The exit code of a run's child that could not shed the program's descriptors.
+constexpr int kInheritedDescriptorsExit = 122;
 
 QMutex& Lock()
 {
@@ -487,12 +490,20 @@ OfficeConversionResult OfficeConverter::Run(const QString& mode, const QString& 
     process.setProcessEnvironment(environment);
     // Its own process group, so the time-out reaches every process the run started. A child
     // that cannot get the filter it was meant to run under ends before it starts anything.
+    // Whatever network guard it runs under, a socket the office is handed or takes from the
+    // program would still reach the network: the child starts with none of the program's
+    // descriptors, and the program is closed to other processes of the user before the run.
     const bool filtered = guard == OfficeNetworkGuard::SocketFilter;
     process.setChildProcessModifier([filtered] {
         ::setsid();
+        if (!OfficeRunIsolation::CloseInheritedDescriptors())
+            ::_exit(kInheritedDescriptorsExit);
         if (filtered && !NoNetworkFilter::Apply())
             ::_exit(kNoFilterExit);
     });
+    if (!OfficeRunIsolation::MakeProgramUndumpable())
+        return fail(OfficeConversionError::Failed,
+                    QStringLiteral("the program could not be closed to the office"));
 
     QElapsedTimer clock;
     clock.start();
@@ -536,6 +547,11 @@ OfficeConversionResult OfficeConverter::Run(const QString& mode, const QString& 
         process.exitCode() == kNoFilterExit && said.isEmpty())
         return fail(OfficeConversionError::Failed,
                     QStringLiteral("the office could not be kept off the network"));
+    if (process.exitStatus() == QProcess::NormalExit &&
+        process.exitCode() == kInheritedDescriptorsExit && said.isEmpty())
+        return fail(OfficeConversionError::Failed,
+                    QStringLiteral("the office could not be started without the program's "
+                                   "open files"));
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
         return fail(
             OfficeConversionError::Failed,
