@@ -66,6 +66,42 @@ TEST_F(SerialPortProcessorTest, FullExchange)
     EXPECT_TRUE(next.Open());
 }
 
+// Two frames one after the other, each over a transport that opens the line afresh (as a
+// brightness setting and its save do): the card repeats its answer to the first some
+// milliseconds later and refuses the second only after that copy. The copy came before the
+// second frame left, so the second exchange takes the card's refusal.
+TEST_F(SerialPortProcessorTest, ARepeatedReplyToTheFrameBeforeIsNoAnswer)
+{
+    const QByteArray save("QBB0001000000520017SAVE_DISPLAY_PARAQBEE4");
+    for (const int copyMs : {5, 20, 40}) {
+        SCOPED_TRACE(copyMs);
+        mCard.Card().ClearRecords();
+        simcard::Fault twice;
+        twice.kind = simcard::FaultKind::Duplicate;
+        twice.delayMs = copyMs;
+        mCard.Card().QueueFaultFor(50, twice);
+        simcard::Fault slow;
+        slow.kind = simcard::FaultKind::Delay;
+        slow.delayMs = copyMs + 100;
+        mCard.Card().QueueFaultFor(52, slow);
+        mCard.Card().SetStatus(52, 1);
+        {
+            SerialPortProcessor first(&mLink, 2000);
+            ASSERT_TRUE(first.Open());
+            const auto result = first.ExecuteBytes(kScreenOn);
+            ASSERT_EQ(result->State(), ResultCodeType::Success);
+            EXPECT_EQ(result->ReplyData(), QByteArray("0"));
+        }
+        SerialPortProcessor second(&mLink, 2000);
+        ASSERT_TRUE(second.Open());
+        const auto result = second.ExecuteBytes(save);
+        ASSERT_EQ(result->State(), ResultCodeType::Success);
+        EXPECT_EQ(result->ReplyCode(), 5052);
+        EXPECT_EQ(result->ReplyData(), QByteArray("1"));
+        EXPECT_EQ(mCard.Card().RequestCount(52), 1) << "the frame was sent again";
+    }
+}
+
 TEST_F(SerialPortProcessorTest, FramesAndReceivedBlocksAreLoggedAsHex)
 {
     TempFolder base;
