@@ -3,6 +3,8 @@
 
 #include "content/matrices/ClockMatrix.h"
 #include "content/matrices/TextMatrix.h"
+#include "core/Exception.h"
+#include "core/language/TLanguageHandler.h"
 #include "core/log/TLogHandler.h"
 #include "model/regions/TPictureRegionInfo.h"
 #include "model/regions/TRegionDisplayInfo.h"
@@ -15,6 +17,25 @@
 #include <QFile>
 
 namespace {
+
+// The frames of an animation are its pages: an animation whose frames would take the region past
+// the pages the card counts is refused before any of its frames is decoded.
+void CheckFramePages(const HyperTextMatrixInfo& result, const QString& regionName,
+                     const QString& picture, int frames)
+{
+    if (qint64(result.PageCount()) + frames <= HyperTextPages::kMaxPages)
+        return;
+    throw Exception(
+        TLanguageHandler::Current().GetMessageFmt(
+            QStringLiteral("Comm.AnimationTooManyPages"),
+            QStringLiteral(u"区域 %s 的动画 %s 有 %d 帧，加上之前的 %d 页超过控制卡允许的 65535 页。"),
+            {regionName, picture, frames, result.PageCount()}),
+        QStringLiteral("%1 frames of %2 after %3 pages in region %4")
+            .arg(frames)
+            .arg(picture)
+            .arg(result.PageCount())
+            .arg(regionName));
+}
 
 void ReportMissing(HyperTextMatrixInfo& result, const QString& regionName, const QString& fileName)
 {
@@ -74,6 +95,14 @@ void TeleTextMatrix::AddEntry(const TPictureRegionInfo& region, const TRtfRegion
             for (const TLedBitmap* frame : *frames)
                 HyperTextPages::AddWholePage(*this, result, frame, content, show, colorMode, name);
     };
+    // Each frame of an animation becomes its page's words as it is made, so that the build
+    // holds one frame at the content's size, never the whole animation.
+    const auto addFrame = [&](const SHOWPARADCB& show) {
+        return [&, show](std::unique_ptr<TLedBitmap> frame) {
+            HyperTextPages::AddWholePage(*this, result, frame.get(), content, show, colorMode,
+                                         name);
+        };
+    };
 
     switch (entry.GetRtfType() & 0x7F) {
     case rtfRtf:
@@ -111,8 +140,8 @@ void TeleTextMatrix::AddEntry(const TPictureRegionInfo& region, const TRtfRegion
             ReportMissing(result, name, file);
             return;
         }
-        const std::unique_ptr<ImageMaker::FrameList> frames = pictures.GetAllFrames(file);
-        addFrames(frames.get(), animated());
+        CheckFramePages(result, name, file, pictures.GetFrameCount(file));
+        pictures.TakeAllFrames(file, addFrame(animated()));
         return;
     }
     case rtfSystem: {
@@ -122,10 +151,9 @@ void TeleTextMatrix::AddEntry(const TPictureRegionInfo& region, const TRtfRegion
             return;
         }
         if (entry.IsAnimated()) {
-            const std::unique_ptr<ImageMaker::FrameList> frames = pictures.GetAllImageFrames(bytes);
-            if (!frames || frames->IsEmpty())
+            CheckFramePages(result, name, entry.FileName(), ImageMaker::GetImageFrameCount(bytes));
+            if (!pictures.TakeAllImageFrames(bytes, addFrame(animated())))
                 ReportMissing(result, name, entry.FileName());
-            addFrames(frames.get(), animated());
         } else {
             const std::unique_ptr<TLedBitmap> picture = pictures.GetImageFrame(bytes, 1);
             if (!picture)

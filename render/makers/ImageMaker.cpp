@@ -14,6 +14,8 @@
 #include <QImageReader>
 #include <QPainter>
 
+#include <cstring>
+
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -42,6 +44,7 @@ constexpr qint64 kMaxGifFileBytes = 256 * 1024 * 1024;
 // screen (what decoding them costs): ten frames of the largest picture. A file announcing more
 // is refused before any frame is decoded.
 constexpr qint64 kMaxGifFramePixels = 10 * kMaxPicturePixels;
+constexpr int kMaxGifFrames = ImageMaker::kMaxGifFrames;
 
 struct GifFrame
 {
@@ -49,6 +52,8 @@ struct GifFrame
     QByteArray image;   // descriptor, local colour table and image data
     QRect rect;
     int disposal = 0; // 2: clear to transparent afterwards, 3: put back what was under it
+    bool interlaced = false;
+    qsizetype dataAt = 0; // in `image`: the LZW code size, then the data sub-blocks
 };
 
 struct GifFile
@@ -56,6 +61,7 @@ struct GifFile
     QByteArray screen; // header, logical screen descriptor and global colour table
     QSize size;
     std::vector<GifFrame> frames;
+    bool tooManyFrames = false; // more than kMaxGifFrames: the rest is not read
 };
 
 class GifCursor
@@ -126,8 +132,14 @@ std::optional<GifFile> ParseGif(const QByteArray& data)
             if (!in.Has(10))
                 break;
             GifFrame frame;
+            if (gif.frames.size() >= std::size_t(kMaxGifFrames)) {
+                gif.tooManyFrames = true;
+                break;
+            }
             frame.rect = QRect(in.Word(1), in.Word(3), in.Word(5), in.Word(7));
+            frame.interlaced = (in.Byte(9) & 0x40) != 0;
             const int localTable = ColourTableBytes(in.Byte(9));
+            frame.dataAt = 10 + localTable;
             if (!in.Has(10 + localTable + 1))
                 break;
             in.Skip(10 + localTable + 1); // and the LZW code size
@@ -160,27 +172,205 @@ QRect ShownPart(const GifFile& gif, const GifFrame& frame)
     return frame.rect & QRect(QPoint(0, 0), gif.size);
 }
 
+// An interlaced frame's data gives every 8th row from 0, every 8th from 4, every 4th from 2,
+// then every 2nd from 1.
+constexpr int kInterlacePasses[4][2] = {{0, 8}, {4, 8}, {2, 4}, {1, 2}};
+
+// The row of an interlaced frame `height` rows high that its data gives as row `index`.
+int InterlacedRow(int index, int height)
+{
+    for (const auto& pass : kInterlacePasses) {
+        const int rows = height > pass[0] ? (height - pass[0] + pass[1] - 1) / pass[1] : 0;
+        if (index < rows)
+            return pass[0] + index * pass[1];
+        index -= rows;
+    }
+    return height;
+}
+
+// The rows of the frame's data that must be decoded for its first `shownRows` rows: up to the
+// last one of them in the data's order.
+int RowsToDecode(const GifFrame& frame, int shownRows)
+{
+    if (!frame.interlaced)
+        return shownRows;
+    const int height = frame.rect.height();
+    int before = 0; // rows of the passes before
+    int rows = 0;
+    for (const auto& pass : kInterlacePasses) {
+        const int shown = shownRows > pass[0] ? (shownRows - pass[0] + pass[1] - 1) / pass[1] : 0;
+        if (shown > 0)
+            rows = before + shown;
+        before += height > pass[0] ? (height - pass[0] + pass[1] - 1) / pass[1] : 0;
+    }
+    return rows;
+}
+
+// The bits of a run of data sub-blocks, least significant first, as LZW codes are packed.
+class SubBlockBits
+{
+public:
+    SubBlockBits(const QByteArray& bytes, qsizetype at) : mBytes(bytes), mAt(at) {}
+
+    // False once the run ends.
+    bool Read(int bits, int& code)
+    {
+        while (mCount < bits) {
+            if (mLeft == 0) {
+                if (mEnded || mAt >= mBytes.size() || uchar(mBytes[mAt]) == 0) {
+                    mEnded = true;
+                    return false;
+                }
+                mLeft = uchar(mBytes[mAt++]);
+            }
+            if (mAt >= mBytes.size()) {
+                mEnded = true;
+                return false;
+            }
+            mBuffer |= quint32(uchar(mBytes[mAt++])) << mCount;
+            mCount += 8;
+            --mLeft;
+            ++mTaken;
+        }
+        code = int(mBuffer & ((1u << bits) - 1));
+        mBuffer >>= bits;
+        mCount -= bits;
+        return true;
+    }
+    // Data bytes read so far (lengths not counted).
+    qint64 Taken() const { return mTaken; }
+
+private:
+    const QByteArray& mBytes;
+    qsizetype mAt;
+    int mLeft = 0;
+    quint32 mBuffer = 0;
+    int mCount = 0;
+    qint64 mTaken = 0;
+    bool mEnded = false;
+};
+
+// The data bytes of the frame that give its first `pixels` pixels: up to the code that completes
+// them, the end code or a code no decoder takes; -1 when the data ends first (all of it is
+// needed). Nothing is decoded: only the length of each code's string is followed, so that data
+// far beyond what the pixels need (a few pixels followed by megabytes of codes) is never handed
+// to the reader, which spends its time on every byte. No encoding of n pixels needs more than
+// a clear code before each of them, so more codes than that end the data too.
+qint64 LzwBytesFor(const GifFrame& frame, qint64 pixels)
+{
+    const int minimum = uchar(frame.image[frame.dataAt]);
+    if (minimum < 1 || minimum > 11)
+        return -1; // left to the reader, which refuses it
+    const int clear = 1 << minimum;
+    const int end = clear + 1;
+    std::vector<qint32> lengths(4096, 1);
+    SubBlockBits bits(frame.image, frame.dataAt + 1);
+    int size = minimum + 1;
+    int next = clear + 2;
+    int previous = -1;
+    qint64 given = 0;
+    const qint64 mostCodes = 2 * pixels + 16;
+    qint64 codes = 0;
+    int code = 0;
+    while (given < pixels) {
+        if (++codes > mostCodes || !bits.Read(size, code))
+            return codes > mostCodes ? bits.Taken() : -1;
+        if (code == clear) {
+            size = minimum + 1;
+            next = clear + 2;
+            previous = -1;
+            continue;
+        }
+        if (code == end)
+            break;
+        qint64 length = 0;
+        if (code < clear)
+            length = 1;
+        else if (code > end && code < next)
+            length = lengths[std::size_t(code)];
+        else if (code == next && previous >= 0)
+            length = lengths[std::size_t(previous)] + 1;
+        else
+            break; // not a code of the table: decoders stop here
+        if (previous >= 0 && next < 4096) {
+            lengths[std::size_t(next)] = lengths[std::size_t(previous)] + 1;
+            ++next;
+            if (next == (1 << size) && size < 12)
+                ++size;
+        }
+        previous = code;
+        given += length;
+    }
+    return bits.Taken();
+}
+
+// The frame's image blocks for decoding its first `rows` rows of data in the data's order (the
+// interlace flag cleared) at the top left: the data cut after the code that gives the last of
+// their pixels.
+QByteArray RowsOfFrame(const GifFrame& frame, int rows)
+{
+    QByteArray image = frame.image.left(frame.dataAt + 1);
+    PutWord(image, 1, 0);
+    PutWord(image, 3, 0);
+    PutWord(image, 7, rows);
+    image[9] = char(uchar(image[9]) & ~0x40);
+    const qint64 keep = LzwBytesFor(frame, qint64(frame.rect.width()) * rows);
+    if (keep < 0) {
+        image.append(frame.image.mid(frame.dataAt + 1));
+        return image;
+    }
+    // The first `keep` data bytes again in sub-blocks, then the terminator.
+    QByteArray data;
+    data.reserve(qsizetype(keep));
+    for (qsizetype at = frame.dataAt + 1; at < frame.image.size() && data.size() < keep;) {
+        const int length = uchar(frame.image[at]);
+        if (length == 0)
+            break;
+        data.append(frame.image.mid(at + 1, std::min<qsizetype>(length, keep - data.size())));
+        at += 1 + length;
+    }
+    for (qsizetype at = 0; at < data.size(); at += 255) {
+        const QByteArray block = data.mid(at, 255);
+        image.append(char(block.size())).append(block);
+    }
+    image.append(char(0));
+    return image;
+}
+
 // Decodes the shown part of the frame alone: a one-frame GIF whose logical screen is that
 // part, with the frame placed at its top left, so that decoding costs the pixels shown and not
 // those the frame declares (a few bytes may declare 65535 x 65535) or the whole screen's. The
 // reader walks the frame's rows at their declared width and drops what falls off its screen.
+// An interlaced frame's rows lie in its data in pass order: they are decoded as they come, up
+// to the last shown one, and put in their places here (a reader given a screen shorter than
+// the frame ends the passes at the screen's bottom and shows the wrong rows).
 QImage DecodeGifFrame(const GifFile& gif, const GifFrame& frame, QSize shown)
 {
+    const int rows = RowsToDecode(frame, shown.height());
     QByteArray screen = gif.screen;
     PutWord(screen, 6, shown.width());
-    PutWord(screen, 8, shown.height());
-    QByteArray descriptor = frame.image;
-    PutWord(descriptor, 1, 0);
-    PutWord(descriptor, 3, 0);
-    QByteArray single = screen + frame.control + descriptor;
+    PutWord(screen, 8, rows);
+    QByteArray single = screen + frame.control + RowsOfFrame(frame, rows);
     single.append(char(0x3B));
     QBuffer buffer(&single);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, "gif");
     QImage image = reader.read();
-    if (!image.isNull() && image.format() != QImage::Format_ARGB32_Premultiplied)
+    if (image.isNull())
+        return image;
+    if (image.format() != QImage::Format_ARGB32_Premultiplied)
         image.convertTo(QImage::Format_ARGB32_Premultiplied);
-    return image;
+    if (!frame.interlaced)
+        return image;
+    QImage placed(shown, QImage::Format_ARGB32_Premultiplied);
+    placed.fill(Qt::transparent);
+    const std::size_t rowBytes = std::size_t(shown.width()) * 4;
+    for (int i = 0; i < rows && i < image.height(); ++i) {
+        const int row = InterlacedRow(i, frame.rect.height());
+        if (row < shown.height())
+            std::memcpy(placed.scanLine(row), image.constScanLine(i), rowBytes);
+    }
+    return placed;
 }
 
 // A GIF's frames composed one after the other by their disposal; the canvas shows the last
@@ -310,6 +500,7 @@ public:
     }
 
     QString Error() const { return mError; }
+    bool TooManyFrames() const { return mTooManyFrames; }
 
 private:
     const GifFile* Gif()
@@ -327,9 +518,15 @@ private:
                     qint64 pixels = 0;
                     for (const GifFrame& frame : mGif->frames) {
                         const QRect shown = ShownPart(*mGif, frame);
-                        pixels += qint64(shown.width()) * shown.height();
+                        if (!shown.isEmpty())
+                            pixels += qint64(shown.width()) * RowsToDecode(frame, shown.height());
                     }
-                    if (pixels > kMaxGifFramePixels) {
+                    if (mGif->tooManyFrames) {
+                        mRefused = true;
+                        mTooManyFrames = true;
+                        mError = QStringLiteral("the GIF has more than %1 frames").arg(kMaxGifFrames);
+                        mGif.reset();
+                    } else if (pixels > kMaxGifFramePixels) {
                         mRefused = true;
                         mError = QStringLiteral("the GIF's %1 frames hold %2 pixels, more than %3")
                                      .arg(mGif->frames.size())
@@ -383,10 +580,20 @@ private:
     bool mGifParsed = false;
     std::optional<GifFile> mGif;
     bool mRefused = false; // a GIF too large to decode: not handed to another reader either
+    bool mTooManyFrames = false;
     std::optional<GifComposer> mComposer;
     std::unique_ptr<QBuffer> mBuffer;
     QString mError;
 };
+
+[[noreturn]] void ThrowTooManyFrames(const QString& fileName, const QString& detail)
+{
+    throw Exception(TLanguageHandler::Current().GetMessageFmt(
+                        QStringLiteral("PictureTooManyFrames"),
+                        QString::fromUtf8("GIF 动画 %s 的帧数超过 %d，不予读取。"),
+                        {fileName, ImageMaker::kMaxGifFrames}),
+                    detail);
+}
 
 [[noreturn]] void ThrowUnreadable(const QString& fileName, const QString& detail)
 {
@@ -394,6 +601,16 @@ private:
                         QStringLiteral("PictureLoadFail"),
                         QString::fromUtf8("无法读取图片文件 %s。"), {fileName}),
                     detail);
+}
+
+// A picture that gave no frame count: refused or unreadable.
+[[noreturn]] void ThrowNoFrames(const QString& fileName, const FrameSource& source)
+{
+    if (source.TooManyFrames())
+        ThrowTooManyFrames(fileName, source.Error());
+    ThrowUnreadable(fileName, source.Error().isEmpty()
+                                  ? QStringLiteral("no image reader could decode the file")
+                                  : source.Error());
 }
 
 QImage LoadPicture(const QString& fileName)
@@ -495,9 +712,7 @@ std::unique_ptr<TLedBitmap> ImageMaker::GetFrame(const QString& fileName, int n)
     FrameSource& source = mPaging->ForFile(fileName);
     const int count = source.Count();
     if (count == 0)
-        ThrowUnreadable(fileName, source.Error().isEmpty()
-                                      ? QStringLiteral("no image reader could decode the file")
-                                      : source.Error());
+        ThrowNoFrames(fileName, source);
     if (n > count)
         return nullptr;
     std::unique_ptr<TLedBitmap> result;
@@ -508,17 +723,19 @@ std::unique_ptr<TLedBitmap> ImageMaker::GetFrame(const QString& fileName, int n)
 
 std::unique_ptr<ImageMaker::FrameList> ImageMaker::GetAllFrames(const QString& fileName) const
 {
+    auto list = std::make_unique<FrameList>();
+    TakeAllFrames(fileName, [&](std::unique_ptr<TLedBitmap> frame) { list->Add(std::move(frame)); });
+    return list;
+}
+
+void ImageMaker::TakeAllFrames(const QString& fileName, const FrameTaker& take) const
+{
     FrameSource source = FrameSource::FromFile(fileName);
     const int count = source.Count();
     if (count == 0)
-        ThrowUnreadable(fileName, source.Error().isEmpty()
-                                      ? QStringLiteral("no image reader could decode the file")
-                                      : source.Error());
-    auto list = std::make_unique<FrameList>();
-    if (!source.Read(0, count - 1,
-                     [&](const QImage& frame) { list->Add(ScaleToLed(frame, false)); }))
+        ThrowNoFrames(fileName, source);
+    if (!source.Read(0, count - 1, [&](const QImage& frame) { take(ScaleToLed(frame, false)); }))
         ThrowUnreadable(fileName, source.Error());
-    return list;
 }
 
 std::unique_ptr<TLedBitmap> ImageMaker::GetPicture(const QString& fileName) const
@@ -566,13 +783,18 @@ std::unique_ptr<TLedBitmap> ImageMaker::GetImageFrame(const QByteArray& image, i
 
 std::unique_ptr<ImageMaker::FrameList> ImageMaker::GetAllImageFrames(const QByteArray& image) const
 {
+    auto list = std::make_unique<FrameList>();
+    if (!TakeAllImageFrames(image,
+                            [&](std::unique_ptr<TLedBitmap> frame) { list->Add(std::move(frame)); }))
+        return nullptr;
+    return list;
+}
+
+bool ImageMaker::TakeAllImageFrames(const QByteArray& image, const FrameTaker& take) const
+{
     FrameSource source = FrameSource::FromBytes(image);
     const int count = source.Count();
     if (count == 0)
-        return nullptr;
-    auto list = std::make_unique<FrameList>();
-    source.Read(0, count - 1, [&](const QImage& frame) { list->Add(ScaleToLed(frame, false)); });
-    if (list->IsEmpty())
-        return nullptr;
-    return list;
+        return false;
+    return source.Read(0, count - 1, [&](const QImage& frame) { take(ScaleToLed(frame, false)); });
 }

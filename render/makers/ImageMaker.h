@@ -12,12 +12,19 @@
 #include <QImage>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class ImageMaker
 {
 public:
     using FrameList = TAutoFreeList<TLedBitmap>;
+    // Takes the frames of a picture one at a time, as each is made.
+    using FrameTaker = std::function<void(std::unique_ptr<TLedBitmap> frame)>;
+
+    // The most frames of a GIF that are read: the pages one region's content file can count,
+    // each frame being one page. A GIF with more is refused before any frame is decoded.
+    static constexpr int kMaxGifFrames = 0xFFFF;
 
     // Frames are mapped with `filter`, the filter of the screen they are made for.
     ImageMaker(int width, int height, TColorFilter filter);
@@ -34,6 +41,9 @@ public:
     std::unique_ptr<TLedBitmap> GetFrame(const QString& fileName, int n) const;
     // Every frame in order, scaled and mapped.
     std::unique_ptr<FrameList> GetAllFrames(const QString& fileName) const;
+    // The same frames handed to `take` one by one as they are made, so that a long animation
+    // is never held whole at the maker's size.
+    void TakeAllFrames(const QString& fileName, const FrameTaker& take) const;
     // The picture (its first frame), scaled and mapped.
     std::unique_ptr<TLedBitmap> GetPicture(const QString& fileName) const;
     // The picture cut from the top into slices of Height rows, each drawn unscaled at the top
@@ -46,6 +56,8 @@ public:
     static int GetImageFrameCount(const QByteArray& image);
     std::unique_ptr<TLedBitmap> GetImageFrame(const QByteArray& image, int n) const;
     std::unique_ptr<FrameList> GetAllImageFrames(const QByteArray& image) const;
+    // The frames of GetAllImageFrames one by one; false (nothing taken) for undecodable bytes.
+    bool TakeAllImageFrames(const QByteArray& image, const FrameTaker& take) const;
 
     // A new frame: the image stretched to Width x Height (nearest neighbour, aspect ratio not
     // kept) on the background colour and mapped. With yellowProxy the filter matches blue as

@@ -5,6 +5,7 @@
 #include "content/matrices/TeleTextMatrix.h"
 
 #include "content/cardfiles/ACFBinaryFile.h"
+#include "content/matrices/TextMatrix.h"
 #include "core/Exception.h"
 #include "core/config/TSystemConfigHandler.h"
 #include "core/log/TLogHandler.h"
@@ -18,6 +19,7 @@
 #include "tests/content/FakeRichTextMaker.h"
 #include "tests/content/MatrixTestSupport.h"
 #include "tests/content/NetpbmTools.h"
+#include "tests/support/GifWriter.h"
 #include "tests/support/TempFolder.h"
 
 #include <QDir>
@@ -192,6 +194,42 @@ TEST_F(TeleTextMatrixTest, GifFramesArePagesWithEffectOneSpeedZeroAndTheRegionsS
         EXPECT_EQ(*result->PageWords()->Items(k), expected);
     }
     EXPECT_EQ(result->Size(), 12 * (8 + 20) + 34);
+}
+
+TEST_F(TeleTextMatrixTest, AnimationPastThePagesTheCardCountsIsRefusedByNameBeforeItsFrames)
+{
+    // Three pages of a first animation, then one whose frames would be pages 4 to 65,536.
+    const QString first = mFolder.File(QStringLiteral("first.gif"));
+    const QString second = mFolder.File(QStringLiteral("second.gif"));
+    Write(first, GifWriter::OnePixelFrames(QSize(4, 2), 3));
+    Write(second, GifWriter::OnePixelFrames(QSize(4, 2), HyperTextPages::kMaxPages - 2));
+    auto region = Region(4, 2);
+    Entry(*region, rtfGif, first);
+    Entry(*region, rtfGif, second);
+    try {
+        Make(*region);
+        ADD_FAILURE() << "the region went to the card";
+    } catch (const Exception& e) {
+        const QString message = e.Message();
+        EXPECT_TRUE(message.contains(QStringLiteral("Picture 1"))) << message.toStdString();
+        EXPECT_TRUE(message.contains(second)) << message.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral("65533"))) << message.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral("65535"))) << message.toStdString();
+    }
+    // Within the bound, every frame of both is a page, made as it is taken.
+    auto alone = Region(4, 2);
+    Entry(*alone, rtfGif, first);
+    const QString most = mFolder.File(QStringLiteral("most.gif"));
+    Write(most, GifWriter::OnePixelFrames(QSize(4, 2), 2000));
+    Entry(*alone, rtfGif, most);
+    const auto result = Make(*alone);
+    ASSERT_NE(result, nullptr);
+    ASSERT_EQ(result->PageCount(), 2003);
+    // Frame k of an animation lights pixel (0, 0) in colour 1 + k % 3, lit on a single-colour
+    // screen whatever the colour: the first pixel of a row is bit 7 of its first word (stride
+    // 16, one word a row).
+    for (const int page : {0, 3, 2002})
+        EXPECT_EQ(*result->PageWords()->Items(page), (WordList{0x80, 0})) << page;
 }
 
 TEST_F(TeleTextMatrixTest, DeletedEntryFileAddsNothingAndIsReported)

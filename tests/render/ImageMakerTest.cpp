@@ -5,6 +5,7 @@
 
 #include "core/Exception.h"
 #include "core/color/TColorFilter.h"
+#include "tests/support/GifWriter.h"
 #include "tests/support/TempFolder.h"
 
 #include <QDir>
@@ -335,77 +336,13 @@ TEST(ImageMakerTest, UnreadablePictureIsReportedByName)
 
 namespace {
 
-// A GIF made here: a four-colour table (black, red, green, blue) and frames of one pixel of
-// colour index 1..3, each with its disposal; a frame's `size` is only announced (its data is
-// that one pixel), unless the frame lists its `pixels` (colour indices row by row).
-struct GifPiece
-{
-    QPoint at;
-    int colour = 1;
-    int disposal = 1;
-    QSize size = QSize(1, 1);
-    QList<int> pixels = {};
-};
-
-// LZW of 2-bit colours kept at 3-bit codes: a clear code (4) before every colour, so the code
-// table never grows; then the end code (5). In data sub-blocks of at most 255 bytes.
-QByteArray LzwBlocks(const QList<int>& colours)
-{
-    QList<int> codes;
-    for (const int colour : colours)
-        codes << 4 << colour;
-    codes << 5;
-    QByteArray packed;
-    quint32 bits = 0;
-    int count = 0;
-    for (const int code : codes) {
-        bits |= quint32(code) << count;
-        count += 3;
-        while (count >= 8) {
-            packed.append(char(bits & 0xFF));
-            bits >>= 8;
-            count -= 8;
-        }
-    }
-    if (count > 0)
-        packed.append(char(bits & 0xFF));
-    QByteArray blocks;
-    for (qsizetype at = 0; at < packed.size(); at += 255) {
-        const QByteArray block = packed.mid(at, 255);
-        blocks.append(char(block.size())).append(block);
-    }
-    return blocks;
-}
+// GIFs made here: frames of one pixel of colour index 1..3, each with its disposal; a frame's
+// `size` is only announced (its data is that one pixel), unless the frame lists its `pixels`.
+using GifPiece = GifWriter::Frame;
 
 QByteArray MakeGif(QSize screen, const QList<GifPiece>& pieces)
 {
-    const auto word = [](QByteArray& bytes, int value) {
-        bytes.append(char(value & 0xFF));
-        bytes.append(char((value >> 8) & 0xFF));
-    };
-    QByteArray gif("GIF89a");
-    word(gif, screen.width());
-    word(gif, screen.height());
-    gif.append(char(0x81)).append(char(0)).append(char(0)); // a global table of 4 colours
-    gif.append(QByteArray::fromHex("000000"
-                                   "ff0000"
-                                   "00ff00"
-                                   "0000ff"));
-    for (const GifPiece& piece : pieces) {
-        gif.append(QByteArray::fromHex("21f904"));
-        gif.append(char(piece.disposal << 2)).append(QByteArray(3, 0)).append(char(0));
-        gif.append(char(0x2C));
-        word(gif, piece.at.x());
-        word(gif, piece.at.y());
-        word(gif, piece.size.width());
-        word(gif, piece.size.height());
-        gif.append(char(0));
-        gif.append(char(2)); // the LZW code size of 2-bit colours
-        gif.append(LzwBlocks(piece.pixels.isEmpty() ? QList<int>{piece.colour} : piece.pixels));
-        gif.append(char(0));
-    }
-    gif.append(char(0x3B));
-    return gif;
+    return GifWriter::Make(screen, pieces);
 }
 
 } // namespace
@@ -588,4 +525,195 @@ TEST(ImageMakerTest, GifFramesLargerThanTheScreenEqualImageMagicksComposedFrames
         ASSERT_EQ(reference.size(), QSize(8, 6));
         EXPECT_EQ(*frames->Items(i), *maker.ScaleToLed(reference, false)) << "frame " << i + 1;
     }
+}
+
+namespace {
+
+// The frames ImageMagick composes from the file, stacked top to bottom in one picture.
+QImage ImageMagicksFrames(const QString& convert, const QString& gif, const QString& out)
+{
+    QProcess process;
+    process.start(convert, {gif, QStringLiteral("-coalesce"), QStringLiteral("-append"), out});
+    if (!process.waitForFinished(120000) || process.exitCode() != 0) {
+        ADD_FAILURE() << process.readAllStandardError().constData();
+        return QImage();
+    }
+    return QImage(out);
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile out(path);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(bytes);
+}
+
+// Each frame the maker takes from the file against ImageMagick's frame of the same file.
+void ExpectFramesOfImageMagick(const QString& convert, const TempFolder& folder,
+                               const QString& file, QSize screen, int frameCount)
+{
+    const QImage reference =
+        ImageMagicksFrames(convert, file, folder.File(QStringLiteral("frames.png")));
+    ASSERT_EQ(reference.size(), QSize(screen.width(), screen.height() * frameCount));
+    const ImageMaker maker(screen.width(), screen.height(), PassColours());
+    ASSERT_EQ(maker.GetFrameCount(file), frameCount);
+    int n = 0;
+    maker.TakeAllFrames(file, [&](std::unique_ptr<TLedBitmap> frame) {
+        ASSERT_NE(frame, nullptr);
+        ASSERT_LT(n, frameCount);
+        const QImage expected =
+            reference.copy(0, n * screen.height(), screen.width(), screen.height());
+        EXPECT_EQ(*frame, *maker.ScaleToLed(expected, false)) << "frame " << n + 1;
+        ++n;
+    });
+    EXPECT_EQ(n, frameCount);
+}
+
+} // namespace
+
+TEST(ImageMakerTest, InterlacedGifFramesTallerThanTheScreenEqualImageMagicksComposedFrames)
+{
+    const QString convert = QStandardPaths::findExecutable(QStringLiteral("convert"));
+    if (convert.isEmpty())
+        GTEST_SKIP() << "ImageMagick's convert is not installed";
+    // Every row of a frame has its own pattern, so a row shown in another's place is seen.
+    const auto colour = [](int x, int row) { return 1 + (x + row + row / 3) % 3; };
+    const auto interlaced = [&](QSize size) {
+        QList<int> pixels;
+        for (const int row : GifWriter::InterlacedRows(size.height()))
+            for (int x = 0; x < size.width(); ++x)
+                pixels << colour(x, row);
+        return pixels;
+    };
+    struct Case
+    {
+        const char* what;
+        QList<GifPiece> frames;
+    };
+    const Case cases[] = {
+        {"16 rows on a screen of 6", {{{0, 0}, 1, 1, QSize(5, 16), interlaced({5, 16}), true}}},
+        {"9 rows from row 2, then 6 rows from row 3",
+         {{{1, 2}, 1, 1, QSize(4, 9), interlaced({4, 9}), true},
+          {{0, 3}, 1, 1, QSize(5, 6), interlaced({5, 6}), true}}},
+        {"all of the frame on the screen", {{{0, 0}, 1, 1, QSize(5, 6), interlaced({5, 6}), true}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        const QString file = folder.File(QStringLiteral("interlaced.gif"));
+        WriteFile(file, MakeGif(QSize(5, 6), c.frames));
+        ExpectFramesOfImageMagick(convert, folder, file, QSize(5, 6), int(c.frames.size()));
+    }
+    // Worked out by hand: row 1 of the first case starts with colour 1 + (0 + 1 + 0) % 3 = 2,
+    // row 5 with 1 + (5 + 1) % 3 = 1, row 4 column 1 with 1 + (1 + 4 + 1) % 3 = 1.
+    TempFolder folder;
+    const QString file = folder.File(QStringLiteral("interlaced.gif"));
+    WriteFile(file, MakeGif(QSize(5, 6), cases[0].frames));
+    const auto frame = ImageMaker(5, 6, PassColours()).GetFrame(file, 1);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(Rgb(*frame, 0, 1), Colour(0, 255, 0));
+    EXPECT_EQ(Rgb(*frame, 0, 5), Colour(255, 0, 0));
+    EXPECT_EQ(Rgb(*frame, 1, 4), Colour(255, 0, 0));
+}
+
+TEST(ImageMakerTest, GifFrameWithLzwDataFarBeyondItsPixelsEqualsImageMagicksReading)
+{
+    const QString convert = QStandardPaths::findExecutable(QStringLiteral("convert"));
+    if (convert.isEmpty())
+        GTEST_SKIP() << "ImageMagick's convert is not installed";
+    QList<int> pixels;
+    for (int i = 0; i < 8 * 16; ++i)
+        pixels << 1 + (i * 5 / 3) % 3;
+    // After the frame's last pixel: tens of thousands of codes, pixels past the frame or clear
+    // codes alone.
+    QList<int> morePixels;
+    QList<int> clears;
+    for (int i = 0; i < 40000; ++i) {
+        morePixels << GifWriter::kClearCode << 3;
+        clears << GifWriter::kClearCode;
+    }
+    struct Case
+    {
+        const char* what;
+        QList<GifPiece> frames;
+    };
+    const Case cases[] = {
+        {"millions of pixels past the last one, in codes of thousands each",
+         {{{0, 0}, 1, 1, QSize(8, 8), pixels.mid(0, 64), false, {}, 30'000'000}}},
+        {"one colour in growing codes on to a frame's last pixel",
+         {{{0, 0}, 2, 1, QSize(8, 8), {2}, false, {}, 63}}},
+        {"pixels past the last one",
+         {{{0, 0}, 1, 1, QSize(8, 8), pixels.mid(0, 64), false, morePixels}}},
+        {"clear codes past the last pixel",
+         {{{0, 0}, 1, 1, QSize(8, 8), pixels.mid(0, 64), false, clears}}},
+        {"a frame twice the screen's height, then a small one",
+         {{{0, 0}, 1, 1, QSize(8, 16), pixels, false, morePixels},
+          {{2, 2}, 2, 1, QSize(2, 2), {3, 2, 1, 3}, false, clears}}},
+        {"an interlaced frame past the screen's bottom",
+         {{{0, 4}, 1, 1, QSize(8, 16), pixels, true, morePixels}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        const QString file = folder.File(QStringLiteral("long.gif"));
+        WriteFile(file, MakeGif(QSize(8, 8), c.frames));
+        ExpectFramesOfImageMagick(convert, folder, file, QSize(8, 8), int(c.frames.size()));
+    }
+    // A code whose pixels go on past the frame's last one (ImageMagick refuses the file): the
+    // frame is the pixel of colour 3, then colour 1 to its end.
+    TempFolder folder;
+    const QString file = folder.File(QStringLiteral("crossing.gif"));
+    WriteFile(file, MakeGif(QSize(8, 8), {{{0, 0}, 3, 1, QSize(8, 8), {3}, false, {}, 5'000'000}}));
+    const auto frame = ImageMaker(8, 8, PassColours()).GetFrame(file, 1);
+    ASSERT_NE(frame, nullptr);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            ASSERT_EQ(Rgb(*frame, x, y), x + y == 0 ? Colour(0, 0, 255) : Colour(255, 0, 0))
+                << x << ", " << y;
+}
+
+TEST(ImageMakerTest, GifOfThousandsOfOnePixelFramesEqualsImageMagicksComposedFrames)
+{
+    const QString convert = QStandardPaths::findExecutable(QStringLiteral("convert"));
+    if (convert.isEmpty())
+        GTEST_SKIP() << "ImageMagick's convert is not installed";
+    // Kept, cleared or put back, one pixel each somewhere on a screen of 3 x 2.
+    QList<GifPiece> frames;
+    for (int i = 0; i < 2000; ++i)
+        frames.append({{i % 3, (i / 3) % 2}, 1 + (i / 6) % 3, 1 + (i / 5) % 3});
+    TempFolder folder;
+    const QString file = folder.File(QStringLiteral("pixels.gif"));
+    WriteFile(file, MakeGif(QSize(3, 2), frames));
+    ExpectFramesOfImageMagick(convert, folder, file, QSize(3, 2), 2000);
+}
+
+TEST(ImageMakerTest, GifOfMoreFramesThanARegionCanPageIsRefusedByNameBeforeDecoding)
+{
+    TempFolder folder;
+    const QString most = folder.File(QStringLiteral("most.gif"));
+    const QString past = folder.File(QStringLiteral("past.gif"));
+    WriteFile(most, GifWriter::OnePixelFrames(QSize(4, 4), ImageMaker::kMaxGifFrames));
+    WriteFile(past, GifWriter::OnePixelFrames(QSize(4, 4), ImageMaker::kMaxGifFrames + 1));
+    const ImageMaker maker(4, 4, PassColours());
+    EXPECT_EQ(maker.GetFrameCount(most), 65535);
+    EXPECT_EQ(maker.GetFrameCount(past), 0);
+    int taken = 0;
+    const std::function<void()> refused[] = {
+        [&] { maker.TakeAllFrames(past, [&](std::unique_ptr<TLedBitmap>) { ++taken; }); },
+        [&] { maker.GetAllFrames(past); },
+        [&] { maker.GetFrame(past, 1); },
+    };
+    for (const auto& call : refused) {
+        try {
+            call();
+            ADD_FAILURE() << "the GIF was read";
+        } catch (const Exception& e) {
+            EXPECT_TRUE(e.Message().contains(past)) << e.Message().toStdString();
+            EXPECT_TRUE(e.Message().contains(QStringLiteral("65535"))) << e.Message().toStdString();
+        }
+    }
+    EXPECT_EQ(taken, 0);
+    QFile file(past);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(ImageMaker::GetImageFrameCount(file.readAll()), 0);
 }
