@@ -6,6 +6,9 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QSet>
+
+#include <chrono>
 
 namespace {
 
@@ -32,6 +35,46 @@ QString WithSlash(const QString& folder)
 bool MakeFolder(const QString& path)
 {
     return QDir().mkpath(path);
+}
+
+// Names handed out during this run: a caller may ask for a second name before it has
+// written the file of the first.
+QMutex& ReservedLock()
+{
+    static QMutex lock;
+    return lock;
+}
+
+QSet<QString>& ReservedNames()
+{
+    static QSet<QString> names;
+    return names;
+}
+
+bool IsTaken(const QString& path)
+{
+    return ReservedNames().contains(path) || QFileInfo::exists(path);
+}
+
+// The millisecond tick count: time since an arbitrary start, steady across clock changes.
+quint64 TickCount()
+{
+    using namespace std::chrono;
+    return static_cast<quint64>(
+        duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+QString NewContentFileName(const QString& extension)
+{
+    const QString folder = InstallFolders::ProjectPath();
+    QMutexLocker locker(&ReservedLock());
+    for (quint64 tick = TickCount();; ++tick) {
+        const QString path = folder + QStringLiteral("qb") + QString::number(tick) + extension;
+        if (!IsTaken(path)) {
+            ReservedNames().insert(path);
+            return path;
+        }
+    }
 }
 
 } // namespace
@@ -102,4 +145,42 @@ bool InstallFolders::CreateFolders()
             ok = MakeFolder(path) && ok;
     }
     return ok;
+}
+
+QString InstallFolders::DefaultProjectFileName()
+{
+    return ProjectPath() + QStringLiteral("Dorvessa.pvz");
+}
+
+QString InstallFolders::NewRtfFileName()
+{
+    return NewContentFileName(QStringLiteral(".rtf"));
+}
+
+QString InstallFolders::NewGridFileName()
+{
+    return NewContentFileName(QStringLiteral(".cgr"));
+}
+
+QString InstallFolders::CopyFileName(const QString& sourceFileName)
+{
+    const QString folder = ProjectPath();
+    const QString fileName = QFileInfo(QDir::fromNativeSeparators(sourceFileName)).fileName();
+    QMutexLocker locker(&ReservedLock());
+    QString candidate = folder + fileName;
+    if (!IsTaken(candidate)) {
+        ReservedNames().insert(candidate);
+        return candidate;
+    }
+    // The extension keeps its dot: a.rtf gives a.1.rtf, a.2.rtf ...
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    const QString base = dot < 0 ? fileName : fileName.left(dot);
+    const QString extension = dot < 0 ? QString() : fileName.mid(dot);
+    for (int n = 1;; ++n) {
+        candidate = folder + base + QLatin1Char('.') + QString::number(n) + extension;
+        if (!IsTaken(candidate)) {
+            ReservedNames().insert(candidate);
+            return candidate;
+        }
+    }
 }

@@ -1,5 +1,5 @@
 // The installation's folders: the base folder (the program's own, or one a test points at)
-// and the folders directly inside it. Depends on nothing else of the program, so the log,
+// and the folders directly inside it, and the names of new files in its project folder. Depends on nothing else of the program, so the log,
 // the language texts and the configuration files all take their paths from here.
 #pragma once
 
@@ -26,4 +26,15 @@ public:
     static QString TempPath();
     // Creates Project/ and bin/ when they are missing. False when one could not be made.
     static bool CreateFolders();
+
+    // Names of new files in Project/. The project file the program starts with.
+    static QString DefaultProjectFileName();
+    // "qb", the millisecond tick count and ".rtf" / ".cgr". A name is reserved for the
+    // program's run when it is handed out, so two names asked for before either is written
+    // never coincide.
+    static QString NewRtfFileName();
+    static QString NewGridFileName();
+    // A free name for a copy of the source: the source's own file name when it is free,
+    // otherwise "<base>.<n><.ext>" for the first free n from 1.
+    static QString CopyFileName(const QString& sourceFileName);
 };

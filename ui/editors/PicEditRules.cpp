@@ -1,6 +1,7 @@
 // Picture-editor arithmetic, free of widgets.
 #include "ui/editors/PicEditRules.h"
 
+#include "core/config/InstallFolders.h"
 #include "core/config/TSystemConfigHandler.h"
 
 #include <QFileInfo>
@@ -152,7 +153,7 @@ QString SaveRegionPicture(const QImage& picture, const QString& originalFile, QS
     const QString base = original.completeBaseName().isEmpty() ? QStringLiteral("picture")
                                                                : original.completeBaseName();
     const QString target =
-        TSystemConfigHandler::GetCopyFileName(base + QLatin1Char('.') + extension);
+        InstallFolders::CopyFileName(base + QLatin1Char('.') + extension);
     QSaveFile file(target);
     if (!file.open(QIODevice::WriteOnly)) {
         if (error)

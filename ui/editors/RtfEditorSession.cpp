@@ -1,7 +1,7 @@
 // The editor's saving rules over the picture region's entry list.
 #include "ui/editors/RtfEditorSession.h"
 
-#include "core/config/TSystemConfigHandler.h"
+#include "core/config/InstallFolders.h"
 #include "core/log/TLogHandler.h"
 #include "model/regions/TPictureRegionInfo.h"
 #include "model/regions/TRtfRegion.h"
@@ -77,7 +77,7 @@ bool RtfEditorSession::Save()
     if (mIsNew) {
         if (!mModified || mEdit.toPlainText().trimmed().isEmpty())
             return true;
-        const QString fileName = TSystemConfigHandler::NewRtfFileName();
+        const QString fileName = InstallFolders::NewRtfFileName();
         if (!SaveRtfFile(fileName)) {
             mLastSaveFailure = fileName;
             return false;
@@ -102,7 +102,7 @@ bool RtfEditorSession::Save()
             } else {
                 // A name from a project file may point anywhere; the program writes only into
                 // its own folder, so the edited text becomes the entry's own copy there.
-                const QString copy = TSystemConfigHandler::GetCopyFileName(current);
+                const QString copy = InstallFolders::CopyFileName(current);
                 if (!SaveRtfFile(copy)) {
                     mLastSaveFailure = copy;
                     return false;
