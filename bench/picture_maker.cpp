@@ -2,15 +2,18 @@
 // a moving text and bar), every frame decoded, composed, stretched and mapped to the
 // dual-colour LEDs, beside Qt's decoding alone; and one Office document converted and rendered end
 // to end (the office's start dominates, which is why one conversion runs at a time and results are
-// cached).
+// cached). Hostile GIFs: a small frame with a megabyte of LZW codes after its last pixel, and
+// 20,000 one-pixel frames taken one by one at a region's size.
 #include "bench/support/BenchMain.h"
 #include "core/color/TColorFilter.h"
 #include "platform/office/OfficeConverter.h"
 #include "render/makers/ImageMaker.h"
 #include "render/office/TOfficeHandler.h"
+#include "tests/support/GifWriter.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -248,6 +251,66 @@ void BM_GifOfLargeDeclaredFramesPaged(benchmark::State& state)
         benchmark::Counter(double(frames), benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_GifOfLargeDeclaredFramesPaged)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+QString WrittenGif(const QString& name, const QByteArray& bytes)
+{
+    if (!Work().isValid())
+        return QString();
+    const QString path = Work().filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) < 0)
+        return QString();
+    return path;
+}
+
+// One 8 x 8 frame whose LZW data runs on past its last pixel: a run of one colour in codes of
+// up to 4,096 pixels each, about 1 MB of data. Only the codes up to the frame's last pixel are
+// handed to the reader, so the frame costs what its 64 pixels cost, whatever follows them
+// (before: about 9 us a byte, 9 s for this file). Aim: under 5 ms.
+void BM_GifFrameWithLongLzwData(benchmark::State& state)
+{
+    static const QString gif = WrittenGif(
+        QStringLiteral("long.gif"),
+        GifWriter::Make(QSize(8, 8), {{{0, 0}, 1, 1, QSize(8, 8), {1}, false, {}, 1'500'000'000}}));
+    if (gif.isEmpty()) {
+        state.SkipWithError("the GIF could not be written");
+        return;
+    }
+    const ImageMaker maker(8, 8, TColorFilter::ForScreen(2, 1, 28));
+    for (auto _ : state) {
+        const auto frames = maker.GetAllFrames(gif);
+        benchmark::DoNotOptimize(frames.get());
+    }
+    state.counters["file_kB"] = double(QFileInfo(gif).size()) / 1024.0;
+}
+BENCHMARK(BM_GifFrameWithLongLzwData)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// 20,000 one-pixel frames (about 330 kB of GIF) taken one at a time at a region of 256 x 64, as
+// the content build takes them: one frame at the region's size is held at a time (before, the
+// build held all of them: 972 MiB). Counter: frames per second.
+void BM_GifOfOnePixelFramesTaken(benchmark::State& state)
+{
+    static const QString gif =
+        WrittenGif(QStringLiteral("dots.gif"), GifWriter::OnePixelFrames(QSize(256, 64), 20000));
+    if (gif.isEmpty()) {
+        state.SkipWithError("the GIF could not be written");
+        return;
+    }
+    const ImageMaker maker(256, 64, TColorFilter::ForScreen(2, 1, 28));
+    int taken = 0;
+    for (auto _ : state) {
+        taken = 0;
+        maker.TakeAllFrames(gif, [&](std::unique_ptr<TLedBitmap> frame) {
+            benchmark::DoNotOptimize(frame.get());
+            ++taken;
+        });
+    }
+    if (taken != 20000)
+        state.SkipWithError("not every frame was taken");
+    state.counters["frames/s"] =
+        benchmark::Counter(20000.0, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_GifOfOnePixelFramesTaken)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 // One three-page document, converted afresh each time (a new handler has no cache).
 void BM_OfficeConversion(benchmark::State& state)

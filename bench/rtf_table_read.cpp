@@ -1,4 +1,4 @@
-// Reading a long RTF table: 2,000, 8,000 and 32,000 rows of three cells as word processors write
+// Reading a long RTF table: 1,000, 3,000 and 6,000 rows of three cells as word processors write
 // them (a row definition with cell borders and right edges, then the cells' paragraphs), the
 // work a Word import, an RTF entry or a text region's project open does on the UI thread.
 // Counters `us/row` and `ratio` over Qt's own HTML reader given the same table (measured in the
@@ -81,7 +81,55 @@ void BM_RtfTableRead(benchmark::State& state)
     state.counters["html_ms"] = html;
     state.counters["ratio"] = ms / html;
 }
-BENCHMARK(BM_RtfTableRead)->Arg(2000)->Arg(8000)->Arg(32000)->Unit(benchmark::kMillisecond);
+// Up to the paragraph bound: 6,000 rows of three cells are 18,000 of the 20,000.
+BENCHMARK(BM_RtfTableRead)->Arg(1000)->Arg(3000)->Arg(6000)->Unit(benchmark::kMillisecond);
+
+// Documents refused: one just past the cell bound (3,175 rows of 63 cells, 2.6 MB), one of
+// 50,001 plain paragraphs, one of 20,001 paragraphs. The refusal costs the counting look only
+// (before, the cells were refused after the whole read: 6 to 15 s). Aim: under 1 s each.
+QByteArray RefusedDocument(int which)
+{
+    if (which == 0) {
+        QByteArray rtf = "{\\rtf1\\ansi\\trowd";
+        for (int cell = 1; cell <= 63; ++cell)
+            rtf += "\\cellx" + QByteArray::number(cell * 100);
+        for (int row = 0; row <= RtfReader::kMaxTableCells / 63; ++row) {
+            for (int cell = 0; cell < 63; ++cell)
+                rtf += "\\intbl " + QByteArray::number(cell) + "\\cell ";
+            rtf += "\\row\r\n";
+        }
+        return rtf + "}";
+    }
+    const int paragraphs = which == 1 ? 50'001 : RtfReader::kMaxParagraphs + 1;
+    return "{\\rtf1\\ansi " + QByteArray("x\\par\r\n").repeated(paragraphs) + "}";
+}
+
+void BM_RtfRefused(benchmark::State& state)
+{
+    const QByteArray rtf = RefusedDocument(int(state.range(0)));
+    RtfReader::Result result = RtfReader::Result::Read;
+    for (auto _ : state) {
+        QTextDocument document;
+        result = RtfReader::Read(rtf, &document);
+        benchmark::DoNotOptimize(result);
+    }
+    if (result == RtfReader::Result::Read)
+        state.SkipWithError("the document was read");
+    state.counters["MB"] = double(rtf.size()) / 1e6;
+}
+BENCHMARK(BM_RtfRefused)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// 20,000 paragraphs, the most a document may hold: the read on the user-interface thread.
+void BM_RtfParagraphsAtTheBound(benchmark::State& state)
+{
+    const QByteArray rtf = "{\\rtf1\\ansi " +
+                           QByteArray("x\\par\r\n").repeated(RtfReader::kMaxParagraphs) + "}";
+    for (auto _ : state) {
+        QTextDocument document;
+        benchmark::DoNotOptimize(RtfReader::Read(rtf, &document));
+    }
+}
+BENCHMARK(BM_RtfParagraphsAtTheBound)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -219,12 +219,19 @@ int HexValue(char c)
 class Parser
 {
 public:
-    Parser(QTextCursor& cursor, bool wholeDocument, RtfReader::FontSizes sizes)
-        : mCursor(cursor), mWholeDocument(wholeDocument), mSizes(sizes)
+    // A counting parser goes through the document as a reading one does, tables and their
+    // bounds included, but puts nothing into the document and decodes no picture.
+    Parser(QTextCursor& cursor, bool wholeDocument, RtfReader::FontSizes sizes,
+           bool counting = false)
+        : mCursor(cursor), mWholeDocument(wholeDocument), mSizes(sizes), mCounting(counting)
     {
     }
 
     void Run(const QByteArray& data);
+
+    // What laying the document out costs, once it has been gone through: its paragraph marks,
+    // each cell of its tables counted as one more (empty cells are laid out too).
+    qint64 Size() const { return mParagraphMarks + mCellsBefore; }
 
 private:
     GroupState& Top() { return mStack.back(); }
@@ -274,6 +281,7 @@ private:
     QTextCursor& mCursor;
     bool mWholeDocument;
     RtfReader::FontSizes mSizes;
+    bool mCounting;
     QByteArray mData;
     qsizetype mPos = 0;
 
@@ -297,6 +305,7 @@ private:
     int mSkipChars = 0;
     bool mPendingParagraph = false;
     int mParagraphs = 0;
+    qint64 mParagraphMarks = 0;
 
     // Tables: the row definition being read or last read, the border side its next \brdr
     // words describe (-1: none of a cell's), and where the text of the open table goes.
@@ -979,7 +988,8 @@ void Parser::LeaveTable()
 {
     if (!mRowEnded)
         ApplyRowDefinition(); // a last row without its \row keeps its borders too
-    BuildTable();
+    if (!mCounting)
+        BuildTable();
     mRowsBefore += mRow + 1;
     mCellsBefore += qint64(mRow + 1) * mColumns;
     mTableOpen = false;
@@ -1109,6 +1119,8 @@ void Parser::ApplyCellBorders(QTextTable* table, int row, int cells,
 
 void Parser::Write(TableOp::Kind kind, const QTextFormat& format, const QString& text)
 {
+    if (mCounting)
+        return;
     TableOp op(kind);
     op.format = format;
     op.text = text;
@@ -1160,12 +1172,15 @@ void Parser::FlushText()
     if (mPendingText.isEmpty())
         return;
     BeginContent();
-    Write(TableOp::Text, CharFormat(), mPendingText);
+    if (!mCounting)
+        Write(TableOp::Text, CharFormat(), mPendingText);
     mPendingText.clear();
 }
 
 void Parser::ApplyParagraph()
 {
+    if (mCounting)
+        return;
     Write(TableOp::BlockFormat, BlockFormat());
     // An empty line takes the height of its mark.
     Write(TableOp::EmptyBlockCharFormat, CharFormat());
@@ -1182,6 +1197,7 @@ void Parser::EndParagraph()
     ApplyParagraph();
     mPendingParagraph = true;
     ++mParagraphs;
+    ++mParagraphMarks;
 }
 
 void Parser::FinishFontEntry()
@@ -1204,6 +1220,10 @@ void Parser::FinishColorEntry()
 
 void Parser::InsertPicture()
 {
+    // Counting, a picture is not content: whether it is one is known only once it is decoded,
+    // and counting must never find more rows than the reading does.
+    if (mCounting)
+        return;
     const char* format = mPicture.kind == "png" ? "PNG" : mPicture.kind == "jpeg" ? "JPEG" : nullptr;
     if (!format)
         return; // metafiles and device bitmaps are not shown
@@ -1233,32 +1253,17 @@ void Parser::InsertPicture()
     Write(TableOp::Image, imageFormat);
 }
 
-// The row marks (\row) in the bytes, looked for before anything is read, so that a document
-// with too many rows is refused at the cost of this look. Marks inside skipped groups count too.
-qint64 CountRowMarks(const QByteArray& bytes)
-{
-    qint64 count = 0;
-    const char* at = bytes.constData();
-    const char* const end = at + bytes.size();
-    while ((at = static_cast<const char*>(std::memchr(at, '\\', std::size_t(end - at))))) {
-        if (end - at >= 2 && at[1] == '\\') {
-            at += 2; // an escaped backslash
-            continue;
-        }
-        if (end - at >= 4 && std::memcmp(at + 1, "row", 3) == 0 &&
-            (end - at == 4 || !std::isalpha(static_cast<unsigned char>(at[4]))))
-            ++count;
-        ++at;
-    }
-    return count;
-}
-
 RtfReader::Result ReadRtf(const QByteArray& bytes, QTextCursor& cursor, bool wholeDocument,
                           RtfReader::FontSizes sizes)
 {
-    if (CountRowMarks(bytes) > RtfReader::kMaxTableRows)
-        return RtfReader::Result::TooManyTableRows;
     try {
+        // The document is gone through once without reading anything into it, so that one
+        // past a bound is refused at the cost of that look (about a tenth of the reading's)
+        // and not after it has been read.
+        Parser counter(cursor, wholeDocument, sizes, true);
+        counter.Run(bytes);
+        if (counter.Size() > RtfReader::kMaxParagraphs)
+            return RtfReader::Result::TooLarge;
         Parser parser(cursor, wholeDocument, sizes);
         parser.Run(bytes);
     } catch (const Refusal& refusal) {
@@ -1267,14 +1272,17 @@ RtfReader::Result ReadRtf(const QByteArray& bytes, QTextCursor& cursor, bool who
     return RtfReader::Result::Read;
 }
 
-void InsertPlainText(const QByteArray& bytes, QTextCursor& cursor)
+RtfReader::Result InsertPlainText(const QByteArray& bytes, QTextCursor& cursor)
 {
     QString text = TextDecoder::DecodeAuto(bytes);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     if (text.endsWith(QLatin1Char('\n')))
         text.chop(1); // the last line end is the end of the document
+    if (text.count(QLatin1Char('\n')) + 1 > RtfReader::kMaxParagraphs)
+        return RtfReader::Result::TooLarge;
     cursor.insertText(text);
+    return RtfReader::Result::Read;
 }
 
 } // namespace
@@ -1297,7 +1305,7 @@ RtfReader::Result RtfReader::Read(const QByteArray& bytes, QTextDocument* docume
     if (IsRtf(bytes))
         result = ReadRtf(bytes, cursor, true, sizes);
     else
-        InsertPlainText(bytes, cursor);
+        result = InsertPlainText(bytes, cursor);
     cursor.endEditBlock();
     if (result != Result::Read)
         document->clear();
@@ -1314,7 +1322,7 @@ RtfReader::Result RtfReader::Insert(const QByteArray& bytes, QTextCursor& cursor
     if (IsRtf(bytes))
         result = ReadRtf(bytes, cursor, false, FontSizes::Points);
     else
-        InsertPlainText(bytes, cursor);
+        result = InsertPlainText(bytes, cursor);
     if (result != Result::Read) {
         // What was read of the document goes again.
         cursor.setPosition(start);

@@ -3,8 +3,9 @@
 // formats, PNG and JPEG pictures, tables (rows of cells with their column widths and cell
 // borders; a table inside a cell is read as that cell's text). Groups it does not know are
 // skipped without losing the text around them; embedded objects are never run, at most their
-// result picture is shown. What one document may ask for in tables is bounded: a document past
-// the bound is refused whole.
+// result picture is shown. What one document may ask for is bounded (its tables, and its
+// paragraphs, which are what reading and laying it out on the user-interface thread costs): a
+// document past a bound is refused whole, before any of it is read.
 #pragma once
 
 #include <QByteArray>
@@ -18,12 +19,17 @@ public:
     // Table rows and table cells one document may hold, counted over all of its tables.
     static constexpr int kMaxTableRows = 50'000;
     static constexpr int kMaxTableCells = 200'000;
+    // Paragraphs one document may hold, each table cell counted as one more: about three
+    // seconds of reading and laying out on the user-interface thread. The table bounds are met
+    // first where a table passes them.
+    static constexpr int kMaxParagraphs = 20'000;
 
     enum class Result
     {
         Read,
         TooManyTableRows,  // refused: more than kMaxTableRows rows
         TooManyTableCells, // refused: more than kMaxTableCells cells
+        TooLarge,          // refused: more than kMaxParagraphs paragraphs and cells
     };
 
     // True when the bytes start (after blanks) with an RTF group "{\rtf".
@@ -38,8 +44,8 @@ public:
     };
 
     // Replaces the document's content. Bytes that are not RTF are read as plain text
-    // (byte-order mark, UTF-8, else GBK). Broken RTF keeps every piece of text it holds. A
-    // refused document leaves the document empty.
+    // (byte-order mark, UTF-8, else GBK), each line a paragraph. Broken RTF keeps every piece
+    // of text it holds. A refused document leaves the document empty.
     static Result Read(const QByteArray& bytes, QTextDocument* document,
                        FontSizes sizes = FontSizes::Points);
 

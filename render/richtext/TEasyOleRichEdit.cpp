@@ -64,6 +64,11 @@ QString TEasyOleRichEdit::RefusalText(RtfReader::Result result)
 {
     if (result == RtfReader::Result::Read)
         return QString();
+    if (result == RtfReader::Result::TooLarge)
+        return TLanguageHandler::Current().GetMessageFmt(
+            QStringLiteral("RtfTooLarge"),
+            QString::fromUtf8("富文本超过 %d 个段落（表格的每个单元格算作一个段落），不予读取。"),
+            {RtfReader::kMaxParagraphs});
     return TLanguageHandler::Current().GetMessageFmt(
         QStringLiteral("RtfTablesTooLarge"),
         QString::fromUtf8("富文本中的表格超过 %d 行或 %d 个单元格，不予读取。"),
@@ -74,9 +79,12 @@ void TEasyOleRichEdit::CheckRead(RtfReader::Result result)
 {
     if (result == RtfReader::Result::Read)
         return;
-    throw Exception(RefusalText(result), result == RtfReader::Result::TooManyTableRows
-                                             ? QStringLiteral("too many table rows")
-                                             : QStringLiteral("too many table cells"));
+    QString detail = QStringLiteral("too many paragraphs");
+    if (result == RtfReader::Result::TooManyTableRows)
+        detail = QStringLiteral("too many table rows");
+    else if (result == RtfReader::Result::TooManyTableCells)
+        detail = QStringLiteral("too many table cells");
+    throw Exception(RefusalText(result), detail);
 }
 
 QString TEasyOleRichEdit::SelectedRTF() const

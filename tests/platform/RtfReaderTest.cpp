@@ -465,6 +465,16 @@ TEST(RtfReaderTest, RowsWithMoreCellsThanDefinedGiveEveryColumnAWidth)
         EXPECT_EQ(width.type(), QTextLength::FixedLength);
 }
 
+namespace {
+
+// A document of `count` copies of `body`.
+QByteArray Repeated(const QByteArray& body, int count)
+{
+    return "{\\rtf1\\ansi " + body.repeated(count) + "}";
+}
+
+} // namespace
+
 TEST(RtfReaderTest, DocumentsAskingForTooLargeTablesAreRefused)
 {
     QByteArray tooManyRows = "{\\rtf1 ";
@@ -484,6 +494,17 @@ TEST(RtfReaderTest, DocumentsAskingForTooLargeTablesAreRefused)
     } cases[] = {
         {"rows", tooManyRows + "}", RtfReader::Result::TooManyTableRows},
         {"cells", tooManyCells + "}", RtfReader::Result::TooManyTableCells},
+        {"paragraphs", Repeated("x\\par ", RtfReader::kMaxParagraphs + 1),
+         RtfReader::Result::TooLarge},
+        // Within the table bounds, 6,667 rows of three cells are 20,001 paragraphs.
+        {"cells as paragraphs",
+         Repeated("\\trowd\\cellx100\\cellx200\\cellx300\\intbl a\\cell b\\cell c\\cell\\row ",
+                  RtfReader::kMaxParagraphs / 3 + 1),
+         RtfReader::Result::TooLarge},
+        {"row marks outside tables", Repeated("x\\row ", RtfReader::kMaxTableRows + 1),
+         RtfReader::Result::TooLarge},
+        {"plain text lines", QByteArray("line\n").repeated(RtfReader::kMaxParagraphs + 1) + "last",
+         RtfReader::Result::TooLarge},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -501,4 +522,57 @@ TEST(RtfReaderTest, DocumentsAskingForTooLargeTablesAreRefused)
         EXPECT_EQ(RawText(doc), QStringLiteral("leftright"));
         EXPECT_TRUE(Tables(doc).isEmpty());
     }
+}
+
+TEST(RtfReaderTest, RowMarksOutsideTablesAndInSkippedGroupsAreNoTableRows)
+{
+    // More row marks than a document's tables may hold rows, none of them a table's row.
+    const int marks = RtfReader::kMaxTableRows + 1;
+    const struct Case
+    {
+        const char* name;
+        QByteArray rtf;
+    } cases[] = {
+        {"in an unknown destination", Repeated("{\\*\\dest \\row}", marks)},
+        {"in the document's information", Repeated("{\\info {\\title \\row\\row}}", marks / 2 + 1)},
+        {"as the text of a picture's data", Repeated("{\\pict\\pngblip \\row 00}", marks)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTextDocument doc;
+        QByteArray rtf = c.rtf;
+        rtf.insert(rtf.size() - 1, "Kept");
+        EXPECT_EQ(RtfReader::Read(rtf, &doc), RtfReader::Result::Read);
+        EXPECT_EQ(RawText(doc), QStringLiteral("Kept"));
+        EXPECT_TRUE(Tables(doc).isEmpty());
+    }
+}
+
+TEST(RtfReaderTest, DocumentsAtTheParagraphBoundAreRead)
+{
+    QTextDocument paragraphs;
+    ASSERT_EQ(RtfReader::Read(Repeated("x\\par ", RtfReader::kMaxParagraphs), &paragraphs),
+              RtfReader::Result::Read);
+    EXPECT_EQ(paragraphs.blockCount(), RtfReader::kMaxParagraphs);
+    EXPECT_EQ(paragraphs.lastBlock().text(), QStringLiteral("x"));
+
+    // 6,666 rows of three cells: 19,998 paragraphs, all of them in the table.
+    QTextDocument table;
+    ASSERT_EQ(RtfReader::Read(Repeated("\\trowd\\cellx100\\cellx200\\cellx300"
+                                       "\\intbl a\\cell b\\cell c\\cell\\row ",
+                                       RtfReader::kMaxParagraphs / 3),
+                              &table),
+              RtfReader::Result::Read);
+    ASSERT_EQ(Tables(table).size(), 1);
+    EXPECT_EQ(Tables(table).at(0)->rows(), RtfReader::kMaxParagraphs / 3);
+    EXPECT_EQ(Tables(table).at(0)->columns(), 3);
+    EXPECT_EQ(Tables(table).at(0)->cellAt(6665, 2).firstCursorPosition().block().text(),
+              QStringLiteral("c"));
+
+    QTextDocument lines;
+    ASSERT_EQ(RtfReader::Read(QByteArray("line\n").repeated(RtfReader::kMaxParagraphs - 1) + "last",
+                              &lines),
+              RtfReader::Result::Read);
+    EXPECT_EQ(lines.blockCount(), RtfReader::kMaxParagraphs);
+    EXPECT_EQ(lines.lastBlock().text(), QStringLiteral("last"));
 }

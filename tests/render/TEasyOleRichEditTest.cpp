@@ -90,6 +90,24 @@ TEST(TEasyOleRichEditTest, RtfWithTooLargeTablesIsRefusedWithTheReason)
     EXPECT_EQ(edit.toPlainText(), QString::fromUtf8("你好 \nsecond"));
 }
 
+TEST(TEasyOleRichEditTest, RtfWithTooManyParagraphsIsRefusedNamingTheBound)
+{
+    QString tooLarge = QStringLiteral("{\\rtf1 ");
+    for (int paragraph = 0; paragraph <= RtfReader::kMaxParagraphs; ++paragraph)
+        tooLarge += QStringLiteral("x\\par ");
+    tooLarge += QLatin1Char('}');
+    TEasyOleRichEdit edit;
+    edit.SetRTF(kTwoParagraphs);
+    try {
+        edit.SetRTF(tooLarge);
+        ADD_FAILURE() << "no refusal";
+    } catch (const Exception& e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("20000"))) << e.Message().toStdString();
+        EXPECT_FALSE(e.Message().contains(QStringLiteral("50000"))) << e.Message().toStdString();
+    }
+    EXPECT_TRUE(edit.document()->isEmpty());
+}
+
 TEST(TEasyOleRichEditTest, APastedRtfTheReaderRefusesIsSaidAndTheSelectionStays)
 {
     struct Case
