@@ -95,7 +95,7 @@ TFrameOptionTiming::TFrameOptionTiming(QWidget* parent)
 void TFrameOptionTiming::Translate()
 {
     const TextSection texts = Texts();
-    mGroup->setTitle(texts.Caption(mGroup, QStringLiteral("时钟属性")));
+    mGroup->setTitle(texts.Caption(mGroup, QStringLiteral("计时属性")));
     mCountDown->setText(texts.Caption(mCountDown, QStringLiteral("倒计时")));
     mCountUp->setText(texts.Caption(mCountUp, QStringLiteral("正计时")));
     mDestLabel->setText(texts.Caption(mDestLabel, QStringLiteral("目标时间")));

@@ -334,10 +334,27 @@ TEST(TimerOptionFramesTest, FramesFollowTheLanguage)
     TFrameOptionWatch watch;
     TFrameOptionTiming timing;
     TFrameOptionTempreture temperature;
-    EXPECT_EQ(Child<QGroupBox>(clock, "GroupBoxRegionInfo")->title(), QStringLiteral("时钟属性"));
+    // Each kind's group carries its own title, so a timer is never taken for a clock.
+    struct Case {
+        QWidget* frame;
+        QString chinese;
+        QString english;
+    };
+    const Case titles[] = {
+        {&clock, QStringLiteral("时钟属性"), QStringLiteral("Clock")},
+        {&watch, QStringLiteral("表盘属性"), QStringLiteral("Dial")},
+        {&timing, QStringLiteral("计时属性"), QStringLiteral("Timer")},
+        {&temperature, QStringLiteral("温度属性"), QStringLiteral("Temperature")},
+    };
+    for (const Case& c : titles) {
+        SCOPED_TRACE(c.english.toStdString());
+        EXPECT_EQ(Child<QGroupBox>(*c.frame, "GroupBoxRegionInfo")->title(), c.chinese);
+    }
     language.Switch(QStringLiteral("en"));
-    EXPECT_EQ(Child<QGroupBox>(clock, "GroupBoxRegionInfo")->title(),
-              QStringLiteral("Clock"));
+    for (const Case& c : titles) {
+        SCOPED_TRACE(c.english.toStdString());
+        EXPECT_EQ(Child<QGroupBox>(*c.frame, "GroupBoxRegionInfo")->title(), c.english);
+    }
     EXPECT_EQ(Child<QCheckBox>(clock, "chkEnabledText")->text(),
               QStringLiteral("Use a fixed text"));
     EXPECT_EQ(Child<QLabel>(watch, "LabelSecondLineWidth")->text(),
