@@ -19,6 +19,7 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QApplication>
@@ -531,8 +532,13 @@ TEST_F(TMainFormWindow, LanguageSwitchTranslatesMenusFramesAndCaption)
         mForm->windowTitle().startsWith(QStringLiteral("Zelnor Text and Graphics Editor - ")));
     EXPECT_NE(mForm->ProgramFrame()->findChild<QGroupBox*>()->title(), frameTitleBefore);
     EXPECT_TRUE(mForm->LanguageMenu()->actions().at(english)->isChecked());
+    // Qt's own dialogs follow: their texts and the default locale they format with.
+    EXPECT_EQ(QLocale().name(), QStringLiteral("en_US"));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
 
     mForm->LanguageMenu()->actions().at(chinese)->trigger();
+    EXPECT_EQ(QLocale().name(), QStringLiteral("zh_CN"));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral(u"取消"));
     EXPECT_EQ(mForm->menuBar()->actions()[0]->text(), QStringLiteral(u"文件(&F)"));
     EXPECT_EQ(BorderGroup()->title(), QStringLiteral(u"动感边框"));
     EXPECT_EQ(mForm->ProgramFrame()->findChild<QGroupBox*>()->title(), frameTitleBefore);
