@@ -31,9 +31,14 @@ void TMainForm::CreateCardCommands()
 void TMainForm::ActionNetworkSettingExecute()
 {
     mCardCommands->NetworkSetting();
+    // "保存并退出" closes without OK, and "设置屏体参数" before the screen parameters, which may
+    // be cancelled: either has written the link into the screen already.
+    ShowScreenInfo();
 }
 
 void TMainForm::ToolButtonSearchCardClick()
 {
     mCardCommands->SearchCard();
+    // A card that answered has set the screen's serial link, whatever closed the search.
+    ShowScreenInfo();
 }

@@ -19,6 +19,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QPushButton>
 #include <QTimer>
 #include <QtTest/QTest>
 
@@ -485,6 +487,58 @@ TEST_F(TMainFormActions, SearchResultsLeadToTheLinkSettingsOrTheScreenParameters
         });
         Run(TCommandId::ActionSearchCard);
         EXPECT_EQ(answerer.Seen(), c.dialogs);
+    }
+}
+
+TEST_F(TMainFormActions, LinkSettingsSavedOrFoundShowInTheScreenInformationAtOnce)
+{
+    // Both dialogs write the link into the screen and close without going on to the screen
+    // parameters: "保存并退出" of the link settings, and a card search that found the card.
+    struct Case
+    {
+        const char* name;
+        TCommandId command;
+        quint8 type;
+        const char* port;
+        const char16_t* shownType;
+    };
+    const Case cases[] = {
+        {"link settings saved", TCommandId::ActionNetworkSetting,
+         TCommunicationParameter::kNetWork, "5005", u"网口"},
+        {"card found, search closed", TCommandId::ActionSearchCard,
+         TCommunicationParameter::kSerialPort, "/dev/pts/7", u"串口"},
+    };
+    ASSERT_EQ(mForm->CurrentScreen(), &Screen());
+    auto* type = mForm->findChild<QLabel*>(QStringLiteral("txtMonitorConnectMode"));
+    auto* port = mForm->findChild<QLabel*>(QStringLiteral("txtMonitorConnectPort"));
+    ASSERT_NE(type, nullptr);
+    ASSERT_NE(port, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The screen starts on a link that neither case leaves.
+        TCommunicationParameter& link = Screen().Settings().CommunicationParameter();
+        link.SetProtocolType(TCommunicationParameter::kGprs);
+        link.Gprs().SetPort(7001);
+        mForm->ShowScreenInfo();
+        ASSERT_EQ(port->text(), QStringLiteral("7001"));
+        ModalAnswerer answerer([&c](QDialog* dialog) {
+            if (auto* settings = qobject_cast<TDlgNetworkSetting*>(dialog)) {
+                settings->Logic().ChooseType(c.type);
+                settings->Logic().SetNetPort(QByteArray(c.port).toInt());
+                settings->findChild<QPushButton*>(QStringLiteral("btnSave"))->click();
+                return int(QDialog::Rejected);
+            }
+            // The search writes the port where the card answered before the user closes it.
+            TCommunicationParameter& found =
+                qobject_cast<TDlgSearchCard*>(dialog)->Logic().Monitor()->CommunicationParameter();
+            found.SetProtocolType(c.type);
+            found.SerialPort().SetPortName(QLatin1String(c.port));
+            return int(QDialog::Rejected);
+        });
+        Run(c.command);
+        EXPECT_EQ(Screen().Settings().CommunicationParameter().ProtocolType(), c.type);
+        EXPECT_EQ(type->text(), QString::fromUtf16(c.shownType));
+        EXPECT_EQ(port->text(), QLatin1String(c.port));
     }
 }
 
