@@ -140,6 +140,8 @@ void RegionPanelController::FitRegionFrame()
 {
     if (mShownFrame)
         mPanel.FitRegionFrame(mShownFrame);
+    else
+        mPanel.FitHeight();
     mView.FitBottomArea();
 }
 

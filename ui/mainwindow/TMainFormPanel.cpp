@@ -64,22 +64,20 @@ void TMainForm::FitBottomArea()
     if (sizes.size() != 2)
         return;
     const int total = sizes[0] + sizes[1];
-    // The scroll box keeps the size its panel first asked for as its own size hint, so the
-    // panel shown is asked itself. The property panel's groups wrap at the box's width.
-    int needed = PanelMonitorParams->sizeHint().height();
-    if (ScrollBoxRegionParams->isVisible()) {
-        const int width = ScrollBoxRegionParams->viewport()->width();
-        needed = PanelRegionParams->heightForWidth(width) + 2 * ScrollBoxRegionParams->frameWidth();
-        // Only a group wider than the whole box scrolls sideways, with a scroll bar of its own.
-        if (PanelRegionParams->minimumSizeHint().width() > width)
-            needed += ScrollBoxRegionParams->horizontalScrollBar()->sizeHint().height();
-    }
-    // The canvas shares the upper pane with its tool bar; the canvas itself keeps 200 px.
+    // One height for the screen information and for the property panel of every kind, so the
+    // canvas does not jump from one selection to the next. The panel's row scrolls sideways on
+    // a narrow window: room for that scroll bar is always kept.
+    const int panel = PanelRegionParams->UniformHeight() + 2 * ScrollBoxRegionParams->frameWidth() +
+                      ScrollBoxRegionParams->horizontalScrollBar()->sizeHint().height();
+    const int needed = std::max(PanelMonitorParams->sizeHint().height(), panel);
+    // The canvas shares the upper pane with its tool bar; the canvas itself keeps a third of
+    // the window's height (200 px at least). Below that the panel scrolls.
     const int aroundCanvas =
         ScrollBoxMonitor->height() > 0 && sizes[0] >= ScrollBoxMonitor->height()
             ? sizes[0] - ScrollBoxMonitor->height()
             : ToolBarClient->sizeHint().height();
-    const int wanted = std::min(needed, std::max(0, total - kMinCanvasHeight - aroundCanvas));
+    const int canvas = std::max(kMinCanvasHeight, height() / 3);
+    const int wanted = std::min(needed, std::max(0, total - canvas - aroundCanvas));
     if (wanted > 0 && wanted != sizes[1])
         mSplitterBottom->setSizes({total - wanted, wanted});
 }

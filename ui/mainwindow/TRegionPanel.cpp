@@ -2,7 +2,6 @@
 
 #include "core/language/TLanguageHandler.h"
 #include "core/language/TextSection.h"
-#include "ui/controls/FlowLayout.h"
 #include "ui/controls/TEasySpinEdit.h"
 #include "ui/controls/TFlashBorderComboBox.h"
 #include "ui/mainwindow/TRegionOptionRules.h"
@@ -19,6 +18,9 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <iterator>
 
 namespace
 {
@@ -93,8 +95,9 @@ QStringList TRegionPanel::BorderDirectionNames()
 TRegionPanel::TRegionPanel(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("PanelRegionParams"));
-    // The groups wrap to a second row when the window is narrower than all of them.
-    auto* row = new FlowLayout(this);
+    // The groups stand in one row as tall as the panel; a window narrower than the row scrolls
+    // it sideways, so no group is ever cut or pushed below the canvas's share of the window.
+    auto* row = new QHBoxLayout(this);
     row->setContentsMargins(4, 4, 4, 4);
     row->setSpacing(6);
 
@@ -250,8 +253,39 @@ TRegionPanel::TRegionPanel(QWidget* parent) : QWidget(parent)
     mDynamicBackgroundLayout->setContentsMargins(0, 0, 0, 0);
     PanelDynamicBackground->hide();
     row->addWidget(PanelDynamicBackground);
+    row->addStretch(1);
 
     Retranslate();
+}
+
+int TRegionPanel::UniformHeight() const
+{
+    // The display group at its tallest: every row a kind may show.
+    QWidget* const optional[] = {lblDisplayMode,    cmbDisplayMode,   lblDisplayStyle,
+                                 cmbDisplayStyle,   chkContinuousLeft, chkContinuousTop};
+    bool hidden[std::size(optional)];
+    for (size_t i = 0; i < std::size(optional); ++i) {
+        hidden[i] = optional[i]->isHidden();
+        optional[i]->setHidden(false);
+    }
+    GroupBoxDisplayInfo->layout()->invalidate();
+    int height = GroupBoxDisplayInfo->sizeHint().height();
+    for (size_t i = 0; i < std::size(optional); ++i)
+        optional[i]->setHidden(hidden[i]);
+    GroupBoxDisplayInfo->layout()->invalidate();
+
+    height = std::max({height, GroupBoxBaseInfo->sizeHint().height(),
+                       GroupBoxFlashBorder->sizeHint().height()});
+    for (const QWidget* place : {PanelRegionInfo, PanelDynamicBackground})
+        for (const QWidget* frame : place->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            height = std::max(height, frame->sizeHint().height());
+    const QMargins margins = layout()->contentsMargins();
+    return height + margins.top() + margins.bottom();
+}
+
+void TRegionPanel::FitHeight()
+{
+    setFixedHeight(UniformHeight());
 }
 
 int TRegionPanel::Tag(const QObject* control)
@@ -430,12 +464,14 @@ void TRegionPanel::AddRegionFrame(QWidget* frame)
     frame->setParent(PanelRegionInfo);
     frame->hide();
     mRegionInfoLayout->addWidget(frame);
+    FitHeight();
 }
 
 void TRegionPanel::AddDynamicBackgroundFrame(QWidget* frame)
 {
     frame->setParent(PanelDynamicBackground);
     mDynamicBackgroundLayout->addWidget(frame);
+    FitHeight();
 }
 
 void TRegionPanel::FillSpeedList(QComboBox* list, const QStringList& items)
@@ -461,6 +497,8 @@ void TRegionPanel::FitRegionFrame(QWidget* frame)
     for (QWidget* control : frame->findChildren<QWidget*>())
         control->updateGeometry();
     PanelRegionInfo->setFixedWidth(frame->sizeHint().width());
+    // The frames of the other kinds took their new texts too.
+    FitHeight();
 }
 
 void TRegionPanel::Retranslate()

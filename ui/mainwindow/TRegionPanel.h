@@ -1,8 +1,9 @@
 // The property panel of the main window's bottom area for programs and regions: the base
 // information (name, position, size), the place of the kind's option frame, the display
-// settings, the flash border and the place of the dynamic-background frame, left to right;
-// a hidden group takes no room. Every control carries its tag and reports through one signal;
-// the controls' values are read and filled as one set of values.
+// settings, the flash border and the place of the dynamic-background frame, left to right in
+// one row; a hidden group takes no room. The panel keeps one height whatever it shows, so the
+// canvas above it stays put from one selection to the next. Every control carries its tag and
+// reports through one signal; the controls' values are read and filled as one set of values.
 #pragma once
 
 #include "ui/mainwindow/TRegionOptionRules.h"
@@ -92,6 +93,11 @@ public:
     // A frame that took its new texts while hidden still holds the sizes of the old ones: each
     // of its controls is asked again.
     void FitRegionFrame(QWidget* frame);
+    // The panel's one height: that of its tallest group or frame, whichever kind is shown, with
+    // every row of the display group. The panel takes it whenever a frame joins it or a frame
+    // took new texts.
+    int UniformHeight() const;
+    void FitHeight();
 
     // Texts and list items in the current language; the lists keep their selection.
     void Retranslate();

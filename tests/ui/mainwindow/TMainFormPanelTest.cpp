@@ -13,6 +13,7 @@
 #include "ui/mainwindow/TRegionPanel.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -139,23 +140,64 @@ TEST_F(TMainFormPanel, TheBottomAreaFitsThePanelShownUntilTheUserDragsIt)
     EXPECT_EQ(splitter->sizes(), chosen);
 }
 
+namespace {
+
+// What a user can reach of a visible control in the panel: it lies whole inside each of its
+// parents up to the panel, no lower than it asks to be.
+void ExpectWholeInsidePanel(const QWidget& panel)
+{
+    for (const QWidget* control : panel.findChildren<QWidget*>()) {
+        const bool kind = qobject_cast<const QLabel*>(control) ||
+                          qobject_cast<const QAbstractButton*>(control) ||
+                          qobject_cast<const QComboBox*>(control) ||
+                          qobject_cast<const QAbstractSpinBox*>(control) ||
+                          qobject_cast<const QLineEdit*>(control) ||
+                          qobject_cast<const TEasySpinEdit*>(control);
+        // The parts of a list or a spin edit are the control's own.
+        bool part = false;
+        for (const QWidget* outer = control->parentWidget(); outer && outer != &panel;
+             outer = outer->parentWidget())
+            part = part || qobject_cast<const QComboBox*>(outer) ||
+                   qobject_cast<const QAbstractSpinBox*>(outer) ||
+                   qobject_cast<const TEasySpinEdit*>(outer) || outer->inherits("TUpDown");
+        if (!kind || part || !control->isVisibleTo(&panel))
+            continue;
+        SCOPED_TRACE(control->metaObject()->className() + std::string(" ") +
+                     control->objectName().toStdString());
+        EXPECT_GE(control->height(), std::min(control->minimumSizeHint().height(),
+                                              control->sizeHint().height()));
+        for (const QWidget* outer = control->parentWidget(); outer; outer = outer->parentWidget()) {
+            const QRect place(control->mapTo(outer, QPoint(0, 0)), control->size());
+            EXPECT_TRUE(outer->rect().contains(place))
+                << "cut by " << outer->objectName().toStdString();
+            if (outer == &panel)
+                break;
+        }
+    }
+}
+
+} // namespace
+
 TEST_F(TMainFormPanel, TheWindowFitsTheScreensPeopleHaveInBothLanguages)
 {
-    TRegionInfo* timer =
-        AddRegion(*mForm, *mProgram, rtTiming, QStringLiteral(u"计时1"), 0, 0, 64, 32);
-    TRegionInfo* watch =
-        AddRegion(*mForm, *mProgram, rtWatch, QStringLiteral(u"表盘1"), 0, 0, 32, 32);
+    QList<QTreeWidgetItem*> nodes{mText->TreeNode(), mClock->TreeNode()};
+    for (const int type : {rtPicture, rtWatch, rtFlashText, rtTiming, rtTempreture})
+        nodes.append(AddRegion(*mForm, *mProgram, type, QStringLiteral("R%1").arg(type), 0, 0,
+                               64, 32)->TreeNode());
+    nodes.append(mProgram->TreeNode());
+    nodes.append(mScreen->TreeNode());
     mForm->SetModified(false);
     const TLanguageHandler& language = TLanguageHandler::Current();
     auto* bar = mForm->MainToolBar();
     auto* params = mForm->findChild<QScrollArea*>(QStringLiteral("ScrollBoxRegionParams"));
     auto* canvas = mForm->findChild<QScrollArea*>(QStringLiteral("ScrollBoxMonitor"));
-    ASSERT_TRUE(bar && params && canvas);
+    auto* splitter = mForm->findChild<QSplitter*>(QStringLiteral("SplitterBottom"));
+    ASSERT_TRUE(bar && params && canvas && splitter);
     struct Size
     {
         int width;
         int height;
-    } sizes[] = {{1024, 768}, {1366, 768}};
+    } sizes[] = {{1024, 768}, {1280, 800}, {1366, 768}};
     for (const char* file : {"en.xml", "zh-CN.xml"}) {
         int index = -1;
         for (int i = 1; i < language.LanguageFiles().size(); ++i)
@@ -168,8 +210,8 @@ TEST_F(TMainFormPanel, TheWindowFitsTheScreensPeopleHaveInBothLanguages)
             QCoreApplication::processEvents();
             // The window takes the size: nothing in it asks for more.
             EXPECT_EQ(mForm->size(), QSize(size.width, size.height));
-            for (QTreeWidgetItem* node : {mText->TreeNode(), mClock->TreeNode(), timer->TreeNode(),
-                                          watch->TreeNode(), mProgram->TreeNode()}) {
+            int bottomArea = -1;
+            for (QTreeWidgetItem* node : nodes) {
                 Select(node);
                 QCoreApplication::processEvents();
                 QCoreApplication::processEvents();
@@ -188,10 +230,24 @@ TEST_F(TMainFormPanel, TheWindowFitsTheScreensPeopleHaveInBothLanguages)
                         bar->findChild<QWidget*>(QStringLiteral("qt_toolbar_ext_button"))) {
                     EXPECT_FALSE(more->isVisible());
                 }
-                // The panel's groups wrap instead of scrolling sideways.
-                EXPECT_FALSE(params->horizontalScrollBar()->isVisible());
-                EXPECT_LE(Panel().width(), params->viewport()->width());
-                EXPECT_GE(canvas->height(), 200);
+                // The canvas keeps a third of the window, and stays put from one selection to
+                // the next: the bottom area has one height whatever is selected.
+                EXPECT_GE(canvas->height(), size.height / 3);
+                if (bottomArea < 0)
+                    bottomArea = splitter->sizes()[1];
+                EXPECT_EQ(splitter->sizes()[1], bottomArea);
+                if (node == mScreen->TreeNode())
+                    continue;
+                // The panel shows whole from top to bottom; a row wider than the window
+                // scrolls sideways, as far as its last group.
+                EXPECT_FALSE(params->verticalScrollBar()->isVisible());
+                EXPECT_LE(Panel().height(), params->viewport()->height());
+                if (Panel().width() > params->viewport()->width()) {
+                    EXPECT_TRUE(params->horizontalScrollBar()->isVisible());
+                    EXPECT_EQ(params->horizontalScrollBar()->maximum(),
+                              Panel().width() - params->viewport()->width());
+                }
+                ExpectWholeInsidePanel(Panel());
             }
         }
     }
