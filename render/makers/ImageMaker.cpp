@@ -40,9 +40,10 @@ bool AnnouncesTooManyPixels(QImageReader& reader)
 
 // Larger GIF files are left to Qt's own reader.
 constexpr qint64 kMaxGifFileBytes = 256 * 1024 * 1024;
-// The pixels of all of a GIF's frames together, each frame counted by its part on the logical
-// screen (what decoding them costs): ten frames of the largest picture. A file announcing more
-// is refused before any frame is decoded.
+// The pixels of all of a GIF's frames together, each frame counted by what decoding it costs:
+// its part on the logical screen (an interlaced one's rows down to the last shown one in its
+// data's order): ten frames of the largest picture. A file announcing more is refused before
+// any frame is decoded.
 constexpr qint64 kMaxGifFramePixels = 10 * kMaxPicturePixels;
 constexpr int kMaxGifFrames = ImageMaker::kMaxGifFrames;
 
