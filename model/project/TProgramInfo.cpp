@@ -10,16 +10,24 @@
 #include "core/database/Tdm.h"
 #include "model/project/RegionFactory.h"
 #include "model/regions/PreviewControlDeferral.h"
+#include "model/regions/StoredLimits.h"
+#include "render/effects/dynamic/DynamicEffectType.h"
 
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <climits>
 #include <optional>
 
 namespace {
 constexpr int kMinCanvasSide = 8;
 // The size a loaded region's control starts with, before the program gives it its bounds.
 constexpr int kNewRegionMaxSide = 8;
+// In turn, fixed length, timed.
+constexpr int kPlayModeCount = 3;
+// The speeds the dynamic background list offers.
+constexpr int kMinDynamicBackgroundSpeed = 1;
+constexpr int kMaxDynamicBackgroundSpeed = 20;
 } // namespace
 
 TProgramInfo::TProgramInfo(std::unique_ptr<IRegionPreview> canvas, int height, int width,
@@ -83,11 +91,15 @@ DORVESSA_PROGRAM_SETTER(SetDynamicBackgroundSpeed, mDynamicBackgroundSpeed, int)
 
 TRegionBounds TProgramInfo::GetContentRect() const
 {
-    const int zoom = std::max(mZoom, 1);
-    const int w = mCanvasWidth / zoom;
-    const int h = mCanvasHeight / zoom;
-    const int b = mFlashBorder->Enabled() ? mFlashBorder->GetWidth() : 0;
-    return TRegionBounds{b, b, w - b - 1, h - b - 1};
+    // 64-bit, and the edges bounded to what fits: the canvas may be any size a caller gave.
+    const qint64 zoom = std::max(mZoom, 1);
+    const qint64 w = mCanvasWidth / zoom;
+    const qint64 h = mCanvasHeight / zoom;
+    const qint64 b = mFlashBorder->Enabled() ? mFlashBorder->GetWidth() : 0;
+    const auto edge = [](qint64 value) {
+        return qint32(std::clamp<qint64>(value, INT_MIN, INT_MAX));
+    };
+    return TRegionBounds{edge(b), edge(b), edge(w - b - 1), edge(h - b - 1)};
 }
 
 int TProgramInfo::GetContentMinSide() const
@@ -117,8 +129,12 @@ void TProgramInfo::UpdateRegionBounds()
 
 void TProgramInfo::SetSize(int width, int height)
 {
-    mCanvasWidth = width * mZoom;
-    mCanvasHeight = height * mZoom;
+    // The canvas never wraps: a side beyond what an int holds stays at the largest one.
+    const auto zoomed = [this](int side) {
+        return int(std::clamp<qint64>(qint64(side) * mZoom, 0, INT_MAX));
+    };
+    mCanvasWidth = zoomed(width);
+    mCanvasHeight = zoomed(height);
     if (mCanvas) {
         mCanvas->SetMaximumSize(mCanvasWidth, mCanvasHeight);
         QRect g = mCanvas->Geometry();
@@ -232,15 +248,26 @@ void TProgramInfo::LoadOwnRows(int programId)
     DbQuery params(dm.Connection(), programParams, paramsId);
     if (!params.Next())
         return;
-    mPlayMode = std::uint8_t(params.Int(QStringLiteral("PlayMode")));
-    mHeartInterval = params.Int(QStringLiteral("HeartInterval"));
+    // Bounded as the program's option frames bound them; a replacement is logged.
+    const QString table = QStringLiteral("ProgramParams");
+    mPlayMode = std::uint8_t(StoredLimits::Indexed(
+        table, paramsId, "PlayMode", params.Int64(QStringLiteral("PlayMode")), kPlayModeCount, 0));
+    mHeartInterval = StoredLimits::Bounded(table, paramsId, "HeartInterval",
+                                           params.Int64(QStringLiteral("HeartInterval")), 1,
+                                           INT_MAX);
     mStartDateTime = params.DateTime(QStringLiteral("StartDateTime"));
     mEndDateTime = params.DateTime(QStringLiteral("EndDateTime"));
     mPlayWeekDays =
         std::uint8_t((mPlayWeekDays & 0x80) | (params.Int(QStringLiteral("PlayWeekDays")) & 0x7F));
     mEnabledDynamicBackground = params.Bool(QStringLiteral("EnabledDynamicBackground"));
-    mDynamicBackgroundStyle = params.Int(QStringLiteral("DynamicBackgroundStyle"));
-    mDynamicBackgroundSpeed = params.Int(QStringLiteral("DynamicBackgroundSpeed"));
+    mDynamicBackgroundStyle = StoredLimits::Indexed(
+        table, paramsId, "DynamicBackgroundStyle",
+        params.Int64(QStringLiteral("DynamicBackgroundStyle")), kDynamicBackgroundEffectTypeCount,
+        0);
+    mDynamicBackgroundSpeed = StoredLimits::Bounded(
+        table, paramsId, "DynamicBackgroundSpeed",
+        params.Int64(QStringLiteral("DynamicBackgroundSpeed")), kMinDynamicBackgroundSpeed,
+        kMaxDynamicBackgroundSpeed);
 }
 
 void TProgramInfo::LoadFrom(int programId)

@@ -2,7 +2,9 @@
 #include "model/regions/RegionFontRow.h"
 
 #include "core/database/DbQuery.h"
+#include "core/config/TSystemConfigHandler.h"
 #include "core/database/Tdm.h"
+#include "model/regions/StoredLimits.h"
 
 namespace {
 
@@ -51,7 +53,11 @@ bool RegionFontRow::Load(int rowId, TLedFont& font, QString& text,
         return false;
     TLedFont read;
     read.SetFaceName(query.Text(QStringLiteral("FontName")));
-    read.Size = query.Int(QStringLiteral("FontSize"));
+    // At most the largest size the editors offer; -1 is a font sized in pixels, which keeps
+    // the face's own size.
+    read.Size = StoredLimits::Bounded(mTable, rowId, "FontSize",
+                                      query.Int64(QStringLiteral("FontSize")), -1,
+                                      TSystemConfigHandler::GetMaxFontSize());
     read.Color = quint32(query.Int64(QStringLiteral("FontColor")));
     read.Bold = query.Bool(QStringLiteral("FontBold")) ? 1 : 0;
     read.Italic = query.Bool(QStringLiteral("FontItalic")) ? 1 : 0;

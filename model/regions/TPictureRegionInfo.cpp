@@ -7,6 +7,7 @@
 #include "core/helpers/CommonFunctions.h"
 #include "core/log/TLogHandler.h"
 #include "model/grid/TGridCtrlLib.h"
+#include "model/regions/StoredLimits.h"
 #include "model/regions/TTextFrameStrip.h"
 #include "model/resources/ResourceHelper.h"
 #include "render/makers/ImageMaker.h"
@@ -593,9 +594,18 @@ void TPictureRegionInfo::LoadFrom(int regionParamsId)
                                              q.Text(QStringLiteral("FileName")), false, false);
             if (!entry)
                 continue;
-            entry->SetModeIndex(q.Int(QStringLiteral("DisplayModeIndex")));
-            entry->SetDelay(q.Int(QStringLiteral("DisplayDelay")));
-            entry->SetSpeed(q.Int(QStringLiteral("DisplaySpeed")));
+            // Bounded like the region's own display settings.
+            const QString table = QStringLiteral("PictureRegionParams of list");
+            const int rowId = listId;
+            entry->SetModeIndex(StoredLimits::Indexed(table, rowId, "DisplayModeIndex",
+                                                      q.Int64(QStringLiteral("DisplayModeIndex")),
+                                                      TRegionDisplayInfo::kModeCount, 0));
+            entry->SetDelay(StoredLimits::Bounded(table, rowId, "DisplayDelay",
+                                                  q.Int64(QStringLiteral("DisplayDelay")), 0,
+                                                  StoredLimits::kMaxDelay));
+            entry->SetSpeed(StoredLimits::Bounded(table, rowId, "DisplaySpeed",
+                                                  q.Int64(QStringLiteral("DisplaySpeed")), 1,
+                                                  StoredLimits::kMaxSpeed));
             entry->SetContinuousTop(q.Bool(QStringLiteral("ContinuousTop")));
             if (entry->GetRtfType() == rtfRtf)
                 entry->RtfInfo()->SetVertAlignment(

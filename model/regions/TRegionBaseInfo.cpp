@@ -4,6 +4,7 @@
 #include "core/Exception.h"
 #include "core/database/DbQuery.h"
 #include "core/database/Tdm.h"
+#include "model/regions/StoredLimits.h"
 #include "model/regions/TRegionInfo.h"
 
 TRegionBaseInfo::TRegionBaseInfo(TRegionInfo* owner) : mOwner(owner) {}
@@ -112,10 +113,10 @@ void TRegionBaseInfo::SaveTo(int id) const
 void TRegionBaseInfo::LoadFrom(int id)
 {
     QString name;
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
+    qint64 x = 0;
+    qint64 y = 0;
+    qint64 width = 0;
+    qint64 height = 0;
     try {
         static const DbLookup row(QStringLiteral("RegionBaseInfo"),
                                   QStringLiteral("Name, X, Y, Width, Height"));
@@ -123,17 +124,24 @@ void TRegionBaseInfo::LoadFrom(int id)
         if (!query.Next())
             return;
         name = query.Text(QStringLiteral("Name"));
-        x = query.Int(QStringLiteral("X"));
-        y = query.Int(QStringLiteral("Y"));
-        width = query.Int(QStringLiteral("Width"));
-        height = query.Int(QStringLiteral("Height"));
+        x = query.Int64(QStringLiteral("X"));
+        y = query.Int64(QStringLiteral("Y"));
+        width = query.Int64(QStringLiteral("Width"));
+        height = query.Int64(QStringLiteral("Height"));
     } catch (const Exception& e) {
         Tdm::LogReadError(QStringLiteral("RegionBaseInfo"), id, e);
         return;
     }
+    // A region lies inside its screen, which is never larger than the screen dialog allows.
+    const QString table = QStringLiteral("RegionBaseInfo");
+    using StoredLimits::kMaxSide;
+    x = StoredLimits::Bounded(table, id, "X", x, 0, kMaxSide - 1);
+    y = StoredLimits::Bounded(table, id, "Y", y, 0, kMaxSide - 1);
+    width = StoredLimits::Bounded(table, id, "Width", width, 1, kMaxSide);
+    height = StoredLimits::Bounded(table, id, "Height", height, 1, kMaxSide);
     mName = name;
-    SetX(x);
-    SetY(y);
-    SetWidth(width);
-    SetHeight(height);
+    SetX(int(x));
+    SetY(int(y));
+    SetWidth(int(width));
+    SetHeight(int(height));
 }

@@ -4,7 +4,9 @@
 #include "core/Exception.h"
 #include "core/database/DbQuery.h"
 #include "core/database/Tdm.h"
+#include "model/regions/StoredLimits.h"
 #include "model/regions/TRegionInfo.h"
+#include "render/effects/dynamic/DynamicEffectType.h"
 
 #include <array>
 
@@ -163,11 +165,21 @@ void TRegionDisplayInfo::LoadFrom(int id)
         DbQuery query(dm.Connection(), row, id);
         if (!query.Next())
             return;
-        const int modeIndex = query.Int(QStringLiteral("ModeIndex"));
-        const int style = query.Int(QStringLiteral("Style"));
+        const QString table = QStringLiteral("RegionDisplayInfo");
+        // A mode outside the table is the random effect (0), which it played as before; the
+        // frame delay and the stay time are bounded as the region panel bounds them.
+        const int modeIndex = StoredLimits::Indexed(
+            table, id, "ModeIndex", query.Int64(QStringLiteral("ModeIndex")), kModeCount, 0);
+        const int style = StoredLimits::Indexed(table, id, "Style",
+                                                query.Int64(QStringLiteral("Style")),
+                                                kDynamicTextEffectTypeCount, 0);
         const int clearMode = query.Int(QStringLiteral("ClearMode"));
-        const int speed = query.Int(QStringLiteral("Speed"));
-        const int delay = query.Int(QStringLiteral("Delay"));
+        const int speed = StoredLimits::Bounded(table, id, "Speed",
+                                                query.Int64(QStringLiteral("Speed")), 1,
+                                                StoredLimits::kMaxSpeed);
+        const int delay = StoredLimits::Bounded(table, id, "Delay",
+                                                query.Int64(QStringLiteral("Delay")), 0,
+                                                StoredLimits::kMaxDelay);
         mModeIndex = modeIndex;
         mStyle = style;
         mClearMode = clearMode;

@@ -6,9 +6,15 @@
 #include "core/database/Tdm.h"
 #include "core/log/TLogHandler.h"
 #include "model/regions/IRegionPreview.h"
+#include "model/regions/StoredLimits.h"
 #include "model/resources/ResourceHelper.h"
+#include "model/resources/WaterBorderNames.h"
 
 #include <climits>
+
+namespace {
+constexpr int kMaxSpeed = 255;
+} // namespace
 
 TRegionFlashBorder::TRegionFlashBorder(IRegionPreview* preview) : mPreview(preview) {}
 
@@ -109,7 +115,7 @@ void TRegionFlashBorder::LoadFrom(int id)
     bool enabled = false;
     qint64 style = 0;
     qint64 styleIndex = 0;
-    int speed = 0;
+    qint64 speed = 0;
     qint64 direction = 0;
     try {
         static const DbLookup row(QStringLiteral("FlashBorderInfo"),
@@ -120,7 +126,7 @@ void TRegionFlashBorder::LoadFrom(int id)
         enabled = query.Bool(QStringLiteral("Enabled"));
         style = query.Int64(QStringLiteral("Style"));
         styleIndex = query.Int64(QStringLiteral("StyleIndex"));
-        speed = query.Int(QStringLiteral("Speed"));
+        speed = query.Int64(QStringLiteral("Speed"));
         direction = query.Int64(QStringLiteral("Direction"));
     } catch (const Exception& e) {
         Tdm::LogReadError(QStringLiteral("FlashBorderInfo"), id, e);
@@ -133,12 +139,21 @@ void TRegionFlashBorder::LoadFrom(int id)
                              .arg(kDefaultDirection));
         direction = kDefaultDirection;
     }
+    const QString table = QStringLiteral("FlashBorderInfo");
+    // The family is a byte: any other stored value counts as flash colours, like 2.
+    if (style < 0 || style > 255) {
+        StoredLimits::LogReplaced(table, id, "Style", style, 2);
+        style = 2;
+    }
+    // Both families have the same patterns; an index outside them is the first pattern. The
+    // speed is a byte on the card.
+    styleIndex = StoredLimits::Indexed(table, id, "StyleIndex", styleIndex,
+                                       WaterBorder::kPatternCount, 0);
+    speed = StoredLimits::Bounded(table, id, "Speed", speed, 1, kMaxSpeed);
     SetEnabled(enabled);
-    // The family is a byte: any other stored value counts as flash colours, like 2. The strip
-    // is loaded once, for family and index together.
-    mStyle = style >= 0 && style <= 255 ? std::uint8_t(style) : std::uint8_t(2);
-    // An index outside the tables leaves the border without a pattern.
-    SetStyleIndex(styleIndex >= 0 && styleIndex <= INT_MAX ? int(styleIndex) : INT_MAX);
+    // The strip is loaded once, for family and index together.
+    mStyle = std::uint8_t(style);
+    SetStyleIndex(int(styleIndex));
     SetSpeed(speed);
     SetDirection(std::uint32_t(direction));
 }

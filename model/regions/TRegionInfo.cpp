@@ -8,6 +8,7 @@
 #include "core/language/TLanguageHandler.h"
 #include "core/log/TLogHandler.h"
 #include "core/settings/TMonitorInfo.h"
+#include "model/regions/StoredLimits.h"
 
 #include <QRandomGenerator>
 
@@ -430,10 +431,18 @@ int TRegionInfo::LoadParams(int regionParamsId)
             return 0;
         const int type = query.Int(QStringLiteral("Type"));
         kindRowId = query.Int(QStringLiteral("RegionParamId"));
-        bounds.Left = query.Int(QStringLiteral("RectLeft"));
-        bounds.Top = query.Int(QStringLiteral("RectTop"));
-        bounds.Right = query.Int(QStringLiteral("RectRight"));
-        bounds.Bottom = query.Int(QStringLiteral("RectBottom"));
+        // The program's area inside its border: its right and bottom edges lie left of and
+        // above the left and top ones only on the smallest screens with the thickest border.
+        const QString table = QStringLiteral("RegionParams");
+        const auto edge = [&](const char* column, int low) {
+            return StoredLimits::Bounded(table, regionParamsId, column,
+                                         query.Int64(QString::fromLatin1(column)), low,
+                                         StoredLimits::kMaxSide - 1);
+        };
+        bounds.Left = edge("RectLeft", 0);
+        bounds.Top = edge("RectTop", 0);
+        bounds.Right = edge("RectRight", -1);
+        bounds.Bottom = edge("RectBottom", -1);
         baseInfoId = query.Int(QStringLiteral("BaseInfoId"));
         displayInfoId = query.Int(QStringLiteral("DisplayInfoId"));
         flashBorderId = query.Int(QStringLiteral("FlashBorderId"));

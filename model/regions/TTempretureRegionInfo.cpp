@@ -4,6 +4,7 @@
 #include "core/database/DbQuery.h"
 #include "core/database/Tdm.h"
 #include "core/language/TLanguageHandler.h"
+#include "core/log/TLogHandler.h"
 #include "core/types/TLedFont.h"
 #include "model/regions/RegionFontRow.h"
 #include "render/makers/ClockMaker.h"
@@ -123,7 +124,16 @@ void TTempretureRegionInfo::LoadFrom(int regionParamsId)
         mText = text;
         mEnabledText = enabled;
         mMode = mode;
-        mDelt = std::isfinite(delt) ? delt : 0;
+        // The correction the temperature options offer, at most 100 degrees either way.
+        constexpr double kMaxDelt = 100;
+        const double usedDelt = std::isfinite(delt) ? std::clamp(delt, -kMaxDelt, kMaxDelt) : 0;
+        if (usedDelt != delt)
+            TLogHandler::Log(QStringLiteral("%1 %2: Delt %3 replaced by %4")
+                                 .arg(TempretureRow().Table())
+                                 .arg(rowId)
+                                 .arg(delt)
+                                 .arg(usedDelt));
+        mDelt = usedDelt;
         mNumberColor = number;
         mUnitColor = unit;
         mTwoLine = twoLine;

@@ -6,6 +6,7 @@
 #include "core/helpers/NowSource.h"
 #include "core/language/TLanguageHandler.h"
 #include "core/types/TLedFont.h"
+#include "model/regions/StoredLimits.h"
 
 #include <QMutexLocker>
 
@@ -162,10 +163,14 @@ bool TTimerRegionInfo::LoadTimerRow(int regionParamsId, const RegionFontRow& row
         TTimeDelt delt;
         if (!row.Load(rowId, font, text, [&](const DbQuery& query) {
                 enabled = query.Bool(QStringLiteral("EnabledText"));
-                rect = TTextRect{query.Int(QStringLiteral("TextLeft")),
-                                 query.Int(QStringLiteral("TextTop")),
-                                 query.Int(QStringLiteral("TextRight")),
-                                 query.Int(QStringLiteral("TextBottom"))};
+                // The text's place inside the region, which is never larger than a screen.
+                const auto edge = [&](const char* column) {
+                    return StoredLimits::Bounded(row.Table(), rowId, column,
+                                                 query.Int64(QString::fromLatin1(column)),
+                                                 -StoredLimits::kMaxSide, StoredLimits::kMaxSide);
+                };
+                rect = TTextRect{edge("TextLeft"), edge("TextTop"), edge("TextRight"),
+                                 edge("TextBottom")};
                 delt = TTimeDelt::FromSeconds(query.Int64(QStringLiteral("TimeDelt")));
                 readOwn(query);
             }))

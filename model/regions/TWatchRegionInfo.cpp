@@ -2,6 +2,7 @@
 #include "model/regions/TWatchRegionInfo.h"
 
 #include "core/database/DbQuery.h"
+#include "model/regions/StoredLimits.h"
 
 namespace {
 
@@ -19,9 +20,15 @@ const QStringList kWatchColumns = {QStringLiteral("Style"),
                                    QStringLiteral("DrawSecondHandWidth"),
                                    QStringLiteral("DrawSecondHandColor")};
 
-TWidthColor ReadPair(const DbQuery& q, const QString& name)
+// The widest line the watch options offer.
+constexpr int kMaxLineWidth = 9;
+
+TWidthColor ReadPair(const DbQuery& q, const QString& table, int rowId, const QString& name)
 {
-    return TWidthColor{q.Int(name + QStringLiteral("Width")),
+    const QByteArray width = (name + QStringLiteral("Width")).toLatin1();
+    return TWidthColor{StoredLimits::Bounded(table, rowId, width.constData(),
+                                             q.Int64(QString::fromLatin1(width)), 0,
+                                             kMaxLineWidth),
                        quint32(q.Int64(name + QStringLiteral("Color")))};
 }
 
@@ -95,15 +102,17 @@ void TWatchRegionInfo::SaveTo(int regionParamsId) const
 
 void TWatchRegionInfo::LoadFrom(int regionParamsId)
 {
-    LoadTimerRow(regionParamsId, WatchRow(), [this](const DbQuery& q) {
+    LoadTimerRow(regionParamsId, WatchRow(), [this, regionParamsId](const DbQuery& q) {
         mStyle = quint8(q.Int(QStringLiteral("Style")));
-        mHourTick = ReadPair(q, QStringLiteral("DrawHourTick"));
-        m369Tick = ReadPair(q, QStringLiteral("Draw369Tick"));
-        mMinuteTick = ReadPair(q, QStringLiteral("DrawMinuteTick"));
-        mHourHand = ReadPair(q, QStringLiteral("DrawHourHand"));
-        mMinuteHand = ReadPair(q, QStringLiteral("DrawMinuteHand"));
+        const QString table = WatchRow().Table() + QStringLiteral(" of region");
+        const int rowId = regionParamsId;
+        mHourTick = ReadPair(q, table, rowId, QStringLiteral("DrawHourTick"));
+        m369Tick = ReadPair(q, table, rowId, QStringLiteral("Draw369Tick"));
+        mMinuteTick = ReadPair(q, table, rowId, QStringLiteral("DrawMinuteTick"));
+        mHourHand = ReadPair(q, table, rowId, QStringLiteral("DrawHourHand"));
+        mMinuteHand = ReadPair(q, table, rowId, QStringLiteral("DrawMinuteHand"));
         // The stored width is kept (it decides whether the preview shows the
         // second hand at all).
-        mSecondHand = ReadPair(q, QStringLiteral("DrawSecondHand"));
+        mSecondHand = ReadPair(q, table, rowId, QStringLiteral("DrawSecondHand"));
     });
 }

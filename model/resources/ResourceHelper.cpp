@@ -213,7 +213,8 @@ std::unique_ptr<TLedBitmap> ResourceHelper::GetBorderBitmap(int style, int index
     static QMutex lock;
     static QHash<int, QImage> byIndex;
     const bool kept = index >= 0 && index < kKeptIndices;
-    const int key = index * 2 + (style == 1 ? 1 : 0);
+    // Keyed only once the index is known to be small: any int may be asked for.
+    const int key = kept ? index * 2 + (style == 1 ? 1 : 0) : -1;
     if (kept) {
         QMutexLocker locker(&lock);
         const auto found = byIndex.constFind(key);
