@@ -11,6 +11,7 @@
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -182,7 +183,28 @@ void TDlgSend::ShowStatus(const QString& text)
     mShown.Status(text);
     MemoStatus->appendPlainText(NowSource::Now().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
     MemoStatus->appendPlainText(text);
+    FitHeight();
     emit StatusShown(text);
+}
+
+void TDlgSend::FitHeight()
+{
+    // The smallest size the layout gives a window leaves out the lines a wrapped headline or
+    // status takes at the window's width: without growing, the log, the progress bar and the
+    // status would be squeezed over each other. A text set a moment ago has only asked its
+    // parents to lay out again, so the dialog is measured once they have.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            QLayout* column = layout();
+            column->activate();
+            if (!column->hasHeightForWidth())
+                return;
+            const int needed = column->totalHeightForWidth(width());
+            if (needed > height())
+                resize(width(), needed);
+        },
+        Qt::QueuedConnection);
 }
 
 void TDlgSend::ShowProgress(int percent, int remainingSeconds)
@@ -273,6 +295,7 @@ void TDlgSend::ShowEnd(bool failed, const QString& reason)
         OutcomeRules::Paint(LabelStatus, OutcomeRules::ErrorColor());
     }
     btnClose->setVisible(mShown.CloseOffered() && !mBatchMode);
+    FitHeight();
     if (mScreen)
         mShown.Report(mScreen->Settings().Name(),
                       TLanguageHandler::Current().GetText(QStringLiteral("TDlgSend"),

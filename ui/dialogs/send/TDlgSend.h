@@ -107,6 +107,8 @@ protected:
 
 private:
     void Retranslate();
+    // Grows the dialog to the height its wrapped texts need at its width.
+    void FitHeight();
     void SendDone();
     void Finish(bool failed);
 

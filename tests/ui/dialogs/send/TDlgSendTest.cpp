@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QLabel>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -114,7 +115,8 @@ TEST_F(TDlgSendTest, AFailureStaysOpenAndTheDialogRefusesToCloseWhileItSends)
     EXPECT_TRUE(dialog.Failed());
     EXPECT_FALSE(dialog.Busy());
     EXPECT_EQ(dialog.StatusText(), QStringLiteral("操作失败，请检查串口或网络是否正常。"));
-    EXPECT_EQ(dialog.HeadlineText(), QStringLiteral("操作失败，请检查串口或网络是否正常。"));
+    EXPECT_EQ(dialog.HeadlineText(),
+              QStringLiteral("发送失败，错误原因：查询控制卡时控制卡没有回复。"));
     EXPECT_TRUE(dialog.CloseButtonShown());
     // Well past the pause after which a success would have closed it.
     RunUntil([] { return false; }, 3 * TDlgSend::kCloseDelayMs);
@@ -229,6 +231,58 @@ TEST(TDlgSendLanguageTest, TheCaptionFollowsTheLanguage)
     EXPECT_EQ(dialog.ProgressText(), QStringLiteral("Progress: 40%"));
     language.Switch(QStringLiteral("zh-CN"));
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("数据发送 - Hall"));
+}
+
+} // namespace
+
+namespace {
+
+// A failure whose reason wraps the headline onto two lines or more: the dialog grows, so the
+// log, the progress bar, the status line and the Close button each keep their own room.
+TEST(TDlgSendLayoutTest, AWrappedFailureHeadlineCoversNothing)
+{
+    LanguageScope language;
+    for (const char* code : {"zh-CN", "en"}) {
+        SCOPED_TRACE(code);
+        language.Switch(QString::fromLatin1(code));
+        TLedFactory screen;
+        screen.Settings().SetName(QStringLiteral("Hall"));
+        TDlgSend dialog(&screen);
+        dialog.SetAutoStart(false);
+        dialog.show();
+        for (int i = 0; i < 12; ++i)
+            dialog.ShowStatus(QStringLiteral("step %1").arg(i));
+        QCoreApplication::processEvents();
+        const QString reason =
+            QStringLiteral("the card did not answer the third packet of file p0_r0.acf, ") +
+            QStringLiteral("after every repeat the link allows; check the cable, the port ") +
+            QStringLiteral("and the card's power, then send again");
+        dialog.ShowStatus(reason);
+        dialog.ShowEnd(true, reason);
+        QCoreApplication::processEvents();
+
+        auto* headline = dialog.findChild<QLabel*>(QStringLiteral("LabelOutcome"));
+        auto* memo = dialog.findChild<QWidget*>(QStringLiteral("MemoStatus"));
+        auto* bar = dialog.findChild<QWidget*>(QStringLiteral("ProgressBar1"));
+        auto* status = dialog.findChild<QWidget*>(QStringLiteral("Panel1"));
+        auto* close = dialog.findChild<QWidget*>(QStringLiteral("btnClose"));
+        ASSERT_TRUE(headline && memo && bar && status && close);
+        ASSERT_TRUE(headline->isVisible());
+        ASSERT_TRUE(close->isVisible());
+        // Two lines at least at the dialog's width.
+        ASSERT_GE(headline->heightForWidth(headline->width()),
+                  2 * headline->fontMetrics().lineSpacing());
+        // Each part as tall as it asks to be, one below the other, inside the dialog.
+        EXPECT_GE(headline->height(), headline->heightForWidth(headline->width()));
+        EXPECT_GE(memo->height(), memo->minimumHeight());
+        const QWidget* column[] = {headline, memo, bar, status, close};
+        for (int i = 0; i + 1 < 5; ++i) {
+            SCOPED_TRACE(column[i + 1]->objectName().toStdString());
+            EXPECT_LE(column[i]->mapTo(&dialog, QPoint(0, column[i]->height())).y(),
+                      column[i + 1]->mapTo(&dialog, QPoint(0, 0)).y());
+        }
+        EXPECT_LE(close->mapTo(&dialog, QPoint(0, close->height())).y(), dialog.height());
+    }
 }
 
 } // namespace
