@@ -80,6 +80,17 @@ bool CompareWithCard(TLedFactory& screen, const QString& cardFolder)
         same = same && problems.isEmpty();
         for (const QString& fact : xvfbcheck::CardFileFacts(name, received))
             Print(fact);
+        // The first page of a text or picture region as the card shows it ("#" lit), so the
+        // journey's log holds what the lit count was counted from.
+        const QByteArray page = xvfbcheck::PageWords(received, 0);
+        const int width = received.size() >= 20 ? CardFileStructure::U16(received, 16) : 0;
+        if (!page.isEmpty() && width > 0 && width % 16 == 0 && page.size() % (width / 8) == 0) {
+            for (int y = 0; y < int(page.size() / (width / 8)); ++y)
+                Print(QStringLiteral("%1 page 1 row %2: %3")
+                          .arg(name)
+                          .arg(y, 2)
+                          .arg(xvfbcheck::PlaneRow(page, width, y, bigEndianWords)));
+        }
     }
     for (const auto& [name, bytes] : built) {
         const QString file = folder.filePath(name);
