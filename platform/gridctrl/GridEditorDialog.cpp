@@ -153,6 +153,10 @@ void GridEditorDialog::Rebuild()
             mTable->setItem(r, c, new QTableWidgetItem(mDocument.Cell(r, c).text));
     for (int c = 0; c < mDocument.Columns(); ++c)
         mTable->setColumnWidth(c, mDocument.ColumnWidth(c));
+    // The width shown is the current column's, the first one's before a cell is chosen.
+    const QSignalBlocker blockWidth(mColumnWidth);
+    const int column = std::clamp(mTable->currentColumn(), 0, mDocument.Columns() - 1);
+    mColumnWidth->setValue(mDocument.ColumnWidth(column));
 }
 
 void GridEditorDialog::SyncFromTable()

@@ -82,25 +82,44 @@ QColor OutcomeRules::Color() const
     }
 }
 
-QString OutcomeRules::StatusBarLine(const QString& screenName, const QString& job,
-                                    const QDateTime& at) const
+QString OutcomeRules::StatusBarLine(const Entry& entry)
 {
     const TLanguageHandler& language = TLanguageHandler::Current();
     const QString result =
-        mState == State::Failed
+        entry.failed
             ? language.GetMessage(QStringLiteral("Comm.OutcomeFailed"), QStringLiteral("失败"))
             : language.GetMessage(QStringLiteral("Comm.OutcomeSucceeded"), QStringLiteral("成功"));
+    const QString job = entry.jobSection.isEmpty()
+                            ? entry.jobText
+                            : language.GetText(entry.jobSection, entry.jobKey, entry.jobText);
     return language.GetMessageFmt(
         QStringLiteral("Comm.OutcomeLine"), QStringLiteral(u"%s %s：%s，%s"),
-        {at.toString(QStringLiteral("hh:mm:ss")), screenName, job, result});
+        {entry.at.toString(QStringLiteral("hh:mm:ss")), entry.screenName, job, result});
 }
 
-void OutcomeRules::Report(const QString& screenName, const QString& job) const
+void OutcomeRules::Report(const QString& screenName, const QString& jobSection,
+                          const QString& jobKey, const QString& jobText) const
 {
     if (mState != State::Succeeded && mState != State::Failed)
         return;
     if (const Sink& sink = StatusBarSink())
-        sink(StatusBarLine(screenName, job, NowSource::Now()), mState == State::Failed);
+        sink({screenName, jobSection, jobKey, jobText, mState == State::Failed, NowSource::Now()});
+}
+
+void OutcomeRules::Report(const QString& screenName, const QString& job) const
+{
+    // The windows that name their job by their caption (the send, export and GPRS group
+    // windows): the caption's key, when the job is that caption in the current language.
+    static const char* const kCaptionSections[] = {"TDlgSend", "TDlgUsbForm", "TDlgGprsColony"};
+    const QString caption = QStringLiteral("Caption");
+    for (const char* section : kCaptionSections) {
+        const QString name = QLatin1String(section);
+        if (!job.isEmpty() && TLanguageHandler::Current().GetText(name, caption, QString()) == job) {
+            Report(screenName, name, caption, job);
+            return;
+        }
+    }
+    Report(screenName, QString(), QString(), job);
 }
 
 void OutcomeRules::SetStatusBarSink(Sink sink)

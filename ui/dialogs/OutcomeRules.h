@@ -2,7 +2,8 @@
 // send), and the line it leaves in the main window's status bar, so that neither a failure nor a
 // success can go unseen: a failure's reason is the headline in the error colour, the progress
 // bar turns to the error colour and a Close button appears once the worker has ended; either
-// outcome leaves "<time> <screen>: <job>, succeeded/failed" in the status bar.
+// outcome leaves "<time> <screen>: <job>, succeeded/failed" in the status bar, in the language
+// the user reads at the moment.
 #pragma once
 
 #include <QColor>
@@ -55,13 +56,30 @@ public:
     // A failed job whose worker has ended offers a Close button.
     bool CloseOffered() const { return mState == State::Failed && !mWorkerRunning; }
 
-    // The status bar's line for `screenName` and the job called `job` at `at`.
-    QString StatusBarLine(const QString& screenName, const QString& job, const QDateTime& at) const;
-    // Sends the line (at the clock's now) to the main window's status bar, when it listens.
+    // What an ended job was, as the status bar keeps it: the screen, the job (a text of the
+    // language file, or a fixed text where it has no key), whether it failed and when. The
+    // status bar says it again in each language the user switches to.
+    struct Entry
+    {
+        QString screenName;
+        QString jobSection; // empty: jobText is the job whatever the language
+        QString jobKey;
+        QString jobText; // the job's text when it was reported; the default of its key
+        bool failed = false;
+        QDateTime at;
+        bool operator==(const Entry&) const = default;
+    };
+    // The entry's line in the current language: "<time> <screen>: <job>, succeeded/failed".
+    static QString StatusBarLine(const Entry& entry);
+    // Sends the ended job (at the clock's now) to the main window's status bar, when it
+    // listens. The job is named by a text of the language file...
+    void Report(const QString& screenName, const QString& jobSection, const QString& jobKey,
+                const QString& jobText) const;
+    // ... or by the caption of the window that ran it (the send and export dialogs').
     void Report(const QString& screenName, const QString& job) const;
 
-    // The main window's status bar: receives every reported line with whether it failed.
-    using Sink = std::function<void(const QString& line, bool failed)>;
+    // The main window's status bar: receives every reported job.
+    using Sink = std::function<void(const Entry& entry)>;
     static void SetStatusBarSink(Sink sink);
 
     // Paints `headline` with the outcome's text and colour (hidden while nothing ended), and

@@ -37,6 +37,7 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -67,6 +68,29 @@ const ParamLabel kMonitorParamLabels[] = {
     {"lblMonitorHeight", u"屏幕高度："},     {"lblMonitorColorMode", u"颜色模式："},
     {"lblMonitorConnectMode", u"通讯方式："}, {"lblMonitorConnectPort", u"通讯端口："},
 };
+
+// Lists and labels measured themselves in the language they were made in, and a list that
+// fits its contents once keeps that first measure: after a switch every list measures its items
+// again, and every layout forgets the sizes it kept, from the controls out to the window.
+void MeasureAgain(QWidget* window)
+{
+    for (QComboBox* list : window->findChildren<QComboBox*>()) {
+        // A list keeps its size and its least size from the items it first measured until its
+        // style changes: it is told so, and measures the items it has now.
+        QEvent styleChange(QEvent::StyleChange);
+        QCoreApplication::sendEvent(list, &styleChange);
+    }
+    // A layout keeps each control's measure until the control itself says it changed.
+    for (QWidget* control : window->findChildren<QWidget*>())
+        control->updateGeometry();
+    const QList<QLayout*> layouts = window->findChildren<QLayout*>();
+    for (QLayout* layout : layouts)
+        layout->invalidate();
+    // Inner layouts first, so each outer one lays out the new measures of what it holds.
+    for (auto it = layouts.crbegin(); it != layouts.crend(); ++it)
+        (*it)->activate();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+}
 
 } // namespace
 
@@ -342,7 +366,7 @@ void TMainForm::CreateLayout()
     mOutcomePanel->setObjectName(QStringLiteral("StatusBarOutcome"));
     statusBar()->addPermanentWidget(mOutcomePanel);
     OutcomeRules::SetStatusBarSink(
-        [this](const QString& line, bool failed) { ShowOutcome(line, failed); });
+        [this](const OutcomeRules::Entry& outcome) { ShowOutcome(outcome); });
 
     connect(treeProgramList, &TProjectTree::RegionNodeAdded, this,
             [this](TRegionInfo* region) { WireRegion(region); });
@@ -370,6 +394,11 @@ void TMainForm::Retranslate()
     mPreview->Retranslate();
     if (CurrentScreen())
         ShowScreenInfo();
+    // The status bar says what it keeps again, in the new language.
+    if (mStatusPanel)
+        ShowStatus(mStatusCode);
+    if (mOutcomePanel && mOutcome)
+        ShowOutcome(*mOutcome);
 }
 
 void TMainForm::CreateOptionFrames()
@@ -473,7 +502,10 @@ void TMainForm::ActionSelectLanguageExecute(int index)
     // The application passes the switch on to every window as posted events: the frames take
     // their new texts now, so the panel can give the frame shown its new width.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+    MeasureAgain(this);
     mRegionPanel->FitRegionFrame();
+    // The frame's new width moves the panel's other groups: lay them out with it.
+    MeasureAgain(this);
     if (mRtfEditor)
         mRtfEditor->Retranslate();
     mMessageTitle = Language().GetFormCaption(this, QStringLiteral(u"Zelnor图文编辑软件"));

@@ -15,6 +15,7 @@
 #include "ui/mainwindow/ProjectCommands.h"
 #include "ui/mainwindow/ProjectTreeController.h"
 #include "ui/mainwindow/RegionPanelController.h"
+#include "ui/dialogs/OutcomeRules.h"
 #include "ui/dialogs/colony/IScreenLookup.h"
 #include "ui/editors/TDlgRtfEditor.h"
 #include "ui/frames/TFrameOptionDynamicBackground.h"
@@ -30,6 +31,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QActionGroup;
 class QDialog;
@@ -91,9 +93,10 @@ public:
     TRegionPanel* RegionPanel() const { return PanelRegionParams; }
     QWidget* MonitorParamsPanel() const { return PanelMonitorParams; }
     QLabel* StatusPanel() const { return mStatusPanel; }
-    // The status bar's line of the last job's outcome.
+    // The status bar's line of the last job's outcome, kept to be said again in the language
+    // the user switches to.
     QLabel* OutcomePanel() const { return mOutcomePanel; }
-    void ShowOutcome(const QString& line, bool failed);
+    void ShowOutcome(const OutcomeRules::Entry& outcome);
     QLabel* PageInfoLabel() const { return LabelRegionPageInfos; }
     TFrameMonitor* Monitor() const { return MonitorFrame; }
     TFrameOptionProgram* ProgramFrame() const { return frmOptionProgram; }
@@ -352,6 +355,8 @@ private:
     QList<QLabel*> mMonitorParamLabels;
     QLabel* mStatusPanel = nullptr;
     QLabel* mOutcomePanel = nullptr;
+    std::optional<OutcomeRules::Entry> mOutcome;
+    int mStatusCode = 0; // the status code shown, said again after a language switch
     QMenu* mLanguageMenu = nullptr;
     QActionGroup* mLanguageGroup = nullptr;
     QList<QAction*> mLanguageActions;

@@ -18,6 +18,7 @@ void TMainForm::ShowStatus(int code)
     const TStatusInfo info = TStatusTable::Lookup(code);
     if (!info.Known)
         return;
+    mStatusCode = code;
     QPalette palette = mStatusPanel->palette();
     palette.setColor(QPalette::WindowText, info.Color);
     mStatusPanel->setPalette(palette);
@@ -25,11 +26,13 @@ void TMainForm::ShowStatus(int code)
     mStatusPanel->setToolTip(info.Text);
 }
 
-void TMainForm::ShowOutcome(const QString& line, bool failed)
+void TMainForm::ShowOutcome(const OutcomeRules::Entry& outcome)
 {
+    mOutcome = outcome;
+    const QString line = OutcomeRules::StatusBarLine(outcome);
     QPalette palette = mOutcomePanel->palette();
     palette.setColor(QPalette::WindowText,
-                     failed ? OutcomeRules::ErrorColor() : OutcomeRules::SuccessColor());
+                     outcome.failed ? OutcomeRules::ErrorColor() : OutcomeRules::SuccessColor());
     mOutcomePanel->setPalette(palette);
     mOutcomePanel->setText(line);
     mOutcomePanel->setToolTip(line);

@@ -12,8 +12,9 @@ class StatusBarLines
 public:
     StatusBarLines()
     {
-        OutcomeRules::SetStatusBarSink(
-            [this](const QString& line, bool failed) { mLines << qMakePair(line, failed); });
+        OutcomeRules::SetStatusBarSink([this](const OutcomeRules::Entry& entry) {
+            mLines << qMakePair(OutcomeRules::StatusBarLine(entry), entry.failed);
+        });
     }
     ~StatusBarLines() { OutcomeRules::SetStatusBarSink({}); }
     StatusBarLines(const StatusBarLines&) = delete;

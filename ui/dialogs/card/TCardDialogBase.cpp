@@ -1,6 +1,7 @@
 // The common frame of the card dialogs.
 #include "ui/dialogs/card/TCardDialogBase.h"
 
+#include "core/language/TLanguageHandler.h"
 #include "core/language/TextSection.h"
 #include "ui/dialogs/card/TCardCommandLogic.h"
 
@@ -64,7 +65,9 @@ void TCardDialogBase::WireOutcome(TCardCommandLogic& logic)
 {
     connect(&logic, &TCardCommandLogic::OutcomeChanged, this, [this, &logic] {
         logic.Outcome().ShowIn(OutcomeLabel());
-        logic.Outcome().Report(logic.ScreenName(), windowTitle());
+        // The job is the dialog's caption, said again in the language the user switches to.
+        logic.Outcome().Report(logic.ScreenName(), TLanguageHandler::ClassSection(this),
+                               QStringLiteral("Caption"), windowTitle());
     });
 }
 
