@@ -1,7 +1,7 @@
 // The picture region: its entries, their pages, the preview's frames and the rows.
 #include "model/regions/TPictureRegionInfo.h"
 
-#include "core/config/TSystemConfigHandler.h"
+#include "core/config/InstallFolders.h"
 #include "core/database/DbQuery.h"
 #include "core/database/Tdm.h"
 #include "core/helpers/CommonFunctions.h"
@@ -538,7 +538,7 @@ std::unique_ptr<TRegionInfo> TPictureRegionInfo::Clone() const
         const QString full = source->GetFullFileName();
         if (!QFile::exists(full))
             continue;
-        const QString target = TSystemConfigHandler::GetCopyFileName(full);
+        const QString target = InstallFolders::CopyFileName(full);
         if (!ProjectPaths::IsInsideProject(target))
             continue;
         if (QFile::exists(target))

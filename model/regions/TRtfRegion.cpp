@@ -1,7 +1,7 @@
 // The picture region's entries and the names of their files.
 #include "model/regions/TRtfRegion.h"
 
-#include "core/config/TSystemConfigHandler.h"
+#include "core/config/InstallFolders.h"
 #include "model/regions/TPictureRegionInfo.h"
 #include "model/resources/ResourceHelper.h"
 #include "render/office/TOfficeHandler.h"
@@ -78,7 +78,7 @@ QString StoredName(const QString& fullName)
 #else
     constexpr Qt::CaseSensitivity kFileNameCase = Qt::CaseSensitive;
 #endif
-    const QString project = TSystemConfigHandler::GetProjectPath();
+    const QString project = InstallFolders::ProjectPath();
     if (fullName.startsWith(project, kFileNameCase))
         return fullName.mid(project.size());
     return fullName;
@@ -88,7 +88,7 @@ QString FullName(const QString& storedName)
 {
     if (storedName.contains(QStringLiteral(":\\")) || QDir::isAbsolutePath(storedName))
         return storedName;
-    return TSystemConfigHandler::GetProjectPath() + storedName;
+    return InstallFolders::ProjectPath() + storedName;
 }
 
 bool IsInsideProject(const QString& path)
@@ -98,7 +98,7 @@ bool IsInsideProject(const QString& path)
         return false;
     // Compared where the links lead: a link inside the folder to a file outside it would let a
     // write or a delete reach that file.
-    const QString folder = Resolved(TSystemConfigHandler::GetProjectPath());
+    const QString folder = Resolved(InstallFolders::ProjectPath());
     const QString target = Resolved(path);
     return !folder.isEmpty() && !target.isEmpty() && target.startsWith(folder + QLatin1Char('/'));
 }

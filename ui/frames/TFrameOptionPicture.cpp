@@ -1,7 +1,7 @@
 // The picture region's frame over PictureEntryRules.
 #include "ui/frames/TFrameOptionPicture.h"
 
-#include "core/config/TSystemConfigHandler.h"
+#include "core/config/InstallFolders.h"
 #include "core/helpers/DesktopService.h"
 #include "core/language/TLanguageHandler.h"
 #include "core/language/TextSection.h"
@@ -368,7 +368,7 @@ void TFrameOptionPicture::AddExcel()
     if (file.isEmpty())
         return;
     // The workbook's text lives only until the grid is made from it.
-    QTemporaryFile text(TSystemConfigHandler::GetTempPath() + QStringLiteral("excel-XXXXXX.txt"));
+    QTemporaryFile text(InstallFolders::TempPath() + QStringLiteral("excel-XXXXXX.txt"));
     if (!text.open()) {
         OfficeConversionResult failed;
         failed.error = OfficeConversionError::Failed;
@@ -399,7 +399,7 @@ void TFrameOptionPicture::AddGrid(const QString& textFile)
 {
     if (!mRegion)
         return;
-    const QString gridFile = TSystemConfigHandler::NewGridFileName();
+    const QString gridFile = InstallFolders::NewGridFileName();
     TRtfRegion* entry = mRegion->AddRtfRegion(rtfGrid, gridFile, true, false);
     if (!entry)
         return;

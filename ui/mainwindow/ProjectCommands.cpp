@@ -1,5 +1,6 @@
 #include "ui/mainwindow/ProjectCommands.h"
 
+#include "core/config/InstallFolders.h"
 #include "core/config/TSystemConfigHandler.h"
 #include "core/language/TLanguageHandler.h"
 #include "model/project/ProjectDocument.h"
@@ -71,7 +72,7 @@ void ProjectCommands::OpenStartupProject()
     QString fileName = mConfig.LoadLastProjectFileName();
     if (fileName.isEmpty() || !QFileInfo::exists(fileName)) {
         const QString missing = mConfig.RecordedLastProjectFileName();
-        fileName = TSystemConfigHandler::GetDefaultProjectFileName();
+        fileName = InstallFolders::DefaultProjectFileName();
         if (!missing.isEmpty() && missing != fileName)
             Warn(TLanguageHandler::Current().GetTextFmt(
                 kSection, QStringLiteral("Messages.LastProjectMissing"),
@@ -167,7 +168,7 @@ bool ProjectCommands::SaveAs()
         mView.Owner,
         TLanguageHandler::Current().GetText(kSection, QStringLiteral("dlgSave.SaveAsProject.Title"),
                                             QStringLiteral(u"另存工程为...")),
-        mDocument.FileName().isEmpty() ? TSystemConfigHandler::GetProjectPath()
+        mDocument.FileName().isEmpty() ? InstallFolders::ProjectPath()
                                        : mDocument.FileName(),
         TSystemConfigHandler::GetProjectFileFilter(), true);
     if (fileName.isEmpty())
@@ -223,7 +224,7 @@ bool ProjectCommands::NewProject()
     const TProjectActions::Host host = MakeHost(
         *this, mDocument, mConfig, mView.Owner, mView.MessageTitle(), [this] { Clear(); },
         [this] { mView.AddScreen(false); }, mView.UpdateCaption);
-    return TProjectActions::NewProject(host, TSystemConfigHandler::GetDefaultProjectFileName());
+    return TProjectActions::NewProject(host, InstallFolders::DefaultProjectFileName());
 }
 
 bool ProjectCommands::OpenProject()

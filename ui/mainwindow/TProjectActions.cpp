@@ -1,5 +1,6 @@
 #include "ui/mainwindow/TProjectActions.h"
 
+#include "core/config/InstallFolders.h"
 #include "core/config/TSystemConfigHandler.h"
 #include "core/language/TLanguageHandler.h"
 #include "platform/files/FileIdentity.h"
@@ -136,7 +137,7 @@ bool TProjectActions::OpenProject(const Host& host)
         host.Owner,
         TLanguageHandler::Current().GetText(kSection, QStringLiteral("dlgOpen.OpenProject.Title"),
                                             QStringLiteral(u"打开工程...")),
-        current.isEmpty() ? TSystemConfigHandler::GetProjectPath() : QFileInfo(current).path(),
+        current.isEmpty() ? InstallFolders::ProjectPath() : QFileInfo(current).path(),
         TSystemConfigHandler::GetProjectFileFilter());
     if (fileName.isEmpty() || fileName == current)
         return false;
