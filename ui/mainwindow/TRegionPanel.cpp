@@ -254,6 +254,15 @@ TRegionPanel::TRegionPanel(QWidget* parent) : QWidget(parent)
     PanelDynamicBackground->hide();
     row->addWidget(PanelDynamicBackground);
     row->addStretch(1);
+    // A row narrower than the window scrolls: no group of lists is squeezed below the width
+    // its items ask for. The base information holds only edits and short labels, and gives
+    // up its spare width first.
+    for (QWidget* group : {static_cast<QWidget*>(GroupBoxDisplayInfo),
+                           static_cast<QWidget*>(GroupBoxFlashBorder),
+                           static_cast<QWidget*>(PanelDynamicBackground)})
+        group->setSizePolicy(QSizePolicy::Fixed, group->sizePolicy().verticalPolicy());
+    GroupBoxBaseInfo->setSizePolicy(QSizePolicy::Maximum,
+                                    GroupBoxBaseInfo->sizePolicy().verticalPolicy());
 
     Retranslate();
 }

@@ -166,6 +166,14 @@ void ExpectWholeInsidePanel(const QWidget& panel)
                      control->objectName().toStdString());
         EXPECT_GE(control->height(), std::min(control->minimumSizeHint().height(),
                                               control->sizeHint().height()));
+        // A list as wide as its items, a label or button as wide as its text.
+        const auto* label = qobject_cast<const QLabel*>(control);
+        const bool text = qobject_cast<const QComboBox*>(control) ||
+                          qobject_cast<const QAbstractButton*>(control) ||
+                          (label && !label->wordWrap());
+        if (text) {
+            EXPECT_GE(control->width(), control->sizeHint().width());
+        }
         for (const QWidget* outer = control->parentWidget(); outer; outer = outer->parentWidget()) {
             const QRect place(control->mapTo(outer, QPoint(0, 0)), control->size());
             EXPECT_TRUE(outer->rect().contains(place))
