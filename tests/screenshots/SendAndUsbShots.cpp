@@ -1,10 +1,13 @@
 // Pictures of the send dialog (before the send, at about 40 %, after a success and after a
-// failure) and of the USB export dialog (two drives listed, a build running, a success, a
-// failure, every option ticked).
+// failure) and of the USB export dialog (two drives listed, every option ticked, and an export
+// running, written and refused by a full drive, each as the dialog's own run leaves it).
 #include "tests/screenshots/ScreenshotRegistry.h"
 
 #include "comm/frames/TProtocolResult.h"
+#include "core/cardmodels/TCardModelInfoHandler.h"
+#include "core/config/TSystemConfigHandler.h"
 #include "core/helpers/NowSource.h"
+#include "core/Exception.h"
 #include "core/language/TLanguageHandler.h"
 #include "model/project/RegionFactory.h"
 #include "model/project/TLedFactory.h"
@@ -12,6 +15,17 @@
 #include "ui/dialogs/send/ScreenSendJob.h"
 #include "ui/dialogs/send/TDlgSend.h"
 #include "ui/dialogs/send/TDlgUsbForm.h"
+#include "ui/dialogs/send/UsbExportJob.h"
+#include "ui/mainwindow/ProgramServices.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QPushButton>
+#include <QThread>
+#include <QTimer>
+
+#include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -142,42 +156,124 @@ DORVESSA_SCREENSHOT("dialogs/TDlgUsbForm-options")
     return dialog;
 }
 
+// The export's three states as the dialog reaches them: a real export to a folder of the shot's
+// own, held after the build for "running", and ended by the dialog itself.
+namespace {
+
+// Writes nothing: the drive is full, as the system says it in the pass's language.
+class FullDrive : public UsbFileWriter
+{
+public:
+    explicit FullDrive(QString reason) : mReason(std::move(reason)) {}
+    void WriteWhole(const QString&, const QByteArray&) override { throw Exception(mReason); }
+
+private:
+    QString mReason;
+};
+
+enum class Ending
+{
+    Held,
+    Written,
+    DriveFull,
+};
+
+// The dialog must show what the run gives it; a picture of a state it never reaches is refused.
+void Require(bool holds, const char* what, const TDlgUsbForm* dialog)
+{
+    if (!holds)
+        throw std::runtime_error(std::string("the export dialog is not as its run leaves it: ") +
+                                 what + " (" + dialog->PromptText().toStdString() + ")");
+}
+
+// What the dialog shows after the run the shot gave it.
+void RequireRunState(const TDlgUsbForm* dialog, Ending ending)
+{
+    auto* exportButton = dialog->findChild<QPushButton*>(QStringLiteral("btnExport"));
+    auto* cancel = dialog->findChild<QPushButton*>(QStringLiteral("btnCancel"));
+    Require(exportButton && cancel, "its buttons", dialog);
+    const TLanguageHandler& language = TLanguageHandler::Current();
+    if (ending == Ending::Held) {
+        Require(dialog->Status() == TDlgUsbForm::StatusKind::Running, "running", dialog);
+        Require(!exportButton->isEnabled(), "Export disabled while it runs", dialog);
+        Require(cancel->text() == language.GetText(QStringLiteral("TDlgUsbForm"),
+                                                   QStringLiteral("btnCancel.Caption"),
+                                                   QStringLiteral("取消")),
+                "Cancel while it runs", dialog);
+    } else {
+        Require(dialog->Status() == (ending == Ending::Written ? TDlgUsbForm::StatusKind::Success
+                                                               : TDlgUsbForm::StatusKind::Failure),
+                "the outcome of its run", dialog);
+        Require(exportButton->isEnabled(), "Export enabled again", dialog);
+        Require(cancel->text() == language.GetText(QStringLiteral("TDlgUsbForm"),
+                                                   QStringLiteral("btnClose.Caption"),
+                                                   QStringLiteral("关闭(&C)")),
+                "Close once the run has ended", dialog);
+    }
+}
+
+TDlgUsbForm* ExportingUsbDialog(ShotContext& context, Ending ending)
+{
+    auto* services = context.Keep(std::make_unique<ProgramServices>());
+    if (services->CardModels().ModelNames().isEmpty())
+        services->CardModels().LoadCardModels();
+    TLedFactory* screen = KeepScreen(context);
+    if (!services->CardModels().ModelNames().isEmpty())
+        screen->Settings().ControlCardInfo().SetModel(services->CardModels().ModelNames().first());
+    // The first scan set the installation ships.
+    services->Config().LoadConfigs();
+    screen->Settings().SetScanSetIndex(0);
+    const QString root = context.Folder() + QStringLiteral("/STICK");
+    QDir().mkpath(root);
+    auto* drives = context.Keep(std::make_unique<ListedDriveProvider>());
+    RemovableDrive stick = Drive("STICK", "/media/ann/STICK", "vfat", 7'516'192'768);
+    stick.RootPath = root;
+    drives->SetDrives({stick});
+    auto* dialog = new TDlgUsbForm(screen, nullptr, drives);
+    const QString full = context.Language() == QLatin1String("en")
+                             ? QStringLiteral("No space left on device")
+                             : QStringLiteral(u"设备上没有空间");
+    dialog->SetJobSetup([ending, full](UsbExportJob& job) {
+        if (ending == Ending::DriveFull)
+            job.SetWriter(std::make_unique<FullDrive>(full));
+        if (ending == Ending::Held)
+            // The build stays at its end until the dialog, closing, cancels it.
+            job.OnBuilt = [&job] {
+                while (!job.CancelRequested())
+                    QThread::msleep(5);
+            };
+    });
+    dialog->show();
+    QEventLoop loop;
+    QObject::connect(dialog, &TDlgUsbForm::ExportFinished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+    dialog->Export();
+    if (ending != Ending::Held && dialog->Thread())
+        loop.exec();
+
+    try {
+        RequireRunState(dialog, ending);
+    } catch (...) {
+        // Freeing the dialog cancels a build still held.
+        delete dialog;
+        throw;
+    }
+    return dialog;
+}
+
+} // namespace
+
 DORVESSA_SCREENSHOT("dialogs/TDlgUsbForm-running")
 {
-    TDlgUsbForm* dialog = NewUsbDialog(context);
-    dialog->ShowStatus(
-        TDlgUsbForm::StatusKind::Running,
-        TLanguageHandler::Current().GetText(QStringLiteral("TDlgUsbForm"),
-                                            QStringLiteral("Messages.ExportToUsbRunning"),
-                                            QStringLiteral("正在生成，请稍后...")));
-    return dialog;
+    return ExportingUsbDialog(context, Ending::Held);
 }
 
 DORVESSA_SCREENSHOT("dialogs/TDlgUsbForm-succeeded")
 {
-    TDlgUsbForm* dialog = NewUsbDialog(context);
-    dialog->ShowStatus(
-        TDlgUsbForm::StatusKind::Success,
-        TLanguageHandler::Current().GetText(QStringLiteral("TDlgUsbForm"),
-                                            QStringLiteral("Messages.ExportToUsbSuccess"),
-                                            QStringLiteral("文件已成功导入到U盘。")));
-    return dialog;
+    return ExportingUsbDialog(context, Ending::Written);
 }
 
 DORVESSA_SCREENSHOT("dialogs/TDlgUsbForm-failed")
 {
-    TDlgUsbForm* dialog = NewUsbDialog(context);
-    // As the dialog tells a file that could not be written: the failure, then the file, the
-    // reason and what the drive holds.
-    const TLanguageHandler& language = TLanguageHandler::Current();
-    dialog->ShowStatus(
-        TDlgUsbForm::StatusKind::Failure,
-        language.GetText(QStringLiteral("TDlgUsbForm"), QStringLiteral("Messages.ExportToUsbFail"),
-                         QStringLiteral("导入U盘失败。")) +
-            QLatin1Char('\n') +
-            language.GetTextFmt(
-                QStringLiteral("TDlgUsbForm"), QStringLiteral("Messages.UsbFileNotWritten"),
-                QStringLiteral("文件 %s 无法写入（%s）。U盘上原有的文件未改动。"),
-                {QStringLiteral("ALL.rcf"), QStringLiteral("No space left on device")}));
-    return dialog;
+    return ExportingUsbDialog(context, Ending::DriveFull);
 }
