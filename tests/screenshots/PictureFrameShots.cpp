@@ -15,6 +15,7 @@ DORVESSA_SCREENSHOT("frames/TFrameOptionPicture")
     auto* region = context.Keep(MakeScreenshotRegion<TPictureRegionInfo>(128, 64));
     const QDir folder(context.Folder());
     const QString rtf = folder.filePath(QString::fromUtf8("欢迎词.rtf"));
+    context.AddUserTexts({QStringLiteral(u"欢迎词.rtf")});
     QFile file(rtf);
     if (file.open(QIODevice::WriteOnly))
         file.write("{\\rtf1\\ansi\\f0\\fs24 Welcome}");

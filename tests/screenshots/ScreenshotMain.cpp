@@ -2,8 +2,10 @@
 // into <output>/<language>/<name>.png, on whatever platform Qt runs (offscreen by default). Each
 // language runs in an installation of its own, as a user of that language has. It fails when a
 // window cannot be built or saved, when a picture is missing in a language, when the English
-// pass shows Chinese text that is not the shot's own content, or when a label, button or group
-// title is narrower than its text.
+// pass shows Chinese text or the Chinese pass shows words of the English language file that are
+// not the shot's own content (in labels, buttons, group titles, tabs, menus, combo boxes, item
+// views and their headers), or when a label, button, group title, combo box or header section
+// is narrower than its text.
 //
 //     dorvessa_screenshots [output folder] [part of a shot name ...]
 #include "tests/screenshots/ScreenshotRegistry.h"
@@ -11,18 +13,26 @@
 #include "core/config/TSystemConfigHandler.h"
 #include "core/language/TLanguageHandler.h"
 #include "ui/RegisterProgramKinds.h"
+#include "ui/mainwindow/QtOwnTexts.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QDirIterator>
+#include <QDomDocument>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
+#include <QRegularExpression>
+#include <QSet>
+#include <QStyleOptionComboBox>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QPointer>
 #include <QTabBar>
@@ -30,6 +40,7 @@
 #include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeView>
 #include <QWidget>
 
 #include <algorithm>
@@ -100,6 +111,80 @@ bool HasChinese(const QString& text)
 const QStringList kContentLists{QStringLiteral("cmbWeekFormat"), QStringLiteral("cmbTimeFormat"),
                                 QStringLiteral("cmbDateFormat"), QStringLiteral("cmbFontName")};
 
+// A word: a run of Latin letters standing alone, not part of a file name, a path, a made name
+// (Faces_0_3) or a number; a full stop may end it.
+const QRegularExpression& WordPattern()
+{
+    static const QRegularExpression kWord(
+        QStringLiteral("(?<![A-Za-z0-9_./\\\\-])[A-Za-z]{2,}(?![A-Za-z0-9_/\\\\-]|\\.[A-Za-z0-9])"));
+    return kWord;
+}
+
+// The words (lower case) of every text in a language file.
+QSet<QString> LanguageFileWords(const QString& fileName)
+{
+    QSet<QString> words;
+    QFile file(fileName);
+    QDomDocument document;
+    if (!file.open(QIODevice::ReadOnly) || !document.setContent(&file))
+        return words;
+    QList<QDomNode> pending{document.documentElement()};
+    while (!pending.isEmpty()) {
+        const QDomNode node = pending.takeLast();
+        if (node.isText()) {
+            for (auto it = WordPattern().globalMatch(node.nodeValue()); it.hasNext();)
+                words.insert(it.next().captured().toLower());
+            continue;
+        }
+        for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling())
+            pending.append(child);
+    }
+    return words;
+}
+
+// The English words a Chinese window must not show: those of the English language file that
+// the Chinese file does not use itself (names such as GPRS, RGB or Excel read the same in both).
+QSet<QString> EnglishOnlyWords(const QString& languagesFolder)
+{
+    QSet<QString> words = LanguageFileWords(languagesFolder + QStringLiteral("/en.xml"));
+    words.subtract(LanguageFileWords(languagesFolder + QStringLiteral("/zh-CN.xml")));
+    return words;
+}
+
+// The words of `text` that are English words of the language file.
+QStringList EnglishWords(const QString& text, const QSet<QString>& english)
+{
+    QStringList found;
+    for (auto it = WordPattern().globalMatch(text); it.hasNext();) {
+        const QString word = it.next().captured();
+        if (english.contains(word.toLower()))
+            found << word;
+    }
+    return found;
+}
+
+// The texts of an item view's rows a user can see: every column of the top-level rows, and of
+// the children of expanded rows in a tree; at most a screenful.
+void AddItemTexts(QAbstractItemView* view, const std::function<void(const QString&)>& add)
+{
+    const QAbstractItemModel* model = view->model();
+    if (!model)
+        return;
+    auto* tree = qobject_cast<QTreeView*>(view);
+    int budget = 500;
+    QList<QModelIndex> parents{view->rootIndex()};
+    while (!parents.isEmpty() && budget > 0) {
+        const QModelIndex parent = parents.takeFirst();
+        for (int row = 0; row < model->rowCount(parent) && budget > 0; ++row, --budget) {
+            for (int column = 0; column < model->columnCount(parent); ++column)
+                add(model->index(row, column, parent).data(Qt::DisplayRole).toString());
+            const QModelIndex child = model->index(row, 0, parent);
+            if (tree && tree->isExpanded(child))
+                parents.append(child);
+        }
+    }
+}
+
 // The texts a user reads on the widget and its visible children, each with what shows it.
 QList<QPair<QString, QString>> VisibleTexts(QWidget* top)
 {
@@ -132,12 +217,21 @@ QList<QPair<QString, QString>> VisibleTexts(QWidget* top)
         else if (auto* menuBar = qobject_cast<QMenuBar*>(widget))
             for (QAction* action : menuBar->actions())
                 add(widget, action->text());
+        else if (auto* header = qobject_cast<QHeaderView*>(widget)) {
+            if (QAbstractItemModel* model = header->model())
+                for (int i = 0; i < header->count(); ++i)
+                    if (!header->isSectionHidden(i))
+                        add(widget,
+                            model->headerData(i, header->orientation(), Qt::DisplayRole).toString());
+        } else if (auto* view = qobject_cast<QAbstractItemView*>(widget))
+            AddItemTexts(view, [&add, widget](const QString& text) { add(widget, text); });
     }
     return texts;
 }
 
 // Widgets narrower than their own text: a label without word wrap, a button or check box, a
-// group box's title.
+// group box's title, a combo box's shown item (and every item of one that is to fit its
+// contents), a header section.
 QStringList ClippedTexts(QWidget* top)
 {
     QStringList clipped;
@@ -169,6 +263,63 @@ QStringList ClippedTexts(QWidget* top)
                 continue;
             need = group->fontMetrics().horizontalAdvance(text);
             have = group->width();
+        } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+            // An editable box scrolls its text; a font face list shows a sample of its own.
+            if (combo->isEditable() || combo->count() == 0)
+                continue;
+            QStyleOptionComboBox option;
+            option.initFrom(combo);
+            option.frame = combo->hasFrame();
+            option.subControls = QStyle::SC_All;
+            have = combo->style()
+                       ->subControlRect(QStyle::CC_ComboBox, &option,
+                                        QStyle::SC_ComboBoxEditField, combo)
+                       .width();
+            QList<int> items{combo->currentIndex()};
+            if (combo->sizeAdjustPolicy() == QComboBox::AdjustToContents)
+                for (int i = 0; i < combo->count(); ++i)
+                    items << i;
+            for (int i : items) {
+                if (i < 0)
+                    continue;
+                const int wide =
+                    combo->fontMetrics().horizontalAdvance(combo->itemText(i)) +
+                    (combo->itemIcon(i).isNull() ? 0 : combo->iconSize().width() + 4);
+                if (wide > need) {
+                    need = wide;
+                    text = combo->itemText(i);
+                }
+            }
+        } else if (auto* header = qobject_cast<QHeaderView*>(widget)) {
+            QAbstractItemModel* model = header->model();
+            if (!model)
+                continue;
+            const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+            for (int i = 0; i < header->count(); ++i) {
+                if (header->isSectionHidden(i))
+                    continue;
+                // A section scrolled out of sight is not cut by the layout.
+                const int at = header->sectionViewportPosition(i);
+                const int size = header->sectionSize(i);
+                const int room = header->orientation() == Qt::Horizontal ? header->viewport()->width()
+                                                                          : header->viewport()->height();
+                if (at < 0 || at + size > room)
+                    continue;
+                const QString title =
+                    model->headerData(i, header->orientation(), Qt::DisplayRole).toString();
+                if (title.isEmpty())
+                    continue;
+                const int wide = header->fontMetrics().horizontalAdvance(title) + 2 * margin;
+                const int space = header->orientation() == Qt::Horizontal ? size : header->width();
+                if (wide > space + 1)
+                    clipped << QStringLiteral("%1 section %2 \"%3\" needs %4 px, has %5")
+                                   .arg(what)
+                                   .arg(i)
+                                   .arg(title)
+                                   .arg(wide)
+                                   .arg(space);
+            }
+            continue;
         } else {
             continue;
         }
@@ -224,6 +375,12 @@ int main(int argc, char* argv[])
 
     QStringList problems;
     int taken = 0;
+    const QSet<QString> englishWords =
+        EnglishOnlyWords(QStringLiteral(DORVESSA_DATA_DIR "/Languages"));
+    if (englishWords.isEmpty()) {
+        std::fprintf(stderr, "cannot read the words of the English language file\n");
+        return 1;
+    }
     const QStringList codes{QStringLiteral("zh-CN"), QStringLiteral("en")};
     for (const QString& code : codes) {
         // An installation of the shipped data files for this language alone, so windows read
@@ -248,6 +405,9 @@ int main(int argc, char* argv[])
             return 1;
         }
         language.SetLanguageIndex(index);
+        // Qt's own buttons in the pass's language from its first shot on, as the program
+        // puts them when it starts.
+        QtOwnTexts::Use(code);
         for (const ScreenshotRegistry::Shot& shot : ScreenshotRegistry::All()) {
             if (!Wanted(shot.name, arguments))
                 continue;
@@ -259,11 +419,23 @@ int main(int argc, char* argv[])
             ShotContext context;
             ScreenshotRunner::SetUp(context, installation.path(), code);
             QPointer<QWidget> widget;
+            // A message box that opens while the shot is made would wait for a user who is not
+            // there: it is closed and the shot fails with its text.
+            QTimer boxes;
+            QObject::connect(&boxes, &QTimer::timeout, [&problems, &where] {
+                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                    problems << QStringLiteral("%1: a message box opened: %2")
+                                    .arg(where, box->text());
+                    box->reject();
+                }
+            });
+            boxes.start(200);
             try {
                 widget = shot.make(context);
             } catch (const std::exception& error) {
                 problems << where + QStringLiteral(": ") + QString::fromUtf8(error.what());
             }
+            boxes.stop();
             if (!widget) {
                 problems << where + QStringLiteral(": no widget");
                 continue;
@@ -278,17 +450,30 @@ int main(int argc, char* argv[])
                 problems << where + QStringLiteral(": cannot save ") + file;
             } else {
                 ++taken;
-                if (code == QLatin1String("en"))
-                    for (const auto& [what, text] : VisibleTexts(widget))
-                        if (HasChinese(text) && !context.UserTexts().contains(text))
+                for (const auto& [what, shown] : VisibleTexts(widget)) {
+                    // The user's own content reads as it was typed, in either language.
+                    QString text = shown;
+                    for (const QString& own : context.UserTexts())
+                        if (!own.isEmpty())
+                            text.replace(own, QStringLiteral(" "));
+                    if (code == QLatin1String("en") && HasChinese(text))
+                        problems << QStringLiteral("%1: Chinese in the English window: %2 \"%3\"")
+                                        .arg(where, what, shown);
+                    if (code == QLatin1String("zh-CN")) {
+                        const QStringList words = EnglishWords(text, englishWords);
+                        if (!words.isEmpty())
                             problems
-                                << QStringLiteral("%1: Chinese in the English window: %2 \"%3\"")
-                                       .arg(where, what, text);
+                                << QStringLiteral("%1: English in the Chinese window: %2 \"%3\" (%4)")
+                                       .arg(where, what, shown, words.join(QLatin1Char(' ')));
+                    }
+                }
                 for (const QString& text : ClippedTexts(widget))
                     problems << where + QStringLiteral(": clipped: ") + text;
             }
             delete widget.data();
             RunEvents(0);
+            // A shot that switched the language has left it as the pass has it; make sure.
+            language.SetLanguageIndex(index);
         }
     }
     // Every window in both languages.

@@ -80,6 +80,8 @@ DORVESSA_SCREENSHOT("mainwindow/TMainForm-region")
     auto* form = new TMainForm(*context.Keep(std::make_unique<ProgramServices>()));
     form->resize(1280, 800);
     form->show();
+    context.AddUserTexts(
+        {QStringLiteral(u"节目1"), QStringLiteral(u"字幕1"), QStringLiteral(u"时钟1")});
     TProgramInfo* added =
         mainformtest::AddProgram(*form, *form->Screens()[0], QStringLiteral(u"节目1"));
     AddRegion(*form, *added, rtText, QStringLiteral(u"字幕1"), QRect(0, 0, 640, 128));
