@@ -1,5 +1,6 @@
 // The project open in the editor: its screens, the file it is kept in, whether it changed since
-// it was opened or saved, and the screen, program and region selected. The windows follow its
+// it was opened or saved, the screen, program and region selected, and the edits of programs
+// and regions with the card model's limits and the naming rules. The windows follow its
 // signals and read and write the project through it; none of them holds the project itself.
 #pragma once
 
@@ -9,6 +10,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -32,6 +34,50 @@ public:
     void ReplaceScreens(TLedFactoryList& loaded);
     // Frees every screen; the selection is let go first.
     void Clear();
+    // The screen that holds `program`, the program that holds `region` (null when none does).
+    TLedFactory* ScreenOf(const TProgramInfo* program) const;
+    TProgramInfo* ProgramOf(const TRegionInfo* region) const;
+
+    // --- Edits of programs and regions. Each marks the project modified (through the model's
+    //     change callbacks) and emits its signal. An add refused by the target screen's card
+    //     model, or a copy that cannot be made, changes nothing and gives the reason in
+    //     `warning`. The selection is left to the caller, but a freed object is let go of.
+    // `maker` makes the preview controls on the canvas (none without a maker).
+    // A program at the end of the screen's list, hidden, at the canvas zoom `zoom`.
+    TProgramInfo* AddProgram(TLedFactory& screen, const TProgramInfo::PreviewMaker& maker, int zoom,
+                             QString& warning);
+    // A region of the type at the end of the program's list: a square of the content area's
+    // smaller side at its top left, in the screen's colour mode.
+    TRegionInfo* AddRegion(TProgramInfo& program, int regionType,
+                           const TProgramInfo::PreviewMaker& maker, QString& warning);
+    // A copy of `source` (of any program) at the end of `target`'s list, named as a copy.
+    TRegionInfo* PasteRegion(const TRegionInfo& source, TProgramInfo& target, QString& warning);
+    // A copy of `source` with all its regions at the end of `target`'s list, sized to it, hidden
+    // and named as a copy; the screen's card model must allow every region of it.
+    TProgramInfo* PasteProgram(const TProgramInfo& source, TLedFactory& target, QString& warning);
+    // A copy of the screen with everything on it, its programs hidden, at the end of the list
+    // and named as a copy. No card-model limit applies.
+    TLedFactory* CloneScreen(const TLedFactory& screen, QString& warning);
+    // One place towards the front (`up`) or the back of its list; false at that end.
+    bool MoveProgram(TProgramInfo& program, bool up);
+    bool MoveRegion(TRegionInfo& region, bool up);
+    // Frees the program or region.
+    void DeleteProgram(TProgramInfo& program);
+    void DeleteRegion(TRegionInfo& region);
+    void RenameScreen(TLedFactory& screen, const QString& name);
+    void RenameProgram(TProgramInfo& program, const QString& name);
+    void RenameRegion(TRegionInfo& region, const QString& name);
+
+    // --- Names, over the project's own names: the screens' (`screen` null), or the programs'
+    //     of `screen`; the regions' of `program`.
+    QStringList ScreenNames() const;
+    static QStringList ProgramNames(const TLedFactory& screen);
+    static QStringList RegionNames(const TProgramInfo& program);
+    QString MakeUniqueName(const QString& format, int number, const TLedFactory* screen) const;
+    QString MakeCloneName(const QString& name, const TLedFactory* screen) const;
+    static QString MakeRegionName(int regionType, const TProgramInfo& program);
+    // The regions of the type in the program's list.
+    static int CountChildrenOfImage(const TProgramInfo& program, int regionType);
 
     // --- The file the project is kept in.
     const QString& FileName() const { return mFileName; }
@@ -65,8 +111,26 @@ signals:
     void FileNameChanged(const QString& fileName);
     void ModifiedChanged(bool modified);
     void SelectionChanged(TLedFactory* screen, TProgramInfo* program, TRegionInfo* region);
+    // The screen at `index` is gone.
+    void ScreenRemoved(int index);
+    void ScreenRenamed(TLedFactory* screen);
+    void ProgramAdded(TLedFactory* screen, TProgramInfo* program);
+    // The program at `index` of the screen's list is gone.
+    void ProgramRemoved(TLedFactory* screen, int index);
+    // The programs at `from` and `to` of the screen's list changed places.
+    void ProgramMoved(TLedFactory* screen, int from, int to);
+    void ProgramRenamed(TProgramInfo* program);
+    void RegionAdded(TProgramInfo* program, TRegionInfo* region);
+    void RegionRemoved(TProgramInfo* program, int index);
+    void RegionMoved(TProgramInfo* program, int from, int to);
+    void RegionRenamed(TRegionInfo* region);
+    // A setting of the region changed (its change callback fired).
+    void RegionChanged(TRegionInfo* region);
 
 private:
+    // The model's change callback: the project is modified, and a region says so.
+    void ScreensModified(const void* sender);
+
     TLedFactoryList mScreens;
     QString mFileName;
     bool mModified = false;

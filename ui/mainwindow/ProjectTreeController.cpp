@@ -1,5 +1,6 @@
-// The project tree's commands and their rules, on the project document and the tree widget;
-// the window shows what they change by following the document.
+// The project tree's commands: the document makes the edits under its rules, the tree adds the
+// nodes of what the document adds and keeps the nodes of the rest in step; the window shows what
+// they change by following the document.
 #include "ui/mainwindow/ProjectTreeController.h"
 
 #include "core/cardmodels/TCardModelInfoHandler.h"
@@ -7,10 +8,10 @@
 #include "core/language/TLanguageHandler.h"
 #include "core/language/TextSection.h"
 #include "model/project/ProjectDocument.h"
-#include "model/project/RegionFactory.h"
+#include "model/project/ProjectEditRules.h"
 #include "model/regions/RegionKinds.h"
-#include "model/regions/TRegionBaseInfo.h"
 #include "model/regions/TRegionInfo.h"
+#include "model/regions/TRegionList.h"
 #include "ui/dialogs/screen/TdlgMonitorSetting.h"
 #include "ui/mainwindow/RegionKindsUi.h"
 #include "ui/mainwindow/TMainCommandTable.h"
@@ -138,6 +139,23 @@ void ProjectTreeController::WireTree()
                                          [this] { DeleteSelected(); }));
     mTree.SetEditHandler(
         [this](QTreeWidgetItem* node, const QString& text) { FinishRename(node, text); });
+    // What the document adds gets its node (and the nodes of its regions) in the tree.
+    mConnections.append(QObject::connect(&mDocument, &ProjectDocument::ProgramAdded, &mTree,
+                                         [this](TLedFactory* screen, TProgramInfo* program) {
+                                             if (QTreeWidgetItem* screenNode = screen->TreeNode()) {
+                                                 int counter = screen->Programs().IndexOf(program);
+                                                 mTree.AddProgramNode(screenNode, *program,
+                                                                      counter);
+                                             }
+                                         }));
+    mConnections.append(QObject::connect(&mDocument, &ProjectDocument::RegionAdded, &mTree,
+                                         [this](TProgramInfo* program, TRegionInfo* region) {
+                                             if (QTreeWidgetItem* programNode =
+                                                     program->TreeNode()) {
+                                                 int counter = program->Regions().IndexOf(region);
+                                                 mTree.AddRegionNode(programNode, *region, counter);
+                                             }
+                                         }));
 }
 
 QMenu* ProjectTreeController::PopupMenu() const
@@ -155,6 +173,8 @@ void ProjectTreeController::Retranslate()
 
 void ProjectTreeController::Warn(const QString& text) const
 {
+    if (text.isEmpty())
+        return;
     ShowWarning(mView.Owner, text, mView.MessageTitle());
 }
 
@@ -290,11 +310,11 @@ bool ProjectTreeController::RunNewScreenDialog(const QString& name, TMonitorInfo
 TLedFactory* ProjectTreeController::AddScreen(bool useDefaults, bool select)
 {
     mView.ShowTree();
-    const int n = mTree.GetScreenCount();
-    const QString name = TMainFormRules::MakeUniqueName(
+    const int n = mDocument.Screens().Count();
+    const QString name = mDocument.MakeUniqueName(
         TLanguageHandler::Current().GetText(kSection, QStringLiteral("Messages.MonitorName"),
                                             QStringLiteral(u"显示屏%d")),
-        n + 1, mTree.RootTexts());
+        n + 1, nullptr);
     // Without the defaults the screen-parameter dialog gives the values; not confirmed, nothing
     // is added.
     TMonitorInfo chosen;
@@ -344,32 +364,19 @@ QTreeWidgetItem* ProjectTreeController::TargetScreenNode()
 TProgramInfo* ProjectTreeController::AddProgram(bool select)
 {
     mView.ShowTree();
-    QTreeWidgetItem* screenNode = TargetScreenNode();
-    TLedFactory* screen = ScreenOfNode(screenNode);
+    TLedFactory* screen = ScreenOfNode(TargetScreenNode());
     if (!screen)
         return nullptr;
     // The limits are the target screen's card model's.
     QString warning;
-    if (!TMainFormRules::CanAddPrograms(*screen, 1, warning)) {
+    TProgramInfo* added =
+        mDocument.AddProgram(*screen, mView.PreviewMaker(), mView.Zoom(), warning);
+    if (!added) {
         Warn(warning);
         return nullptr;
     }
-    const QString name = MakeUniqueName(kTexts.Text("Messages.ProgramName", u"节目"),
-                                        screenNode->childCount() + 1, screenNode);
-    const TProgramInfo::PreviewMaker maker = mView.PreviewMaker();
-    auto program = std::make_unique<TProgramInfo>(maker(), screen->Settings().Height(),
-                                                  screen->Settings().Width(), maker);
-    program->SetScreen(screen);
-    program->SetName(name);
-    program->SetZoom(mView.Zoom());
-    // Only the canvas's shown program is visible; the selection shows the new one.
-    program->SetVisible(false);
-    TProgramInfo* added = program.get();
-    screen->Programs().Add(std::move(program));
-    int counter = screen->Programs().Count() - 1;
-    QTreeWidgetItem* node = mTree.AddProgramNode(screenNode, *added, counter);
     if (select)
-        mTree.setCurrentItem(node);
+        mTree.setCurrentItem(added->TreeNode());
     return added;
 }
 
@@ -408,40 +415,18 @@ TRegionInfo* ProjectTreeController::AddRegion(int regionType, bool select)
     mView.ShowTree();
     QTreeWidgetItem* programNode = TargetProgramNode();
     TProgramInfo* program = ProgramOfNode(programNode);
-    TLedFactory* screen = ScreenOfNode(programNode);
-    if (!program || !screen) {
+    TRegionInfo* added = nullptr;
+    QString warning;
+    if (program && ScreenOfNode(programNode))
+        added = mDocument.AddRegion(*program, regionType, mView.PreviewMaker(), warning);
+    if (!added) {
         mView.SetStartNewEntry(false);
+        if (!warning.isEmpty())
+            Warn(warning);
         return nullptr;
     }
-    if (!CanAddRegions(program, 1) || !CanAddRegionsOfType(program, regionType, 1)) {
-        mView.SetStartNewEntry(false);
-        return nullptr;
-    }
-    // A new region is square: the smaller side of the program's content area, at its top
-    // left corner.
-    TRegionBaseInfo place(nullptr);
-    place.SetName(MakeRegionName(regionType, programNode));
-    const TRegionBounds content = program->GetContentRect();
-    const int side = program->GetContentMinSide();
-    place.SetX(content.Left);
-    place.SetY(content.Left);
-    place.SetWidth(side);
-    place.SetHeight(side);
-
-    std::unique_ptr<TRegionInfo> region =
-        RegionFactory::Create(regionType, mView.PreviewMaker()(), screen->Settings().Height(),
-                              screen->Settings().Width(), &place);
-    if (!region)
-        return nullptr;
-    TRegionInfo* added = region.get();
-    added->SetColorMode(screen->Settings().ColorMode());
-    program->Regions().Add(std::move(region));
-    added->SetVisible(program->Visible());
-    int counter = program->Regions().Count() - 1;
-    QTreeWidgetItem* node = mTree.AddRegionNode(programNode, *added, counter);
-    added->Redraw();
     if (select)
-        mTree.setCurrentItem(node);
+        mTree.setCurrentItem(added->TreeNode());
     return added;
 }
 
@@ -479,7 +464,7 @@ bool ProjectTreeController::CanAddPrograms(int n)
     if (!screen)
         return false;
     QString warning;
-    if (TMainFormRules::CanAddPrograms(*screen, n, warning))
+    if (ProjectEditRules::CanAddPrograms(*screen, n, warning))
         return true;
     Warn(warning);
     return false;
@@ -492,7 +477,7 @@ bool ProjectTreeController::CanAddRegions(TProgramInfo* program, int n)
     if (!screen || !program)
         return false;
     QString warning;
-    if (TMainFormRules::CanAddRegions(*screen, *program, n, warning))
+    if (ProjectEditRules::CanAddRegions(*screen, *program, n, warning))
         return true;
     Warn(warning);
     return false;
@@ -505,7 +490,7 @@ bool ProjectTreeController::CanAddRegionsOfType(TProgramInfo* program, int regio
     if (!screen || !program)
         return false;
     QString warning;
-    if (TMainFormRules::CanAddRegionsOfType(*screen, *program, regionType, n, warning))
+    if (ProjectEditRules::CanAddRegionsOfType(*screen, *program, regionType, n, warning))
         return true;
     Warn(warning);
     return false;
@@ -513,41 +498,43 @@ bool ProjectTreeController::CanAddRegionsOfType(TProgramInfo* program, int regio
 
 // --- Names.
 
+QStringList ProjectTreeController::SiblingNames(QTreeWidgetItem* parentNode) const
+{
+    switch (TProjectTree::GetNodeLevel(parentNode)) {
+    case 0:
+        return mDocument.ScreenNames();
+    case 1:
+        if (const TLedFactory* screen = ScreenOfNode(parentNode))
+            return ProjectDocument::ProgramNames(*screen);
+        return {};
+    default:
+        if (const TProgramInfo* program = ProgramOfNode(parentNode))
+            return ProjectDocument::RegionNames(*program);
+        return {};
+    }
+}
+
 QString ProjectTreeController::MakeUniqueName(const QString& format, int number,
                                               QTreeWidgetItem* parentNode) const
 {
-    const QStringList siblings =
-        parentNode ? TProjectTreeRules::ChildTexts(parentNode) : mTree.RootTexts();
-    return TMainFormRules::MakeUniqueName(format, number, siblings);
+    return ProjectEditRules::MakeUniqueName(format, number, SiblingNames(parentNode));
 }
 
 QString ProjectTreeController::MakeRegionName(int regionType, QTreeWidgetItem* programNode) const
 {
-    return TProjectTreeRules::MakeRegionName(regionType,
-                                             CountChildrenOfImage(programNode, regionType),
-                                             TProjectTreeRules::ChildTexts(programNode));
+    if (const TProgramInfo* program = ProgramOfNode(programNode))
+        return ProjectDocument::MakeRegionName(regionType, *program);
+    return ProjectEditRules::MakeRegionName(regionType, 0, {});
 }
 
 QString ProjectTreeController::MakeCloneName(const QString& name, QTreeWidgetItem* parentNode) const
 {
-    return TProjectTreeRules::MakeCloneName(
-        name, parentNode ? TProjectTreeRules::ChildTexts(parentNode) : mTree.RootTexts());
+    return ProjectEditRules::MakeCloneName(name, SiblingNames(parentNode));
 }
 
 int ProjectTreeController::GetScreenCount() const
 {
     return mTree.GetScreenCount();
-}
-
-int ProjectTreeController::CountChildrenOfImage(QTreeWidgetItem* programNode, int regionType)
-{
-    const int image = TProjectTree::GetRegionImageIndex(regionType);
-    int count = 0;
-    if (programNode)
-        for (int i = 0; i < programNode->childCount(); ++i)
-            if (TProjectTree::NodeImage(programNode->child(i)) == image)
-                ++count;
-    return count;
 }
 
 // --- The popup menu's commands.
@@ -575,17 +562,12 @@ void ProjectTreeController::MoveSelected(bool up)
     const int level = TProjectTree::GetNodeLevel(node);
     if (level < 2)
         return;
-    const int from = TProjectTree::NodeData(node) - 1;
-    const int to = up ? from - 1 : from + 1;
-    TLedFactory* screen = ScreenOfNode(node);
-    TProgramInfo* program = level == 3 ? ProgramOfNode(node->parent()) : nullptr;
-    if (!mTree.MoveNode(node, up))
+    TProgramInfo* program = level == 2 ? ProgramOfNode(node) : nullptr;
+    TRegionInfo* region = level == 3 ? RegionOfNode(node) : nullptr;
+    const bool moved =
+        program ? mDocument.MoveProgram(*program, up) : region && mDocument.MoveRegion(*region, up);
+    if (!moved || !mTree.MoveNode(node, up))
         return;
-    if (level == 2)
-        screen->Programs().Exchange(from, to);
-    else
-        program->Regions().Exchange(from, to);
-    mDocument.MarkModified();
     SelectNode(node);
 }
 
@@ -608,7 +590,8 @@ void ProjectTreeController::DeleteSelected()
 
     const int index = TProjectTree::NodeData(node) - 1;
     TLedFactory* screen = ScreenOfNode(node);
-    TProgramInfo* program = level == 3 ? ProgramOfNode(node->parent()) : nullptr;
+    TProgramInfo* program = level == 2 ? ProgramOfNode(node) : nullptr;
+    TRegionInfo* region = level == 3 ? RegionOfNode(node) : nullptr;
     QTreeWidgetItem* parent = node->parent();
     const int position = parent ? parent->indexOfChild(node) : -1;
 
@@ -618,12 +601,10 @@ void ProjectTreeController::DeleteSelected()
     if (level == 1) {
         mDocument.ClearSelection();
         mDocument.DeleteScreen(index);
-    } else if (level == 2) {
-        mDocument.Release(screen->Programs()[index]);
-        screen->Programs().Delete(index);
     } else if (program) {
-        mDocument.Release(nullptr, program->Regions()[index]);
-        program->Regions().Delete(index);
+        mDocument.DeleteProgram(*program);
+    } else if (region) {
+        mDocument.DeleteRegion(*region);
     }
 
     TProjectTree::RenumberFollowing(node);
@@ -663,78 +644,29 @@ void ProjectTreeController::Paste()
     if (!mCopySourceNode || !selected || mDocument.Previewing())
         return;
     const int selectedLevel = TProjectTree::GetNodeLevel(selected);
+    QString warning;
+    QTreeWidgetItem* node = nullptr;
     if (TProjectTree::GetNodeLevel(mCopySourceNode) == 3) {
         if (selectedLevel < 2)
             return;
-        QTreeWidgetItem* programNode = selectedLevel == 2 ? selected : selected->parent();
-        TProgramInfo* target = ProgramOfNode(programNode);
+        TProgramInfo* target = ProgramOfNode(selected);
         TRegionInfo* source = RegionOfNode(mCopySourceNode);
-        if (!target || !source || !CanAddRegions(target, 1) ||
-            !CanAddRegionsOfType(target, source->RegionType(), 1))
+        if (!target || !source)
             return;
-        std::unique_ptr<TRegionInfo> copy;
-        try {
-            copy = source->Clone();
-        } catch (const Exception& error) {
-            Warn(error.Message());
+        if (TRegionInfo* added = mDocument.PasteRegion(*source, *target, warning))
+            node = added->TreeNode();
+    } else {
+        TLedFactory* screen = ScreenOfNode(selected);
+        TProgramInfo* source = ProgramOfNode(mCopySourceNode);
+        if (!screen || !source)
             return;
-        }
-        TRegionInfo* added = copy.get();
-        added->BaseInfo()->SetName(MakeCloneName(source->Name(), programNode));
-        target->Regions().Add(std::move(copy));
-        added->SetVisible(target->Visible());
-        added->UpdateBounds();
-        int counter = target->Regions().Count() - 1;
-        QTreeWidgetItem* node = mTree.AddRegionNode(programNode, *added, counter);
-        added->Redraw();
-        mTree.setCurrentItem(node);
-        return;
+        if (TProgramInfo* added = mDocument.PasteProgram(*source, *screen, warning))
+            node = added->TreeNode();
     }
-    QTreeWidgetItem* screenNode =
-        const_cast<QTreeWidgetItem*>(TProjectTreeRules::ScreenNodeOf(selected));
-    TLedFactory* screen = ScreenOfNode(screenNode);
-    TProgramInfo* source = ProgramOfNode(mCopySourceNode);
-    if (!screen || !source)
-        return;
-    QString warning;
-    if (!TMainFormRules::CanAddPrograms(*screen, 1, warning)) {
+    if (!node) {
         Warn(warning);
         return;
     }
-    // The copy must hold every region of the source within the card model's limits.
-    TProgramInfo empty(nullptr, screen->Settings().Height(), screen->Settings().Width());
-    if (!TMainFormRules::CanAddRegions(*screen, empty, source->Regions().Count(), warning)) {
-        Warn(warning);
-        return;
-    }
-    for (const TRegionKind& kind : RegionKinds::All()) {
-        const int type = kind.TypeCode;
-        int count = 0;
-        for (const TRegionInfo* region : source->Regions())
-            count += region->RegionType() == type ? 1 : 0;
-        if (count > 0 &&
-            !TMainFormRules::CanAddRegionsOfType(*screen, empty, type, count, warning)) {
-            Warn(warning);
-            return;
-        }
-    }
-    std::unique_ptr<TProgramInfo> copy;
-    try {
-        copy = source->Clone();
-    } catch (const Exception& error) {
-        Warn(error.Message());
-        return;
-    }
-    TProgramInfo* added = copy.get();
-    added->SetScreen(screen);
-    added->SetSize(screen->Settings().Width(), screen->Settings().Height());
-    for (TRegionInfo* region : added->Regions())
-        region->UpdateBounds();
-    added->SetVisible(false);
-    added->SetName(MakeCloneName(source->Name(), screenNode));
-    screen->Programs().Add(std::move(copy));
-    int counter = screen->Programs().Count() - 1;
-    QTreeWidgetItem* node = mTree.AddProgramNode(screenNode, *added, counter);
     mTree.setCurrentItem(node);
 }
 
@@ -743,19 +675,12 @@ void ProjectTreeController::CloneScreen()
     TLedFactory* current = mDocument.CurrentScreen();
     if (!current || current->Previewing())
         return;
-    std::unique_ptr<TLedFactory> copy;
-    try {
-        copy = current->Clone();
-    } catch (const Exception& error) {
-        Warn(error.Message());
+    QString warning;
+    TLedFactory* added = mDocument.CloneScreen(*current, warning);
+    if (!added) {
+        Warn(warning);
         return;
     }
-    TLedFactory* added = copy.get();
-    // The copy's programs stay hidden until the selection shows one.
-    added->Programs().SetVisible(false);
-    added->SetScreenId(mDocument.Screens().Count());
-    mDocument.AddScreen(std::move(copy));
-    added->Settings().SetName(MakeCloneName(added->Settings().Name(), nullptr));
     int counter = mDocument.Screens().Count() - 1;
     QTreeWidgetItem* node = mTree.AddScreenNode(*added, counter);
     SelectFirstOf(node);
@@ -799,9 +724,10 @@ void ProjectTreeController::FinishRename(QTreeWidgetItem* node, const QString& n
     const int level = TProjectTree::GetNodeLevel(node);
     TLedFactory* screen = level == 1 ? ScreenOfNode(node) : nullptr;
     QStringList others;
-    for (int i = 0; i < mTree.topLevelItemCount(); ++i)
-        if (mTree.topLevelItem(i) != node)
-            others.append(mTree.topLevelItem(i)->text(0));
+    if (level == 1)
+        for (const TLedFactory* other : mDocument.Screens())
+            if (other != screen)
+                others.append(other->Settings().Name());
     const bool colony = screen && mConfig.IsColonyCardName(screen->Settings().Name());
     switch (TProjectTreeRules::CheckRename(level, newText, others, colony)) {
     case TProjectTreeRules::Rename::Keep:
@@ -815,18 +741,18 @@ void ProjectTreeController::FinishRename(QTreeWidgetItem* node, const QString& n
         if (!mConfig.RenameColonyCard(screen->Settings().Name(), newText))
             return;
         node->setText(0, newText);
-        screen->Settings().SetName(newText);
+        mDocument.RenameScreen(*screen, newText);
         mView.SaveProject();
         break;
     case TProjectTreeRules::Rename::Apply:
         node->setText(0, newText);
         if (screen)
-            screen->Settings().SetName(newText);
+            mDocument.RenameScreen(*screen, newText);
         else if (level == 2) {
             if (TProgramInfo* program = ProgramOfNode(node))
-                program->SetName(newText);
+                mDocument.RenameProgram(*program, newText);
         } else if (TRegionInfo* region = RegionOfNode(node)) {
-            region->SetName(newText);
+            mDocument.RenameRegion(*region, newText);
         }
         break;
     }

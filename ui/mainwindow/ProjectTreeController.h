@@ -1,8 +1,10 @@
-// The project tree's commands: adding screens, programs and regions with their default names and
-// the card model's limits, the popup menu and its commands (move, delete, copy and paste, expand
-// and collapse, rename, clone a screen), renaming in place, the Delete key and the regions' own
-// clicks, and the node that becomes the document's selection. They work on the project document,
-// the tree and the card models; what only the window can do it hands in as functions.
+// The project tree's commands: adding screens, programs and regions, the popup menu and its
+// commands (move, delete, copy and paste, expand and collapse, rename, clone a screen), renaming
+// in place, the Delete key and the regions' own clicks, and the node that becomes the document's
+// selection. The project document makes the edits of programs and regions under the card
+// model's limits and its naming rules; this controller finds their targets from the tree's
+// nodes, adds the nodes of what the document adds, and hands in what only the window can do as
+// functions.
 #pragma once
 
 #include "model/project/TProgramInfo.h"
@@ -11,6 +13,7 @@
 #include <QMetaObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -117,13 +120,12 @@ public:
     bool CanAddRegions(TProgramInfo* program, int n);
     bool CanAddRegionsOfType(TProgramInfo* program, int regionType, int n);
 
-    // --- Names. The siblings are the children of the parent node, the root nodes for none.
+    // --- Names, over the names of the objects of the parent node's children, the screens' for
+    //     none.
     QString MakeUniqueName(const QString& format, int number, QTreeWidgetItem* parentNode) const;
     QString MakeRegionName(int regionType, QTreeWidgetItem* programNode) const;
     QString MakeCloneName(const QString& name, QTreeWidgetItem* parentNode) const;
     int GetScreenCount() const;
-    // The children of a program node that show the image of the region type.
-    static int CountChildrenOfImage(QTreeWidgetItem* programNode, int regionType);
 
     // --- The popup menu and its commands on the selected node.
     QMenu* PopupMenu() const;
@@ -152,7 +154,10 @@ private:
     void CreatePopupMenu();
     // The tree's selection, context menu, Delete key and edits reach the controller.
     void WireTree();
+    // Shows a warning; nothing for no text.
     void Warn(const QString& text) const;
+    // The names of the objects of the node's children; the screens' for no node.
+    QStringList SiblingNames(QTreeWidgetItem* parentNode) const;
     // A screen from the screen-parameter dialog's values into `chosen`; false when not OK.
     bool RunNewScreenDialog(const QString& name, TMonitorInfo& chosen);
     // The target of an add: the screen node (adding the screen first when there is none) or

@@ -1,9 +1,8 @@
 #include "ui/mainwindow/TMainFormRules.h"
 
-#include "core/language/SafeFormat.h"
 #include "core/language/TLanguageHandler.h"
-#include "core/language/TextSection.h"
 #include "core/settings/TGprsParameterInfo.h"
+#include "model/project/ProjectEditRules.h"
 #include "model/regions/TRegionBaseInfo.h"
 #include "model/regions/TRegionInfo.h"
 
@@ -14,61 +13,30 @@
 namespace
 {
 const QString kSection = QStringLiteral("TMainForm");
-const TextSection kTexts(kSection);
 
 } // namespace
 
 bool TMainFormRules::CanAddPrograms(const TLedFactory& screen, int n, QString& warning)
 {
-    if (!screen.ExceedsProgramLimit(n))
-        return true;
-    warning = kTexts.Format("Messages.MaxProgramCountInfo", u"最大支持%d个节目！",
-                            {screen.CardModel().MaxPrograms});
-    return false;
+    return ProjectEditRules::CanAddPrograms(screen, n, warning);
 }
 
 bool TMainFormRules::CanAddRegions(const TLedFactory& screen, const TProgramInfo& program, int n,
                                    QString& warning)
 {
-    if (!screen.ExceedsRegionLimit(program, n))
-        return true;
-    warning = kTexts.Format("Messages.MaxRegionCountInfo", u"最大支持%d个区域！",
-                            {screen.CardModel().MaxRegions});
-    return false;
+    return ProjectEditRules::CanAddRegions(screen, program, n, warning);
 }
 
 bool TMainFormRules::CanAddRegionsOfType(const TLedFactory& screen, const TProgramInfo& program,
                                          int regionType, int n, QString& warning)
 {
-    int limit = 0;
-    if (!screen.ExceedsRegionTypeLimit(program, regionType, limit, n))
-        return true;
-    warning = kTexts.Format("Messages.MaxRegionDetailCountInfo", u"该区域最大支持%d个！", {limit});
-    return false;
+    return ProjectEditRules::CanAddRegionsOfType(screen, program, regionType, n, warning);
 }
 
 QString TMainFormRules::MakeUniqueName(const QString& format, int number,
                                       const QStringList& siblings)
 {
-    QString name;
-    if (!SafeFormat::TryFormat(format, {number}, name) || name == format) {
-        // No number in the format: the plain name, then the name with a number after it.
-        if (!siblings.contains(format))
-            return format;
-        for (int n = 2;; ++n) {
-            const QString candidate = format + QLatin1Char(' ') + QString::number(n);
-            if (!siblings.contains(candidate))
-                return candidate;
-        }
-    }
-    if (!siblings.contains(name))
-        return name;
-    // Among n siblings one of the numbers 1 .. n + 1 is free.
-    for (int n = 1;; ++n) {
-        SafeFormat::TryFormat(format, {n}, name);
-        if (!siblings.contains(name))
-            return name;
-    }
+    return ProjectEditRules::MakeUniqueName(format, number, siblings);
 }
 
 QString TMainFormRules::Caption(const QString& title, const QString& screenName,

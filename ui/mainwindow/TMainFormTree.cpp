@@ -7,6 +7,7 @@
 #include "ui/frames/TFrameOptionDynamicBackground.h"
 #include "ui/frames/TFrameOptionPicture.h"
 #include "ui/mainwindow/ProjectTreeController.h"
+#include "ui/mainwindow/TProjectTree.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -90,7 +91,7 @@ int TMainForm::GetScreenCount() const
 
 int TMainForm::CountChildrenOfImage(QTreeWidgetItem* programNode, int regionType)
 {
-    return ProjectTreeController::CountChildrenOfImage(programNode, regionType);
+    return TProjectTree::CountChildrenOfImage(programNode, regionType);
 }
 
 void TMainForm::EnableAddActions()

@@ -168,6 +168,17 @@ int TProjectTree::NodeImage(const QTreeWidgetItem* node)
     return node ? node->data(0, kImageRole).toInt() : -1;
 }
 
+int TProjectTree::CountChildrenOfImage(const QTreeWidgetItem* programNode, int regionType)
+{
+    const int image = GetRegionImageIndex(regionType);
+    int count = 0;
+    if (programNode)
+        for (int i = 0; i < programNode->childCount(); ++i)
+            if (NodeImage(programNode->child(i)) == image)
+                ++count;
+    return count;
+}
+
 int TProjectTree::GetRegionImageIndex(int regionType)
 {
     const TRegionKindUi* kind = RegionKindsUi::Find(regionType);

@@ -37,6 +37,9 @@ public:
     // The image of a region type, as the kinds' table gives it (0 text 4, 1 picture 3, 2 clock
     // 6, 3 watch 7, 4 flash text 5, 5 timing 8, 6 temperature 9); -1 for any other type.
     static int GetRegionImageIndex(int regionType);
+    // The children of a program node that show the image of the region type. The edits count
+    // a kind in the program's own list (ProjectDocument::CountChildrenOfImage).
+    static int CountChildrenOfImage(const QTreeWidgetItem* programNode, int regionType);
 
     // Each adds a node with the object's name and image, increments the counter and gives the
     // node its new value as data, stores the node in the object, and adds the child nodes

@@ -2,19 +2,14 @@
 // categories.
 #include "ui/mainwindow/TProjectTreeRules.h"
 
-#include "core/language/TextSection.h"
 #include "core/settings/TMonitorInfo.h"
-#include "model/regions/RegionKinds.h"
+#include "model/project/ProjectEditRules.h"
 #include "ui/mainwindow/TMainFormRules.h"
 #include "ui/mainwindow/TProjectTree.h"
 
 #include <QTreeWidgetItem>
 
 #include <algorithm>
-
-namespace {
-const TextSection kTexts(QStringLiteral("TMainForm"));
-} // namespace
 
 const TProjectTreeRules::LibraryText TProjectTreeRules::kLibraryRoots[2] = {
     {"treePictures.Pictures", u"图片"},
@@ -32,25 +27,18 @@ const TProjectTreeRules::LibraryText
 
 QString TProjectTreeRules::RegionNameFormat(int regionType)
 {
-    if (const TRegionKind* kind = RegionKinds::Find(regionType))
-        return kTexts.Text(QLatin1String(kind->NameKey), kind->NameDefault);
-    return kTexts.Text("Messages.RegionNameDefaul", u"区域%d");
+    return ProjectEditRules::RegionNameFormat(regionType);
 }
 
 QString TProjectTreeRules::MakeRegionName(int regionType, int countOfType,
                                           const QStringList& siblings)
 {
-    return TMainFormRules::MakeUniqueName(RegionNameFormat(regionType), countOfType + 1, siblings);
+    return ProjectEditRules::MakeRegionName(regionType, countOfType, siblings);
 }
 
 QString TProjectTreeRules::MakeCloneName(const QString& name, const QStringList& siblings)
 {
-    const QString prefix = kTexts.Text("Messages.CloneAddText", u"复件");
-    QString candidate = prefix + QLatin1Char(' ') + name;
-    // Among n siblings one of the numbers 2 .. n + 2 is free, so the search ends.
-    for (int n = 2; siblings.contains(candidate); ++n)
-        candidate = QStringLiteral("%1 (%2) %3").arg(prefix).arg(n).arg(name);
-    return candidate;
+    return ProjectEditRules::MakeCloneName(name, siblings);
 }
 
 QStringList TProjectTreeRules::ChildTexts(const QTreeWidgetItem* parent)
