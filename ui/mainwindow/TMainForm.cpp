@@ -3,6 +3,7 @@
 #include "ui/mainwindow/TMainForm.h"
 
 #include "core/cardmodels/TCardModelInfoHandler.h"
+#include "core/config/InstallFolders.h"
 #include "core/config/TSystemConfigHandler.h"
 #include "core/helpers/StatusPoster.h"
 #include "core/language/TLanguageHandler.h"
@@ -451,7 +452,7 @@ void TMainForm::FillSpeedLists()
 
 void TMainForm::LoadProductPicture()
 {
-    const QString fileName = TSystemConfigHandler::GetConfigPath() + QStringLiteral("qdhm2.cvz");
+    const QString fileName = InstallFolders::ConfigPath() + QStringLiteral("qdhm2.cvz");
     if (!QFile::exists(fileName))
         return;
     QPixmap picture;
