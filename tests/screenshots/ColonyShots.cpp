@@ -3,7 +3,6 @@
 // in the middle of a run.
 #include "tests/screenshots/ScreenshotRegistry.h"
 
-#include "comm/colony/TColonyManager.h"
 #include "core/colony/ColonyClientInfo.h"
 #include "core/colony/GprsColonySettingsInfo.h"
 #include "core/colony/TGprsColonyCardGroupsInfo.h"
@@ -11,6 +10,7 @@
 #include "model/project/TLedFactory.h"
 #include "ui/dialogs/colony/GprsColonyTexts.h"
 #include "ui/dialogs/colony/IScreenLookup.h"
+#include "ui/dialogs/colony/TColonyManager.h"
 #include "ui/dialogs/colony/TDlgColonyAddDevice.h"
 #include "ui/dialogs/colony/TDlgColonySend.h"
 #include "ui/dialogs/colony/TDlgColonyVerify.h"

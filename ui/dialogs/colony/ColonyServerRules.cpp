@@ -2,10 +2,10 @@
 #include "ui/dialogs/colony/ColonyServerRules.h"
 
 #include "comm/colony/ColonyCardList.h"
-#include "comm/colony/TColonyManager.h"
 #include "comm/frames/ProtocolHelper.h"
 #include "comm/frames/TProtocolResult.h"
 #include "core/language/TextSection.h"
+#include "ui/dialogs/colony/TColonyManager.h"
 
 #include "core/language/TLanguageHandler.h"
 
@@ -123,6 +123,8 @@ bool ColonyCardListModel::Fill(const QString& replyText, bool checked)
         for (int column = 0; column < made.columnCount(); ++column)
             mRows.setItem(row, column < kLinkColumn ? column : column + 1,
                           made.takeItem(0, column));
+        // Made alone, the row was numbered as the first; it takes its place in the list.
+        mRows.item(row, TColonyManager::kRowNumber)->setText(QString::number(row + 1));
         auto* link = new QStandardItem(
             linkKnown.value(raw->Id)
                 ? TLanguageHandler::Current().GetProtocolTypeName(raw->CommunicationType)

@@ -2,8 +2,8 @@
 // a frame is sent, how the server's login answer reads, and the card list the server sends.
 #pragma once
 
-#include "comm/colony/TColonyManager.h"
 #include "core/colony/TColonyCardInfo.h"
+#include "ui/dialogs/colony/TColonyManager.h"
 
 #include <QHash>
 #include <QString>

@@ -1,7 +1,6 @@
 // The rules of the GPRS colony dialog.
 #include "ui/dialogs/colony/GprsColonyController.h"
 
-#include "comm/colony/TColonyManager.h"
 #include "comm/frames/ProtocolHelper.h"
 #include "comm/frames/TProtocolResult.h"
 #include "core/Exception.h"
@@ -17,6 +16,7 @@
 #include "ui/dialogs/colony/ColonyCommand.h"
 #include "ui/dialogs/colony/GprsColonyTexts.h"
 #include "ui/dialogs/colony/IScreenLookup.h"
+#include "ui/dialogs/colony/TColonyManager.h"
 #include "ui/dialogs/colony/TSendFileThread.h"
 #include "ui/services/MessageBoxService.h"
 

@@ -1,13 +1,13 @@
 // The colony server's card list.
 #include "ui/dialogs/colony/TDlgColonySend.h"
 
-#include "comm/colony/TColonyManager.h"
 #include "comm/frames/ProtocolHelper.h"
 #include "comm/frames/TProtocolResult.h"
 #include "core/colony/ColonyClientInfo.h"
-#include "core/config/TSystemConfigHandler.h"
+#include "core/helpers/StatusPoster.h"
 #include "core/language/TextSection.h"
 #include "ui/dialogs/colony/ColonyCommand.h"
+#include "ui/dialogs/colony/TColonyManager.h"
 #include "ui/services/MessageBoxService.h"
 
 #include <QCheckBox>
@@ -213,7 +213,7 @@ void TDlgColonySend::HandleResult(const TProtocolResult& result)
         ShowWarning(this, ColonyServerRules::ConnectFailText(), windowTitle());
         return;
     }
-    TSystemConfigHandler::PostStatus(kStatusColonyConnected);
+    StatusPoster::Post(kStatusColonyConnected);
     if (!ShowCards(ProtocolHelper::BytesToString(result.ReplyData())))
         ShowWarning(this, ColonyServerRules::NoCardsText(), windowTitle());
 }

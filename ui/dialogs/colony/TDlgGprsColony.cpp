@@ -1,8 +1,8 @@
 // The GPRS colony dialog.
 #include "ui/dialogs/colony/TDlgGprsColony.h"
 
-#include "comm/colony/TColonyManager.h"
 #include "core/language/TextSection.h"
+#include "ui/dialogs/colony/TColonyManager.h"
 #include "ui/dialogs/colony/TDlgColonyAddDevice.h"
 
 #include <QAction>

@@ -6,7 +6,6 @@
 #include "ui/dialogs/colony/TDlgColonyVerify.h"
 #include "ui/dialogs/colony/TDlgGprsColonySetting.h"
 
-#include "comm/colony/TColonyManager.h"
 #include "core/colony/ColonyClientInfo.h"
 #include "core/colony/GprsColonySettingsInfo.h"
 #include "model/project/TLedFactory.h"
@@ -15,6 +14,7 @@
 #include "tests/ui/dialogs/card/CardDialogTestSupport.h"
 #include "tests/ui/dialogs/colony/FakeScreenLookup.h"
 #include "tests/ui/frames/LanguageScope.h"
+#include "ui/dialogs/colony/TColonyManager.h"
 #include "ui/dialogs/colony/TDlgGprsColony.h"
 
 #include <QCheckBox>
@@ -224,6 +224,30 @@ TEST_F(ColonyServerTest, CardListShowsTheLinkUnderItsHeadingWhenTheServerGivesIt
         EXPECT_EQ(rows.item(row, TColonyManager::kBrightness + 1)->text(),
                   QString::fromUtf8(cases[row].brightness));
     }
+}
+
+// The send list numbers its rows 1..n in list order, a repeated id taking no number, and a new
+// list starts again at 1.
+TEST(ColonyCardListModelTest, RowsAreNumberedFromOneInListOrder)
+{
+    QStandardItemModel rows;
+    ColonyCardListModel list(rows);
+    ASSERT_TRUE(list.Fill(QStringLiteral("S0001,MMA2,W64;S0002,MMX,W128;S0001,MMB;S0003,MMB,W256"),
+                          true));
+    const char* const numbers[] = {"1", "2", "3"};
+    ASSERT_EQ(rows.rowCount(), 3);
+    for (int row = 0; row < 3; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(rows.item(row, TColonyManager::kRowNumber)->text(),
+                  QString::fromLatin1(numbers[row]));
+        EXPECT_EQ(rows.item(row, TColonyManager::kRowNumber)->checkState(), Qt::Checked);
+    }
+    EXPECT_EQ(rows.item(2, TColonyManager::kId)->text(), QStringLiteral("0003"));
+
+    ASSERT_TRUE(list.Fill(QStringLiteral("S0007,MMA2;S0008,MMX"), false));
+    ASSERT_EQ(rows.rowCount(), 2);
+    EXPECT_EQ(rows.item(0, TColonyManager::kRowNumber)->text(), QStringLiteral("1"));
+    EXPECT_EQ(rows.item(1, TColonyManager::kRowNumber)->text(), QStringLiteral("2"));
 }
 
 TEST_F(ColonyServerTest, AnEmptyCardListKeepsTheRowsAndSaysSo)

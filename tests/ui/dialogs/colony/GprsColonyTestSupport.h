@@ -3,7 +3,6 @@
 // looks up, and terminals written into gprsgroups.xml.
 #pragma once
 
-#include "comm/colony/TColonyManager.h"
 #include "comm/transports/LinkTiming.h"
 #include "comm/transports/RegisterTransports.h"
 #include "core/colony/GprsColonySettingsInfo.h"
@@ -16,6 +15,7 @@
 #include "tests/support/relay/FakeGprsRelay.h"
 #include "tests/ui/dialogs/colony/FakeScreenLookup.h"
 #include "ui/dialogs/colony/GprsColonyController.h"
+#include "ui/dialogs/colony/TColonyManager.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
 // The card rows of the colony dialogs.
-#include "comm/colony/TColonyManager.h"
+#include "ui/dialogs/colony/TColonyManager.h"
 
 #include "core/colony/TColonyCardInfo.h"
 #include "core/config/TSystemConfigHandler.h"
