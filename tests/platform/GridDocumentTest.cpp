@@ -165,15 +165,15 @@ TEST(GridDocumentTest, EditorColourListsShowTheGridsColours)
 TEST(GridDocumentTest, EditorShowsTheTextsItIsGiven)
 {
     GridEditorTexts texts;
-    texts.caption = QStringLiteral("Grid");
-    texts.rows = QStringLiteral("Rows");
-    texts.columns = QStringLiteral("Columns");
-    texts.rowHeight = QStringLiteral("Row height");
-    texts.columnWidth = QStringLiteral("Column width");
-    texts.textColor = QStringLiteral("Text");
-    texts.cellColor = QStringLiteral("Cell");
-    texts.lineColor = QStringLiteral("Lines");
-    texts.font = QStringLiteral("Font...");
+    texts.caption = QStringLiteral("Table of prices");
+    texts.rows = QStringLiteral("Row count");
+    texts.columns = QStringLiteral("Column count");
+    texts.rowHeight = QStringLiteral("Height of a row");
+    texts.columnWidth = QStringLiteral("Width of this column");
+    texts.textColor = QStringLiteral("Text colour");
+    texts.cellColor = QStringLiteral("Cell colour");
+    texts.lineColor = QStringLiteral("Line colour");
+    texts.font = QStringLiteral("Choose font...");
     GridEditorDialog dialog(GridDocument(), 2, nullptr, texts);
     EXPECT_EQ(dialog.windowTitle(), texts.caption);
     const struct
