@@ -6,9 +6,11 @@
 
 #include <QColorDialog>
 #include <QDate>
+#include <QDateTime>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QAbstractProxyModel>
 #include <QFileSystemModel>
 #include <QLabel>
 #include <QLocale>
@@ -63,7 +65,61 @@ QString KindOfAnUnknownFile(const QString& folder)
     return model->data(model->index(row.row(), 2, row.parent())).toString();
 }
 
+// The date and size the file dialog's list shows for a file of 2048 bytes (2.00 KiB) last
+// written on 2026-12-16 at 09:41.
+QStringList DateAndSizeShown(const QString& folder)
+{
+    const QString name = folder + QStringLiteral("/dated.bin");
+    QFile file(name);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(2048, 'x'));
+    file.close();
+    // Dated once the bytes are on the disk, so closing does not date it again.
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.setFileTime(QDateTime(QDate(2026, 12, 16), QTime(9, 41)),
+                                 QFileDevice::FileModificationTime));
+    file.close();
+    QFileDialog dialog(nullptr, QString(), folder);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    auto* files = dialog.findChild<QFileSystemModel*>();
+    EXPECT_NE(files, nullptr);
+    if (!files)
+        return {};
+    QSignalSpy loaded(files, &QFileSystemModel::directoryLoaded);
+    dialog.show();
+    if (files->index(name).row() < 0 || files->fileInfo(files->index(name)).size() != 2048)
+        loaded.wait();
+    const QAbstractProxyModel* list = dialog.proxyModel();
+    EXPECT_NE(list, nullptr);
+    if (!list)
+        return {};
+    const QModelIndex row = list->mapFromSource(files->index(name));
+    return {list->index(row.row(), 3, row.parent()).data().toString(),
+            list->index(row.row(), 1, row.parent()).data().toString()};
+}
+
 } // namespace
+
+TEST_F(QtOwnTextsTest, TheFileDialogsListWritesDatesAndSizesInTheProgramsLanguage)
+{
+    TempFolder folder;
+    struct Case
+    {
+        const char* code;
+        const char16_t* date;
+        const char16_t* size;
+    };
+    const Case cases[] = {
+        {"zh-CN", u"2026/12/16 09:41", u"2.00 KiB"},
+        {"en", u"12/16/26 9:41 AM", u"2.00 KiB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        QtOwnTexts::Use(QLatin1String(c.code));
+        EXPECT_EQ(DateAndSizeShown(folder.Path()),
+                  (QStringList{QString::fromUtf16(c.date), QString::fromUtf16(c.size)}));
+    }
+}
 
 TEST_F(QtOwnTextsTest, DialogsFollowTheProgramsLanguageAndItsSwitches)
 {
