@@ -124,7 +124,7 @@ void TRegionInfo::WirePreview()
     events.Resized = [this] { ImageResized(); };
     events.Selected = [this] {
         if (mOnSelect)
-            mOnSelect(mTreeNode);
+            mOnSelect(this);
     };
     events.Moved = [this] { ImageMoved(); };
     events.DblClick = [this] {

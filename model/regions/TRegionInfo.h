@@ -58,7 +58,8 @@ class TRegionInfo
 {
 public:
     using RegionHandler = std::function<void(TRegionInfo* sender)>;
-    using SelectHandler = std::function<void(QTreeWidgetItem* node)>;
+    // A press on the region's control: the region asks to be selected.
+    using SelectHandler = std::function<void(TRegionInfo* region)>;
     // Random numbers 0 .. bound - 1 for the preview's random effect.
     using RandomSource = std::function<int(int bound)>;
 

@@ -370,12 +370,10 @@ TEST(TRegionInfoTest, SelectionVisibilityAndControlEvents)
     EXPECT_TRUE(r.Fake()->shown);
     EXPECT_EQ(r.updates, 1);
 
-    QTreeWidgetItem* selectedNode = reinterpret_cast<QTreeWidgetItem*>(&probe);
-    r.SetTreeNode(selectedNode);
-    QTreeWidgetItem* reported = nullptr;
-    r.SetOnSelect([&](QTreeWidgetItem* node) { reported = node; });
+    TRegionInfo* reported = nullptr;
+    r.SetOnSelect([&](TRegionInfo* region) { reported = region; });
     r.Fake()->events.Selected();
-    EXPECT_EQ(reported, selectedNode);
+    EXPECT_EQ(reported, &r);
     TRegionInfo* doubleClicked = nullptr;
     r.SetOnDblClick([&](TRegionInfo* region) { doubleClicked = region; });
     r.Fake()->events.DblClick();

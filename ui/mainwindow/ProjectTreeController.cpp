@@ -128,7 +128,15 @@ void ProjectTreeController::WireTree()
 {
     // The tree's connections go with the controller.
     mConnections.append(QObject::connect(&mTree, &QTreeWidget::currentItemChanged, &mTree,
-                                         [this](QTreeWidgetItem* node) { SelectNode(node); }));
+                                         [this](QTreeWidgetItem* node) {
+                                             if (!mFollowingDocument)
+                                                 SelectNode(node);
+                                         }));
+    mConnections.append(
+        QObject::connect(&mDocument, &ProjectDocument::SelectionChanged, &mTree,
+                         [this](TLedFactory* screen, TProgramInfo* program, TRegionInfo* region) {
+                             FollowSelection(screen, program, region);
+                         }));
     mConnections.append(QObject::connect(&mTree, &QWidget::customContextMenuRequested, &mTree,
                                          [this](const QPoint& at) {
                                              UpdatePopupMenu();
@@ -279,19 +287,36 @@ void ProjectTreeController::SelectRegionNode(QTreeWidgetItem* node)
         mDocument.Select(screen, ProgramOfNode(node), region);
 }
 
-void ProjectTreeController::RegionPressed(QTreeWidgetItem* node)
+void ProjectTreeController::RegionPressed(TRegionInfo* region)
 {
     mView.ShowTree();
     mTree.setFocus();
-    if (node)
-        mTree.setCurrentItem(node);
+    TProgramInfo* program = mDocument.ProgramOf(region);
+    if (!program || region == mDocument.CurrentRegion())
+        return;
+    mDocument.Select(mDocument.ScreenOf(program), program, region);
+    mView.UpdateCaption();
+}
+
+void ProjectTreeController::FollowSelection(TLedFactory* screen, TProgramInfo* program,
+                                            TRegionInfo* region)
+{
+    QTreeWidgetItem* node = region    ? region->TreeNode()
+                            : program ? program->TreeNode()
+                            : screen  ? screen->TreeNode()
+                                      : nullptr;
+    if (!node || node == mTree.currentItem())
+        return;
+    mFollowingDocument = true;
+    mTree.setCurrentItem(node);
+    mFollowingDocument = false;
 }
 
 void ProjectTreeController::RegionDoubleClicked(TRegionInfo* region)
 {
     if (!region)
         return;
-    RegionPressed(region->TreeNode());
+    RegionPressed(region);
     if (region->RegionType() == rtPicture)
         mView.OpenPictureEntry();
 }

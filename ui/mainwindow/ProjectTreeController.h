@@ -93,9 +93,10 @@ public:
     void SelectScreenNode(QTreeWidgetItem* node);
     void SelectProgramNode(QTreeWidgetItem* node);
     void SelectRegionNode(QTreeWidgetItem* node);
-    // A region's control on the canvas was pressed: the tree shows, takes the focus and
-    // selects the region's node.
-    void RegionPressed(QTreeWidgetItem* node);
+    // A region's control on the canvas was pressed: the tree shows and takes the focus, and the
+    // document selects the region (unless it is selected already); the tree's current node
+    // follows the document, the caption follows.
+    void RegionPressed(TRegionInfo* region);
     // As RegionPressed; a picture region then opens the entry its frame has selected.
     void RegionDoubleClicked(TRegionInfo* region);
 
@@ -166,6 +167,9 @@ private:
     QTreeWidgetItem* TargetProgramNode();
     // Selects the first region of the screen's first program, or as far down as there is.
     void SelectFirstOf(QTreeWidgetItem* screenNode);
+    // The tree's current node becomes the node of the document's selection, when it has one
+    // and it is another, without selecting it again.
+    void FollowSelection(TLedFactory* screen, TProgramInfo* program, TRegionInfo* region);
 
     ProjectDocument& mDocument;
     TProjectTree& mTree;
@@ -174,6 +178,8 @@ private:
     TCardModelInfoHandler& mCardModels;
     View mView;
     QTreeWidgetItem* mCopySourceNode = nullptr;
+    // The tree's current node is following the document's selection.
+    bool mFollowingDocument = false;
     // Placed under the view's owner, freed with the controller unless someone took it first.
     QPointer<QMenu> mMenu;
     QList<QAction*> mMenuActions;

@@ -224,7 +224,7 @@ public:
     void mnuTreeProgramListRenameClick();
     void mnuCopyLedFactoryClick();
     void treeProgramListEdited(QTreeWidgetItem* node, const QString& newText);
-    void RegionSelected(QTreeWidgetItem* node);
+    void RegionSelected(TRegionInfo* region);
     void RegionDblClicked(TRegionInfo* region);
     void ActionAddAmimateBackgroundExecute();
 

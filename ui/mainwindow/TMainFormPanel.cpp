@@ -152,6 +152,7 @@ void TMainForm::WireRegion(TRegionInfo* region)
 {
     region->SetOnPositionChanged([this](TRegionInfo* sender) { RegionPositionChanged(sender); });
     region->SetOnPagesChanged([this](TRegionInfo* sender) { RegionPagesChanged(sender); });
-    region->SetOnSelect([this](QTreeWidgetItem* node) { RegionSelected(node); });
+    // A press on the canvas selects the region in the document; the tree follows.
+    region->SetOnSelect([this](TRegionInfo* sender) { mTreeController->RegionPressed(sender); });
     region->SetOnDblClick([this](TRegionInfo* sender) { RegionDblClicked(sender); });
 }

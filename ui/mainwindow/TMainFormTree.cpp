@@ -169,9 +169,9 @@ void TMainForm::treeProgramListEdited(QTreeWidgetItem* node, const QString& newT
     mTreeController->FinishRename(node, newText);
 }
 
-void TMainForm::RegionSelected(QTreeWidgetItem* node)
+void TMainForm::RegionSelected(TRegionInfo* region)
 {
-    mTreeController->RegionPressed(node);
+    mTreeController->RegionPressed(region);
 }
 
 void TMainForm::RegionDblClicked(TRegionInfo* region)

@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QSignalSpy>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -544,10 +545,7 @@ TEST_F(ProjectTreeControllerOnAScreen, ARegionsOwnClicksSelectItsNodeInTheTree)
         QStringList steps;
     };
     const Case cases[] = {
-        {"a press on the picture",
-         [&] { mController->RegionPressed(picture->TreeNode()); },
-         picture,
-         {}},
+        {"a press on the picture", [&] { mController->RegionPressed(picture); }, picture, {}},
         {"a double click on the clock",
          [&] { mController->RegionDoubleClicked(clock); },
          clock,
@@ -568,6 +566,14 @@ TEST_F(ProjectTreeControllerOnAScreen, ARegionsOwnClicksSelectItsNodeInTheTree)
         EXPECT_EQ(mDocument.CurrentRegion(), c.selected);
         EXPECT_EQ(mSteps, c.steps);
     }
+    // A press on the selected region shows the tree but selects nothing anew, so its panel is
+    // not filled again.
+    QSignalSpy selections(&mDocument, &ProjectDocument::SelectionChanged);
+    mTreeShown = 0;
+    mController->RegionPressed(picture);
+    EXPECT_EQ(mTreeShown, 1);
+    EXPECT_TRUE(selections.isEmpty());
+    EXPECT_EQ(Tree().currentItem(), picture->TreeNode());
 }
 
 TEST_F(ProjectTreeControllerOnAScreen, TheDynamicBackgroundCommandSelectsTheCurrentProgram)

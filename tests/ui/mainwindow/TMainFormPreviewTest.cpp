@@ -3,6 +3,7 @@
 // coming back from the picture library.
 #include "ui/mainwindow/TMainForm.h"
 
+#include "model/project/ProjectDocument.h"
 #include "model/regions/TPictureRegionInfo.h"
 #include "model/regions/TRegionInfo.h"
 #include "model/regions/TRtfRegion.h"
@@ -25,6 +26,7 @@
 #include <QScrollArea>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <QSignalSpy>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -214,6 +216,34 @@ TEST_F(TMainFormPreview, AddingAnythingShowsTheProjectTreeAgain)
     mForm->AddProgram(true);
     EXPECT_TRUE(mForm->Tree()->isVisibleTo(mForm.get()));
     EXPECT_FALSE(pictures->isVisibleTo(mForm.get()));
+}
+
+TEST_F(TMainFormPreview, APressOnARegionOfTheCanvasSelectsItAndTheTreeFollows)
+{
+    TRegionInfo* first = mForm->AddRegion(rtText, true);
+    ASSERT_NE(first, nullptr);
+    first->BaseInfo()->SetWidth(16);
+    TRegionInfo* second = mForm->AddRegion(rtText, true);
+    ASSERT_NE(second, nullptr);
+    second->BaseInfo()->SetX(40);
+    ASSERT_EQ(mForm->Document().CurrentRegion(), second);
+    mForm->btnPicturesClick();
+    QSignalSpy selections(&mForm->Document(), &ProjectDocument::SelectionChanged);
+
+    TRegionImage* control = static_cast<TRegionImagePreview*>(first->Preview())->Control();
+    ASSERT_NE(control, nullptr);
+    QTest::mousePress(control, Qt::LeftButton, {}, QPoint(2, 2));
+    QTest::mouseRelease(control, Qt::LeftButton, {}, QPoint(2, 2));
+    // One selection, the document's, with the region's screen and program.
+    ASSERT_EQ(selections.count(), 1);
+    EXPECT_EQ(selections[0].at(0).value<TLedFactory*>(), mScreen);
+    EXPECT_EQ(selections[0].at(1).value<TProgramInfo*>(), mScreen->Programs()[0]);
+    EXPECT_EQ(selections[0].at(2).value<TRegionInfo*>(), first);
+    EXPECT_EQ(mForm->Document().CurrentRegion(), first);
+    EXPECT_EQ(mForm->Tree()->currentItem(), first->TreeNode());
+    EXPECT_TRUE(mForm->Tree()->isVisibleTo(mForm.get()));
+    EXPECT_TRUE(first->Preview()->Selected());
+    EXPECT_FALSE(second->Preview()->Selected());
 }
 
 TEST(TMainFormZoom, RegionsKeepTheirRectangleAndPixelsThroughEveryZoomSequence)
