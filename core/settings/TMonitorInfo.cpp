@@ -8,9 +8,11 @@
 #include "core/database/DbQuery.h"
 #include "core/database/EDatabaseError.h"
 #include "core/database/Tdm.h"
+#include "core/log/TLogHandler.h"
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 namespace {
 
@@ -37,6 +39,17 @@ const TimingStep& StepFor(int width)
 
 // The TAB separates the card id in the stored name.
 constexpr QChar kCardIdSeparator = QLatin1Char('\t');
+
+// What the screen dialog's fields accept: sides of 8 to 9999 pixels, and the ranges of its
+// advanced values.
+constexpr int kMinScreenSide = 8;
+constexpr int kMaxScreenSide = 9999;
+constexpr int kMaxColorMode = 2;
+constexpr int kMaxGreyCode = 2;
+constexpr int kMaxThreshold = 255;
+constexpr int kMaxDotFrequency = 23;
+constexpr int kMaxLineBlanking = 255;
+constexpr int kMaxInterlace = 3;
 
 } // namespace
 
@@ -368,8 +381,6 @@ void TMonitorInfo::LoadFrom(int id)
         mThreshold = query.Int(QStringLiteral("Threshold"));
         mDotFrequency = query.Int(QStringLiteral("DotFrequency"));
         mLineBlanking = query.Int(QStringLiteral("LineBlanking"));
-        mAutoDotFrequency = mDotFrequency == DefaultDotFrequency(mWidth);
-        mAutoLineBlanking = mLineBlanking == DefaultLineBlanking(mWidth);
         mInterlaceControl = query.Int(QStringLiteral("InterlaceControl"));
         mGammaReviseValue = static_cast<float>(query.Double(QStringLiteral("GammaReviseValue")));
         mUseAdvancedConfig = query.Bool(QStringLiteral("UseAdvancedConfig"));
@@ -394,6 +405,45 @@ void TMonitorInfo::LoadFrom(int id)
     } catch (const Exception& e) {
         Tdm::LogReadError(table, id, e);
     }
+
+    // Bounded like the screen dialog bounds what it accepts, whatever the file holds, so no
+    // stored number reaches the model's arithmetic unbounded; a replacement is logged.
+    const auto bounded = [id](const char* column, qint64 value, qint64 low, qint64 high) {
+        const qint64 used = std::clamp(value, low, high);
+        if (used != value)
+            TLogHandler::Log(QStringLiteral("ScreenParams of screen %1: %2 %3 replaced by %4")
+                                 .arg(id)
+                                 .arg(QLatin1String(column))
+                                 .arg(value)
+                                 .arg(used));
+        return int(used);
+    };
+    mColorMode = uint8_t(bounded("ColorMode", mColorMode, 0, kMaxColorMode));
+    mColorGrayed = uint8_t(bounded("ColorGrayed", mColorGrayed, 0, kMaxGreyCode));
+    // Within the sizes the screen dialog's fields take. Not cut to the card model's own
+    // limits: a screen may have been sized under another model or another version of the
+    // model table, and such a file keeps its size; the dialog holds it to the model's limits
+    // when the screen is next edited.
+    mWidth = bounded("Width", mWidth, kMinScreenSide, kMaxScreenSide);
+    mHeight = bounded("Height", mHeight, kMinScreenSide, kMaxScreenSide);
+    mThreshold = bounded("Threshold", mThreshold, 0, kMaxThreshold);
+    mDotFrequency = bounded("DotFrequency", mDotFrequency, 0, kMaxDotFrequency);
+    mLineBlanking = bounded("LineBlanking", mLineBlanking, 0, kMaxLineBlanking);
+    mInterlaceControl = bounded("InterlaceControl", mInterlaceControl, -kMaxInterlace,
+                                kMaxInterlace);
+    if (!IsValidGammaReviseValue(mGammaReviseValue)) {
+        const float used = std::isnan(mGammaReviseValue)
+                               ? kDefaultGamma
+                               : std::clamp(mGammaReviseValue, 1.0f, 4.0f);
+        TLogHandler::Log(QStringLiteral("ScreenParams of screen %1: GammaReviseValue %2 "
+                                        "replaced by %3")
+                             .arg(id)
+                             .arg(double(mGammaReviseValue))
+                             .arg(double(used)));
+        mGammaReviseValue = used;
+    }
+    mAutoDotFrequency = mDotFrequency == DefaultDotFrequency(mWidth);
+    mAutoLineBlanking = mLineBlanking == DefaultLineBlanking(mWidth);
 
     // The card's content capacity from its model, in bytes; 64-bit so large cards do not wrap.
     if (const TCardModelInfoHandler* models = TCardModelInfoHandler::Instance()) {
