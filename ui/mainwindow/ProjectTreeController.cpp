@@ -258,7 +258,6 @@ void ProjectTreeController::SelectNode(QTreeWidgetItem* node)
             break;
         }
     }
-    mView.UpdateCaption();
 }
 
 void ProjectTreeController::SelectScreenNode(QTreeWidgetItem* node)
@@ -295,7 +294,6 @@ void ProjectTreeController::RegionPressed(TRegionInfo* region)
     if (!program || region == mDocument.CurrentRegion())
         return;
     mDocument.Select(mDocument.ScreenOf(program), program, region);
-    mView.UpdateCaption();
 }
 
 void ProjectTreeController::FollowSelection(TLedFactory* screen, TProgramInfo* program,
@@ -781,5 +779,4 @@ void ProjectTreeController::FinishRename(QTreeWidgetItem* node, const QString& n
         }
         break;
     }
-    mView.UpdateCaption();
 }

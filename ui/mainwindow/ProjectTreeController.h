@@ -54,7 +54,6 @@ public:
         std::function<void()> ShowPanelWithoutObject;
         // Saves the project, after a colony card's screen was renamed.
         std::function<bool()> SaveProject;
-        std::function<void()> UpdateCaption;
         // Whether the picture region being added begins a rich-text entry once its panel shows.
         std::function<void(bool start)> SetStartNewEntry;
         // Points the user at the dynamic-background settings of the program's panel.
@@ -88,14 +87,14 @@ public:
     TRegionInfo* RegionOfNode(QTreeWidgetItem* node) const;
 
     // --- The selection: a node becomes the document's selection (none for no node or a node
-    //     being made or deleted), then the caption follows.
+    //     being made or deleted).
     void SelectNode(QTreeWidgetItem* node);
     void SelectScreenNode(QTreeWidgetItem* node);
     void SelectProgramNode(QTreeWidgetItem* node);
     void SelectRegionNode(QTreeWidgetItem* node);
     // A region's control on the canvas was pressed: the tree shows and takes the focus, and the
     // document selects the region (unless it is selected already); the tree's current node
-    // follows the document, the caption follows.
+    // follows the document.
     void RegionPressed(TRegionInfo* region);
     // As RegionPressed; a picture region then opens the entry its frame has selected.
     void RegionDoubleClicked(TRegionInfo* region);

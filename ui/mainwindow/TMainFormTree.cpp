@@ -3,6 +3,7 @@
 // panel, the caption); the window's entry points hand on to it.
 #include "ui/mainwindow/TMainForm.h"
 
+#include "model/project/ProjectDocument.h"
 #include "ui/frames/TFrameMonitor.h"
 #include "ui/frames/TFrameOptionDynamicBackground.h"
 #include "ui/frames/TFrameOptionPicture.h"
@@ -36,7 +37,6 @@ void TMainForm::CreateTreeCommands()
     };
     view.ShowPanelWithoutObject = [this] { ShowPropertyPanel(nullptr); };
     view.SaveProject = [this] { return ActionSaveProjectExecute(); };
-    view.UpdateCaption = [this] { UpdateCaption(); };
     view.SetStartNewEntry = [this](bool start) { SetStartNewEntry(start); };
     view.HighlightDynamicBackground = [this] {
         if (frmOptionDynamicBackground) {
@@ -51,6 +51,10 @@ void TMainForm::CreateTreeCommands()
     };
     mTreeController = std::make_unique<ProjectTreeController>(
         *mDocument, *treeProgramList, *mCommands, *mConfig, *mCardModels, std::move(view));
+    // The caption names the current screen and the project file.
+    connect(mDocument, &ProjectDocument::SelectionChanged, this, [this] { UpdateCaption(); });
+    connect(mDocument, &ProjectDocument::ScreenRenamed, this, [this] { UpdateCaption(); });
+    connect(mDocument, &ProjectDocument::FileNameChanged, this, [this] { UpdateCaption(); });
 }
 
 TProgramInfo* TMainForm::AddProgram(bool select)

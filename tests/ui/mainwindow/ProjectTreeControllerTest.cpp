@@ -69,7 +69,6 @@ protected:
             mSteps.append(u"save"_s);
             return true;
         };
-        view.UpdateCaption = [this] { ++mCaptions; };
         view.SetStartNewEntry = [this](bool start) { mStartNewEntry = start; };
         view.HighlightDynamicBackground = [this] { mSteps.append(u"highlight"_s); };
         view.OpenPictureEntry = [this] { mSteps.append(u"open entry"_s); };
@@ -104,7 +103,6 @@ protected:
     QStringList mSteps;
     int mZoom = 1;
     int mTreeShown = 0;
-    int mCaptions = 0;
     bool mStartNewEntry = false;
     std::unique_ptr<ProjectTreeController> mController;
 };
@@ -668,13 +666,11 @@ TEST_F(ProjectTreeControllerTest, ShowingTheScreensSelectsAsFarDownAsThereIs)
         mController->AddScreen(true, true);
         mController->Clear();
         EXPECT_EQ(Tree().topLevelItemCount(), 0);
-        mCaptions = 0;
         mController->ShowScreens();
         ExpectMirror();
         QTreeWidgetItem* selected = Tree().currentItem();
         EXPECT_EQ(TProjectTree::GetNodeLevel(selected), c.level);
         EXPECT_EQ(mController->ScreenOfNode(selected), screen);
         EXPECT_EQ(mDocument.CurrentScreen(), screen);
-        EXPECT_EQ(mCaptions, 1);
     }
 }

@@ -31,6 +31,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 #include <algorithm>
 
 using namespace mainformtest;
@@ -244,6 +246,28 @@ TEST_F(TMainFormPreview, APressOnARegionOfTheCanvasSelectsItAndTheTreeFollows)
     EXPECT_TRUE(mForm->Tree()->isVisibleTo(mForm.get()));
     EXPECT_TRUE(first->Preview()->Selected());
     EXPECT_FALSE(second->Preview()->Selected());
+}
+
+TEST_F(TMainFormPreview, TheCaptionFollowsTheSelectedScreenAndItsName)
+{
+    TLedFactory* second = mForm->AddScreen(true, true);
+    ASSERT_NE(second, nullptr);
+    const QString title = mForm->windowTitle();
+    EXPECT_TRUE(title.endsWith(u" - 显示屏2 - "_s + mForm->ProjectFileName()))
+        << title.toStdString();
+    mForm->Tree()->setCurrentItem(mScreen->TreeNode());
+    TRegionInfo* region = mForm->AddRegion(rtText, true);
+    ASSERT_NE(region, nullptr);
+    mForm->Tree()->setCurrentItem(second->TreeNode());
+    EXPECT_TRUE(mForm->windowTitle().contains(u" - 显示屏2 - "_s));
+    mForm->Tree()->FinishEdit(second->TreeNode(), u"Hall"_s);
+    EXPECT_TRUE(mForm->windowTitle().contains(u" - Hall - "_s))
+        << mForm->windowTitle().toStdString();
+    // A press on a region of the first screen selects that screen.
+    QTest::mousePress(static_cast<TRegionImagePreview*>(region->Preview())->Control(),
+                      Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_EQ(mForm->Document().CurrentScreen(), mScreen);
+    EXPECT_TRUE(mForm->windowTitle().contains(u" - 显示屏1 - "_s));
 }
 
 TEST(TMainFormZoom, RegionsKeepTheirRectangleAndPixelsThroughEveryZoomSequence)
