@@ -1,6 +1,6 @@
-// The project tree's commands: the document makes the edits under its rules, the tree adds the
-// nodes of what the document adds and keeps the nodes of the rest in step; the window shows what
-// they change by following the document.
+// The project tree's commands: the document makes the edits under its rules, and the tree's
+// nodes follow what the document adds, removes and moves; the window shows what they change by
+// following the document.
 #include "ui/mainwindow/ProjectTreeController.h"
 
 #include "core/cardmodels/TCardModelInfoHandler.h"
@@ -147,7 +147,34 @@ void ProjectTreeController::WireTree()
                                          [this] { DeleteSelected(); }));
     mTree.SetEditHandler(
         [this](QTreeWidgetItem* node, const QString& text) { FinishRename(node, text); });
-    // What the document adds gets its node (and the nodes of its regions) in the tree.
+    // What the document adds gets its node (and the nodes of its regions) in the tree; the
+    // nodes of what it removes go, and the nodes of what it moves move.
+    const auto childOf = [](QTreeWidgetItem* parent, int index) {
+        return parent ? parent->child(index) : nullptr;
+    };
+    mConnections.append(
+        QObject::connect(&mDocument, &ProjectDocument::ScreenRemoved, &mTree,
+                         [this](int index) { RemoveNode(mTree.topLevelItem(index)); }));
+    mConnections.append(QObject::connect(&mDocument, &ProjectDocument::ProgramRemoved, &mTree,
+                                         [this, childOf](TLedFactory* screen, int index) {
+                                             RemoveNode(childOf(screen->TreeNode(), index));
+                                         }));
+    mConnections.append(QObject::connect(&mDocument, &ProjectDocument::RegionRemoved, &mTree,
+                                         [this, childOf](TProgramInfo* program, int index) {
+                                             RemoveNode(childOf(program->TreeNode(), index));
+                                         }));
+    mConnections.append(QObject::connect(&mDocument, &ProjectDocument::ProgramMoved, &mTree,
+                                         [this, childOf](TLedFactory* screen, int from, int to) {
+                                             if (QTreeWidgetItem* node =
+                                                     childOf(screen->TreeNode(), from))
+                                                 mTree.MoveNode(node, to < from);
+                                         }));
+    mConnections.append(QObject::connect(&mDocument, &ProjectDocument::RegionMoved, &mTree,
+                                         [this, childOf](TProgramInfo* program, int from, int to) {
+                                             if (QTreeWidgetItem* node =
+                                                     childOf(program->TreeNode(), from))
+                                                 mTree.MoveNode(node, to < from);
+                                         }));
     mConnections.append(QObject::connect(&mDocument, &ProjectDocument::ProgramAdded, &mTree,
                                          [this](TLedFactory* screen, TProgramInfo* program) {
                                              if (QTreeWidgetItem* screenNode = screen->TreeNode()) {
@@ -589,7 +616,7 @@ void ProjectTreeController::MoveSelected(bool up)
     TRegionInfo* region = level == 3 ? RegionOfNode(node) : nullptr;
     const bool moved =
         program ? mDocument.MoveProgram(*program, up) : region && mDocument.MoveRegion(*region, up);
-    if (!moved || !mTree.MoveNode(node, up))
+    if (!moved)
         return;
     SelectNode(node);
 }
@@ -629,19 +656,7 @@ void ProjectTreeController::DeleteSelected()
     } else if (region) {
         mDocument.DeleteRegion(*region);
     }
-
-    TProjectTree::RenumberFollowing(node);
-    TProjectTree::SetNodeData(node, 0);
-    for (QTreeWidgetItem* at = mCopySourceNode; at; at = at->parent())
-        if (at == node) {
-            mCopySourceNode = nullptr;
-            break;
-        }
-    {
-        // The deleted node's selection change is ignored; the selection follows below.
-        const QSignalBlocker blocker(mTree);
-        delete node;
-    }
+    // The node went with its object; the selection follows here.
     if (parent && parent->childCount() > 0) {
         mTree.setCurrentItem(parent->child(std::min(position, parent->childCount() - 1)));
         SelectNode(mTree.currentItem());
@@ -652,6 +667,22 @@ void ProjectTreeController::DeleteSelected()
         mTree.setCurrentItem(nullptr);
         SelectNode(nullptr);
     }
+}
+
+void ProjectTreeController::RemoveNode(QTreeWidgetItem* node)
+{
+    if (!node)
+        return;
+    TProjectTree::RenumberFollowing(node);
+    TProjectTree::SetNodeData(node, 0);
+    for (QTreeWidgetItem* at = mCopySourceNode; at; at = at->parent())
+        if (at == node) {
+            mCopySourceNode = nullptr;
+            break;
+        }
+    // The deleted node's selection change is ignored; the command that deleted it selects.
+    const QSignalBlocker blocker(mTree);
+    delete node;
 }
 
 void ProjectTreeController::CopySelected()

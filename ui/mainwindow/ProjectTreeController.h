@@ -169,6 +169,9 @@ private:
     // The tree's current node becomes the node of the document's selection, when it has one
     // and it is another, without selecting it again.
     void FollowSelection(TLedFactory* screen, TProgramInfo* program, TRegionInfo* region);
+    // The node of what the document removed goes (with its children), the ones after it are
+    // renumbered and a copied node in it is forgotten, without a selection signal.
+    void RemoveNode(QTreeWidgetItem* node);
 
     ProjectDocument& mDocument;
     TProjectTree& mTree;
