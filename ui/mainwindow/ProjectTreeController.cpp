@@ -1,6 +1,6 @@
 // The project tree's commands: the document makes the edits under its rules, and the tree's
-// nodes follow what the document adds, removes and moves; the window shows what they change by
-// following the document.
+// nodes follow what the document adds, removes, moves and renames; the window shows what they
+// change by following the document.
 #include "ui/mainwindow/ProjectTreeController.h"
 
 #include "core/cardmodels/TCardModelInfoHandler.h"
@@ -148,7 +148,22 @@ void ProjectTreeController::WireTree()
     mTree.SetEditHandler(
         [this](QTreeWidgetItem* node, const QString& text) { FinishRename(node, text); });
     // What the document adds gets its node (and the nodes of its regions) in the tree; the
-    // nodes of what it removes go, and the nodes of what it moves move.
+    // nodes of what it removes go, the nodes of what it moves move, and a node shows its
+    // object's new name.
+    const auto showName = [](QTreeWidgetItem* node, const QString& name) {
+        if (node)
+            node->setText(0, name);
+    };
+    mConnections.append(QObject::connect(
+        &mDocument, &ProjectDocument::ScreenRenamed, &mTree, [showName](TLedFactory* screen) {
+            showName(screen->TreeNode(), screen->Settings().Name());
+        }));
+    mConnections.append(QObject::connect(
+        &mDocument, &ProjectDocument::ProgramRenamed, &mTree,
+        [showName](TProgramInfo* program) { showName(program->TreeNode(), program->Name()); }));
+    mConnections.append(QObject::connect(
+        &mDocument, &ProjectDocument::RegionRenamed, &mTree,
+        [showName](TRegionInfo* region) { showName(region->TreeNode(), region->Name()); }));
     const auto childOf = [](QTreeWidgetItem* parent, int index) {
         return parent ? parent->child(index) : nullptr;
     };
@@ -794,12 +809,11 @@ void ProjectTreeController::FinishRename(QTreeWidgetItem* node, const QString& n
         // is saved so that both agree.
         if (!mConfig.RenameColonyCard(screen->Settings().Name(), newText))
             return;
-        node->setText(0, newText);
         mDocument.RenameScreen(*screen, newText);
         mView.SaveProject();
         break;
     case TProjectTreeRules::Rename::Apply:
-        node->setText(0, newText);
+        // The node takes the name when the document says so.
         if (screen)
             mDocument.RenameScreen(*screen, newText);
         else if (level == 2) {
