@@ -80,6 +80,7 @@ std::unique_ptr<SCFBinaryFile> SCFBinaryFile::ForScreen(TMonitorInfo* monitor,
 {
     auto file = std::make_unique<SCFBinaryFile>(monitor, handler.IsColonyCardName(monitor->Name()));
     file->SetPelvarFirstIndex(handler.PelvarFirstIndex());
+    file->SetScanSets(handler.ScanSets());
     if (monitor->ScanSetIndex() >= 0 && monitor->ScanSet().Index >= 0) {
         QString fileName;
         const QByteArray bytes = ScanSetFiles::ReadScf(handler, monitor->ScanSetIndex(), &fileName);
@@ -296,5 +297,8 @@ void SCFBinaryFile::ReadBody(IBuffer& buffer)
     network.SetSubnetMask(r.mask);
     network.SetGateway(r.gateway);
     network.SetPort(r.port);
-    m.SetScanSetIndex(r.index);
+    if (mScanSetsGiven)
+        m.SetScanSetIndex(r.index, mScanSets);
+    else
+        m.SetScanSetIndex(r.index);
 }

@@ -4,7 +4,9 @@
 #pragma once
 
 #include "core/cardfiles/BinaryFileBase.h"
+#include "core/config/TScanSetInfo.h"
 
+#include <QList>
 #include <QString>
 
 #include <array>
@@ -38,9 +40,14 @@ public:
     void SetScanSetFile(const QByteArray& bytes, const QString& fileName);
     const QByteArray& ScanSetFile() const { return mScanSetFile; }
 
-    // Where the scan tool's sets start in the installation's list, for reading back; without
-    // it the program's configuration handler is asked.
+    // Where the scan tool's sets start in the installation's list, and that list, for reading
+    // back; without them the program's configuration handler is asked.
     void SetPelvarFirstIndex(int index) { mPelvarFirstIndex = index; }
+    void SetScanSets(const QList<TScanSetInfo>& sets)
+    {
+        mScanSets = sets;
+        mScanSetsGiven = true;
+    }
 
     // Parses a screen configuration (the buffer at body offset 0) into the screen. The whole
     // body is read and checked first: a short body, a colour mode other than 1..3 or a grey
@@ -63,4 +70,6 @@ private:
     QByteArray mScanSetFile;
     QString mScanSetFileName;
     int mPelvarFirstIndex = -1;
+    QList<TScanSetInfo> mScanSets;
+    bool mScanSetsGiven = false;
 };

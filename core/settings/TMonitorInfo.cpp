@@ -9,6 +9,7 @@
 #include "core/database/EDatabaseError.h"
 #include "core/database/Tdm.h"
 #include "core/log/TLogHandler.h"
+#include "core/settings/LinkTypes.h"
 
 #include <algorithm>
 #include <climits>
@@ -215,34 +216,28 @@ void TMonitorInfo::SetOcStatus(uint8_t value)
 
 void TMonitorInfo::SetScanSetIndex(int value)
 {
+    const TSystemConfigHandler* config = TSystemConfigHandler::Instance();
+    SetScanSetIndex(value, config ? config->ScanSets() : QList<TScanSetInfo>());
+}
+
+void TMonitorInfo::SetScanSetIndex(int value, const QList<TScanSetInfo>& sets)
+{
     if (value == mScanSetIndex)
         return;
-    if (const TSystemConfigHandler* config = TSystemConfigHandler::Instance()) {
-        const QList<TScanSetInfo>& sets = config->ScanSets();
-        if (value >= 0 && value < sets.size()) {
-            mScanSetIndex = value;
-            mScanSet = sets.at(value);
-        } else if (!sets.isEmpty()) {
-            mScanSetIndex = 0;
-            mScanSet = sets.first();
-        }
+    if (value >= 0 && value < sets.size()) {
+        mScanSetIndex = value;
+        mScanSet = sets.at(value);
+    } else if (!sets.isEmpty()) {
+        mScanSetIndex = 0;
+        mScanSet = sets.first();
     }
     DoChange();
 }
 
 ProtocolParameterInfo* TMonitorInfo::GetProtocolParameterInfo()
 {
-    switch (mCommunicationParameter->ProtocolType()) {
-    case TCommunicationParameter::kSerialPort:
-        return &mCommunicationParameter->SerialPort();
-    case TCommunicationParameter::kNetWork:
-    case TCommunicationParameter::kDirectNetWork:
-        return &mCommunicationParameter->NetWork();
-    case TCommunicationParameter::kGprs:
-        return &mCommunicationParameter->Gprs();
-    default:
-        return nullptr;
-    }
+    const TLinkTypeInfo* type = LinkTypes::Find(mCommunicationParameter->ProtocolType());
+    return type ? &type->Settings(*mCommunicationParameter) : nullptr;
 }
 
 TCardModelInfo TMonitorInfo::GetCardModelInfo() const

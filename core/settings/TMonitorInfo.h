@@ -12,6 +12,7 @@
 #include "core/settings/TControlCardInfo.h"
 #include "core/settings/TDisplayInfo.h"
 
+#include <QList>
 #include <QRect>
 #include <QString>
 
@@ -89,8 +90,10 @@ public:
     // The index into the installation's scan-set list, and a copy of that entry.
     int ScanSetIndex() const { return mScanSetIndex; }
     // Nothing when unchanged. An index outside the list selects entry 0 (an empty list changes
-    // nothing); OnChange follows either way.
+    // nothing); OnChange follows either way. The list is the one given, or the installation's
+    // (the program's configuration handler) when none is.
     void SetScanSetIndex(int value);
+    void SetScanSetIndex(int value, const QList<TScanSetInfo>& sets);
     const TScanSetInfo& ScanSet() const { return mScanSet; }
 
     TDisplayInfo& DisplayInfo() { return *mDisplayInfo; }

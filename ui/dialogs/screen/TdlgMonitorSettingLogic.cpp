@@ -406,8 +406,10 @@ void TdlgMonitorSettingLogic::OnFinished(quint8 command, int,
         }
         // The card's screen configuration: size, colour, grey, timing, network, scan set.
         SCFBinaryFile file(mWorking.get(), false);
-        if (mConfig)
+        if (mConfig) {
             file.SetPelvarFirstIndex(mConfig->PelvarFirstIndex());
+            file.SetScanSets(mConfig->ScanSets());
+        }
         file.LoadFromBytes(result->ReplyData());
     } catch (const Exception& e) {
         TLogHandler::Log(e.Message());
