@@ -23,9 +23,9 @@
 #include "core/settings/TCommunicationParameter.h"
 #include "model/project/TLedFactory.h"
 #include "render/effects/dynamic/EffectsManager.h"
+#include "send/ScreenSendJob.h"
 #include "tests/support/card/SimulatedUdpCard.h"
 #include "ui/RegisterProgramKinds.h"
-#include "ui/dialogs/send/ScreenSendJob.h"
 #include "ui/dialogs/send/TDlgSend.h"
 
 #include <QApplication>

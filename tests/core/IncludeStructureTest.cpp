@@ -1,6 +1,7 @@
-// The source tree's include structure: no loop of includes between core's classes in different
-// folders, the installation's folders depend on nothing else of core, and no library below the
-// windows includes a widget header except the few controls the libraries own.
+// The source tree's include structure: each library includes only the libraries below it, no
+// loop of includes between core's classes in different folders, the installation's folders
+// depend on nothing else of core, and no library below the windows includes a widget header
+// except the few controls the libraries own.
 #include "tests/support/TempFolder.h"
 
 #include <QDir>
@@ -201,6 +202,30 @@ QStringList WidgetIncludes(const QList<SourceFile>& files, const QSet<QString>& 
     return found;
 }
 
+// The libraries each library may include besides itself: the ones it depends on, directly or
+// through another.
+using Layers = QHash<QString, QStringList>;
+
+// The includes of a library the layers do not allow it, with the file: "send/A.cpp: ui/B.h".
+// An include without a folder names no library; a library outside the layers is not checked.
+QStringList IncludesAgainstLayers(const QList<SourceFile>& files, const Layers& layers)
+{
+    QStringList found;
+    for (const SourceFile& file : files) {
+        const QString library = file.Path.section(QLatin1Char('/'), 0, 0);
+        if (!layers.contains(library))
+            continue;
+        for (const QString& include : file.ProjectIncludes) {
+            if (!include.contains(QLatin1Char('/')))
+                continue;
+            const QString target = include.section(QLatin1Char('/'), 0, 0);
+            if (target != library && !layers.value(library).contains(target))
+                found << file.Path + QStringLiteral(": ") + include;
+        }
+    }
+    return found;
+}
+
 QString Describe(const QList<QStringList>& loops)
 {
     QStringList lines;
@@ -214,7 +239,29 @@ const QString kRoot = QStringLiteral(DORVESSA_SOURCE_DIR);
 // The libraries below the windows.
 const QStringList kLibrariesBelowUi = {QStringLiteral("core"),    QStringLiteral("model"),
                                        QStringLiteral("content"), QStringLiteral("render"),
-                                       QStringLiteral("comm"),    QStringLiteral("platform")};
+                                       QStringLiteral("comm"),    QStringLiteral("send"),
+                                       QStringLiteral("platform")};
+
+// The program's layers: the card's formats (content) and its links (comm) meet in the
+// procedures that send (send), which the windows (ui) run.
+const Layers kLayers = {
+    {QStringLiteral("platform"), {}},
+    {QStringLiteral("core"), {QStringLiteral("platform")}},
+    {QStringLiteral("render"), {QStringLiteral("core"), QStringLiteral("platform")}},
+    {QStringLiteral("model"),
+     {QStringLiteral("render"), QStringLiteral("core"), QStringLiteral("platform")}},
+    {QStringLiteral("content"),
+     {QStringLiteral("model"), QStringLiteral("render"), QStringLiteral("core"),
+      QStringLiteral("platform")}},
+    {QStringLiteral("comm"), {QStringLiteral("core"), QStringLiteral("platform")}},
+    {QStringLiteral("send"),
+     {QStringLiteral("content"), QStringLiteral("comm"), QStringLiteral("model"),
+      QStringLiteral("render"), QStringLiteral("core"), QStringLiteral("platform")}},
+    {QStringLiteral("ui"),
+     {QStringLiteral("send"), QStringLiteral("content"), QStringLiteral("comm"),
+      QStringLiteral("model"), QStringLiteral("render"), QStringLiteral("core"),
+      QStringLiteral("platform")}},
+};
 
 // The controls the libraries below the windows own, which are widgets by what they are.
 const QStringList kOwnedControls = {
@@ -235,6 +282,14 @@ void WriteFile(const QString& root, const QString& path, const QByteArray& text)
 }
 
 } // namespace
+
+TEST(IncludeStructureTest, EachLibraryIncludesOnlyTheLibrariesBelowIt)
+{
+    const QList<SourceFile> files = ReadSources(kRoot, kLayers.keys());
+    ASSERT_GT(files.size(), 500);
+    const QStringList found = IncludesAgainstLayers(files, kLayers);
+    EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
+}
 
 TEST(IncludeStructureTest, CoreHasNoIncludeLoopAcrossItsFolders)
 {
@@ -304,4 +359,31 @@ TEST(IncludeStructureTest, ChecksFindLoopsAndWidgetHeadersInASmallTree)
     EXPECT_EQ(
         WidgetIncludes(files, widgets, {QStringLiteral("core/c/D"), QStringLiteral("core/e/E")}),
         (QStringList{QStringLiteral("core/b/B.cpp: <QLabel>")}));
+}
+
+// The layer check on a small tree: a library reaching up or sideways is found, one reaching
+// down or into itself is not.
+TEST(IncludeStructureTest, LayerCheckFindsIncludesOfTheLibrariesAbove)
+{
+    TempFolder tree;
+    ASSERT_TRUE(tree.IsValid());
+    const QString root = tree.Path();
+    WriteFile(root, QStringLiteral("send/S.h"), "#pragma once\n#include \"comm/C.h\"\n");
+    WriteFile(root, QStringLiteral("send/S.cpp"),
+              "#include \"send/S.h\"\n#include \"ui/W.h\"\n#include \"S.moc\"\n");
+    WriteFile(root, QStringLiteral("comm/C.h"), "#pragma once\n#include \"send/S.h\"\n");
+    WriteFile(root, QStringLiteral("comm/C.cpp"), "#include \"content/K.h\"\n");
+    WriteFile(root, QStringLiteral("ui/W.h"), "#pragma once\n#include \"send/S.h\"\n");
+    WriteFile(root, QStringLiteral("app/main.cpp"), "#include \"tests/T.h\"\n");
+
+    const Layers layers = {{QStringLiteral("comm"), {QStringLiteral("core")}},
+                           {QStringLiteral("send"), {QStringLiteral("comm")}},
+                           {QStringLiteral("ui"), {QStringLiteral("send")}}};
+    const QList<SourceFile> files = ReadSources(
+        root, {QStringLiteral("send"), QStringLiteral("comm"), QStringLiteral("ui"),
+               QStringLiteral("app")});
+    EXPECT_EQ(IncludesAgainstLayers(files, layers),
+              (QStringList{QStringLiteral("comm/C.cpp: content/K.h"),
+                           QStringLiteral("comm/C.h: send/S.h"),
+                           QStringLiteral("send/S.cpp: ui/W.h")}));
 }

@@ -4,22 +4,22 @@
 // pseudo-terminal pair) and the fake relay. Each journey is a few steps with one verdict.
 #include "tests/journeys/CardJourneySupport.h"
 
-#include "ui/dialogs/colony/TColonyManager.h"
 #include "core/colony/GprsColonySettingsInfo.h"
 #include "core/colony/TGprsColonyCardGroupsInfo.h"
 #include "core/helpers/DorvessaHelper.h"
 #include "model/regions/TPictureRegionInfo.h"
+#include "tests/send/SendTestSupport.h"
 #include "tests/support/relay/FakeGprsRelay.h"
 #include "tests/support/serial/PtyPair.h"
 #include "tests/support/serial/SimulatedSerialCard.h"
-#include "tests/ui/dialogs/send/SendTestSupport.h"
 #include "ui/controls/TEasySpinEdit.h"
+#include "ui/dialogs/colony/TColonyManager.h"
+#include "ui/dialogs/colony/TDlgColonyAddDevice.h"
+#include "ui/dialogs/colony/TDlgGprsColony.h"
 #include "ui/dialogs/link/SerialPortNames.h"
 #include "ui/dialogs/link/TDlgNetworkSetting.h"
 #include "ui/dialogs/link/TDlgSearchCard.h"
 #include "ui/dialogs/send/TDlgSend.h"
-#include "ui/dialogs/colony/TDlgColonyAddDevice.h"
-#include "ui/dialogs/colony/TDlgGprsColony.h"
 
 #include <QCheckBox>
 #include <QComboBox>

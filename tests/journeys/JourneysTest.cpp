@@ -6,7 +6,7 @@
 #include "core/language/TLanguageHandler.h"
 #include "model/project/TProjectHandler.h"
 #include "model/regions/TTextRegionInfo.h"
-#include "tests/ui/dialogs/send/SendTestSupport.h"
+#include "tests/send/SendTestSupport.h"
 #include "tests/xvfb/CardFileFacts.h"
 #include "ui/controls/TEasySpinEdit.h"
 #include "ui/dialogs/send/TDlgSend.h"

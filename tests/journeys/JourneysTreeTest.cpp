@@ -8,13 +8,13 @@
 #include "core/helpers/NowSource.h"
 #include "model/project/TProjectHandler.h"
 #include "model/regions/TTextRegionInfo.h"
+#include "send/UsbExportJob.h"
 #include "tests/content/CardFileStructure.h"
-#include "tests/ui/dialogs/send/SendTestSupport.h"
+#include "tests/send/SendTestSupport.h"
 #include "tests/xvfb/CardFileFacts.h"
 #include "ui/controls/TEasySpinEdit.h"
-#include "ui/dialogs/send/TDlgUsbForm.h"
 #include "ui/dialogs/screen/TdlgMonitorSetting.h"
-#include "ui/dialogs/send/UsbExportJob.h"
+#include "ui/dialogs/send/TDlgUsbForm.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -4,18 +4,18 @@
 #include "tests/screenshots/ScreenshotRegistry.h"
 
 #include "comm/frames/TProtocolResult.h"
+#include "core/Exception.h"
 #include "core/cardmodels/TCardModelInfoHandler.h"
 #include "core/config/TSystemConfigHandler.h"
 #include "core/helpers/NowSource.h"
-#include "core/Exception.h"
 #include "core/language/TLanguageHandler.h"
 #include "model/project/RegionFactory.h"
 #include "model/project/TLedFactory.h"
 #include "platform/drives/RemovableDriveProvider.h"
-#include "ui/dialogs/send/ScreenSendJob.h"
+#include "send/ScreenSendJob.h"
+#include "send/UsbExportJob.h"
 #include "ui/dialogs/send/TDlgSend.h"
 #include "ui/dialogs/send/TDlgUsbForm.h"
-#include "ui/dialogs/send/UsbExportJob.h"
 #include "ui/mainwindow/ProgramServices.h"
 
 #include <QDir>

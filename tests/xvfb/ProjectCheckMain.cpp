@@ -14,16 +14,16 @@
 // <installation> is the program's base folder (config/, Languages/, Project/). Exit status 0
 // when the file could be read (and, for "card", the card holds what was built), 1 otherwise.
 #include "content/cardfiles/ContentBuilder.h"
+#include "core/Exception.h"
 #include "core/cardmodels/TCardModelInfoHandler.h"
 #include "core/config/TSystemConfigHandler.h"
-#include "core/Exception.h"
 #include "core/language/TLanguageHandler.h"
 #include "model/project/TLedFactory.h"
 #include "model/project/TProjectHandler.h"
-#include "ui/RegisterProgramKinds.h"
-#include "ui/dialogs/send/ScreenSendJob.h"
+#include "send/ScreenSendJob.h"
 #include "tests/xvfb/CardFileFacts.h"
 #include "tests/xvfb/ProjectShellReader.h"
+#include "ui/RegisterProgramKinds.h"
 
 #include <QApplication>
 #include <QDir>

@@ -15,12 +15,3 @@ constexpr int kTimerSet = 8;
 constexpr int kReadBackSucceeded = 16;
 
 } // namespace CardStatus
-
-// The status byte of a screen setting (TimingStatus, BrightnessStatus, OcStatus): whether the
-// last attempt reached the card. A USB export carries the settings marked failed.
-namespace SettingStatus {
-
-constexpr unsigned char kApplied = 1;
-constexpr unsigned char kFailed = 2;
-
-} // namespace SettingStatus

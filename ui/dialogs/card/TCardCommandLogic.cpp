@@ -4,8 +4,8 @@
 #include "core/helpers/StatusPoster.h"
 #include "core/language/TLanguageHandler.h"
 #include "core/settings/TMonitorInfo.h"
+#include "send/ScreenSendJob.h"
 #include "ui/dialogs/card/CardStatusCodes.h"
-#include "ui/dialogs/send/ScreenSendJob.h"
 
 TCardCommandLogic::TCardCommandLogic(QObject* parent) : QObject(parent)
 {

@@ -4,6 +4,7 @@
 #include "core/Exception.h"
 #include "core/helpers/StatusPoster.h"
 #include "core/log/TLogHandler.h"
+#include "core/settings/SettingStatus.h"
 #include "core/settings/TMonitorInfo.h"
 #include "ui/dialogs/card/CardStatusCodes.h"
 #include "ui/dialogs/card/ScreenWorkingCopy.h"

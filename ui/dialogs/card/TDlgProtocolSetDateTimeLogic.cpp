@@ -3,8 +3,8 @@
 
 #include "core/helpers/CommonFunctions.h"
 #include "core/helpers/NowSource.h"
+#include "core/settings/SettingStatus.h"
 #include "core/settings/TMonitorInfo.h"
-#include "ui/dialogs/card/CardStatusCodes.h"
 
 #include <QDialog>
 

@@ -1,8 +1,8 @@
 // The rules of the brightness dialog.
 #include "ui/dialogs/card/TDlgProtocolSetLightLogic.h"
 
+#include "core/settings/SettingStatus.h"
 #include "core/settings/TMonitorInfo.h"
-#include "ui/dialogs/card/CardStatusCodes.h"
 #include "ui/dialogs/card/ScreenWorkingCopy.h"
 
 #include <QDialog>

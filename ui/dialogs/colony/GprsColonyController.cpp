@@ -12,12 +12,12 @@
 #include "core/log/TLogHandler.h"
 #include "core/settings/TMonitorInfo.h"
 #include "model/project/TLedFactory.h"
+#include "send/TSendFileThread.h"
 #include "ui/dialogs/OutcomeRules.h"
 #include "ui/dialogs/colony/ColonyCommand.h"
 #include "ui/dialogs/colony/GprsColonyTexts.h"
 #include "ui/dialogs/colony/IScreenLookup.h"
 #include "ui/dialogs/colony/TColonyManager.h"
-#include "ui/dialogs/colony/TSendFileThread.h"
 #include "ui/services/MessageBoxService.h"
 
 #include <QEventLoop>
@@ -579,7 +579,11 @@ const ColonySendJob* GprsColonyController::BuildAndWait(const std::vector<Colony
 
 QString GprsColonyController::SendAndWait(ColonySendJob& job)
 {
-    TSendFileThread thread(job.Files);
+    const TSendFileThread::StatusTexts texts{
+        GprsColonyTexts::SendingText(), GprsColonyTexts::SuccessText(),
+        GprsColonyTexts::ConnectFailText(), GprsColonyTexts::OfflineText(),
+        GprsColonyTexts::ScreenParamFailText()};
+    TSendFileThread thread(job.Files, texts);
     connect(&thread, &TSendFileThread::Status, this,
             [this](const QString& id, const QString& text) { SetOperation(id, text); });
     connect(&thread, &TSendFileThread::StopRequested, this, [this] { mStop = true; });

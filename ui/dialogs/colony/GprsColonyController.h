@@ -6,7 +6,7 @@
 #pragma once
 
 #include "core/colony/TGprsColonyCardGroupsInfo.h"
-#include "ui/dialogs/colony/GprsGroupSend.h"
+#include "send/GprsGroupSend.h"
 
 #include <QList>
 #include <QObject>

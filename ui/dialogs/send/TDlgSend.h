@@ -16,8 +16,8 @@
 // finished.
 #pragma once
 
+#include "send/ScreenSendJob.h"
 #include "ui/dialogs/OutcomeRules.h"
-#include "ui/dialogs/send/ScreenSendJob.h"
 
 #include <QDialog>
 #include <QStringList>

@@ -11,8 +11,8 @@
 #pragma once
 
 #include "platform/drives/RemovableDriveProvider.h"
+#include "send/UsbExportJob.h"
 #include "ui/dialogs/card/TCardDialogBase.h"
-#include "ui/dialogs/send/UsbExportJob.h"
 
 #include <QList>
 

@@ -3,7 +3,7 @@
 // signal Done, its last act; the dialog joins it there and reads the result.
 #pragma once
 
-#include "ui/dialogs/send/UsbExportJob.h"
+#include "send/UsbExportJob.h"
 
 #include <QThread>
 

@@ -3,7 +3,7 @@
 // joins the thread there and reads the outcome.
 #pragma once
 
-#include "ui/dialogs/send/ScreenSendJob.h"
+#include "send/ScreenSendJob.h"
 #include "ui/dialogs/send/SendProgress.h"
 
 #include <QMutex>

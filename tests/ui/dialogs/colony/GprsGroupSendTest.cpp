@@ -2,7 +2,7 @@
 // terminal, the capacity check, the clone master's qualification, each clone copy fitted to its
 // terminal, the row statuses, and the files each terminal received compared byte for byte with
 // a content build of its copy.
-#include "ui/dialogs/colony/GprsGroupSend.h"
+#include "send/GprsGroupSend.h"
 
 #include "core/cardmodels/CardModelFile.h"
 #include "core/cardmodels/TCardModelInfoHandler.h"

@@ -11,8 +11,8 @@
 #include "model/project/TLedFactory.h"
 #include "model/project/TProjectHandler.h"
 #include "model/regions/TClockRegionInfo.h"
+#include "send/ScreenSendJob.h"
 #include "tests/support/TempFolder.h"
-#include "ui/dialogs/send/ScreenSendJob.h"
 #include "ui/dialogs/link/TDlgNetworkSetting.h"
 #include "ui/dialogs/link/TDlgSearchCard.h"
 

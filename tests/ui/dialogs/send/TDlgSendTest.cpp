@@ -6,7 +6,7 @@
 
 #include "core/helpers/ModelThread.h"
 #include "core/helpers/NowSource.h"
-#include "tests/ui/dialogs/send/SendTestSupport.h"
+#include "tests/send/SendTestSupport.h"
 #include "tests/ui/dialogs/StatusBarLines.h"
 #include "tests/ui/frames/LanguageScope.h"
 

@@ -6,8 +6,8 @@
 
 #include "core/Exception.h"
 #include "core/helpers/NowSource.h"
+#include "tests/send/SendTestSupport.h"
 #include "tests/support/FakeMessageBoxService.h"
-#include "tests/ui/dialogs/send/SendTestSupport.h"
 #include "tests/ui/dialogs/StatusBarLines.h"
 #include "tests/ui/frames/LanguageScope.h"
 #include "ui/dialogs/send/TMakeDataThread.h"

@@ -20,9 +20,21 @@ class TSendFileThread : public QThread
     Q_OBJECT
 
 public:
+    // The row statuses the run reports, in the user's language: the colony dialog's texts,
+    // looked up by the caller on the UI thread.
+    struct StatusTexts
+    {
+        QString Sending;
+        QString Success;
+        QString ConnectFail;
+        QString Offline;
+        QString ScreenParamFail;
+    };
+
     // The file set is not owned and must outlive the run; its screen settings are copied here,
-    // on the UI thread, and the status texts looked up.
-    explicit TSendFileThread(const TColonyPostBinaryFilesInfo& files, QObject* parent = nullptr);
+    // on the UI thread.
+    TSendFileThread(const TColonyPostBinaryFilesInfo& files, const StatusTexts& texts,
+                    QObject* parent = nullptr);
     ~TSendFileThread() override;
 
     // Replaces the manager before the run (tests).
@@ -54,9 +66,5 @@ private:
     ResultCodeType mState = ResultCodeType::Fail;
     bool mSucceeded = false;
     QString mFinalStatus;
-    QString mSending;
-    QString mSuccess;
-    QString mConnectFail;
-    QString mOffline;
-    QString mScreenParamFail;
+    const StatusTexts mTexts;
 };

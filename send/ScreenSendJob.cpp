@@ -1,5 +1,5 @@
 // The send of a screen's content to its card, step by step.
-#include "ui/dialogs/send/ScreenSendJob.h"
+#include "send/ScreenSendJob.h"
 
 #include "comm/frames/ResultCodeType.h"
 #include "content/cardfiles/RCFBinaryFile.h"

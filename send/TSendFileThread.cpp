@@ -1,28 +1,23 @@
 // Sends one terminal's file set of a GPRS group send.
-#include "ui/dialogs/colony/TSendFileThread.h"
+#include "send/TSendFileThread.h"
 
 #include "comm/colony/TColonyCommandInfo.h"
 #include "comm/protocol/ProtocolManager.h"
 #include "core/cardfiles/CardFileKinds.h"
 #include "core/settings/TMonitorInfo.h"
-#include "ui/dialogs/colony/GprsColonyTexts.h"
 
 #include <exception>
 
-TSendFileThread::TSendFileThread(const TColonyPostBinaryFilesInfo& files, QObject* parent)
+TSendFileThread::TSendFileThread(const TColonyPostBinaryFilesInfo& files,
+                                 const StatusTexts& texts, QObject* parent)
     : QThread(parent), mFiles(files), mScreen(std::make_unique<TMonitorInfo>()),
-      mManager(std::make_unique<ProtocolManager>())
+      mManager(std::make_unique<ProtocolManager>()), mTexts(texts)
 {
     if (files.Monitor) {
         mScreen->Assign(*files.Monitor);
         mScreen->SetCardId(files.Monitor->CardId());
     }
     mId = mScreen->CardId();
-    mSending = GprsColonyTexts::SendingText();
-    mSuccess = GprsColonyTexts::SuccessText();
-    mConnectFail = GprsColonyTexts::ConnectFailText();
-    mOffline = GprsColonyTexts::OfflineText();
-    mScreenParamFail = GprsColonyTexts::ScreenParamFailText();
 }
 
 TSendFileThread::~TSendFileThread()
@@ -38,7 +33,7 @@ void TSendFileThread::SetManager(std::unique_ptr<ProtocolManager> manager)
 
 void TSendFileThread::run()
 {
-    emit Status(mId, mSending);
+    emit Status(mId, mTexts.Sending);
     // A failure while the configuration file goes is the terminal's link; after it, the
     // content download's.
     bool configurationSent = false;
@@ -52,9 +47,9 @@ void TSendFileThread::run()
         if (!configuration->IsSuccess()) {
             if (mState == ResultCodeType::SocketError) {
                 emit StopRequested();
-                End(mConnectFail);
+                End(mTexts.ConnectFail);
             } else {
-                End(mOffline);
+                End(mTexts.Offline);
             }
             return;
         }
@@ -64,12 +59,12 @@ void TSendFileThread::run()
                                        *mFiles.ContentBytes, *mFiles.ContentNames);
         mState = content->State();
         mSucceeded = content->IsSuccess();
-        End(mSucceeded ? mSuccess : mScreenParamFail);
+        End(mSucceeded ? mTexts.Success : mTexts.ScreenParamFail);
     } catch (...) {
         // A run never ends without its final status.
         mState = ResultCodeType::Fail;
         mSucceeded = false;
-        End(configurationSent ? mScreenParamFail : mOffline);
+        End(configurationSent ? mTexts.ScreenParamFail : mTexts.Offline);
     }
 }
 

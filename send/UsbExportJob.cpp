@@ -1,5 +1,5 @@
 // The USB export, step by step.
-#include "ui/dialogs/send/UsbExportJob.h"
+#include "send/UsbExportJob.h"
 
 #include "content/cardfiles/DCFBinaryFile.h"
 #include "content/cardfiles/RCFBinaryFile.h"
@@ -7,8 +7,8 @@
 #include "core/cardfiles/CardFileKinds.h"
 #include "core/helpers/NowSource.h"
 #include "core/log/TLogHandler.h"
+#include "core/settings/SettingStatus.h"
 #include "model/project/TLedFactory.h"
-#include "ui/dialogs/card/CardStatusCodes.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,12 +3,12 @@
 // the root cleared and nothing else, a failed write leaving the old files, the capacity
 // boundary, the display settings carried by a copy until the export succeeded; and once on a
 // real FAT image, mounted in user space and read back with mtools.
-#include "ui/dialogs/send/UsbExportJob.h"
+#include "send/UsbExportJob.h"
 
 #include "content/cardfiles/DCFBinaryFile.h"
 #include "core/Exception.h"
 #include "core/helpers/NowSource.h"
-#include "tests/ui/dialogs/send/SendTestSupport.h"
+#include "tests/send/SendTestSupport.h"
 
 #include <QDir>
 #include <QFile>

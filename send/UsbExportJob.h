@@ -12,7 +12,7 @@
 // (ApplyOptions).
 #pragma once
 
-#include "ui/dialogs/send/ScreenSendJob.h"
+#include "send/ScreenSendJob.h"
 
 #include <QByteArray>
 #include <QDateTime>

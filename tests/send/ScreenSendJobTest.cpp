@@ -2,16 +2,16 @@
 // which order, byte for byte; the card query that fails, the version check of a scan-tool set,
 // the capacity boundary, a download that fails after the screen was switched off; and what the
 // outcome stores back into the user's screen.
-#include "ui/dialogs/send/ScreenSendJob.h"
+#include "send/ScreenSendJob.h"
 
 #include "content/cardfiles/SCFBinaryFile.h"
 #include "core/helpers/ModelThread.h"
 #include "model/project/RegionFactory.h"
 #include "model/regions/TPictureRegionInfo.h"
 #include "model/regions/TTextRegionInfo.h"
+#include "tests/send/SendTestSupport.h"
 #include "tests/support/RefusedRtf.h"
 #include "tests/support/ShippedLanguage.h"
-#include "tests/ui/dialogs/send/SendTestSupport.h"
 #include "ui/mainwindow/TSendActions.h"
 
 #include <QFile>

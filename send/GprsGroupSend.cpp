@@ -1,5 +1,5 @@
 // The pieces of a GPRS group send.
-#include "ui/dialogs/colony/GprsGroupSend.h"
+#include "send/GprsGroupSend.h"
 
 #include "content/cardfiles/SCFBinaryFile.h"
 #include "content/cardfiles/ScanSetFiles.h"
