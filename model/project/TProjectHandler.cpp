@@ -6,6 +6,7 @@
 #include "core/database/Tdm.h"
 #include "core/language/TLanguageHandler.h"
 #include "core/log/TLogHandler.h"
+#include "platform/files/FileHandle.h"
 #include "platform/files/FileIdentity.h"
 
 #include <QDir>
@@ -13,14 +14,8 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -87,15 +82,12 @@ QString NotReadCompletelyReason()
 
 // The reason of a failed system call on the project's folder or its files; `otherwise` for
 // an error that names no cause the user can act on.
-QString ReasonOfErrno(int error, const QString& otherwise)
+QString ReasonOfFileError(const FileError& error, const QString& otherwise)
 {
-    switch (error) {
-    case ENOSPC:
-    case EDQUOT:
+    switch (error.What) {
+    case FileError::Kind::DiskFull:
         return DiskFullReason();
-    case EACCES:
-    case EPERM:
-    case EROFS:
+    case FileError::Kind::NotPermitted:
         return ReadOnlyFolderReason();
     default:
         return otherwise;
@@ -137,16 +129,15 @@ QString OpenFailMessage(const QString& reason)
 // Syncs a file or folder to the disk; raises on failure.
 void SyncPath(const QString& path, bool folder)
 {
-    const QByteArray native = QFile::encodeName(path);
-    const int fd = ::open(native.constData(), folder ? (O_RDONLY | O_DIRECTORY) : O_RDWR);
-    if (fd < 0)
-        throw EFileStep(ReasonOfErrno(errno, WriteFailReason()),
+    FileError error;
+    FileHandle file = FileHandle::OpenToSync(path, folder, &error);
+    if (!file.IsOpen())
+        throw EFileStep(ReasonOfFileError(error, WriteFailReason()),
                         QStringLiteral("cannot open %1 to sync").arg(path));
-    const int rc = ::fsync(fd);
-    const int error = errno;
-    ::close(fd);
-    if (rc != 0)
-        throw EFileStep(ReasonOfErrno(error, WriteFailReason()),
+    error = file.Sync();
+    file.Close();
+    if (error.Failed())
+        throw EFileStep(ReasonOfFileError(error, WriteFailReason()),
                         QStringLiteral("cannot sync %1").arg(path));
 }
 
@@ -159,29 +150,26 @@ public:
     explicit TempFile(const QString& fileName)
     {
         const QFileInfo info(fileName);
-        int error = EEXIST;
+        FileError error;
         for (int attempt = 0; attempt < 100; ++attempt) {
             const QString candidate =
                 info.absolutePath() + QStringLiteral("/.") + info.fileName() +
                 QStringLiteral(".%1.tmp").arg(QRandomGenerator::global()->generate64(), 16, 16,
                                               QLatin1Char('0'));
-            const int fd = ::open(QFile::encodeName(candidate).constData(),
-                                  O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-            if (fd >= 0) {
+            FileHandle file = FileHandle::CreateNew(candidate, &error);
+            if (file.IsOpen()) {
                 // Nobody else knows the name yet: the lock cannot be held elsewhere.
-                ::flock(fd, LOCK_EX | LOCK_NB);
-                mFd = fd;
+                file.TryLockExclusive();
+                mFile = std::move(file);
                 mName = candidate;
                 return;
             }
-            error = errno;
-            if (error != EEXIST)
+            if (error.What != FileError::Kind::Exists)
                 break;
         }
         throw EFileStep(
-            ReasonOfErrno(error, NoTempFileReason()),
-            QStringLiteral("no temporary file in %1: %2")
-                .arg(info.absolutePath(), QString::fromLocal8Bit(std::strerror(error))));
+            ReasonOfFileError(error, NoTempFileReason()),
+            QStringLiteral("no temporary file in %1: %2").arg(info.absolutePath(), error.Text));
     }
     ~TempFile() { Release(); }
     TempFile(const TempFile&) = delete;
@@ -189,15 +177,10 @@ public:
 
     const QString& Name() const { return mName; }
     // The file is gone or renamed into place: the lock has nothing left to guard.
-    void Release()
-    {
-        if (mFd >= 0)
-            ::close(mFd);
-        mFd = -1;
-    }
+    void Release() { mFile.Close(); }
 
 private:
-    int mFd = -1;
+    FileHandle mFile;
     QString mName;
 };
 
@@ -223,16 +206,16 @@ void RemoveStaleTempFiles(const QString& fileName)
         if (!pattern.match(name).hasMatch())
             continue;
         const QString path = folder.filePath(name);
-        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0)
+        FileHandle file = FileHandle::OpenToRead(path, nullptr);
+        if (!file.IsOpen())
             continue;
-        const bool stale = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        const bool stale = file.TryLockExclusive();
         if (stale) {
             RemoveWithSideFiles(path);
             TLogHandler::Log(QStringLiteral("Removed %1, left by a save that did not finish")
                                  .arg(QDir::toNativeSeparators(path)));
         }
-        ::close(fd);
+        file.Close();
     }
     // Side files whose temporary file is gone.
     for (const QString& name : names) {
@@ -339,13 +322,10 @@ void TProjectHandler::SaveProject(TLedFactoryList& screens, const QString& fileN
         for (const char* side : kSideFiles)
             QFile::remove(fileName + QLatin1String(side));
         Fault("rename");
-        if (::rename(QFile::encodeName(tempFile).constData(),
-                     QFile::encodeName(fileName).constData()) != 0) {
-            const int error = errno;
-            throw EFileStep(ReasonOfErrno(error, WriteFailReason()),
-                            QStringLiteral("cannot replace %1: %2")
-                                .arg(fileName, QString::fromLocal8Bit(std::strerror(error))));
-        }
+        const FileError renamed = RenameOver(tempFile, fileName);
+        if (renamed.Failed())
+            throw EFileStep(ReasonOfFileError(renamed, WriteFailReason()),
+                            QStringLiteral("cannot replace %1: %2").arg(fileName, renamed.Text));
         temp.reset();
         // The new file is in place: the save has succeeded. A folder that cannot be synced
         // only leaves the rename less sure to outlive a power cut, so it is logged; reporting
