@@ -6,6 +6,7 @@
 // paint (`first_ms`, `project_ms`) and peak resident memory (`first_peak_MB`,
 // `project_peak_MB`), and their ratios (`shown_ratio`, aim 1.5; `peak_ratio`, aim 2).
 #include "bench/support/BenchMain.h"
+#include "core/config/InstallFolders.h"
 #include "core/config/TSystemConfigHandler.h"
 #include "core/database/Tdm.h"
 #include "core/helpers/AllocatorTuning.h"
@@ -83,7 +84,7 @@ int StartChild(int argc, char** argv, const QString& base)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     RegisterProgramKinds();
-    TSystemConfigHandler::SetAppPath(base);
+    InstallFolders::SetAppPath(base);
     FakeMessageBoxService boxes; // a message box would wait for a person
 
     ProgramServices services(2052);
@@ -177,15 +178,15 @@ void MakeInstallation(const QString& base, const QString& project)
         QFile::copy(source, target);
         QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
     }
-    TSystemConfigHandler::SetAppPath(base);
-    QDir().mkpath(TSystemConfigHandler::GetProjectPath());
+    InstallFolders::SetAppPath(base);
+    QDir().mkpath(InstallFolders::ProjectPath());
     if (!project.isEmpty()) {
-        const QString opened = TSystemConfigHandler::GetProjectPath() + QStringLiteral("Hall.pvz");
+        const QString opened = InstallFolders::ProjectPath() + QStringLiteral("Hall.pvz");
         QFile::copy(project, opened);
         TSystemConfigHandler config;
         config.SaveLastProjectFileName(opened);
     }
-    TSystemConfigHandler::SetAppPath(QString());
+    InstallFolders::SetAppPath(QString());
 }
 
 struct Start

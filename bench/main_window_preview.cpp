@@ -5,6 +5,7 @@
 // thread, so it stays far below 100 ms).
 #include "bench/support/BenchMain.h"
 #include "core/cardmodels/CardModelFile.h"
+#include "core/config/InstallFolders.h"
 #include "core/config/TSystemConfigHandler.h"
 #include "model/regions/TFlashTextRegionInfo.h"
 #include "model/regions/TPictureRegionInfo.h"
@@ -85,9 +86,9 @@ struct Window
 
 std::unique_ptr<Window> MakeWindow(bool borders = true)
 {
-    TSystemConfigHandler::SetAppPath(Folder().path());
-    QDir().mkpath(TSystemConfigHandler::GetConfigPath());
-    QDir().mkpath(TSystemConfigHandler::GetProjectPath());
+    InstallFolders::SetAppPath(Folder().path());
+    QDir().mkpath(InstallFolders::ConfigPath());
+    QDir().mkpath(InstallFolders::ProjectPath());
     TCardModelInfo model;
     model.Name = QStringLiteral("MA2");
     model.MaxWidth = 4096;
@@ -100,7 +101,7 @@ std::unique_ptr<Window> MakeWindow(bool borders = true)
     model.FlashTextEnabled = model.ClockEnabled = model.WatchEnabled = true;
     model.MaxText = model.MaxPicture = model.MaxFlashText = model.MaxClock = 8;
     model.MaxWatch = model.MaxTiming = model.MaxTempreture = 8;
-    const QString models = TSystemConfigHandler::GetConfigPath() + QStringLiteral("CardModels.dll");
+    const QString models = InstallFolders::ConfigPath() + QStringLiteral("CardModels.dll");
     QFile file(models);
     file.open(QIODevice::WriteOnly);
     file.write(CardModelFile::Encode({model}, 0x21));

@@ -19,6 +19,7 @@
 #include "bench/support/HallScreen.h"
 #include "bench/support/LoopbackTrips.h"
 #include "comm/transports/RegisterTransports.h"
+#include "core/config/InstallFolders.h"
 #include "core/config/TSystemConfigHandler.h"
 #include "core/settings/TCommunicationParameter.h"
 #include "model/project/TLedFactory.h"
@@ -52,10 +53,10 @@ QTemporaryDir& Folder()
 // An installation with the built-in scan set, so the screen configuration can be built.
 void MakeInstallation()
 {
-    TSystemConfigHandler::SetAppPath(Folder().path());
-    QDir().mkpath(TSystemConfigHandler::GetConfigPath());
-    QDir().mkpath(TSystemConfigHandler::GetPelvarPath());
-    QFile file(TSystemConfigHandler::GetConfigPath() + QStringLiteral("configs.xml"));
+    InstallFolders::SetAppPath(Folder().path());
+    QDir().mkpath(InstallFolders::ConfigPath());
+    QDir().mkpath(InstallFolders::PelvarPath());
+    QFile file(InstallFolders::ConfigPath() + QStringLiteral("configs.xml"));
     file.open(QIODevice::WriteOnly);
     file.write("<ConfigsInfo><ScanSetInfos>"
                "<ScanSetInfo><Name>ScanSetName1</Name><ScanType>4</ScanType>"
