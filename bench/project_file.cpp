@@ -35,7 +35,7 @@ void MakeProject(TLedFactoryList& screens, int screenCount = 20)
             program->SetName(QStringLiteral("Program %1").arg(p));
             for (int r = 0; r < 10; ++r)
                 program->Regions().Add(
-                    std::make_unique<TClockRegionInfo>(nullptr, 128, 1024, nullptr, nullptr));
+                    std::make_unique<TClockRegionInfo>(nullptr, 128, 1024, nullptr));
             screen->Programs().Add(std::move(program));
         }
         screens.Add(std::move(screen));

@@ -24,8 +24,6 @@ public:
     const TMonitorInfo& Settings() const { return *mSettings; }
     TProgramList& Programs() { return mPrograms; }
     const TProgramList& Programs() const { return mPrograms; }
-    QTreeWidgetItem* TreeNode() const { return mTreeNode; }
-    void SetTreeNode(QTreeWidgetItem* node) { mTreeNode = node; }
     int CurrentProgramIndex() const { return mCurrentProgramIndex; }
     // The name of the screen's catalogue on the card ("ALL.ccf"), given by the last content
     // build; not part of the project file.
@@ -93,7 +91,6 @@ private:
     TProgramInfo::PreviewMaker mPreviewMaker;
     std::unique_ptr<TMonitorInfo> mSettings;
     TProgramList mPrograms;
-    QTreeWidgetItem* mTreeNode = nullptr;
     int mCurrentProgramIndex = 0;
     QString mCatalogueName;
     TChangeHandler mOnModified;

@@ -16,7 +16,6 @@
 #include <functional>
 #include <memory>
 
-class QTreeWidgetItem;
 class TLedFactory;
 
 class TProgramInfo
@@ -34,8 +33,6 @@ public:
     TProgramInfo(const TProgramInfo&) = delete;
     TProgramInfo& operator=(const TProgramInfo&) = delete;
 
-    QTreeWidgetItem* TreeNode() const { return mTreeNode; }
-    void SetTreeNode(QTreeWidgetItem* node) { mTreeNode = node; }
     TLedFactory* Screen() const { return mScreen; }
     void SetScreen(TLedFactory* screen) { mScreen = screen; }
     IRegionPreview* Canvas() const { return mCanvas.get(); }
@@ -118,7 +115,6 @@ private:
     void LoadOwnRows(int programId);
     void UpdateRegionBounds();
 
-    QTreeWidgetItem* mTreeNode = nullptr;
     TLedFactory* mScreen = nullptr;
     // While LoadFrom adds the regions it read: the screen's filter, made once for them.
     const TColorFilter* mLoadingFilter = nullptr;

@@ -51,7 +51,7 @@ template <typename T>
 std::unique_ptr<TRegionInfo> Make(std::unique_ptr<IRegionPreview> preview, int maxHeight,
                                   int maxWidth, const TRegionBaseInfo* place)
 {
-    return std::make_unique<T>(std::move(preview), maxHeight, maxWidth, nullptr, place);
+    return std::make_unique<T>(std::move(preview), maxHeight, maxWidth, place);
 }
 
 // The row of a type code in one layer's table of kinds (each row has a `TypeCode`); null for a

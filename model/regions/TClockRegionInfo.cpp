@@ -27,9 +27,8 @@ const RegionFontRow& ClockRow()
 } // namespace
 
 TClockRegionInfo::TClockRegionInfo(std::unique_ptr<IRegionPreview> preview, int maxHeight,
-                                   int maxWidth, QTreeWidgetItem* treeNode,
-                                   const TRegionBaseInfo* copyFrom)
-    : TTimerRegionInfo(rtClock, std::move(preview), maxHeight, maxWidth, treeNode, copyFrom)
+                                   int maxWidth, const TRegionBaseInfo* copyFrom)
+    : TTimerRegionInfo(rtClock, std::move(preview), maxHeight, maxWidth, copyFrom)
 {
     for (int i = 0; i < 4; ++i)
         mColourLists.append(QList<TLedColor>{TLedColor::Create(255)});

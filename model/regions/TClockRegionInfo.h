@@ -14,7 +14,7 @@ class TClockRegionInfo : public TTimerRegionInfo
 {
 public:
     TClockRegionInfo(std::unique_ptr<IRegionPreview> preview, int maxHeight, int maxWidth,
-                     QTreeWidgetItem* treeNode, const TRegionBaseInfo* copyFrom);
+                     const TRegionBaseInfo* copyFrom);
 
     bool MultiLine() const { return mMultiLine; }
     void SetMultiLine(bool value) { Change(mMultiLine, value); }

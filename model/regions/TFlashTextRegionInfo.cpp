@@ -18,9 +18,8 @@ constexpr int kDefaultDelay = 2;
 } // namespace
 
 TFlashTextRegionInfo::TFlashTextRegionInfo(std::unique_ptr<IRegionPreview> preview, int maxHeight,
-                                           int maxWidth, QTreeWidgetItem* treeNode,
-                                           const TRegionBaseInfo* copyFrom)
-    : TRegionInfo(rtFlashText, std::move(preview), maxHeight, maxWidth, treeNode, copyFrom)
+                                           int maxWidth, const TRegionBaseInfo* copyFrom)
+    : TRegionInfo(rtFlashText, std::move(preview), maxHeight, maxWidth, copyFrom)
 {
     const TLanguageHandler& language = TLanguageHandler::Current();
     mFont = QFont(language.GetDefaultFontName());

@@ -12,7 +12,7 @@ class TFlashTextRegionInfo : public TRegionInfo
 {
 public:
     TFlashTextRegionInfo(std::unique_ptr<IRegionPreview> preview, int maxHeight, int maxWidth,
-                         QTreeWidgetItem* treeNode, const TRegionBaseInfo* copyFrom);
+                         const TRegionBaseInfo* copyFrom);
     ~TFlashTextRegionInfo() override;
 
     bool KindReady() const { return mKindReady; }

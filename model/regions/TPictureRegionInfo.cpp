@@ -54,9 +54,8 @@ void DrawAtOrigin(QImage& target, const QImage& source)
 } // namespace
 
 TPictureRegionInfo::TPictureRegionInfo(std::unique_ptr<IRegionPreview> preview, int maxHeight,
-                                       int maxWidth, QTreeWidgetItem* treeNode,
-                                       const TRegionBaseInfo* copyFrom)
-    : TRegionInfo(rtPicture, std::move(preview), maxHeight, maxWidth, treeNode, copyFrom),
+                                       int maxWidth, const TRegionBaseInfo* copyFrom)
+    : TRegionInfo(rtPicture, std::move(preview), maxHeight, maxWidth, copyFrom),
       mMaker(std::make_unique<RtfMaker>(false, true))
 {
     mMaker->SetBackColor(TLedColor::Create(0).Argb());

@@ -27,7 +27,7 @@ public:
     using GridRenderer = std::function<bool(const QString& gridFile, int colorMode, GridImage&)>;
 
     TPictureRegionInfo(std::unique_ptr<IRegionPreview> preview, int maxHeight, int maxWidth,
-                       QTreeWidgetItem* treeNode, const TRegionBaseInfo* copyFrom);
+                       const TRegionBaseInfo* copyFrom);
     ~TPictureRegionInfo() override;
 
     // Draws grid files in place of the grid library (tests); empty: the grid library.

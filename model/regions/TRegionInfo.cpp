@@ -59,10 +59,8 @@ ERegionCloneError::ERegionCloneError(const QString& detail)
 {}
 
 TRegionInfo::TRegionInfo(std::uint8_t regionType, std::unique_ptr<IRegionPreview> preview,
-                         int maxHeight, int maxWidth, QTreeWidgetItem* treeNode,
-                         const TRegionBaseInfo* copyFrom)
-    : mRegionType(regionType), mTreeNode(treeNode), mColorFilter(DefaultColorFilter()),
-      mPreview(std::move(preview)),
+                         int maxHeight, int maxWidth, const TRegionBaseInfo* copyFrom)
+    : mRegionType(regionType), mColorFilter(DefaultColorFilter()), mPreview(std::move(preview)),
       mRandom([](int bound) { return int(QRandomGenerator::global()->bounded(bound)); })
 {
     mBounds = TRegionBounds{0, 0, maxWidth - 1, maxHeight - 1};

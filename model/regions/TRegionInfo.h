@@ -20,7 +20,6 @@
 #include <functional>
 #include <memory>
 
-class QTreeWidgetItem;
 class TEasyOleRichEdit;
 
 // The region type codes as the project file and the card store them.
@@ -67,7 +66,7 @@ public:
     // a control, as the card builders use it). The preview is sized `maxWidth` x `maxHeight`
     // at most; `copyFrom` (may be null) gives the name, position and size of a copy.
     TRegionInfo(std::uint8_t regionType, std::unique_ptr<IRegionPreview> preview, int maxHeight,
-                int maxWidth, QTreeWidgetItem* treeNode, const TRegionBaseInfo* copyFrom);
+                int maxWidth, const TRegionBaseInfo* copyFrom);
     virtual ~TRegionInfo();
     TRegionInfo(const TRegionInfo&) = delete;
     TRegionInfo& operator=(const TRegionInfo&) = delete;
@@ -95,8 +94,6 @@ public:
     std::uint8_t RegionType() const { return mRegionType; }
     bool Ready() const { return mReady; }
     bool SyncPosition() const { return mSyncPosition; }
-    QTreeWidgetItem* TreeNode() const { return mTreeNode; }
-    void SetTreeNode(QTreeWidgetItem* node) { mTreeNode = node; }
     TRegionBaseInfo* BaseInfo() const { return mBaseInfo.get(); }
     TRegionDisplayInfo* DisplayInfo() const { return mDisplayInfo.get(); }
     TRegionFlashBorder* GetFlashBorder() const { return mFlashBorder.get(); }
@@ -191,7 +188,7 @@ protected:
     {
         std::unique_ptr<TRegionInfo> copy = std::make_unique<T>(
             mPreview ? mPreview->CreateSibling() : nullptr, mBounds.Bottom - mBounds.Top + 1,
-            mBounds.Right - mBounds.Left + 1, nullptr, mBaseInfo.get());
+            mBounds.Right - mBounds.Left + 1, mBaseInfo.get());
         CopyRowsInto(*copy);
         return copy;
     }
@@ -216,7 +213,6 @@ private:
     std::uint8_t mRegionType;
     bool mReady = false;
     bool mSyncPosition = false;
-    QTreeWidgetItem* mTreeNode = nullptr;
     std::atomic<bool> mPreviewing = false;
     int mCurrentPage = 1;
     int mPageCount = 1;

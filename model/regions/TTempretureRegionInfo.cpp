@@ -12,9 +12,8 @@
 #include <cmath>
 
 TTempretureRegionInfo::TTempretureRegionInfo(std::unique_ptr<IRegionPreview> preview, int maxHeight,
-                                             int maxWidth, QTreeWidgetItem* treeNode,
-                                             const TRegionBaseInfo* copyFrom)
-    : TRegionInfo(rtTempreture, std::move(preview), maxHeight, maxWidth, treeNode, copyFrom)
+                                             int maxWidth, const TRegionBaseInfo* copyFrom)
+    : TRegionInfo(rtTempreture, std::move(preview), maxHeight, maxWidth, copyFrom)
 {
     const QList<TLedColor> two(2, TLedColor::Create(255));
     mColourLists = {two, two};

@@ -19,7 +19,7 @@ public:
     static constexpr int kGap = 5;
 
     TTempretureRegionInfo(std::unique_ptr<IRegionPreview> preview, int maxHeight, int maxWidth,
-                          QTreeWidgetItem* treeNode, const TRegionBaseInfo* copyFrom);
+                          const TRegionBaseInfo* copyFrom);
 
     bool KindReady() const { return mKindReady; }
 

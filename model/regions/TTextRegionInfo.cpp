@@ -25,9 +25,8 @@ bool OnUiThread()
 } // namespace
 
 TTextRegionInfo::TTextRegionInfo(std::unique_ptr<IRegionPreview> preview, int maxHeight,
-                                 int maxWidth, QTreeWidgetItem* treeNode,
-                                 const TRegionBaseInfo* copyFrom)
-    : TRegionInfo(rtText, std::move(preview), maxHeight, maxWidth, treeNode, copyFrom),
+                                 int maxWidth, const TRegionBaseInfo* copyFrom)
+    : TRegionInfo(rtText, std::move(preview), maxHeight, maxWidth, copyFrom),
       mRtfInfo(std::make_unique<TRtfInfo>())
 {
     SetEmpty(false);

@@ -17,7 +17,7 @@ class TTextRegionInfo : public TRegionInfo
 {
 public:
     TTextRegionInfo(std::unique_ptr<IRegionPreview> preview, int maxHeight, int maxWidth,
-                    QTreeWidgetItem* treeNode, const TRegionBaseInfo* copyFrom);
+                    const TRegionBaseInfo* copyFrom);
     ~TTextRegionInfo() override;
 
     bool TextReady() const { return mTextReady; }

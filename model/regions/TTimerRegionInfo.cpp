@@ -13,9 +13,8 @@
 #include <limits>
 
 TTimerRegionInfo::TTimerRegionInfo(std::uint8_t regionType, std::unique_ptr<IRegionPreview> preview,
-                                   int maxHeight, int maxWidth, QTreeWidgetItem* treeNode,
-                                   const TRegionBaseInfo* copyFrom)
-    : TRegionInfo(regionType, std::move(preview), maxHeight, maxWidth, treeNode, copyFrom)
+                                   int maxHeight, int maxWidth, const TRegionBaseInfo* copyFrom)
+    : TRegionInfo(regionType, std::move(preview), maxHeight, maxWidth, copyFrom)
 {
     const TLanguageHandler& language = TLanguageHandler::Current();
     // An open makes thousands of these: the default font is built once for each name and size

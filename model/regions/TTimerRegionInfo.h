@@ -33,8 +33,7 @@ class TTimerRegionInfo : public TRegionInfo
 {
 public:
     TTimerRegionInfo(std::uint8_t regionType, std::unique_ptr<IRegionPreview> preview,
-                     int maxHeight, int maxWidth, QTreeWidgetItem* treeNode,
-                     const TRegionBaseInfo* copyFrom);
+                     int maxHeight, int maxWidth, const TRegionBaseInfo* copyFrom);
 
     // True once the kind's constructor has finished; drawing does nothing before.
     bool KindReady() const { return mKindReady; }

@@ -28,9 +28,8 @@ const RegionFontRow& TimingRow()
 } // namespace
 
 TTimingRegionInfo::TTimingRegionInfo(std::unique_ptr<IRegionPreview> preview, int maxHeight,
-                                     int maxWidth, QTreeWidgetItem* treeNode,
-                                     const TRegionBaseInfo* copyFrom)
-    : TTimerRegionInfo(rtTiming, std::move(preview), maxHeight, maxWidth, treeNode, copyFrom),
+                                     int maxWidth, const TRegionBaseInfo* copyFrom)
+    : TTimerRegionInfo(rtTiming, std::move(preview), maxHeight, maxWidth, copyFrom),
       mColourLists(DefaultColourLists())
 {
     // Whole seconds, as the project file keeps the target.

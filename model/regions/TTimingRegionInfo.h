@@ -14,7 +14,7 @@ public:
     static constexpr int kGap = 5;
 
     TTimingRegionInfo(std::unique_ptr<IRegionPreview> preview, int maxHeight, int maxWidth,
-                      QTreeWidgetItem* treeNode, const TRegionBaseInfo* copyFrom);
+                      const TRegionBaseInfo* copyFrom);
 
     // 0 counts down to DestDateTime, 1 counts up from it. A change is an edit of the project:
     // stored, OnModified, redrawn.

@@ -42,9 +42,8 @@ const RegionFontRow& WatchRow()
 } // namespace
 
 TWatchRegionInfo::TWatchRegionInfo(std::unique_ptr<IRegionPreview> preview, int maxHeight,
-                                   int maxWidth, QTreeWidgetItem* treeNode,
-                                   const TRegionBaseInfo* copyFrom)
-    : TTimerRegionInfo(rtWatch, std::move(preview), maxHeight, maxWidth, treeNode, copyFrom)
+                                   int maxWidth, const TRegionBaseInfo* copyFrom)
+    : TTimerRegionInfo(rtWatch, std::move(preview), maxHeight, maxWidth, copyFrom)
 {
     FinishConstruction();
 }

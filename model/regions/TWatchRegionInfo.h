@@ -18,7 +18,7 @@ class TWatchRegionInfo : public TTimerRegionInfo
 {
 public:
     TWatchRegionInfo(std::unique_ptr<IRegionPreview> preview, int maxHeight, int maxWidth,
-                     QTreeWidgetItem* treeNode, const TRegionBaseInfo* copyFrom);
+                     const TRegionBaseInfo* copyFrom);
 
     int Style() const { return mStyle; }
     // A changed style is an edit of the project: stored, OnModified, redrawn.

@@ -29,7 +29,7 @@ std::unique_ptr<TClockRegionInfo> MakeClock(int width = 64, int height = 32)
     base.SetHeight(height);
     auto preview = std::make_unique<FakeRegionPreview>();
     preview->content = QImage(width, height, QImage::Format_ARGB32);
-    auto clock = std::make_unique<TClockRegionInfo>(std::move(preview), 256, 256, nullptr, &base);
+    auto clock = std::make_unique<TClockRegionInfo>(std::move(preview), 256, 256, &base);
     clock->SetFont(testsupport::PinnedFont(7), 255);
     return clock;
 }

@@ -49,7 +49,7 @@ const QDateTime kNow(QDate(2026, 12, 16), QTime(9, 41, 7));
 class UnknownRegion : public TRegionInfo
 {
 public:
-    UnknownRegion() : TRegionInfo(7, nullptr, 32, 128, nullptr, nullptr) {}
+    UnknownRegion() : TRegionInfo(7, nullptr, 32, 128, nullptr) {}
     void Redraw() override {}
     void UpdateContent(TEasyOleRichEdit*) override {}
     std::unique_ptr<TRegionInfo> Clone() const override { return nullptr; }
@@ -61,7 +61,7 @@ public:
 class UnsavableClock : public TClockRegionInfo
 {
 public:
-    UnsavableClock() : TClockRegionInfo(nullptr, 32, 128, nullptr, nullptr) {}
+    UnsavableClock() : TClockRegionInfo(nullptr, 32, 128, nullptr) {}
     void SaveTo(int) const override { throw EDatabaseError(QStringLiteral("disk full")); }
 };
 

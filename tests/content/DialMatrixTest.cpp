@@ -23,7 +23,7 @@ TEST(DialMatrixTest, WatchGivesExactly180HandFramesAndRectangles)
     base.SetHeight(32);
     auto preview = std::make_unique<FakeRegionPreview>();
     preview->content = QImage(32, 32, QImage::Format_ARGB32);
-    TWatchRegionInfo watch(std::move(preview), 256, 256, nullptr, &base);
+    TWatchRegionInfo watch(std::move(preview), 256, 256, &base);
     watch.SetTimeDeltSign(false);
     watch.SetTimeDeltHour(1);
     watch.SetTimeDeltMinute(15);
@@ -77,7 +77,7 @@ TEST(DialMatrixTest, WatchWithoutContentAreaIsRefusedNamingTheRegion)
         base.SetName(QStringLiteral("Small watch"));
         base.SetWidth(c.width);
         base.SetHeight(c.height);
-        TWatchRegionInfo watch(nullptr, 256, 256, nullptr, &base);
+        TWatchRegionInfo watch(nullptr, 256, 256, &base);
         if (c.border) {
             watch.GetFlashBorder()->SetStyle(1);
             watch.GetFlashBorder()->SetStyleIndex(18);

@@ -16,7 +16,7 @@ TEST(FlashTextSourceTest, SourceOfCarriesTheRegionsFields)
     base.SetY(4);
     base.SetWidth(64);
     base.SetHeight(32);
-    TFlashTextRegionInfo region(nullptr, 64, 128, nullptr, &base);
+    TFlashTextRegionInfo region(nullptr, 64, 128, &base);
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPointSize(11);
     font.setItalic(true);

@@ -593,7 +593,7 @@ template <typename T> std::unique_ptr<T> MakeRegion(const QString& name, int wid
     base.SetHeight(height);
     auto preview = std::make_unique<FakeRegionPreview>();
     preview->content = QImage(width, height, QImage::Format_ARGB32);
-    return std::make_unique<T>(std::move(preview), 256, 256, nullptr, &base);
+    return std::make_unique<T>(std::move(preview), 256, 256, &base);
 }
 
 // Colours are stored blue-green-red.

@@ -67,7 +67,7 @@ protected:
         base.SetY(4);
         base.SetWidth(width);
         base.SetHeight(height);
-        return std::make_unique<TPictureRegionInfo>(nullptr, 64, 128, nullptr, &base);
+        return std::make_unique<TPictureRegionInfo>(nullptr, 64, 128, &base);
     }
 
     TRtfRegion* Entry(TPictureRegionInfo& region, int type, const QString& file, int mode = 4,

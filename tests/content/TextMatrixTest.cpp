@@ -193,7 +193,7 @@ TEST_F(TextMatrixTest, RegionMovingLeftContinuouslySendsCode51AndNoStay)
     base.SetY(0);
     base.SetWidth(32);
     base.SetHeight(16);
-    TTextRegionInfo region(nullptr, 64, 128, nullptr, &base);
+    TTextRegionInfo region(nullptr, 64, 128, &base);
     region.DisplayInfo()->SetModeIndex(3);
     region.DisplayInfo()->SetSpeed(6);
     region.DisplayInfo()->SetDelay(7);

@@ -34,7 +34,7 @@ template <typename T> std::unique_ptr<T> MakeRegion(const QString& name)
     base.SetHeight(32);
     auto preview = std::make_unique<FakeRegionPreview>();
     preview->content = QImage(64, 32, QImage::Format_ARGB32);
-    return std::make_unique<T>(std::move(preview), 256, 256, nullptr, &base);
+    return std::make_unique<T>(std::move(preview), 256, 256, &base);
 }
 
 const QDateTime kNow(QDate(2026, 12, 16), QTime(9, 41, 7));

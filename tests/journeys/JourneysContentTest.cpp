@@ -320,7 +320,7 @@ TEST_F(Journey, TimeRegionsAndFlashTextUpToTheCardModelsLimits)
         Press(Qt::Key_2, Qt::ControlModifier);
     Press(Qt::Key_2, Qt::ControlModifier);
     EXPECT_EQ(program->Regions().Count(), int(model.MaxRegions));
-    EXPECT_EQ(program->TreeNode()->childCount(), int(model.MaxRegions));
+    EXPECT_EQ(mForm->Tree()->TreeNode(program)->childCount(), int(model.MaxRegions));
     ASSERT_EQ(mBoxes.Shown().size(), 2);
     EXPECT_EQ(mBoxes.Last().text, QStringLiteral(u"最大支持%1个区域！").arg(model.MaxRegions));
     EXPECT_EQ(mBoxes.Last().icon, MessageBoxService::Icon::Warning);
@@ -334,7 +334,7 @@ TEST_F(Journey, ProgramPlayModeBackgroundAndBorderAreKept)
     Press(Qt::Key_0, Qt::ControlModifier);
     TProgramInfo* program = ProgramAt(Screen(), 0);
     ASSERT_NE(program, nullptr);
-    ASSERT_EQ(mForm->Tree()->currentItem(), program->TreeNode());
+    ASSERT_EQ(mForm->Tree()->currentItem(), mForm->Tree()->TreeNode(program));
     TFrameOptionProgram* frame = mForm->ProgramFrame();
     ASSERT_TRUE(frame->isVisible());
     const std::uint8_t before = program->PlayWeekDays();

@@ -135,7 +135,7 @@ TEST_F(Journey, ThePreviewLocksTheWindowUntilItStops)
                  QStringLiteral("}"));
     const int width = Screen().Settings().Width();
     const int height = Screen().Settings().Height();
-    ClickNode(tree, text->TreeNode());
+    ClickNode(tree, tree.TreeNode(text));
     ASSERT_GT(text->PageCount(), 1);
 
     QToolBar& canvas = *mForm->ClientToolBar();
@@ -323,7 +323,7 @@ TEST_F(Journey, ScreenParametersReadTheCardBackAndTakeANewScanSet)
     // The region moved in from the old right edge and was cut to the new height; pushed
     // against the right and bottom edges it stays on the screen.
     EXPECT_EQ(region->GetRect(), QRect(320 - 128, 0, 128, 48));
-    ClickNode(tree, region->TreeNode());
+    ClickNode(tree, tree.TreeNode(region));
     ClickToolButton(*mForm->ClientToolBar(), "ToolButtonRegionRight");
     ClickToolButton(*mForm->ClientToolBar(), "ToolButtonRegionBottom");
     EXPECT_EQ(region->GetRect(), QRect(320 - 128, 0, 128, 48));

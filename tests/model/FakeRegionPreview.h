@@ -136,8 +136,8 @@ class TestRegion : public TRegionInfo
 {
 public:
     TestRegion(std::unique_ptr<IRegionPreview> preview, int maxHeight, int maxWidth,
-               QTreeWidgetItem* node, const TRegionBaseInfo* copyFrom, std::uint8_t type = rtText)
-        : TRegionInfo(type, std::move(preview), maxHeight, maxWidth, node, copyFrom)
+               const TRegionBaseInfo* copyFrom, std::uint8_t type = rtText)
+        : TRegionInfo(type, std::move(preview), maxHeight, maxWidth, copyFrom)
     {}
 
     void Redraw() override { ++redraws; }

@@ -66,7 +66,7 @@ QStringList TempFilesBeside(const QString& file)
 class FailingRegion : public TClockRegionInfo
 {
 public:
-    FailingRegion() : TClockRegionInfo(nullptr, 32, 128, nullptr, nullptr) {}
+    FailingRegion() : TClockRegionInfo(nullptr, 32, 128, nullptr) {}
     void SaveTo(int) const override { throw EDatabaseError(QStringLiteral("disk full")); }
 };
 
@@ -747,8 +747,7 @@ void MakeFullProject(TLedFactoryList& screens)
                 }
             }
             if (p == 1) {
-                auto flash =
-                    std::make_unique<TFlashTextRegionInfo>(nullptr, 32, 128, nullptr, nullptr);
+                auto flash = std::make_unique<TFlashTextRegionInfo>(nullptr, 32, 128, nullptr);
                 flash->SetText(QStringLiteral("flash %1").arg(s));
                 // A new region has no border strip until its pattern is chosen.
                 flash->GetFlashBorder()->SetStyleIndex(4);

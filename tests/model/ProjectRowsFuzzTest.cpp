@@ -116,7 +116,7 @@ void MakeProject(TLedFactoryList& screens)
         if (auto* picture = dynamic_cast<TPictureRegionInfo*>(raw))
             picture->AddRtfRegion(rtfPicture, QStringLiteral("a.png"), false, false);
     }
-    auto flash = std::make_unique<TFlashTextRegionInfo>(nullptr, 32, 128, nullptr, nullptr);
+    auto flash = std::make_unique<TFlashTextRegionInfo>(nullptr, 32, 128, nullptr);
     flash->SetText(QStringLiteral("flash"));
     program->Regions().Add(std::move(flash));
     screen->Programs().Add(std::move(program));

@@ -21,7 +21,7 @@ namespace {
 template <typename T>
 std::unique_ptr<TRegionInfo> Written(const QFont& font, quint32 colour, const QString& text)
 {
-    auto region = std::make_unique<T>(nullptr, 64, 128, nullptr, nullptr);
+    auto region = std::make_unique<T>(nullptr, 64, 128, nullptr);
     region->SetFont(font, colour);
     region->SetText(text);
     region->SaveTo(dm.GetNextId(QStringLiteral("RegionParams")));

@@ -25,8 +25,7 @@ struct Probe
         auto preview = std::make_unique<FakeRegionPreview>();
         fake = preview.get();
         fake->content = QImage(64, 32, QImage::Format_ARGB32);
-        region = std::make_unique<TFlashTextRegionInfo>(std::move(preview), 64, 128, nullptr,
-                                                        &source);
+        region = std::make_unique<TFlashTextRegionInfo>(std::move(preview), 64, 128, &source);
         region->SetOnModified([this](const void*) { ++changes; });
     }
     std::unique_ptr<TFlashTextRegionInfo> region;
@@ -52,8 +51,8 @@ protected:
     {
         const int id = dm.GetNextId(QStringLiteral("RegionParams"));
         source.SaveTo(id);
-        auto loaded = std::make_unique<TFlashTextRegionInfo>(
-            std::make_unique<FakeRegionPreview>(), 64, 128, nullptr, nullptr);
+        auto loaded = std::make_unique<TFlashTextRegionInfo>(std::make_unique<FakeRegionPreview>(),
+                                                             64, 128, nullptr);
         loaded->LoadFrom(id);
         return loaded;
     }

@@ -32,8 +32,7 @@ struct Probe
         auto preview = std::make_unique<FakeRegionPreview>();
         fake = preview.get();
         fake->content = QImage(32, 16, QImage::Format_ARGB32);
-        region =
-            std::make_unique<TPictureRegionInfo>(std::move(preview), 64, 128, nullptr, &source);
+        region = std::make_unique<TPictureRegionInfo>(std::move(preview), 64, 128, &source);
         region->SetOnModified([this](const void*) { ++changes; });
     }
     std::unique_ptr<TPictureRegionInfo> region;

@@ -50,7 +50,7 @@ TEST(TRegionImagePreviewTest, RegionAndControlFollowEachOther)
     source.SetY(2);
     source.SetWidth(30);
     source.SetHeight(12);
-    FrameRegion region(std::make_unique<TRegionImagePreview>(&canvas), 32, 128, nullptr, &source);
+    FrameRegion region(std::make_unique<TRegionImagePreview>(&canvas), 32, 128, &source);
     auto* preview = static_cast<TRegionImagePreview*>(region.Preview());
     TRegionImage* control = preview->Control();
     EXPECT_EQ(control->parentWidget(), &canvas);
@@ -96,7 +96,7 @@ TEST(TRegionImagePreviewTest, PreviewWithARunningBorderStopsAndDiesCleanly)
     source.SetHeight(16);
     for (int round = 0; round < 3; ++round) {
         auto region = std::make_unique<FrameRegion>(std::make_unique<TRegionImagePreview>(&canvas),
-                                                    16, 64, nullptr, &source);
+                                                    16, 64, &source);
         region->GetFlashBorder()->SetStyleIndex(8);
         region->GetFlashBorder()->SetEnabled(true);
         region->GetFlashBorder()->SetDirection(1 + round);

@@ -26,7 +26,7 @@ struct RegionProbe
         source.SetWidth(rect.width());
         source.SetHeight(rect.height());
         region = std::make_unique<TestRegion>(std::make_unique<FakeRegionPreview>(), 32, 64,
-                                              nullptr, &source, type);
+                                              &source, type);
         region->SetOnModified([this](const void*) { ++changes; });
         region->SetOnPositionChanged([this](TRegionInfo*) { ++positionChanges; });
     }
@@ -73,7 +73,7 @@ TEST(TRegionInfoTest, ConstructionCopiesTheSourceAndSetsTheDefaults)
     EXPECT_EQ(r.updates, 0);
 
     // A region without a control works as a plain model object.
-    TestRegion bare(nullptr, 16, 64, nullptr, nullptr);
+    TestRegion bare(nullptr, 16, 64, nullptr);
     bare.BaseInfo()->SetX(0);
     bare.BaseInfo()->SetWidth(100);
     EXPECT_EQ(bare.GetWidth(), 64);
@@ -392,7 +392,7 @@ TEST(TRegionInfoTest, RegionListSelectsOneAndReportsAddsAndRemovals)
     list.SetOnModified([&](const void*) { ++modified; });
     for (int i = 0; i < 3; ++i)
         list.Add(std::make_unique<TestRegion>(std::make_unique<FakeRegionPreview>(), 32, 64,
-                                              nullptr, nullptr));
+                                              nullptr));
     EXPECT_EQ(modified, 3);
     // The regions got the callback.
     list.GetItem(1)->DisplayInfo()->SetDelay(3);
@@ -439,7 +439,7 @@ TEST_F(TRegionInfoRowsTest, EveryPartRowSurvivesASaveAndLoad)
     const int id = dm.GetNextId(QStringLiteral("RegionParams"));
     source.SaveTo(id);
 
-    TestRegion loaded(std::make_unique<FakeRegionPreview>(), 8, 8, nullptr, nullptr);
+    TestRegion loaded(std::make_unique<FakeRegionPreview>(), 8, 8, nullptr);
     loaded.LoadFrom(id);
     EXPECT_EQ(loaded.Name(), QStringLiteral("区域 A"));
     EXPECT_EQ(loaded.Bounds(), (TRegionBounds{0, 0, 127, 31}));
@@ -478,7 +478,7 @@ TEST_F(TRegionInfoRowsTest, EveryPartRowSurvivesASaveAndLoad)
 TEST_F(TRegionInfoRowsTest, MissingRowsLeaveTheValuesAndABadDirectionFallsBack)
 {
     OpenNewProject();
-    TestRegion region(std::make_unique<FakeRegionPreview>(), 32, 64, nullptr, nullptr);
+    TestRegion region(std::make_unique<FakeRegionPreview>(), 32, 64, nullptr);
     EXPECT_EQ(region.LoadParams(99), 0);
     EXPECT_EQ(region.DisplayInfo()->GetModeIndex(), 3);
 
@@ -523,7 +523,6 @@ TEST_F(TRegionInfoRowsTest, CloneCopiesWithoutTouchingTheProjectFile)
     EXPECT_EQ(copied->DisplayInfo()->GetModeIndex(), 21);
     EXPECT_EQ(copied->GetFlashBorder()->GetWidth(), 4);
     EXPECT_EQ(copied->horzAlignment, 1);
-    EXPECT_EQ(copied->TreeNode(), nullptr);
     EXPECT_NE(copied->Preview(), source.Preview());
 
     EXPECT_EQ(FileHash(FilePath()), before);

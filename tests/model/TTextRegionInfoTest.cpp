@@ -45,7 +45,7 @@ struct Probe
         auto preview = std::make_unique<FakeRegionPreview>();
         fake = preview.get();
         fake->content = QImage(width, height, QImage::Format_ARGB32);
-        region = std::make_unique<TTextRegionInfo>(std::move(preview), 64, 256, nullptr, &source);
+        region = std::make_unique<TTextRegionInfo>(std::move(preview), 64, 256, &source);
         region->SetOnModified([this](const void*) { ++changes; });
     }
     std::unique_ptr<TTextRegionInfo> region;

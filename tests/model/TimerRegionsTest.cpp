@@ -41,7 +41,7 @@ template <typename T> struct Probe
         auto preview = std::make_unique<FakeRegionPreview>();
         fake = preview.get();
         fake->content = QImage(64, 32, QImage::Format_ARGB32);
-        region = std::make_unique<T>(std::move(preview), 64, 128, nullptr, &source);
+        region = std::make_unique<T>(std::move(preview), 64, 128, &source);
         region->SetOnModified([this](const void*) { ++changes; });
     }
     std::unique_ptr<T> region;
@@ -351,7 +351,7 @@ protected:
         const int id = dm.GetNextId(QStringLiteral("RegionParams"));
         source.SaveTo(id);
         auto loaded = std::make_unique<T>(std::make_unique<FakeRegionPreview>(), 64, 128,
-                                          nullptr, nullptr);
+                                          nullptr);
         loaded->LoadFrom(id);
         return loaded;
     }
@@ -417,7 +417,7 @@ TEST_F(TimerRegionRowsTest, ClockRowAndTimeDelt)
               QStringLiteral("-9000\n"));
     dm.ExecSQL(QStringLiteral("update ClockRegionParams set TimeDelt = -3661"));
     const int id = dm.GetNextId(QStringLiteral("RegionParams")) - 1;
-    TClockRegionInfo shifted(std::make_unique<FakeRegionPreview>(), 64, 128, nullptr, nullptr);
+    TClockRegionInfo shifted(std::make_unique<FakeRegionPreview>(), 64, 128, nullptr);
     shifted.LoadFrom(id);
     EXPECT_EQ(shifted.TimeDelt(), (TTimeDelt{false, 1, 1, 1}));
     EXPECT_EQ(shifted.GetAdjustedNow(), kNow.addSecs(-3661));
@@ -433,7 +433,7 @@ TEST_F(TimerRegionRowsTest, ClockRowAndTimeDelt)
                           Case{37, 37}}) {
         SCOPED_TRACE(k.stored);
         dm.ExecSQL(QStringLiteral("update ClockRegionParams set FieldSpace = %1").arg(k.stored));
-        TClockRegionInfo spaced(std::make_unique<FakeRegionPreview>(), 64, 128, nullptr, nullptr);
+        TClockRegionInfo spaced(std::make_unique<FakeRegionPreview>(), 64, 128, nullptr);
         spaced.LoadFrom(id);
         EXPECT_EQ(spaced.FieldSpace(), k.loaded);
     }

@@ -107,7 +107,7 @@ QWidget* SwitchedForm(ShotContext& context, int selected)
         made.last()->Redraw();
     }
     form->Tree()->expandAll();
-    form->Tree()->setCurrentItem(made[selected]->TreeNode());
+    form->Tree()->setCurrentItem(form->Tree()->TreeNode(made[selected]));
     form->SetModified(false);
 
     // A send that failed and a card command's status, as they reach the status bar.

@@ -32,7 +32,8 @@ TMainForm* FullProject(ShotContext& context)
     (void)second;
     form->AddRegion(rtText, true);
     form->Tree()->expandAll();
-    form->Tree()->setCurrentItem(form->Screens()[0]->Programs()[0]->Regions()[2]->TreeNode());
+    form->Tree()->setCurrentItem(
+        form->Tree()->TreeNode(form->Screens()[0]->Programs()[0]->Regions()[2]));
     form->SetModified(false);
     return form;
 }
@@ -68,7 +69,7 @@ DORVESSA_SCREENSHOT("mainwindow/TMainForm-preview")
     context.SetSize(QSize(1280, 800));
     context.SetSettleMs(800);
     TMainForm* form = FullProject(context);
-    form->Tree()->setCurrentItem(form->Screens()[0]->Programs()[0]->TreeNode());
+    form->Tree()->setCurrentItem(form->Tree()->TreeNode(form->Screens()[0]->Programs()[0]));
     form->ToolButtonZoomOutClick();
     form->ActionPreviewExecute();
     return form;

@@ -21,7 +21,7 @@ TMainForm* SmallScreenWithRegion(ShotContext& context, int type, QSize size)
         mainformtest::AddRegion(*form, *program, type, QStringLiteral("R1"), 0, 0, 384, 128);
     region->Redraw();
     form->Tree()->expandAll();
-    form->Tree()->setCurrentItem(region->TreeNode());
+    form->Tree()->setCurrentItem(form->Tree()->TreeNode(region));
     form->SetModified(false);
     return form;
 }

@@ -17,5 +17,5 @@ std::unique_ptr<Region> MakeScreenshotRegion(int width, int height)
     source.SetHeight(height);
     auto preview = std::make_unique<FakeRegionPreview>();
     preview->content = QImage(width, height, QImage::Format_ARGB32);
-    return std::make_unique<Region>(std::move(preview), 4096, 4096, nullptr, &source);
+    return std::make_unique<Region>(std::move(preview), 4096, 4096, &source);
 }

@@ -34,7 +34,7 @@ TMainForm* FormWithRegion(ShotContext& context, int type, QSize size)
     TRegionInfo* region =
         AddRegion(*form, *program, type, QStringLiteral("R1"), QRect(0, 0, 384, 128));
     form->Tree()->expandAll();
-    form->Tree()->setCurrentItem(region->TreeNode());
+    form->Tree()->setCurrentItem(form->Tree()->TreeNode(region));
     form->SetModified(false);
     return form;
 }
@@ -88,7 +88,7 @@ DORVESSA_SCREENSHOT("mainwindow/TMainForm-region")
     TRegionInfo* clock =
         AddRegion(*form, *added, rtClock, QStringLiteral(u"时钟1"), QRect(640, 0, 384, 128));
     form->Tree()->expandAll();
-    form->Tree()->setCurrentItem(clock->TreeNode());
+    form->Tree()->setCurrentItem(form->Tree()->TreeNode(clock));
     form->SetModified(false);
     return form;
 }

@@ -12,7 +12,7 @@ namespace {
 template <class Region>
 Region* NewRegion(ShotContext& context)
 {
-    auto* region = context.Keep(std::make_unique<Region>(nullptr, 32, 128, nullptr, nullptr));
+    auto* region = context.Keep(std::make_unique<Region>(nullptr, 32, 128, nullptr));
     region->SetEnabledText(true);
     region->SetText(QStringLiteral("欢迎光临"));
     return region;

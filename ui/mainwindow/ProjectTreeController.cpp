@@ -155,15 +155,17 @@ void ProjectTreeController::WireTree()
             node->setText(0, name);
     };
     mConnections.append(QObject::connect(
-        &mDocument, &ProjectDocument::ScreenRenamed, &mTree, [showName](TLedFactory* screen) {
-            showName(screen->TreeNode(), screen->Settings().Name());
+        &mDocument, &ProjectDocument::ScreenRenamed, &mTree, [this, showName](TLedFactory* screen) {
+            showName(mTree.TreeNode(screen), screen->Settings().Name());
         }));
-    mConnections.append(QObject::connect(
-        &mDocument, &ProjectDocument::ProgramRenamed, &mTree,
-        [showName](TProgramInfo* program) { showName(program->TreeNode(), program->Name()); }));
-    mConnections.append(QObject::connect(
-        &mDocument, &ProjectDocument::RegionRenamed, &mTree,
-        [showName](TRegionInfo* region) { showName(region->TreeNode(), region->Name()); }));
+    mConnections.append(QObject::connect(&mDocument, &ProjectDocument::ProgramRenamed, &mTree,
+                                         [this, showName](TProgramInfo* program) {
+                                             showName(mTree.TreeNode(program), program->Name());
+                                         }));
+    mConnections.append(QObject::connect(&mDocument, &ProjectDocument::RegionRenamed, &mTree,
+                                         [this, showName](TRegionInfo* region) {
+                                             showName(mTree.TreeNode(region), region->Name());
+                                         }));
     const auto childOf = [](QTreeWidgetItem* parent, int index) {
         return parent ? parent->child(index) : nullptr;
     };
@@ -172,27 +174,28 @@ void ProjectTreeController::WireTree()
                          [this](int index) { RemoveNode(mTree.topLevelItem(index)); }));
     mConnections.append(QObject::connect(&mDocument, &ProjectDocument::ProgramRemoved, &mTree,
                                          [this, childOf](TLedFactory* screen, int index) {
-                                             RemoveNode(childOf(screen->TreeNode(), index));
+                                             RemoveNode(childOf(mTree.TreeNode(screen), index));
                                          }));
     mConnections.append(QObject::connect(&mDocument, &ProjectDocument::RegionRemoved, &mTree,
                                          [this, childOf](TProgramInfo* program, int index) {
-                                             RemoveNode(childOf(program->TreeNode(), index));
+                                             RemoveNode(childOf(mTree.TreeNode(program), index));
                                          }));
     mConnections.append(QObject::connect(&mDocument, &ProjectDocument::ProgramMoved, &mTree,
                                          [this, childOf](TLedFactory* screen, int from, int to) {
                                              if (QTreeWidgetItem* node =
-                                                     childOf(screen->TreeNode(), from))
+                                                     childOf(mTree.TreeNode(screen), from))
                                                  mTree.MoveNode(node, to < from);
                                          }));
     mConnections.append(QObject::connect(&mDocument, &ProjectDocument::RegionMoved, &mTree,
                                          [this, childOf](TProgramInfo* program, int from, int to) {
                                              if (QTreeWidgetItem* node =
-                                                     childOf(program->TreeNode(), from))
+                                                     childOf(mTree.TreeNode(program), from))
                                                  mTree.MoveNode(node, to < from);
                                          }));
     mConnections.append(QObject::connect(&mDocument, &ProjectDocument::ProgramAdded, &mTree,
                                          [this](TLedFactory* screen, TProgramInfo* program) {
-                                             if (QTreeWidgetItem* screenNode = screen->TreeNode()) {
+                                             if (QTreeWidgetItem* screenNode =
+                                                     mTree.TreeNode(screen)) {
                                                  int counter = screen->Programs().IndexOf(program);
                                                  mTree.AddProgramNode(screenNode, *program,
                                                                       counter);
@@ -201,7 +204,7 @@ void ProjectTreeController::WireTree()
     mConnections.append(QObject::connect(&mDocument, &ProjectDocument::RegionAdded, &mTree,
                                          [this](TProgramInfo* program, TRegionInfo* region) {
                                              if (QTreeWidgetItem* programNode =
-                                                     program->TreeNode()) {
+                                                     mTree.TreeNode(program)) {
                                                  int counter = program->Regions().IndexOf(region);
                                                  mTree.AddRegionNode(programNode, *region, counter);
                                              }
@@ -341,9 +344,9 @@ void ProjectTreeController::RegionPressed(TRegionInfo* region)
 void ProjectTreeController::FollowSelection(TLedFactory* screen, TProgramInfo* program,
                                             TRegionInfo* region)
 {
-    QTreeWidgetItem* node = region    ? region->TreeNode()
-                            : program ? program->TreeNode()
-                            : screen  ? screen->TreeNode()
+    QTreeWidgetItem* node = region    ? mTree.TreeNode(region)
+                            : program ? mTree.TreeNode(program)
+                            : screen  ? mTree.TreeNode(screen)
                                       : nullptr;
     if (!node || node == mTree.currentItem())
         return;
@@ -441,7 +444,7 @@ TProgramInfo* ProjectTreeController::AddProgram(bool select)
         return nullptr;
     }
     if (select)
-        mTree.setCurrentItem(added->TreeNode());
+        mTree.setCurrentItem(mTree.TreeNode(added));
     return added;
 }
 
@@ -491,7 +494,7 @@ TRegionInfo* ProjectTreeController::AddRegion(int regionType, bool select)
         return nullptr;
     }
     if (select)
-        mTree.setCurrentItem(added->TreeNode());
+        mTree.setCurrentItem(mTree.TreeNode(added));
     return added;
 }
 
@@ -501,8 +504,8 @@ void ProjectTreeController::ShowDynamicBackground()
     if (!screen || screen->Previewing() || screen->Programs().IsEmpty())
         return;
     if (TProgramInfo* program = screen->GetCurrentProgram())
-        if (program->TreeNode())
-            mTree.setCurrentItem(program->TreeNode());
+        if (mTree.TreeNode(program))
+            mTree.setCurrentItem(mTree.TreeNode(program));
     // The program's dynamic-background settings stand in its panel, which the selection shows;
     // the highlight points the user at them until another node's panel replaces it.
     mView.HighlightDynamicBackground();
@@ -723,14 +726,14 @@ void ProjectTreeController::Paste()
         if (!target || !source)
             return;
         if (TRegionInfo* added = mDocument.PasteRegion(*source, *target, warning))
-            node = added->TreeNode();
+            node = mTree.TreeNode(added);
     } else {
         TLedFactory* screen = ScreenOfNode(selected);
         TProgramInfo* source = ProgramOfNode(mCopySourceNode);
         if (!screen || !source)
             return;
         if (TProgramInfo* added = mDocument.PasteProgram(*source, *screen, warning))
-            node = added->TreeNode();
+            node = mTree.TreeNode(added);
     }
     if (!node) {
         Warn(warning);

@@ -299,7 +299,7 @@ void RegionPanelController::ApplyOption(int tag)
     switch (tag) {
     case TRegionOptionRules::kName: {
         QString name;
-        if (TRegionOptionRules::ApplyName(*region, region->TreeNode(), *values.Name, name)) {
+        if (TRegionOptionRules::ApplyName(mDocument, *region, *values.Name, name)) {
             mDocument.MarkModified();
             mView.UpdateCaption();
         }

@@ -89,9 +89,9 @@ void TMainForm::SelectRegion(QTreeWidgetItem* node)
 void TMainForm::FollowSelection(TLedFactory* screen, TProgramInfo* program, TRegionInfo* region)
 {
     // The tree marks what is selected; it already does when the selection came from it.
-    QTreeWidgetItem* node = region    ? region->TreeNode()
-                            : program ? program->TreeNode()
-                            : screen  ? screen->TreeNode()
+    QTreeWidgetItem* node = region    ? treeProgramList->TreeNode(region)
+                            : program ? treeProgramList->TreeNode(program)
+                            : screen  ? treeProgramList->TreeNode(screen)
                                       : nullptr;
     if (node && node != treeProgramList->currentItem()) {
         const QSignalBlocker blocker(treeProgramList);

@@ -13,12 +13,25 @@
 #include <QPixmap>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
+#include <QTreeWidgetItemIterator>
 
 #include <optional>
 
 namespace {
 constexpr int kDataRole = Qt::UserRole;
 constexpr int kImageRole = Qt::UserRole + 1;
+// The screen, program or region the node shows, as the address it has in the document.
+constexpr int kObjectRole = Qt::UserRole + 2;
+
+void SetNodeObject(QTreeWidgetItem* node, const void* object)
+{
+    node->setData(0, kObjectRole, QVariant::fromValue(const_cast<void*>(object)));
+}
+
+void* NodeObject(const QTreeWidgetItem* node)
+{
+    return node ? node->data(0, kObjectRole).value<void*>() : nullptr;
+}
 
 // One small picture per node kind: a coloured tile with the kind's pictogram (the same as on
 // its tool button), so the kinds are told apart at a glance in any language.
@@ -66,6 +79,48 @@ TProjectTree::TProjectTree(QWidget* parent) : QTreeWidget(parent)
     setContextMenuPolicy(Qt::CustomContextMenu);
     setIconSize(QSize(16, 16));
     setItemDelegate(new TreeEditDelegate(this));
+}
+
+QTreeWidgetItem* TProjectTree::FindNode(int level, const void* object) const
+{
+    if (!object)
+        return nullptr;
+    // Looked up on a user's action over a tree of a few screens: a walk finds the node without
+    // a second index to keep in step with every add, delete, move and clear.
+    for (QTreeWidgetItemIterator it(const_cast<TProjectTree*>(this)); *it; ++it)
+        if (GetNodeLevel(*it) == level && NodeObject(*it) == object)
+            return *it;
+    return nullptr;
+}
+
+QTreeWidgetItem* TProjectTree::TreeNode(const TLedFactory* screen) const
+{
+    return FindNode(1, screen);
+}
+
+QTreeWidgetItem* TProjectTree::TreeNode(const TProgramInfo* program) const
+{
+    return FindNode(2, program);
+}
+
+QTreeWidgetItem* TProjectTree::TreeNode(const TRegionInfo* region) const
+{
+    return FindNode(3, region);
+}
+
+TLedFactory* TProjectTree::ScreenOfNode(const QTreeWidgetItem* node)
+{
+    return GetNodeLevel(node) == 1 ? static_cast<TLedFactory*>(NodeObject(node)) : nullptr;
+}
+
+TProgramInfo* TProjectTree::ProgramOfNode(const QTreeWidgetItem* node)
+{
+    return GetNodeLevel(node) == 2 ? static_cast<TProgramInfo*>(NodeObject(node)) : nullptr;
+}
+
+TRegionInfo* TProjectTree::RegionOfNode(const QTreeWidgetItem* node)
+{
+    return GetNodeLevel(node) == 3 ? static_cast<TRegionInfo*>(NodeObject(node)) : nullptr;
 }
 
 QStringList TProjectTree::RootTexts() const
@@ -221,7 +276,7 @@ QTreeWidgetItem* TProjectTree::AddScreenNode(TLedFactory& screen, int& counter)
     node->setIcon(0, ImageIcon(kImageScreen));
     node->setFlags(node->flags() | Qt::ItemIsEditable);
     SetNodeData(node, ++counter);
-    screen.SetTreeNode(node);
+    SetNodeObject(node, &screen);
     int programs = 0;
     for (TProgramInfo* program : screen.Programs())
         AddProgramNode(node, *program, programs);
@@ -237,7 +292,7 @@ QTreeWidgetItem* TProjectTree::AddProgramNode(QTreeWidgetItem* screenNode, TProg
     node->setIcon(0, ImageIcon(kImageProgram));
     node->setFlags(node->flags() | Qt::ItemIsEditable);
     SetNodeData(node, ++counter);
-    program.SetTreeNode(node);
+    SetNodeObject(node, &program);
     int regions = 0;
     for (TRegionInfo* region : program.Regions())
         AddRegionNode(node, *region, regions);
@@ -254,7 +309,7 @@ QTreeWidgetItem* TProjectTree::AddRegionNode(QTreeWidgetItem* programNode, TRegi
     node->setIcon(0, ImageIcon(image));
     node->setFlags(node->flags() | Qt::ItemIsEditable);
     SetNodeData(node, ++counter);
-    region.SetTreeNode(node);
+    SetNodeObject(node, &region);
     emit RegionNodeAdded(&region);
     return node;
 }

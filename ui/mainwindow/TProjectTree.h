@@ -1,7 +1,9 @@
 // The project tree: screens at the root, their programs below them, the programs' regions
 // below those. Each node's data is its position among its siblings + 1 (0 while a node is
 // being made or deleted), so data - 1 indexes the list the node mirrors; each node's text is
-// its object's name. The tree holds no project data of its own.
+// its object's name. The tree holds no project data of its own: each node knows the screen,
+// program or region it shows, and the tree answers the node of an object; the model knows
+// nothing of the nodes.
 #pragma once
 
 #include <QHash>
@@ -42,12 +44,22 @@ public:
     static int CountChildrenOfImage(const QTreeWidgetItem* programNode, int regionType);
 
     // Each adds a node with the object's name and image, increments the counter and gives the
-    // node its new value as data, stores the node in the object, and adds the child nodes
+    // node its new value as data, lets the node know its object, and adds the child nodes
     // with a counter of their own from 0.
     QTreeWidgetItem* AddScreenNode(TLedFactory& screen, int& counter);
     QTreeWidgetItem* AddProgramNode(QTreeWidgetItem* screenNode, TProgramInfo& program,
                                     int& counter);
     QTreeWidgetItem* AddRegionNode(QTreeWidgetItem* programNode, TRegionInfo& region, int& counter);
+
+    // The tree node of a screen, a program or a region; null for an object the tree does not
+    // show (a copy, a region of a program not in the tree, or null).
+    QTreeWidgetItem* TreeNode(const TLedFactory* screen) const;
+    QTreeWidgetItem* TreeNode(const TProgramInfo* program) const;
+    QTreeWidgetItem* TreeNode(const TRegionInfo* region) const;
+    // The object a node shows; null for no node or a node of another level.
+    static TLedFactory* ScreenOfNode(const QTreeWidgetItem* node);
+    static TProgramInfo* ProgramOfNode(const QTreeWidgetItem* node);
+    static TRegionInfo* RegionOfNode(const QTreeWidgetItem* node);
 
     // The number of root nodes.
     int GetScreenCount() const { return topLevelItemCount(); }
@@ -80,6 +92,8 @@ protected:
 private:
     // The picture of a node image, drawn on first use; an empty icon for an unknown image.
     const QIcon& ImageIcon(int image) const;
+    // The node of `level` whose object is `object`.
+    QTreeWidgetItem* FindNode(int level, const void* object) const;
 
     EditHandler mEditHandler;
     mutable QHash<int, QIcon> mIcons;

@@ -1,26 +1,23 @@
 #include "ui/mainwindow/TRegionOptionRules.h"
 
+#include "model/project/ProjectDocument.h"
 #include "model/regions/TRegionBaseInfo.h"
 #include "model/regions/TRegionFlashBorder.h"
 #include "model/regions/TRegionInfo.h"
-
-#include <QTreeWidgetItem>
 
 bool TRegionOptionRules::NeedsRegion(int tag)
 {
     return (tag >= kName && tag <= kDelay) || tag == kContinuousLeft || tag == kContinuousTop;
 }
 
-bool TRegionOptionRules::ApplyName(TRegionInfo& region, QTreeWidgetItem* node,
+bool TRegionOptionRules::ApplyName(ProjectDocument& document, TRegionInfo& region,
                                    const QString& text, QString& shown)
 {
     if (text.isEmpty()) {
         shown = region.Name();
         return false;
     }
-    if (node)
-        node->setText(0, text);
-    region.SetName(text);
+    document.RenameRegion(region, text);
     shown = region.Name();
     return true;
 }

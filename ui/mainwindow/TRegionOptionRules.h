@@ -4,7 +4,7 @@
 
 #include <QString>
 
-class QTreeWidgetItem;
+class ProjectDocument;
 class TRegionFlashBorder;
 class TRegionInfo;
 
@@ -43,10 +43,11 @@ public:
     static bool NeedsRegion(int tag);
     static bool IsBorderTag(int tag) { return tag >= kBorderEnabled && tag <= kBorderFlashColorList; }
 
-    // A non-empty name becomes the node's text and the region's name, and the project counts
-    // as modified (the caller marks it). An empty one is refused: the text to show back is
-    // the region's name. True when the name was stored.
-    static bool ApplyName(TRegionInfo& region, QTreeWidgetItem* node, const QString& text,
+    // A non-empty name becomes the region's name through the document, whose rename the
+    // region's tree node follows, and the project counts as modified (the caller marks it).
+    // An empty one is refused: the text to show back is the region's name. True when the
+    // name was stored.
+    static bool ApplyName(ProjectDocument& document, TRegionInfo& region, const QString& text,
                           QString& shown);
     // X, Y, width or height through the region's clipping setters; returns the stored value.
     static int ApplyGeometry(TRegionInfo& region, int tag, int value);

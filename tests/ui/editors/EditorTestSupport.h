@@ -31,7 +31,7 @@ struct RegionProbe
         preview = control.get();
         preview->content = QImage(width, height, QImage::Format_ARGB32);
         preview->content.fill(Qt::black);
-        region = std::make_unique<Region>(std::move(control), 4096, 4096, nullptr, &source);
+        region = std::make_unique<Region>(std::move(control), 4096, 4096, &source);
         region->SetOnModified([this](const void*) { ++modified; });
     }
     std::unique_ptr<Region> region;

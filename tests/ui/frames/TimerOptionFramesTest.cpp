@@ -31,7 +31,7 @@ struct Counted
     {
         auto made = std::make_unique<FakeRegionPreview>();
         preview = made.get();
-        region = std::make_unique<R>(std::move(made), 32, 128, nullptr, nullptr);
+        region = std::make_unique<R>(std::move(made), 32, 128, nullptr);
         region->SetOnModified([this](const void*) { ++modified; });
         region->BaseInfo()->SetWidth(64);
         region->BaseInfo()->SetHeight(32);

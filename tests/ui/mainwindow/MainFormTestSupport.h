@@ -129,7 +129,7 @@ inline TProgramInfo* AddProgram(TMainForm& form, TLedFactory& screen, const QStr
     TProgramInfo* added = program.get();
     screen.Programs().Add(std::move(program));
     int counter = screen.Programs().Count() - 1;
-    form.Tree()->AddProgramNode(screen.TreeNode(), *added, counter);
+    form.Tree()->AddProgramNode(form.Tree()->TreeNode(&screen), *added, counter);
     return added;
 }
 
@@ -160,7 +160,7 @@ inline TRegionInfo* AddRegion(TMainForm& form, TProgramInfo& program, int type, 
     TRegionInfo* added =
         AddNewRegion(program, type, form.Monitor()->PreviewMaker()(), name, x, y, width, height);
     int counter = program.Regions().Count() - 1;
-    form.Tree()->AddRegionNode(program.TreeNode(), *added, counter);
+    form.Tree()->AddRegionNode(form.Tree()->TreeNode(&program), *added, counter);
     return added;
 }
 

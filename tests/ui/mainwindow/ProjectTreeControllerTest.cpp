@@ -131,7 +131,7 @@ TEST_F(ProjectTreeControllerOnAScreen, ProgramsWithTheNumberlessDefaultNameGetDi
     mZoom = 2;
     for (int i = 0; i < 4; ++i)
         ASSERT_NE(mController->AddProgram(true), nullptr);
-    EXPECT_EQ(Names(mScreen->TreeNode()),
+    EXPECT_EQ(Names(Tree().TreeNode(mScreen)),
               (QStringList{u"节目"_s, u"节目 2"_s, u"节目 3"_s, u"节目 4"_s}));
     EXPECT_TRUE(mDocument.Modified());
     // The last one added is selected, at the canvas's zoom and hidden until the canvas shows it.
@@ -146,7 +146,7 @@ TEST_F(ProjectTreeControllerOnAScreen, AddingNamesRegionsAndPastingTwiceNamesThe
 {
     for (int i = 0; i < 4; ++i)
         ASSERT_NE(mController->AddRegion(rtText, true), nullptr);
-    QTreeWidgetItem* programNode = mScreen->TreeNode()->child(0);
+    QTreeWidgetItem* programNode = Tree().TreeNode(mScreen)->child(0);
     EXPECT_EQ(Names(programNode), (QStringList{u"字幕1"_s, u"字幕2"_s, u"字幕3"_s, u"字幕4"_s}));
     // New regions are square, the content area's smaller side.
     TRegionInfo* first = mScreen->Programs()[0]->Regions()[0];
@@ -155,7 +155,7 @@ TEST_F(ProjectTreeControllerOnAScreen, AddingNamesRegionsAndPastingTwiceNamesThe
     TRegionInfo* clock = mController->AddRegion(rtClock, true);
     ASSERT_NE(clock, nullptr);
     EXPECT_EQ(mDocument.CurrentRegion(), clock);
-    Select(clock->TreeNode());
+    Select(Tree().TreeNode(clock));
     mController->CopySelected();
     mController->Paste();
     mController->Paste();
@@ -174,43 +174,43 @@ TEST_F(ProjectTreeControllerOnAScreen, AScriptedSequenceKeepsTheTreeAMirrorOfThe
     TRegionInfo* clock = mController->AddRegion(rtClock, true);
     ExpectMirror();
     // Copy the program, paste it on the screen.
-    Select(program->TreeNode());
+    Select(Tree().TreeNode(program));
     mController->CopySelected();
-    Select(mScreen->TreeNode());
+    Select(Tree().TreeNode(mScreen));
     mController->Paste();
     ASSERT_EQ(mScreen->Programs().Count(), 2);
     EXPECT_EQ(mScreen->Programs()[1]->Name(), u"复件 节目"_s);
     EXPECT_EQ(mScreen->Programs()[1]->Regions().Count(), 3);
     ExpectMirror();
     // Move the clock up twice, delete the text region, move the clock back down.
-    Select(clock->TreeNode());
+    Select(Tree().TreeNode(clock));
     mController->MoveSelected(true);
     mController->MoveSelected(true);
     EXPECT_EQ(program->Regions()[0], clock);
     ExpectMirror();
-    Select(program->TreeNode()->child(1));
+    Select(Tree().TreeNode(program)->child(1));
     mController->DeleteSelected();
     ExpectMirror();
-    Select(clock->TreeNode());
+    Select(Tree().TreeNode(clock));
     mController->MoveSelected(false);
-    EXPECT_EQ(Names(program->TreeNode()), (QStringList{u"图文1"_s, u"时钟1"_s}));
+    EXPECT_EQ(Names(Tree().TreeNode(program)), (QStringList{u"图文1"_s, u"时钟1"_s}));
     ExpectMirror();
     // The Delete key deletes the selected program after its question.
     mBoxes.Answer(QMessageBox::Yes);
-    Select(mScreen->Programs()[1]->TreeNode());
+    Select(Tree().TreeNode(mScreen->Programs()[1]));
     Tree().setFocus();
     QTest::keyClick(&Tree(), Qt::Key_Delete);
     EXPECT_EQ(mScreen->Programs().Count(), 1);
     ExpectMirror();
     // A clone of the screen is a screen of its own with copies of everything.
-    Select(mScreen->TreeNode());
+    Select(Tree().TreeNode(mScreen));
     mController->CloneScreen();
     ASSERT_EQ(mDocument.Screens().Count(), 2);
     EXPECT_EQ(mDocument.Screens()[1]->Settings().Name(), u"复件 显示屏1"_s);
     EXPECT_EQ(mDocument.Screens()[1]->Programs()[0]->Regions().Count(), 2);
     EXPECT_EQ(mDocument.CurrentScreen(), mDocument.Screens()[1]);
     EXPECT_EQ(Tree().currentItem(),
-              mDocument.Screens()[1]->Programs()[0]->Regions()[0]->TreeNode());
+              Tree().TreeNode(mDocument.Screens()[1]->Programs()[0]->Regions()[0]));
     ExpectMirror();
 }
 
@@ -219,7 +219,7 @@ TEST_F(ProjectTreeControllerOnAScreen, DeletingTheMiddleOfThreeProgramsSelectsTh
     mController->AddProgram(true);
     mController->AddProgram(true);
     TProgramInfo* third = mController->AddProgram(true);
-    Select(mScreen->TreeNode()->child(1));
+    Select(Tree().TreeNode(mScreen)->child(1));
     // Anything but Yes keeps it, and nothing lets go of it.
     mBoxes.Answer(QMessageBox::No);
     mController->DeleteSelected();
@@ -229,15 +229,15 @@ TEST_F(ProjectTreeControllerOnAScreen, DeletingTheMiddleOfThreeProgramsSelectsTh
     mController->DeleteSelected();
     ASSERT_EQ(mScreen->Programs().Count(), 2);
     EXPECT_EQ(mSteps, QStringList{u"release 2 显示屏1"_s});
-    EXPECT_EQ(Tree().currentItem(), third->TreeNode());
-    EXPECT_EQ(TProjectTree::NodeData(third->TreeNode()), 2);
+    EXPECT_EQ(Tree().currentItem(), Tree().TreeNode(third));
+    EXPECT_EQ(TProjectTree::NodeData(Tree().TreeNode(third)), 2);
     EXPECT_EQ(mDocument.CurrentProgram(), third);
     ExpectMirror();
 }
 
 TEST_F(ProjectTreeControllerOnAScreen, TheLastScreenIsNeverDeleted)
 {
-    Select(mScreen->TreeNode());
+    Select(Tree().TreeNode(mScreen));
     mController->DeleteSelected();
     ASSERT_EQ(mBoxes.Shown().size(), 1);
     EXPECT_EQ(mBoxes.Last().text, u"不能删除，工程必须至少存在一个屏幕！"_s);
@@ -279,23 +279,23 @@ TEST_F(ProjectTreeControllerOnAScreen, DeletingTheCopiedNodeOrWhatHoldsItForgets
         while (mScreen->Programs().Count() < 2)
             mController->AddProgram(true);
         for (TProgramInfo* program : mScreen->Programs()) {
-            Select(program->TreeNode());
+            Select(Tree().TreeNode(program));
             while (program->Regions().Count() < 2)
                 mController->AddRegion(rtClock, true);
         }
         TProgramInfo* copiedProgram = mScreen->Programs()[0];
-        Select(c.copiedRegion < 0 ? copiedProgram->TreeNode()
-                                  : copiedProgram->Regions()[c.copiedRegion]->TreeNode());
+        Select(c.copiedRegion < 0 ? Tree().TreeNode(copiedProgram)
+                                  : Tree().TreeNode(copiedProgram->Regions()[c.copiedRegion]));
         mController->CopySelected();
         ASSERT_NE(mController->CopySourceNode(), nullptr);
         TProgramInfo* deleted = mScreen->Programs()[c.deletedProgram];
-        Select(c.deletedRegion < 0 ? deleted->TreeNode()
-                                   : deleted->Regions()[c.deletedRegion]->TreeNode());
+        Select(c.deletedRegion < 0 ? Tree().TreeNode(deleted)
+                                   : Tree().TreeNode(deleted->Regions()[c.deletedRegion]));
         mBoxes.Answer(QMessageBox::Yes);
         mController->DeleteSelected();
         EXPECT_EQ(mController->CopySourceNode() == nullptr, c.forgotten);
         // What stays copied can still be pasted.
-        Select(mScreen->Programs()[0]->TreeNode());
+        Select(Tree().TreeNode(mScreen->Programs()[0]));
         mController->UpdatePopupMenu();
         EXPECT_EQ(MenuEntry("mnuTreeProgramListPaste")->isEnabled(), !c.forgotten);
         ExpectMirror();
@@ -309,17 +309,17 @@ TEST_F(ProjectTreeControllerOnAScreen, UpThenDownRestoresTheOrder)
     TRegionInfo* last = mController->AddRegion(rtWatch, true);
     TProgramInfo* program = mScreen->Programs()[0];
     const std::vector<TRegionInfo*> before = program->Regions().ToVector();
-    const QStringList names = Names(program->TreeNode());
+    const QStringList names = Names(Tree().TreeNode(program));
     mDocument.SetModified(false);
-    Select(last->TreeNode());
+    Select(Tree().TreeNode(last));
     mController->MoveSelected(true);
     EXPECT_EQ(program->Regions()[1], last);
     EXPECT_TRUE(mDocument.Modified());
     EXPECT_EQ(mDocument.CurrentRegion(), last);
     mController->MoveSelected(false);
     EXPECT_EQ(program->Regions().ToVector(), before);
-    EXPECT_EQ(Names(program->TreeNode()), names);
-    EXPECT_EQ(Tree().currentItem(), last->TreeNode());
+    EXPECT_EQ(Names(Tree().TreeNode(program)), names);
+    EXPECT_EQ(Tree().currentItem(), Tree().TreeNode(last));
     // Down at the end and up at the top change nothing.
     mDocument.SetModified(false);
     mController->MoveSelected(false);
@@ -339,7 +339,7 @@ TEST_F(ProjectTreeControllerOnAScreen, APasteBeyondTheTypesLimitWarnsAndAddsNoth
     for (int i = 0; i < 4; ++i)
         mController->AddRegion(rtText, true);
     TProgramInfo* program = mScreen->Programs()[0];
-    Select(program->Regions()[0]->TreeNode());
+    Select(Tree().TreeNode(program->Regions()[0]));
     mController->CopySelected();
     mBoxes.Clear();
     mController->Paste();
@@ -386,7 +386,7 @@ TEST_F(ProjectTreeControllerOnAScreen, TheAddCommandsWaitWhileTheScreenIsPreview
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
         // Each acts on the screen's first region, or as far down as there is.
-        QTreeWidgetItem* node = mScreen->TreeNode();
+        QTreeWidgetItem* node = Tree().TreeNode(mScreen);
         while (node->childCount() > 0)
             node = node->child(0);
         Select(node);
@@ -399,7 +399,7 @@ TEST_F(ProjectTreeControllerOnAScreen, TheAddCommandsWaitWhileTheScreenIsPreview
             mBoxes.Answer(QMessageBox::Yes);
         ASSERT_TRUE(mCommands->Run(c.command));
         EXPECT_EQ(c.count(), before + c.change);
-        Select(mScreen->TreeNode());
+        Select(Tree().TreeNode(mScreen));
     }
     ExpectMirror();
 }
@@ -437,7 +437,7 @@ TEST_F(ProjectTreeControllerOnAScreen, TheAddCommandsFollowTheCurrentScreensCard
     TLedFactory* plain = mController->AddScreen(true, true);
     plain->Settings().ControlCardInfo().SetModel(u"MB1"_s);
     for (const bool onPlain : {true, false}) {
-        Select((onPlain ? plain : mScreen)->TreeNode());
+        Select(Tree().TreeNode(onPlain ? plain : mScreen));
         mController->EnableAddActions();
         for (const Case& c : cases) {
             SCOPED_TRACE(TMainCommandTable::Name(c.command).toStdString());
@@ -452,20 +452,20 @@ TEST_F(ProjectTreeControllerOnAScreen, RenamingInPlace)
     TProgramInfo* program = mController->AddProgram(true);
     mDocument.SetModified(false);
     // A sibling's name: the old name stays, with the warning.
-    Tree().FinishEdit(second->TreeNode(), u"显示屏1"_s);
+    Tree().FinishEdit(Tree().TreeNode(second), u"显示屏1"_s);
     EXPECT_EQ(second->Settings().Name(), u"显示屏2"_s);
-    EXPECT_EQ(second->TreeNode()->text(0), u"显示屏2"_s);
+    EXPECT_EQ(Tree().TreeNode(second)->text(0), u"显示屏2"_s);
     ASSERT_EQ(mBoxes.Shown().size(), 1);
     EXPECT_EQ(mBoxes.Last().text, u"屏幕名称不允许重复!"_s);
     // Empty: kept, silently.
-    Tree().FinishEdit(second->TreeNode(), QString());
+    Tree().FinishEdit(Tree().TreeNode(second), QString());
     EXPECT_EQ(second->Settings().Name(), u"显示屏2"_s);
     EXPECT_EQ(mBoxes.Shown().size(), 1);
     EXPECT_FALSE(mDocument.Modified());
     // A free name is taken, by the screen and by a program.
-    Tree().FinishEdit(second->TreeNode(), u"大屏"_s);
+    Tree().FinishEdit(Tree().TreeNode(second), u"大屏"_s);
     EXPECT_EQ(second->Settings().Name(), u"大屏"_s);
-    Tree().FinishEdit(program->TreeNode(), u"早间"_s);
+    Tree().FinishEdit(Tree().TreeNode(program), u"早间"_s);
     EXPECT_EQ(program->Name(), u"早间"_s);
     EXPECT_TRUE(mDocument.Modified());
     EXPECT_TRUE(mSteps.isEmpty());
@@ -479,17 +479,17 @@ TEST_F(ProjectTreeControllerOnAScreen, AColonyCardsScreenIsRenamedInTheGroupFile
                u"<GprsGroups><ColonyCardInfos><ColonyCardInfo><Id>1</Id>"
                "<Name>显示屏1</Name></ColonyCardInfo></ColonyCardInfos></GprsGroups>"_s.toUtf8());
     mServices->Config().LoadColonyCardNames();
-    Tree().FinishEdit(mScreen->TreeNode(), u"东门屏"_s);
+    Tree().FinishEdit(Tree().TreeNode(mScreen), u"东门屏"_s);
     EXPECT_EQ(mScreen->Settings().Name(), u"东门屏"_s);
-    EXPECT_EQ(mScreen->TreeNode()->text(0), u"东门屏"_s);
+    EXPECT_EQ(Tree().TreeNode(mScreen)->text(0), u"东门屏"_s);
     EXPECT_TRUE(QString::fromUtf8(ReadBytes(groups)).contains(u"<Name>东门屏</Name>"_s));
     EXPECT_EQ(mSteps, QStringList{u"save"_s});
     // A group file that refuses the new name keeps the old one, unsaved and unsaid.
     QFile::remove(groups);
     mBoxes.Clear();
-    Tree().FinishEdit(mScreen->TreeNode(), u"西门屏"_s);
+    Tree().FinishEdit(Tree().TreeNode(mScreen), u"西门屏"_s);
     EXPECT_EQ(mScreen->Settings().Name(), u"东门屏"_s);
-    EXPECT_EQ(mScreen->TreeNode()->text(0), u"东门屏"_s);
+    EXPECT_EQ(Tree().TreeNode(mScreen)->text(0), u"东门屏"_s);
     EXPECT_EQ(mSteps, QStringList{u"save"_s});
     EXPECT_TRUE(mBoxes.Shown().isEmpty());
 }
@@ -500,7 +500,7 @@ TEST_F(ProjectTreeControllerOnAScreen, ThePopupOverEmptySpaceOffersNothing)
     Tree().expandAll();
     // The expanded tree is laid out (a layout the view posts for later) down to the region.
     ASSERT_TRUE(
-        QTest::qWaitFor([&] { return Tree().visualItemRect(region->TreeNode()).isValid(); }));
+        QTest::qWaitFor([&] { return Tree().visualItemRect(Tree().TreeNode(region)).isValid(); }));
     // A right press below the last node clears the selection.
     const QPoint empty(5, Tree().viewport()->height() - 3);
     ASSERT_EQ(Tree().itemAt(empty), nullptr);
@@ -514,9 +514,9 @@ TEST_F(ProjectTreeControllerOnAScreen, ThePopupOverEmptySpaceOffersNothing)
         }
     }
     // A right press on a node selects it, and the entries follow the rules again.
-    const QPoint onRegion = Tree().visualItemRect(region->TreeNode()).center();
+    const QPoint onRegion = Tree().visualItemRect(Tree().TreeNode(region)).center();
     QTest::mousePress(Tree().viewport(), Qt::RightButton, {}, onRegion);
-    EXPECT_EQ(Tree().currentItem(), region->TreeNode());
+    EXPECT_EQ(Tree().currentItem(), Tree().TreeNode(region));
     EXPECT_EQ(mDocument.CurrentRegion(), region);
     mController->UpdatePopupMenu();
     EXPECT_TRUE(MenuEntry("mnuTreeProgramListCopy")->isEnabled());
@@ -555,12 +555,12 @@ TEST_F(ProjectTreeControllerOnAScreen, ARegionsOwnClicksSelectItsNodeInTheTree)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Select(mScreen->TreeNode());
+        Select(Tree().TreeNode(mScreen));
         mSteps.clear();
         mTreeShown = 0;
         c.click();
         EXPECT_EQ(mTreeShown, 1);
-        EXPECT_EQ(Tree().currentItem(), c.selected->TreeNode());
+        EXPECT_EQ(Tree().currentItem(), Tree().TreeNode(c.selected));
         EXPECT_EQ(mDocument.CurrentRegion(), c.selected);
         EXPECT_EQ(mSteps, c.steps);
     }
@@ -571,7 +571,7 @@ TEST_F(ProjectTreeControllerOnAScreen, ARegionsOwnClicksSelectItsNodeInTheTree)
     mController->RegionPressed(picture);
     EXPECT_EQ(mTreeShown, 1);
     EXPECT_TRUE(selections.isEmpty());
-    EXPECT_EQ(Tree().currentItem(), picture->TreeNode());
+    EXPECT_EQ(Tree().currentItem(), Tree().TreeNode(picture));
 }
 
 TEST_F(ProjectTreeControllerOnAScreen, TheDynamicBackgroundCommandSelectsTheCurrentProgram)
@@ -583,17 +583,17 @@ TEST_F(ProjectTreeControllerOnAScreen, TheDynamicBackgroundCommandSelectsTheCurr
     TProgramInfo* program = mScreen->Programs()[0];
     mScreen->SetCurrentProgramIndex(0);
     ASSERT_TRUE(mCommands->Run(TCommandId::ActionAddAmimateBackground));
-    EXPECT_EQ(Tree().currentItem(), program->TreeNode());
+    EXPECT_EQ(Tree().currentItem(), Tree().TreeNode(program));
     EXPECT_EQ(mDocument.CurrentProgram(), program);
     EXPECT_EQ(mDocument.CurrentRegion(), nullptr);
     EXPECT_EQ(mSteps, QStringList{u"highlight"_s});
     // Not while the screen is previewed.
-    Select(region->TreeNode());
+    Select(Tree().TreeNode(region));
     mSteps.clear();
     mScreen->SetPreviewing(true);
     ASSERT_TRUE(mCommands->Run(TCommandId::ActionAddAmimateBackground));
     mScreen->SetPreviewing(false);
-    EXPECT_EQ(Tree().currentItem(), region->TreeNode());
+    EXPECT_EQ(Tree().currentItem(), Tree().TreeNode(region));
     EXPECT_TRUE(mSteps.isEmpty());
 }
 
@@ -626,7 +626,7 @@ TEST_F(ProjectTreeControllerTest, ARegionInAnEmptyTreeMakesItsScreenThroughTheDi
     ASSERT_EQ(screen->Programs().Count(), 1);
     EXPECT_EQ(region->Name(), u"时钟1"_s);
     EXPECT_EQ(region->GetRect(), QRect(0, 0, 64, 64));
-    EXPECT_EQ(Tree().currentItem(), region->TreeNode());
+    EXPECT_EQ(Tree().currentItem(), Tree().TreeNode(region));
     EXPECT_EQ(mDocument.CurrentRegion(), region);
     ExpectMirror();
 

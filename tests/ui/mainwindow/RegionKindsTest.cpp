@@ -58,8 +58,8 @@ class TTestKindRegion : public TRegionInfo
 {
 public:
     TTestKindRegion(std::unique_ptr<IRegionPreview> preview, int maxHeight, int maxWidth,
-                    QTreeWidgetItem* treeNode, const TRegionBaseInfo* copyFrom)
-        : TRegionInfo(kTestKind, std::move(preview), maxHeight, maxWidth, treeNode, copyFrom)
+                    const TRegionBaseInfo* copyFrom)
+        : TRegionInfo(kTestKind, std::move(preview), maxHeight, maxWidth, copyFrom)
     {}
     void Redraw() override {}
     void UpdateContent(TEasyOleRichEdit*) override {}

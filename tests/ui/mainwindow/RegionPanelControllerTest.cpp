@@ -20,7 +20,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
-#include <QTreeWidget>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -66,7 +66,6 @@ protected:
         mProgram = AddProgram(*mScreen, QStringLiteral(u"节目"));
         mText = AddRegion(*mProgram, rtText, QStringLiteral(u"字幕1"), 0, 0, 64, 32);
         mClock = AddRegion(*mProgram, rtClock, QStringLiteral(u"时钟1"), 64, 0, 32, 32);
-        mText->SetTreeNode(new QTreeWidgetItem(&mTree, {mText->Name()}));
         mDocument.SetModified(false);
     }
     ~RegionPanelControllerTest() override
@@ -98,7 +97,6 @@ protected:
     FakeMessageBoxService mBoxes;
     std::unique_ptr<ProgramServices> mServices = QuietServices();
     ProjectDocument mDocument;
-    QTreeWidget mTree;
     TDlgRtfEditor mEditor;
     TRegionPanel mPanel;
     TRegionFrames mFrames;
@@ -209,6 +207,8 @@ TEST_F(RegionPanelControllerTest, PositionBeyondTheBoundsIsStoredClippedAndShown
 TEST_F(RegionPanelControllerTest, RenameMarksTheProjectAndAnEmptyNameRestoresTheOld)
 {
     mDocument.Select(mScreen, mProgram, mText);
+    // The region's tree node follows the document's rename.
+    QSignalSpy renamed(&mDocument, &ProjectDocument::RegionRenamed);
     TRegionPanel::Values typed;
     typed.Name = QString();
     mPanel.Fill(typed);
@@ -217,12 +217,14 @@ TEST_F(RegionPanelControllerTest, RenameMarksTheProjectAndAnEmptyNameRestoresThe
     EXPECT_EQ(mText->Name(), QStringLiteral(u"字幕1"));
     EXPECT_FALSE(mDocument.Modified());
     EXPECT_EQ(mCaptions, 0);
+    EXPECT_EQ(renamed.count(), 0);
 
     typed.Name = QStringLiteral("News");
     mPanel.Fill(typed);
     mController->OptionChanged(Rules::kName);
     EXPECT_EQ(mText->Name(), QStringLiteral("News"));
-    EXPECT_EQ(mText->TreeNode()->text(0), QStringLiteral("News"));
+    ASSERT_EQ(renamed.count(), 1);
+    EXPECT_EQ(renamed[0][0].value<TRegionInfo*>(), mText);
     // The rename is a change of the project: closing asks to save it.
     EXPECT_TRUE(mDocument.Modified());
     EXPECT_EQ(mCaptions, 1);

@@ -202,7 +202,7 @@ TEST_F(TMainFormCanvasBitmaps, TheStartupProjectMakesBitmapsOnlyWhereTheCanvasIs
     EXPECT_GT(Program(0, 0).Regions()[0]->PageCount(), 1);
     TRegionInfo* text = Program(1, 0).Regions()[0];
     EXPECT_EQ(text->PageCount(), 1);
-    Select(text->TreeNode());
+    Select(mForm->Tree()->TreeNode(text));
     EXPECT_GT(text->PageCount(), 1);
 }
 
@@ -215,7 +215,7 @@ TEST_F(TMainFormCanvasBitmaps, ControlsAreMadeForTheProgramsShownOnly)
     EXPECT_EQ(ProgramsWithControls(*mForm), QStringList{QStringLiteral("1.1")});
     EXPECT_EQ(controlsOnCanvas(), 4);
 
-    Select(Program(1, 1).Regions()[0]->TreeNode());
+    Select(mForm->Tree()->TreeNode(Program(1, 1).Regions()[0]));
     EXPECT_EQ(ProgramsWithControls(*mForm),
               (QStringList{QStringLiteral("1.1"), QStringLiteral("2.2")}));
     EXPECT_EQ(controlsOnCanvas(), 8);
@@ -229,7 +229,7 @@ TEST_F(TMainFormCanvasBitmaps, ControlsAreMadeForTheProgramsShownOnly)
     EXPECT_EQ(selected->Control()->geometry(), selected->Geometry());
 
     // Leaving a program keeps its controls; going back makes none anew.
-    Select(Program(0, 0).Regions()[0]->TreeNode());
+    Select(mForm->Tree()->TreeNode(Program(0, 0).Regions()[0]));
     EXPECT_EQ(controlsOnCanvas(), 8);
 }
 
@@ -253,7 +253,7 @@ TEST_F(TMainFormCanvasBitmaps, ALeftScreenGivesItsBitmapsBackAndShowsTheSameOnIt
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.holding);
-        Select(Program(step.screen, step.program).Regions()[0]->TreeNode());
+        Select(mForm->Tree()->TreeNode(Program(step.screen, step.program).Regions()[0]));
         ASSERT_EQ(mForm->CurrentScreen(), mForm->Screens()[step.screen]);
         const QImage shown = Canvas(*mForm);
         EXPECT_GT(LitPixels(shown), 0);

@@ -41,7 +41,7 @@ void ShowWithText(TMainForm& form)
     form.show();
     TProgramInfo* program = mainformtest::AddProgram(form, *form.Screens()[0], QStringLiteral("P1"));
     TRegionInfo* text = mainformtest::AddRegion(form, *program, rtText, QStringLiteral("R1"));
-    form.Tree()->setCurrentItem(text->TreeNode());
+    form.Tree()->setCurrentItem(form.Tree()->TreeNode(text));
 }
 
 } // namespace

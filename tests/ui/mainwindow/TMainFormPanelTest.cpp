@@ -78,7 +78,7 @@ TEST_F(TMainFormPanel, TheTreeTheCanvasAndThePanelFollowTheDocumentsSelection)
     ProjectDocument& document = mForm->Document();
 
     document.Select(mScreen, second, watch);
-    EXPECT_EQ(mForm->Tree()->currentItem(), watch->TreeNode());
+    EXPECT_EQ(mForm->Tree()->currentItem(), mForm->Tree()->TreeNode(watch));
     EXPECT_EQ(mForm->Monitor()->LedFactory(), mScreen);
     EXPECT_EQ(mForm->Monitor()->ProgramIndex(), 1);
     EXPECT_EQ(mScreen->CurrentProgramIndex(), 1);
@@ -89,14 +89,14 @@ TEST_F(TMainFormPanel, TheTreeTheCanvasAndThePanelFollowTheDocumentsSelection)
 
     // The first program: its frame, the canvas back on it.
     document.Select(mScreen, mProgram);
-    EXPECT_EQ(mForm->Tree()->currentItem(), mProgram->TreeNode());
+    EXPECT_EQ(mForm->Tree()->currentItem(), mForm->Tree()->TreeNode(mProgram));
     EXPECT_EQ(mForm->Monitor()->ProgramIndex(), 0);
     EXPECT_EQ(mForm->ProgramFrame()->Program(), mProgram);
     EXPECT_TRUE(mForm->ProgramFrame()->isVisibleTo(mForm.get()));
     EXPECT_FALSE(mForm->RegionFrame<TFrameOptionWatch>(rtWatch)->isVisibleTo(mForm.get()));
 
     // A click in the tree comes back as the document's selection.
-    mForm->Tree()->setCurrentItem(mClock->TreeNode());
+    mForm->Tree()->setCurrentItem(mForm->Tree()->TreeNode(mClock));
     EXPECT_EQ(document.CurrentScreen(), mScreen);
     EXPECT_EQ(document.CurrentProgram(), mProgram);
     EXPECT_EQ(document.CurrentRegion(), mClock);
@@ -104,7 +104,7 @@ TEST_F(TMainFormPanel, TheTreeTheCanvasAndThePanelFollowTheDocumentsSelection)
 
     // The screen alone: its information instead of the panel. Selecting changes nothing.
     document.Select(mScreen);
-    EXPECT_EQ(mForm->Tree()->currentItem(), mScreen->TreeNode());
+    EXPECT_EQ(mForm->Tree()->currentItem(), mForm->Tree()->TreeNode(mScreen));
     EXPECT_TRUE(mForm->MonitorParamsPanel()->isVisibleTo(mForm.get()));
     EXPECT_FALSE(Panel().isVisibleTo(mForm.get()));
     EXPECT_FALSE(mForm->Modified());
@@ -117,7 +117,8 @@ TEST_F(TMainFormPanel, TheBottomAreaFitsThePanelShownUntilTheUserDragsIt)
     auto* box = mForm->findChild<QScrollArea*>(QStringLiteral("ScrollBoxRegionParams"));
     auto* splitter = mForm->findChild<QSplitter*>(QStringLiteral("SplitterBottom"));
     ASSERT_TRUE(box && splitter);
-    for (QTreeWidgetItem* node : {mText->TreeNode(), mClock->TreeNode(), mProgram->TreeNode()}) {
+    for (QTreeWidgetItem* node : {mForm->Tree()->TreeNode(mText), mForm->Tree()->TreeNode(mClock),
+                                  mForm->Tree()->TreeNode(mProgram)}) {
         Select(node);
         QCoreApplication::processEvents();
         SCOPED_TRACE(node->text(0).toStdString());
@@ -135,7 +136,7 @@ TEST_F(TMainFormPanel, TheBottomAreaFitsThePanelShownUntilTheUserDragsIt)
     QTest::mouseRelease(handle, Qt::LeftButton, {}, grip - QPoint(0, 40));
     QCoreApplication::processEvents();
     const QList<int> chosen = splitter->sizes();
-    Select(mText->TreeNode());
+    Select(mForm->Tree()->TreeNode(mText));
     QCoreApplication::processEvents();
     EXPECT_EQ(splitter->sizes(), chosen);
 }
@@ -188,12 +189,12 @@ void ExpectWholeInsidePanel(const QWidget& panel)
 
 TEST_F(TMainFormPanel, TheWindowFitsTheScreensPeopleHaveInBothLanguages)
 {
-    QList<QTreeWidgetItem*> nodes{mText->TreeNode(), mClock->TreeNode()};
+    QList<QTreeWidgetItem*> nodes{mForm->Tree()->TreeNode(mText), mForm->Tree()->TreeNode(mClock)};
     for (const int type : {rtPicture, rtWatch, rtFlashText, rtTiming, rtTempreture})
-        nodes.append(AddRegion(*mForm, *mProgram, type, QStringLiteral("R%1").arg(type), 0, 0,
-                               64, 32)->TreeNode());
-    nodes.append(mProgram->TreeNode());
-    nodes.append(mScreen->TreeNode());
+        nodes.append(mForm->Tree()->TreeNode(
+            AddRegion(*mForm, *mProgram, type, QStringLiteral("R%1").arg(type), 0, 0, 64, 32)));
+    nodes.append(mForm->Tree()->TreeNode(mProgram));
+    nodes.append(mForm->Tree()->TreeNode(mScreen));
     mForm->SetModified(false);
     const TLanguageHandler& language = TLanguageHandler::Current();
     auto* bar = mForm->MainToolBar();
@@ -244,7 +245,7 @@ TEST_F(TMainFormPanel, TheWindowFitsTheScreensPeopleHaveInBothLanguages)
                 if (bottomArea < 0)
                     bottomArea = splitter->sizes()[1];
                 EXPECT_EQ(splitter->sizes()[1], bottomArea);
-                if (node == mScreen->TreeNode())
+                if (node == mForm->Tree()->TreeNode(mScreen))
                     continue;
                 // The panel shows whole from top to bottom; a row wider than the window
                 // scrolls sideways, as far as its last group.
@@ -280,16 +281,16 @@ TEST_F(TMainFormPanel, TheDynamicBackgroundCommandPointsAtTheProgramsSettings)
         {"at start", [] {}, false},
         {"Ctrl+1 on a region",
          [&] {
-             Select(mText->TreeNode());
+             Select(mForm->Tree()->TreeNode(mText));
              QAction* command =
                  mForm->Commands().Action(QStringLiteral("ActionAddAmimateBackground"));
              ASSERT_EQ(command->shortcut(), QKeySequence(QStringLiteral("Ctrl+1")));
              command->trigger();
          },
          true},
-        {"a region selected", [&] { Select(mClock->TreeNode()); }, false},
+        {"a region selected", [&] { Select(mForm->Tree()->TreeNode(mClock)); }, false},
         {"the tool button", [&] { button->click(); }, true},
-        {"the screen selected", [&] { Select(mScreen->TreeNode()); }, false},
+        {"the screen selected", [&] { Select(mForm->Tree()->TreeNode(mScreen)); }, false},
         {"the command from the screen",
          [&] { ASSERT_TRUE(mForm->Commands().Run(TCommandId::ActionAddAmimateBackground)); }, true},
     };
@@ -298,7 +299,7 @@ TEST_F(TMainFormPanel, TheDynamicBackgroundCommandPointsAtTheProgramsSettings)
         c.act();
         EXPECT_EQ(light->isVisibleTo(mForm.get()), c.shown);
         if (c.shown) {
-            EXPECT_EQ(mForm->Tree()->currentItem(), mProgram->TreeNode());
+            EXPECT_EQ(mForm->Tree()->currentItem(), mForm->Tree()->TreeNode(mProgram));
         }
     }
 }

@@ -242,7 +242,7 @@ TEST_F(TMainFormPreview, APressOnARegionOfTheCanvasSelectsItAndTheTreeFollows)
     EXPECT_EQ(selections[0].at(1).value<TProgramInfo*>(), mScreen->Programs()[0]);
     EXPECT_EQ(selections[0].at(2).value<TRegionInfo*>(), first);
     EXPECT_EQ(mForm->Document().CurrentRegion(), first);
-    EXPECT_EQ(mForm->Tree()->currentItem(), first->TreeNode());
+    EXPECT_EQ(mForm->Tree()->currentItem(), mForm->Tree()->TreeNode(first));
     EXPECT_TRUE(mForm->Tree()->isVisibleTo(mForm.get()));
     EXPECT_TRUE(first->Preview()->Selected());
     EXPECT_FALSE(second->Preview()->Selected());
@@ -255,12 +255,12 @@ TEST_F(TMainFormPreview, TheCaptionFollowsTheSelectedScreenAndItsName)
     const QString title = mForm->windowTitle();
     EXPECT_TRUE(title.endsWith(u" - 显示屏2 - "_s + mForm->ProjectFileName()))
         << title.toStdString();
-    mForm->Tree()->setCurrentItem(mScreen->TreeNode());
+    mForm->Tree()->setCurrentItem(mForm->Tree()->TreeNode(mScreen));
     TRegionInfo* region = mForm->AddRegion(rtText, true);
     ASSERT_NE(region, nullptr);
-    mForm->Tree()->setCurrentItem(second->TreeNode());
+    mForm->Tree()->setCurrentItem(mForm->Tree()->TreeNode(second));
     EXPECT_TRUE(mForm->windowTitle().contains(u" - 显示屏2 - "_s));
-    mForm->Tree()->FinishEdit(second->TreeNode(), u"Hall"_s);
+    mForm->Tree()->FinishEdit(mForm->Tree()->TreeNode(second), u"Hall"_s);
     EXPECT_TRUE(mForm->windowTitle().contains(u" - Hall - "_s))
         << mForm->windowTitle().toStdString();
     // A press on a region of the first screen selects that screen.

@@ -684,9 +684,10 @@ TEST_F(TMainFormWindow, EveryPanelSpeaksOnlyTheLanguageChosenAndShowsItsLabelsWh
     ASSERT_NE(program, nullptr);
     for (int type = rtText; type <= rtTempreture; ++type)
         mForm->AddRegion(type, true);
-    std::vector<QTreeWidgetItem*> nodes{screen.TreeNode(), program->TreeNode()};
+    std::vector<QTreeWidgetItem*> nodes{mForm->Tree()->TreeNode(&screen),
+                                        mForm->Tree()->TreeNode(program)};
     for (TRegionInfo* region : program->Regions())
-        nodes.push_back(region->TreeNode());
+        nodes.push_back(mForm->Tree()->TreeNode(region));
 
     struct Case
     {

@@ -148,7 +148,7 @@ TEST_F(TProjectTreeWindow, DeletionsLetTheCanvasGoOfWhatTheyTakeAway)
     mForm->AddProgram(true);
     mForm->AddProgram(true);
     TProgramInfo* third = mForm->AddProgram(true);
-    Select(mScreen->TreeNode()->child(1));
+    Select(Tree().TreeNode(mScreen)->child(1));
     mBoxes.Answer(QMessageBox::Yes);
     mForm->mnuTreeProgramListDeleteClick();
     ASSERT_EQ(mScreen->Programs().Count(), 2);
@@ -156,7 +156,7 @@ TEST_F(TProjectTreeWindow, DeletionsLetTheCanvasGoOfWhatTheyTakeAway)
     EXPECT_EQ(mForm->Monitor()->ShownProgram(), third);
     ExpectTreeMirrorsModel(Tree(), mForm->Screens());
     // A deleted screen leaves the canvas without a screen, and nothing selected.
-    Select(mScreen->TreeNode());
+    Select(Tree().TreeNode(mScreen));
     mForm->AddScreen(true, false);
     mBoxes.Answer(QMessageBox::Yes);
     mForm->mnuTreeProgramListDeleteClick();
@@ -164,6 +164,24 @@ TEST_F(TProjectTreeWindow, DeletionsLetTheCanvasGoOfWhatTheyTakeAway)
     EXPECT_EQ(mForm->CurrentScreen(), nullptr);
     EXPECT_EQ(mForm->Monitor()->LedFactory(), nullptr);
     ExpectTreeMirrorsModel(Tree(), mForm->Screens());
+}
+
+TEST_F(TProjectTreeWindow, OnlyWhatTheTreeShowsHasANode)
+{
+    TRegionInfo* text = mForm->AddRegion(rtText, true);
+    ASSERT_NE(text, nullptr);
+    QTreeWidgetItem* node = Tree().TreeNode(text);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(TProjectTree::RegionOfNode(node), text);
+    // A node answers for the objects of its own level only.
+    EXPECT_EQ(TProjectTree::ProgramOfNode(node), nullptr);
+    EXPECT_EQ(TProjectTree::ScreenOfNode(node), nullptr);
+    EXPECT_EQ(TProjectTree::ProgramOfNode(node->parent()), mScreen->Programs()[0]);
+    // A copy made outside the tree has no node.
+    std::unique_ptr<TRegionInfo> copy = text->Clone();
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(Tree().TreeNode(copy.get()), nullptr);
+    EXPECT_EQ(Tree().TreeNode(static_cast<const TRegionInfo*>(nullptr)), nullptr);
 }
 
 TEST_F(TProjectTreeWindow, AFailedOpenKeepsTheProjectItHad)

@@ -52,8 +52,7 @@ TEST_F(SerialPortListingTest, ScreensAndTheirProjectFileListNoPorts)
             auto screen = std::make_unique<TLedFactory>();
             screen->Settings().SetName(QStringLiteral("Screen %1").arg(s));
             auto program = std::make_unique<TProgramInfo>(nullptr, 32, 64);
-            program->Regions().Add(
-                std::make_unique<TClockRegionInfo>(nullptr, 32, 64, nullptr, nullptr));
+            program->Regions().Add(std::make_unique<TClockRegionInfo>(nullptr, 32, 64, nullptr));
             screen->Programs().Add(std::move(program));
             screens.Add(std::move(screen));
         }
