@@ -86,7 +86,6 @@ void ProjectCommands::OpenStartupProject()
     if (mDocument.Screens().IsEmpty() && mView.AddScreen(true) && !QFileInfo::exists(fileName))
         Save();
     mDocument.SetModified(false);
-    mView.UpdateCaption();
 }
 
 bool ProjectCommands::OpenProjectFile(const QString& fileName)
@@ -186,7 +185,6 @@ bool ProjectCommands::SaveAs()
     }
     mDocument.SetFileName(fileName);
     mConfig.SaveLastProjectFileName(fileName);
-    mView.UpdateCaption();
     mDocument.SetModified(false);
     return true;
 }
@@ -195,8 +193,7 @@ namespace {
 TProjectActions::Host MakeHost(ProjectCommands& commands, ProjectDocument& document,
                                TSystemConfigHandler& config, QWidget* owner, const QString& title,
                                const std::function<void()>& clear,
-                               const std::function<void()>& addScreen,
-                               const std::function<void()>& updateCaption)
+                               const std::function<void()>& addScreen)
 {
     TProjectActions::Host host;
     host.Owner = owner;
@@ -213,7 +210,6 @@ TProjectActions::Host MakeHost(ProjectCommands& commands, ProjectDocument& docum
     host.RecordLastProject = [&config](const QString& name) {
         config.SaveLastProjectFileName(name);
     };
-    host.UpdateCaption = updateCaption;
     host.SetModified = [&document](bool modified) { document.SetModified(modified); };
     return host;
 }
@@ -223,15 +219,14 @@ bool ProjectCommands::NewProject()
 {
     const TProjectActions::Host host = MakeHost(
         *this, mDocument, mConfig, mView.Owner, mView.MessageTitle(), [this] { Clear(); },
-        [this] { mView.AddScreen(false); }, mView.UpdateCaption);
+        [this] { mView.AddScreen(false); });
     return TProjectActions::NewProject(host, InstallFolders::DefaultProjectFileName());
 }
 
 bool ProjectCommands::OpenProject()
 {
     const TProjectActions::Host host = MakeHost(
-        *this, mDocument, mConfig, mView.Owner, mView.MessageTitle(), [this] { Clear(); }, [] {},
-        mView.UpdateCaption);
+        *this, mDocument, mConfig, mView.Owner, mView.MessageTitle(), [this] { Clear(); }, [] {});
     return TProjectActions::OpenProject(host);
 }
 

@@ -34,7 +34,6 @@ public:
         // Adds a screen, the default one or one through the screen-parameter dialog, and
         // selects it; null when none was added.
         std::function<TLedFactory*(bool useDefaults)> AddScreen;
-        std::function<void()> UpdateCaption;
     };
 
     ProjectCommands(ProjectDocument& document, TSystemConfigHandler& config, View view);

@@ -299,10 +299,8 @@ void RegionPanelController::ApplyOption(int tag)
     switch (tag) {
     case TRegionOptionRules::kName: {
         QString name;
-        if (TRegionOptionRules::ApplyName(mDocument, *region, *values.Name, name)) {
+        if (TRegionOptionRules::ApplyName(mDocument, *region, *values.Name, name))
             mDocument.MarkModified();
-            mView.UpdateCaption();
-        }
         EventsOff off(*this);
         TRegionPanel::Values shown;
         shown.Name = name;

@@ -50,7 +50,6 @@ public:
         // The add-picture command's flag, cleared as it is read: the new picture region starts
         // a rich-text entry as soon as its panel is filled.
         std::function<bool()> TakeStartNewEntry;
-        std::function<void()> UpdateCaption;
     };
 
     // The option frames shown in the panel: the region kinds', the program's and the dynamic

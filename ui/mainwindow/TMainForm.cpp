@@ -109,7 +109,6 @@ TMainForm::TMainForm(ProgramServices& services, TMainFormOptions options, QWidge
     view.Release = [this] { ReleaseScreens(); };
     view.ShowScreens = [this] { mTreeController->ShowScreens(); };
     view.AddScreen = [this](bool useDefaults) { return AddScreen(useDefaults, true); };
-    view.UpdateCaption = [this] { UpdateCaption(); };
     mProjectCommands = std::make_unique<ProjectCommands>(*mDocument, *mConfig, std::move(view));
     CardCommands::View card;
     card.Owner = this;

@@ -42,7 +42,6 @@ void TMainForm::CreateRegionPanel()
     };
     view.FitBottomArea = [this] { FitBottomArea(); };
     view.TakeStartNewEntry = [this] { return std::exchange(mStartNewEntry, false); };
-    view.UpdateCaption = [this] { UpdateCaption(); };
     mRegionPanel = std::make_unique<RegionPanelController>(
         *mDocument, *PanelRegionParams,
         RegionPanelController::Frames{&mRegionFrames, frmOptionProgram, frmOptionDynamicBackground},

@@ -55,6 +55,8 @@ void TMainForm::CreateTreeCommands()
     connect(mDocument, &ProjectDocument::SelectionChanged, this, [this] { UpdateCaption(); });
     connect(mDocument, &ProjectDocument::ScreenRenamed, this, [this] { UpdateCaption(); });
     connect(mDocument, &ProjectDocument::FileNameChanged, this, [this] { UpdateCaption(); });
+    // A project cleared or read in has no current screen until the tree selects one.
+    connect(mDocument, &ProjectDocument::ScreensReset, this, [this] { UpdateCaption(); });
 }
 
 TProgramInfo* TMainForm::AddProgram(bool select)

@@ -124,7 +124,6 @@ bool TProjectActions::NewProject(const Host& host, const QString& defaultFileNam
     // A new project that is not on disk (the save told why) is one the next prompt asks about.
     if (!host.SaveProject())
         host.SetModified(true);
-    host.UpdateCaption();
     return true;
 }
 
@@ -145,7 +144,6 @@ bool TProjectActions::OpenProject(const Host& host)
         return false;
     host.SetProjectFileName(fileName);
     host.RecordLastProject(fileName);
-    host.UpdateCaption();
     host.SetModified(false);
     return true;
 }

@@ -31,7 +31,6 @@ public:
         // Saves the project to the project file name; false when that failed.
         std::function<bool()> SaveProject;
         std::function<void(const QString&)> RecordLastProject;
-        std::function<void()> UpdateCaption;
         std::function<void(bool)> SetModified;
     };
 

@@ -35,7 +35,6 @@ protected:
             mDocument.Select(added);
             return added;
         };
-        view.UpdateCaption = [] {};
         mCommands = std::make_unique<ProjectCommands>(mDocument, mConfig, std::move(view));
     }
 

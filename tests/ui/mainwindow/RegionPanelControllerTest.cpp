@@ -56,7 +56,6 @@ protected:
         view.ShowPageText = [this](const QString& text) { mPageText = text; };
         view.FitBottomArea = [] {};
         view.TakeStartNewEntry = [this] { return std::exchange(mStartNewEntry, false); };
-        view.UpdateCaption = [this] { ++mCaptions; };
         mController = std::make_unique<RegionPanelController>(
             mDocument, mPanel,
             RegionPanelController::Frames{&mFrames, mProgramFrame, mBackgroundFrame},
@@ -109,7 +108,6 @@ protected:
     RegionPanelController::ScreenInfo mScreenInfo;
     QString mPageText = QStringLiteral("unset");
     bool mStartNewEntry = false;
-    int mCaptions = 0;
 
     TLedFactory* mScreen = nullptr;
     TProgramInfo* mProgram = nullptr;
@@ -216,7 +214,6 @@ TEST_F(RegionPanelControllerTest, RenameMarksTheProjectAndAnEmptyNameRestoresThe
     EXPECT_EQ(*mPanel.Read().Name, QStringLiteral(u"字幕1"));
     EXPECT_EQ(mText->Name(), QStringLiteral(u"字幕1"));
     EXPECT_FALSE(mDocument.Modified());
-    EXPECT_EQ(mCaptions, 0);
     EXPECT_EQ(renamed.count(), 0);
 
     typed.Name = QStringLiteral("News");
@@ -227,7 +224,6 @@ TEST_F(RegionPanelControllerTest, RenameMarksTheProjectAndAnEmptyNameRestoresThe
     EXPECT_EQ(renamed[0][0].value<TRegionInfo*>(), mText);
     // The rename is a change of the project: closing asks to save it.
     EXPECT_TRUE(mDocument.Modified());
-    EXPECT_EQ(mCaptions, 1);
 }
 
 TEST_F(RegionPanelControllerTest, ContinuousLeftFollowsTheMoveLeftMode)
