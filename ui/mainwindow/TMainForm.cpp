@@ -116,9 +116,16 @@ TMainForm::TMainForm(ProgramServices& services, TMainFormOptions options, QWidge
     card.RunDialog = [this](QDialog& dialog) { return ExecDialog(dialog); };
     card.RunSendDialog = [](QDialog& dialog) { return dialog.exec(); };
     card.SaveProject = [this] { return ActionSaveProjectExecute(); };
-    card.ScreenCount = [this] { return treeProgramList->topLevelItemCount(); };
+    card.ScreenCount = [this] { return mDocument->Screens().Count(); };
     card.SelectScreen = [this](int index) -> TLedFactory* {
-        treeProgramList->setCurrentItem(treeProgramList->topLevelItem(index));
+        if (index < 0 || index >= mDocument->Screens().Count()) {
+            mDocument->Select(nullptr);
+            return CurrentScreen();
+        }
+        // The screen itself, not one of its programs or regions; the tree follows.
+        TLedFactory* screen = mDocument->Screens().Items(index);
+        if (screen != mDocument->CurrentScreen() || mDocument->CurrentProgram())
+            mDocument->Select(screen);
         return CurrentScreen();
     };
     card.ModifyScreenParameters = [this] { ActionModifyMonitorParamsExecute(); };

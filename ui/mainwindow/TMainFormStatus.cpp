@@ -79,7 +79,7 @@ QList<TLedFactory*> TMainForm::GetScreensByNames(const QStringList& names) const
 QStringList TMainForm::GetScreenNames() const
 {
     QStringList names;
-    for (int i = 0; i < treeProgramList->topLevelItemCount(); ++i)
-        names.append(treeProgramList->topLevelItem(i)->text(0));
+    for (const TLedFactory* screen : mDocument->Screens())
+        names.append(screen->Settings().Name());
     return names;
 }
