@@ -163,10 +163,6 @@ public:
     void SelectProgram(QTreeWidgetItem* node);
     void SelectRegion(QTreeWidgetItem* node);
     void ShowScreen(TLedFactory* screen, int programIndex, bool resizeOnly, int regionIndex);
-    // The screen, program and region of a node (each null where the node has none).
-    TLedFactory* ScreenOfNode(QTreeWidgetItem* node) const;
-    TProgramInfo* ProgramOfNode(QTreeWidgetItem* node) const;
-    TRegionInfo* RegionOfNode(QTreeWidgetItem* node) const;
 
     // --- The property panel (RegionPanelController).
     void ShowPropertyPanel(TRegionInfo* region);

@@ -51,21 +51,6 @@ bool TMainForm::ActionSaveAsProjectExecute()
     return mProjectCommands->SaveAs();
 }
 
-TLedFactory* TMainForm::ScreenOfNode(QTreeWidgetItem* node) const
-{
-    return mTreeController->ScreenOfNode(node);
-}
-
-TProgramInfo* TMainForm::ProgramOfNode(QTreeWidgetItem* node) const
-{
-    return mTreeController->ProgramOfNode(node);
-}
-
-TRegionInfo* TMainForm::RegionOfNode(QTreeWidgetItem* node) const
-{
-    return mTreeController->RegionOfNode(node);
-}
-
 void TMainForm::treeProgramListChange(QTreeWidgetItem* node)
 {
     mTreeController->SelectNode(node);
