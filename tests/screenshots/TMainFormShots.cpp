@@ -66,6 +66,33 @@ const bool kRegionKindShots = [] {
     return true;
 }();
 
+// The window on the small screens people have, with a region of each kind selected: the
+// property panel below the canvas in its one row.
+const bool kSmallScreenShots = [] {
+    const struct
+    {
+        const char* name;
+        int type;
+    } kinds[] = {
+        {"text", rtText},   {"picture", rtPicture},       {"clock", rtClock},
+        {"watch", rtWatch}, {"flash-text", rtFlashText}, {"timer", rtTiming},
+        {"temperature", rtTempreture},
+    };
+    for (const QSize size : {QSize(1024, 768), QSize(1366, 768)})
+        for (const auto& kind : kinds)
+            ScreenshotRegistry::Add(
+                QStringLiteral("mainwindow/TMainForm-%1x%2-%3")
+                    .arg(size.width())
+                    .arg(size.height())
+                    .arg(QLatin1String(kind.name))
+                    .toUtf8()
+                    .constData(),
+                [type = kind.type, size](ShotContext& context) {
+                    return static_cast<QWidget*>(FormWithRegion(context, type, size));
+                });
+    return true;
+}();
+
 } // namespace
 
 DORVESSA_SCREENSHOT("mainwindow/TMainForm")
