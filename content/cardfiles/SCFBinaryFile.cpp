@@ -128,11 +128,7 @@ std::array<quint8, 4> SCFBinaryFile::ParseAddress(const QString& text, const QSt
 
 int SCFBinaryFile::PelvarFirstIndex() const
 {
-    if (mPelvarFirstIndex >= 0)
-        return mPelvarFirstIndex;
-    if (const TSystemConfigHandler* handler = TSystemConfigHandler::Instance())
-        return std::max(handler->PelvarFirstIndex(), 0);
-    return 0;
+    return std::max(mPelvarFirstIndex, 0);
 }
 
 void SCFBinaryFile::WriteBody(IBuffer& buffer)
@@ -297,8 +293,5 @@ void SCFBinaryFile::ReadBody(IBuffer& buffer)
     network.SetSubnetMask(r.mask);
     network.SetGateway(r.gateway);
     network.SetPort(r.port);
-    if (mScanSetsGiven)
-        m.SetScanSetIndex(r.index, mScanSets);
-    else
-        m.SetScanSetIndex(r.index);
+    m.SetScanSetIndex(r.index, mScanSets);
 }

@@ -41,13 +41,10 @@ public:
     const QByteArray& ScanSetFile() const { return mScanSetFile; }
 
     // Where the scan tool's sets start in the installation's list, and that list, for reading
-    // back; without them the program's configuration handler is asked.
+    // back. Without a start the tool's numbers count from 0; without a list the screen keeps
+    // its scan set.
     void SetPelvarFirstIndex(int index) { mPelvarFirstIndex = index; }
-    void SetScanSets(const QList<TScanSetInfo>& sets)
-    {
-        mScanSets = sets;
-        mScanSetsGiven = true;
-    }
+    void SetScanSets(const QList<TScanSetInfo>& sets) { mScanSets = sets; }
 
     // Parses a screen configuration (the buffer at body offset 0) into the screen. The whole
     // body is read and checked first: a short body, a colour mode other than 1..3 or a grey
@@ -71,5 +68,4 @@ private:
     QString mScanSetFileName;
     int mPelvarFirstIndex = -1;
     QList<TScanSetInfo> mScanSets;
-    bool mScanSetsGiven = false;
 };

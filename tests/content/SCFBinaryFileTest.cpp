@@ -83,7 +83,7 @@ protected:
         m->SetHeight(32);
         m->SetColorMode(2);
         m->SetColorGrayed(2);
-        m->SetScanSetIndex(0);
+        m->SetScanSetIndex(0, mHandler->ScanSets());
         return m;
     }
 
@@ -125,7 +125,7 @@ TEST_F(SCFBinaryFileTest, ScanToolSetCopiesItsFile)
     auto screen = std::make_unique<TMonitorInfo>();
     screen->SetWidth(64);
     screen->SetHeight(16);
-    screen->SetScanSetIndex(1);
+    screen->SetScanSetIndex(1, mHandler->ScanSets());
     ASSERT_EQ(screen->ScanSet().Index, 0);
     const QByteArray setFile = ReadHexFixture(QStringLiteral("scf_external_set_file.hex"));
     const QByteArray expected = ReadHexFixture(QStringLiteral("scf_external_64x16_single.hex"));
@@ -186,7 +186,7 @@ TEST_F(SCFBinaryFileTest, ScanExtensionCopiesTheSetFile)
     EXPECT_EQ(Bytes(exact).size(), 10);
 
     // From the file: read once, so the body is what was read.
-    screen->SetScanSetIndex(1);
+    screen->SetScanSetIndex(1, mHandler->ScanSets());
     ASSERT_TRUE(ScanSetFiles::HasScanExtension(*screen, *mHandler));
     const QString name = ScanSetFiles::SefFileName(*mHandler, 1);
     SEFBinaryFile fromFile(screen.get(), name);
@@ -197,7 +197,7 @@ TEST_F(SCFBinaryFileTest, ScanExtensionCopiesTheSetFile)
     EXPECT_THROW(SEFBinaryFile(screen.get(), mFolder.File(QStringLiteral("missing.SEF"))),
                  Exception);
 
-    screen->SetScanSetIndex(0); // the built-in set has no extension
+    screen->SetScanSetIndex(0, mHandler->ScanSets()); // the built-in set has no extension
     EXPECT_FALSE(ScanSetFiles::HasScanExtension(*screen, *mHandler));
 }
 
@@ -271,6 +271,8 @@ TEST_F(SCFBinaryFileTest, ReadBodySelectsTheScanToolSetByItsNumber)
     body[66] = 2; // index 2
     TMonitorInfo screen;
     SCFBinaryFile file(&screen, false);
+    file.SetPelvarFirstIndex(mHandler->PelvarFirstIndex());
+    file.SetScanSets(mHandler->ScanSets());
     file.LoadFromBytes(QByteArray("SCF\x01\x4E\0\0\0\0\0", 10) + body);
     EXPECT_EQ(screen.ScanSetIndex(), 7);
     EXPECT_EQ(screen.Width(), 64);
@@ -283,6 +285,7 @@ TEST_F(SCFBinaryFileTest, ReadBodySelectsTheScanToolSetByItsNumber)
     body[28] = 0;
     TMonitorInfo plain;
     SCFBinaryFile plainFile(&plain, false);
+    plainFile.SetScanSets(mHandler->ScanSets());
     auto buffer = BufferFactory::Allocate(68);
     buffer->SetBigEndian(false);
     buffer->PutBytes(body);
@@ -291,11 +294,60 @@ TEST_F(SCFBinaryFileTest, ReadBodySelectsTheScanToolSetByItsNumber)
     EXPECT_EQ(plain.ScanSetIndex(), 2);
 }
 
+// The reader runs on a worker and knows only what it was handed: the installation's handler
+// of this process holds other sets (the tool's from position 5) and is never asked.
+TEST_F(SCFBinaryFileTest, ReadBodyTakesOnlyTheHandedScanSets)
+{
+    Load(5, 3);
+    ASSERT_EQ(TSystemConfigHandler::Instance(), mHandler.get());
+    QByteArray body(68, '\0');
+    body[16] = char(0x40); // width 64
+    body[18] = char(0x10); // height 16
+    body[24] = char(0x01); // single colour, no grey
+    body[28] = char(0x10); // scan flags: a set of the scan tool
+    body[66] = 1;          // the tool's set 1
+    const QByteArray file = QByteArray("SCF\x01\x4E\0\0\0\0\0", 10) + body;
+    QList<TScanSetInfo> handed;
+    for (const char* name : {"H0", "H1", "H2", "H3"})
+        handed.append(TScanSetInfo::CreateFull(QString::fromLatin1(name), 2, false, 1, 0, 0, 8, 4));
+    handed[3].Index = 1;
+
+    struct Case
+    {
+        const char* what;
+        bool giveSets;
+        int pelvarFirstIndex; // -1: none handed
+        int expectedIndex;
+        const char* expectedName;
+    };
+    const Case cases[] = {
+        {"list and start handed", true, 2, 3, "H3"},
+        // The tool's numbers count from 0 without a start, not from the handler's 5.
+        {"list only", true, -1, 1, "H1"},
+        // Without a list the screen keeps the set it has.
+        {"nothing handed", false, 2, 0, "Kept"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TMonitorInfo screen;
+        screen.SetScanSetIndex(0, {TScanSetInfo::Create(QStringLiteral("Kept"))});
+        SCFBinaryFile reader(&screen, false);
+        if (c.giveSets)
+            reader.SetScanSets(handed);
+        if (c.pelvarFirstIndex >= 0)
+            reader.SetPelvarFirstIndex(c.pelvarFirstIndex);
+        reader.LoadFromBytes(file);
+        EXPECT_EQ(screen.Width(), 64);
+        EXPECT_EQ(screen.ScanSetIndex(), c.expectedIndex);
+        EXPECT_EQ(screen.ScanSet().Name, QString::fromLatin1(c.expectedName));
+    }
+}
+
 TEST_F(SCFBinaryFileTest, WriteThenReadBackGivesTheSameScreen)
 {
     Load(2, 0);
     auto screen = BuiltInScreen();
-    screen->SetScanSetIndex(1);
+    screen->SetScanSetIndex(1, mHandler->ScanSets());
     screen->SetInterlaceControl(3);
     screen->SetAutoDotFrequency(false);
     screen->SetDotFrequency(4);
@@ -310,6 +362,7 @@ TEST_F(SCFBinaryFileTest, WriteThenReadBackGivesTheSameScreen)
 
     TMonitorInfo back;
     SCFBinaryFile reader(&back, false);
+    reader.SetScanSets(mHandler->ScanSets());
     reader.LoadFromBytes(bytes);
     EXPECT_EQ(back.Width(), 128);
     EXPECT_EQ(back.Height(), 32);
@@ -370,6 +423,7 @@ TEST_F(SCFBinaryFileTest, ReadBodyRefusesMalformedReplies)
         TMonitorInfo screen;
         const QString before = snapshot(screen);
         SCFBinaryFile file(&screen, false);
+        file.SetScanSets(mHandler->ScanSets());
         auto buffer = BufferFactory::Allocate(std::max<qint64>(body.size(), 1));
         buffer->PutBytes(body);
         buffer->Flip();
