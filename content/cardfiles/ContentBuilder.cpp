@@ -7,6 +7,7 @@
 #include "content/matrices/HyperTextMatrixInfo.h"
 #include "content/matrices/TypeMatrixPickerManager.h"
 #include "core/Exception.h"
+#include "core/config/TSystemConfigHandler.h"
 #include "core/database/ScratchDatabase.h"
 #include "core/database/Tdm.h"
 #include "core/helpers/ModelThread.h"
@@ -65,6 +66,13 @@ void SnapshotDeleter::operator()(TLedFactory* screen) const
 
 ScreenSnapshot ContentBuilder::TakeSnapshot(const TLedFactory& screen)
 {
+    const TSystemConfigHandler* config = TSystemConfigHandler::Instance();
+    return TakeSnapshot(screen, config ? config->ScanSets() : QList<TScanSetInfo>());
+}
+
+ScreenSnapshot ContentBuilder::TakeSnapshot(const TLedFactory& screen,
+                                            const QList<TScanSetInfo>& scanSets)
+{
     for (const TProgramInfo* program : screen.Programs())
         for (const TRegionInfo* region : program->Regions())
             RCFBinaryFile::MatrixTypeOf(region->RegionType());
@@ -81,7 +89,7 @@ ScreenSnapshot ContentBuilder::TakeSnapshot(const TLedFactory& screen)
         try {
             screen.SaveTo(1);
             dm.Connection().CacheRows();
-            copy->LoadFrom(1);
+            copy->LoadFrom(1, scanSets);
         } catch (...) {
             dm.RollBack();
             throw;

@@ -24,6 +24,7 @@
 #include "content/cardfiles/RCFBinaryFile.h"
 #include "content/matrices/IMatrix.h"
 #include "content/matrices/MatrixType.h"
+#include "core/config/TScanSetInfo.h"
 
 #include <QList>
 #include <QStringList>
@@ -58,8 +59,12 @@ public:
     // regions in the same order, their settings, empty marks and colour modes, and no preview
     // controls or change handlers. Raises "不支持的区域类型。" for a region type the card lacks
     // (a copy through the rows would drop it), and a clear error when the copy fails or comes
-    // out with other programs or regions than the screen.
+    // out with other programs or regions than the screen. The copy's scan set is looked up in
+    // `scanSets`, the installation's list now, as a project read from its file would be: a set
+    // edited since the screen chose it is built as it is now.
     static ScreenSnapshot TakeSnapshot(const TLedFactory& screen);
+    static ScreenSnapshot TakeSnapshot(const TLedFactory& screen,
+                                       const QList<TScanSetInfo>& scanSets);
 
     // The seed of the animated backgrounds' draws; none gives fresh draws each build.
     void SetBackgroundSeed(std::optional<quint64> seed) { mBackgroundSeed = seed; }

@@ -234,6 +234,15 @@ void TMonitorInfo::SetScanSetIndex(int value, const QList<TScanSetInfo>& sets)
     DoChange();
 }
 
+void TMonitorInfo::AssignScanSet(const TMonitorInfo& other)
+{
+    const bool changed = other.mScanSetIndex != mScanSetIndex;
+    mScanSetIndex = other.mScanSetIndex;
+    mScanSet = other.mScanSet;
+    if (changed)
+        DoChange();
+}
+
 ProtocolParameterInfo* TMonitorInfo::GetProtocolParameterInfo()
 {
     const TLinkTypeInfo* type = LinkTypes::Find(mCommunicationParameter->ProtocolType());
@@ -284,7 +293,7 @@ void TMonitorInfo::Assign(const TMonitorInfo& other)
     mBrightnessStatus = other.mBrightnessStatus;
     mOcStatus = other.mOcStatus;
     mDisplayInfo->Assign(*other.mDisplayInfo);
-    SetScanSetIndex(other.mScanSetIndex);
+    AssignScanSet(other);
     mCommunicationParameter->Assign(*other.mCommunicationParameter);
     mControlCardInfo->Assign(*other.mControlCardInfo);
 }
@@ -340,6 +349,12 @@ void TMonitorInfo::SaveTo(int id) const
 
 void TMonitorInfo::LoadFrom(int id)
 {
+    const TSystemConfigHandler* config = TSystemConfigHandler::Instance();
+    LoadFrom(id, config ? config->ScanSets() : QList<TScanSetInfo>());
+}
+
+void TMonitorInfo::LoadFrom(int id, const QList<TScanSetInfo>& scanSets)
+{
     QString table = QStringLiteral("ScreenInfo");
     try {
         {
@@ -385,7 +400,7 @@ void TMonitorInfo::LoadFrom(int id)
         // The scan set through the list, without the change event of a user's choice.
         const int scanSetIndex = query.Int(QStringLiteral("ScanSetIndex"));
         const TChangeHandler onChange = std::exchange(mOnChange, TChangeHandler());
-        SetScanSetIndex(scanSetIndex);
+        SetScanSetIndex(scanSetIndex, scanSets);
         mOnChange = onChange;
         const int displayId = query.Int(QStringLiteral("DisplayId"));
         const int linkId = query.Int(QStringLiteral("ConnunicationParamId"));

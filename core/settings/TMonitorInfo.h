@@ -89,12 +89,15 @@ public:
 
     // The index into the installation's scan-set list, and a copy of that entry.
     int ScanSetIndex() const { return mScanSetIndex; }
-    // Nothing when unchanged. An index outside the list selects entry 0 (an empty list changes
-    // nothing); OnChange follows either way. The list is the one given, or the installation's
-    // (the program's configuration handler) when none is.
+    // Nothing when unchanged. The entry comes from `sets`, the installation's list as the
+    // caller's configuration holds it; an index outside it selects entry 0 (an empty list
+    // changes nothing). OnChange follows either way.
     void SetScanSetIndex(int value);
     void SetScanSetIndex(int value, const QList<TScanSetInfo>& sets);
     const TScanSetInfo& ScanSet() const { return mScanSet; }
+    // The other's index and its copy of the entry as they stand, without a look-up; OnChange
+    // when the index differs.
+    void AssignScanSet(const TMonitorInfo& other);
 
     TDisplayInfo& DisplayInfo() { return *mDisplayInfo; }
     const TDisplayInfo& DisplayInfo() const { return *mDisplayInfo; }
@@ -141,8 +144,10 @@ public:
     // raises EDatabaseError so the save rolls back.
     void SaveTo(int id) const;
     // Reads the screen's rows with Id, without events; errors are logged and leave what was
-    // read before them.
+    // read before them. The stored scan-set index selects its entry from `scanSets` as
+    // SetScanSetIndex does.
     void LoadFrom(int id);
+    void LoadFrom(int id, const QList<TScanSetInfo>& scanSets);
 
 private:
     void DoChange();

@@ -121,6 +121,18 @@ void TLedFactory::LoadFrom(int screenId)
 {
     mScreenId = screenId;
     mSettings->LoadFrom(screenId);
+    LoadProgramsFrom(screenId);
+}
+
+void TLedFactory::LoadFrom(int screenId, const QList<TScanSetInfo>& scanSets)
+{
+    mScreenId = screenId;
+    mSettings->LoadFrom(screenId, scanSets);
+    LoadProgramsFrom(screenId);
+}
+
+void TLedFactory::LoadProgramsFrom(int screenId)
+{
     try {
         std::vector<int> ids;
         {
@@ -166,7 +178,9 @@ std::unique_ptr<TLedFactory> TLedFactory::Clone() const
             dm.RollBack();
             throw;
         }
-        copy->mSettings->LoadFrom(1);
+        // The copy is of this screen: its scan set is this one's, whatever list is current.
+        copy->mSettings->LoadFrom(1, {});
+        copy->mSettings->AssignScanSet(*mSettings);
     } catch (const Exception& e) {
         throw ERegionCloneError(
             QStringLiteral("screen \"%1\": %2").arg(mSettings->Name(), e.Detail()));

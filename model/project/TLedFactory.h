@@ -51,8 +51,10 @@ public:
     // `ProgramInfo` id. Raises EDatabaseError at the first failed statement.
     void SaveTo(int screenId) const;
     // Reads the settings and the programs (in the order of their ids). Failures are logged and
-    // leave what was read.
+    // leave what was read. The screen's scan set is looked up in `scanSets`, the installation's
+    // list.
     void LoadFrom(int screenId);
+    void LoadFrom(int screenId, const QList<TScanSetInfo>& scanSets);
     void AfterSave();
     // A copy made through the rows in a private database and the programs' own copies; the
     // open project file is neither written nor read. Raises ERegionCloneError.
@@ -86,6 +88,7 @@ public:
 
 private:
     std::unique_ptr<TProgramInfo> NewProgram() const;
+    void LoadProgramsFrom(int screenId);
 
     int mScreenId = 0;
     TProgramInfo::PreviewMaker mPreviewMaker;

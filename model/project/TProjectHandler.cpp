@@ -1,6 +1,7 @@
 // The project file's save and open.
 #include "model/project/TProjectHandler.h"
 
+#include "core/config/TSystemConfigHandler.h"
 #include "core/database/DbQuery.h"
 #include "core/database/EDatabaseError.h"
 #include "core/database/Tdm.h"
@@ -365,6 +366,15 @@ void TProjectHandler::SaveProject(TLedFactoryList& screens, const QString& fileN
 void TProjectHandler::OpenProject(TLedFactoryList& screens, const QString& fileName,
                                   const TProgramInfo::PreviewMaker& previewMaker)
 {
+    const TSystemConfigHandler* config = TSystemConfigHandler::Instance();
+    OpenProject(screens, fileName, config ? config->ScanSets() : QList<TScanSetInfo>(),
+                previewMaker);
+}
+
+void TProjectHandler::OpenProject(TLedFactoryList& screens, const QString& fileName,
+                                  const QList<TScanSetInfo>& scanSets,
+                                  const TProgramInfo::PreviewMaker& previewMaker)
+{
     if (!QFileInfo::exists(fileName))
         return;
     // Refused before the file is handed to the database, which would take an empty file for a
@@ -414,7 +424,7 @@ void TProjectHandler::OpenProject(TLedFactoryList& screens, const QString& fileN
                 screen->SetScreenId(id);
                 TLedFactory* added = screen.get();
                 screens.Add(std::move(screen));
-                added->LoadFrom(id);
+                added->LoadFrom(id, scanSets);
             }
         } catch (...) {
             try {

@@ -29,8 +29,12 @@ public:
     // user's message on failure (the reason after it); an empty file or one that is no project
     // is refused without a byte written; the screens read before the failure stay in the list and
     // the file is marked not to be saved over (SaveBlocked). The screens' programs and regions get
-    // their preview controls from `previewMaker` (none when it is empty).
+    // their preview controls from `previewMaker` (none when it is empty), and their scan sets
+    // from `scanSets`, the installation's list.
     void OpenProject(TLedFactoryList& screens, const QString& fileName,
+                     const TProgramInfo::PreviewMaker& previewMaker = {});
+    void OpenProject(TLedFactoryList& screens, const QString& fileName,
+                     const QList<TScanSetInfo>& scanSets,
                      const TProgramInfo::PreviewMaker& previewMaker = {});
 
     // A file whose open failed half way: saving the partial project over it is refused until
