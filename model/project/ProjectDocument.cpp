@@ -37,6 +37,7 @@ void ProjectDocument::DeleteScreen(int index)
 {
     if (index < 0 || index >= mScreens.Count())
         return;
+    emit ScreenAboutToBeRemoved(mScreens[index]);
     if (mScreens[index] == mCurrentScreen)
         ClearSelection();
     mScreens.Delete(index);
@@ -303,6 +304,7 @@ void ProjectDocument::DeleteProgram(TProgramInfo& program)
     if (!screen)
         return;
     const int index = screen->Programs().IndexOf(&program);
+    emit ProgramAboutToBeRemoved(&program);
     Release(&program);
     screen->Programs().Delete(index);
     emit ProgramRemoved(screen, index);
@@ -314,6 +316,7 @@ void ProjectDocument::DeleteRegion(TRegionInfo& region)
     if (!program)
         return;
     const int index = program->Regions().IndexOf(&region);
+    emit RegionAboutToBeRemoved(&region);
     Release(nullptr, &region);
     program->Regions().Delete(index);
     emit RegionRemoved(program, index);

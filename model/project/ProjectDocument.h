@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <utility>
 
 class ProjectDocument : public QObject
 {
@@ -61,7 +62,8 @@ public:
     // One place towards the front (`up`) or the back of its list; false at that end.
     bool MoveProgram(TProgramInfo& program, bool up);
     bool MoveRegion(TRegionInfo& region, bool up);
-    // Frees the program or region.
+    // Frees the program or region; the about-to-be-removed signal comes first, so that what
+    // shows it lets go.
     void DeleteProgram(TProgramInfo& program);
     void DeleteRegion(TRegionInfo& region);
     void RenameScreen(TLedFactory& screen, const QString& name);
@@ -104,6 +106,13 @@ public:
     // Lets go of the whole selection, without a selection signal.
     void ClearSelection();
 
+    // --- The add-picture command's request: the new picture region starts a rich-text entry
+    //     as soon as its panel is filled. Set before the add, cleared when nothing was added
+    //     and as the panel takes it.
+    bool StartNewEntry() const { return mStartNewEntry; }
+    void SetStartNewEntry(bool start) { mStartNewEntry = start; }
+    bool TakeStartNewEntry() { return std::exchange(mStartNewEntry, false); }
+
 signals:
     void ScreenAdded(TLedFactory* screen);
     // The whole list of screens was replaced or emptied.
@@ -111,6 +120,10 @@ signals:
     void FileNameChanged(const QString& fileName);
     void ModifiedChanged(bool modified);
     void SelectionChanged(TLedFactory* screen, TProgramInfo* program, TRegionInfo* region);
+    // The screen, program or region is about to be freed: whatever shows it lets go now.
+    void ScreenAboutToBeRemoved(TLedFactory* screen);
+    void ProgramAboutToBeRemoved(TProgramInfo* program);
+    void RegionAboutToBeRemoved(TRegionInfo* region);
     // The screen at `index` is gone.
     void ScreenRemoved(int index);
     void ScreenRenamed(TLedFactory* screen);
@@ -137,4 +150,5 @@ private:
     TLedFactory* mCurrentScreen = nullptr;
     TProgramInfo* mCurrentProgram = nullptr;
     TRegionInfo* mCurrentRegion = nullptr;
+    bool mStartNewEntry = false;
 };

@@ -415,6 +415,52 @@ TEST_F(ProjectDocumentEdits, MovesAndDeletesSayWhereAndLetGoOfTheSelection)
     EXPECT_EQ(mScreen->Programs().Count(), 1);
 }
 
+TEST_F(ProjectDocumentEdits, WhatShowsAnObjectHearsOfItsDeleteWhileItIsStillThere)
+{
+    TProgramInfo* program = AddProgram();
+    TRegionInfo* region = AddRegion(*program, rtText);
+    ASSERT_NE(region, nullptr);
+    mDocument.AddScreen(std::make_unique<TLedFactory>());
+    // Each listener finds the object in its list and still selected: the canvas and the frames
+    // let go of it then, before it is freed.
+    QStringList heard;
+    const auto inProject = [this](const TRegionInfo* r) {
+        return mDocument.ProgramOf(r) != nullptr;
+    };
+    QObject::connect(
+        &mDocument, &ProjectDocument::RegionAboutToBeRemoved, &mDocument, [&](TRegionInfo* r) {
+            heard.append(
+                u"region %1 %2"_s.arg(int(inProject(r))).arg(int(mDocument.CurrentRegion() == r)));
+        });
+    QObject::connect(&mDocument, &ProjectDocument::ProgramAboutToBeRemoved, &mDocument,
+                     [&](TProgramInfo* p) {
+                         heard.append(u"program %1 %2"_s.arg(int(mDocument.ScreenOf(p) != nullptr))
+                                          .arg(int(mDocument.CurrentProgram() == p)));
+                     });
+    QObject::connect(&mDocument, &ProjectDocument::ScreenAboutToBeRemoved, &mDocument,
+                     [&](TLedFactory* s) {
+                         heard.append(u"screen %1 %2"_s.arg(mDocument.Screens().IndexOf(s))
+                                          .arg(int(mDocument.CurrentScreen() == s)));
+                     });
+    QObject::connect(&mDocument, &ProjectDocument::RegionRemoved, &mDocument,
+                     [&] { heard.append(u"region gone"_s); });
+    QObject::connect(&mDocument, &ProjectDocument::ProgramRemoved, &mDocument,
+                     [&] { heard.append(u"program gone"_s); });
+    QObject::connect(&mDocument, &ProjectDocument::ScreenRemoved, &mDocument,
+                     [&] { heard.append(u"screen gone"_s); });
+
+    mDocument.Select(mScreen, program, region);
+    mDocument.DeleteRegion(*region);
+    mDocument.Select(mScreen, program);
+    mDocument.DeleteProgram(*program);
+    mDocument.Select(mScreen);
+    mDocument.DeleteScreen(0);
+    const QStringList expected = {u"region 1 1"_s,   u"region gone"_s, u"program 1 1"_s,
+                                  u"program gone"_s, u"screen 0 1"_s,  u"screen gone"_s};
+    EXPECT_EQ(heard, expected);
+    EXPECT_EQ(mDocument.CurrentScreen(), nullptr);
+}
+
 TEST_F(ProjectDocumentEdits, ARegionsChangeCallbackSaysWhichRegionChanged)
 {
     TProgramInfo* program = AddProgram();

@@ -79,10 +79,11 @@ void ProjectTreeController::CreateCommands()
         mCommands.SetHandler(kind.InsertCommand.Id, [this, regionType] {
             if (mDocument.Previewing())
                 return;
+            // The new picture region's panel starts a rich-text entry as it is filled.
             if (regionType == rtPicture)
-                mView.SetStartNewEntry(true);
+                mDocument.SetStartNewEntry(true);
             if (!AddRegion(regionType, true))
-                mView.SetStartNewEntry(false);
+                mDocument.SetStartNewEntry(false);
         });
     }
     mCommands.SetHandler(TCommandId::ActionAddMonitor, [this] {
@@ -192,15 +193,14 @@ void ProjectTreeController::WireTree()
                                                      childOf(mTree.TreeNode(program), from))
                                                  mTree.MoveNode(node, to < from);
                                          }));
-    mConnections.append(QObject::connect(&mDocument, &ProjectDocument::ProgramAdded, &mTree,
-                                         [this](TLedFactory* screen, TProgramInfo* program) {
-                                             if (QTreeWidgetItem* screenNode =
-                                                     mTree.TreeNode(screen)) {
-                                                 int counter = screen->Programs().IndexOf(program);
-                                                 mTree.AddProgramNode(screenNode, *program,
-                                                                      counter);
-                                             }
-                                         }));
+    mConnections.append(
+        QObject::connect(&mDocument, &ProjectDocument::ProgramAdded, &mTree,
+                         [this](TLedFactory* screen, TProgramInfo* program) {
+                             if (QTreeWidgetItem* screenNode = mTree.TreeNode(screen)) {
+                                 int counter = screen->Programs().IndexOf(program);
+                                 mTree.AddProgramNode(screenNode, *program, counter);
+                             }
+                         }));
     mConnections.append(QObject::connect(&mDocument, &ProjectDocument::RegionAdded, &mTree,
                                          [this](TProgramInfo* program, TRegionInfo* region) {
                                              if (QTreeWidgetItem* programNode =
@@ -307,10 +307,8 @@ void ProjectTreeController::SelectNode(QTreeWidgetItem* node)
 
 void ProjectTreeController::SelectScreenNode(QTreeWidgetItem* node)
 {
-    if (TLedFactory* screen = ScreenOfNode(node))
-        mDocument.Select(screen);
-    else
-        mView.ShowPanelWithoutObject();
+    // A node whose screen is not in the project selects nothing.
+    mDocument.Select(ScreenOfNode(node));
 }
 
 void ProjectTreeController::SelectProgramNode(QTreeWidgetItem* node)
@@ -320,7 +318,7 @@ void ProjectTreeController::SelectProgramNode(QTreeWidgetItem* node)
     if (screen && program)
         mDocument.Select(screen, program);
     else
-        mView.ShowPanelWithoutObject();
+        mDocument.Select(nullptr);
 }
 
 void ProjectTreeController::SelectRegionNode(QTreeWidgetItem* node)
@@ -488,7 +486,7 @@ TRegionInfo* ProjectTreeController::AddRegion(int regionType, bool select)
     if (program && ScreenOfNode(programNode))
         added = mDocument.AddRegion(*program, regionType, mView.PreviewMaker(), warning);
     if (!added) {
-        mView.SetStartNewEntry(false);
+        mDocument.SetStartNewEntry(false);
         if (!warning.isEmpty())
             Warn(warning);
         return nullptr;
@@ -657,15 +655,13 @@ void ProjectTreeController::DeleteSelected()
         return;
 
     const int index = TProjectTree::NodeData(node) - 1;
-    TLedFactory* screen = ScreenOfNode(node);
     TProgramInfo* program = level == 2 ? ProgramOfNode(node) : nullptr;
     TRegionInfo* region = level == 3 ? RegionOfNode(node) : nullptr;
     QTreeWidgetItem* parent = node->parent();
     const int position = parent ? parent->indexOfChild(node) : -1;
 
-    // The canvas and the frames show the selected program or region: they let go before it
-    // is freed.
-    mView.ReleaseForDelete(level, screen);
+    // What shows the program or region lets go of it on the document's about-to-be-removed
+    // signal.
     if (level == 1) {
         mDocument.ClearSelection();
         mDocument.DeleteScreen(index);

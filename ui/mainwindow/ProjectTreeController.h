@@ -47,15 +47,8 @@ public:
         std::function<int()> Zoom;
         // The left panel shows the project tree, should it show the picture library.
         std::function<void()> ShowTree;
-        // The canvas and the option frames let go of what deleting a node of `level` (1 screen,
-        // 2 program, 3 region) of `screen` takes away, before it is freed.
-        std::function<void(int level, TLedFactory* screen)> ReleaseForDelete;
-        // The panel shows a node whose screen or program is not in the project.
-        std::function<void()> ShowPanelWithoutObject;
         // Saves the project, after a colony card's screen was renamed.
         std::function<bool()> SaveProject;
-        // Whether the picture region being added begins a rich-text entry once its panel shows.
-        std::function<void(bool start)> SetStartNewEntry;
         // Points the user at the dynamic-background settings of the program's panel.
         std::function<void()> HighlightDynamicBackground;
         // The picture frame opens the entry selected in its list, as a double click on it does.

@@ -228,8 +228,8 @@ void RegionPanelController::ShowRegionPanel(bool show, TRegionInfo* region)
         ShowOnlyRegionFrame(frame);
         ShowFlashBorder(region->GetFlashBorder());
         mView.ShowPanelBox(show);
-        // A new picture region starts a rich-text entry at once.
-        if (region->RegionType() == rtPicture && mView.TakeStartNewEntry()) {
+        // A picture region the add-picture command made starts a rich-text entry at once.
+        if (region->RegionType() == rtPicture && mDocument.TakeStartNewEntry()) {
             if (auto* picture = mFrames.Regions->FrameAs<TFrameOptionPicture>(rtPicture))
                 picture->NewRtf();
         }

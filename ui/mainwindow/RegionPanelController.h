@@ -47,9 +47,6 @@ public:
         std::function<void(const QString& text)> ShowPageText;
         // The bottom area takes the height the panel shown asks for.
         std::function<void()> FitBottomArea;
-        // The add-picture command's flag, cleared as it is read: the new picture region starts
-        // a rich-text entry as soon as its panel is filled.
-        std::function<bool()> TakeStartNewEntry;
     };
 
     // The option frames shown in the panel: the region kinds', the program's and the dynamic

@@ -106,9 +106,6 @@ public:
         return mRegionFrames.FrameAs<Frame>(typeCode);
     }
     TDlgRtfEditor* RtfEditor() const { return mRtfEditor; }
-    // The add-picture command sets it: the new picture region starts a rich-text entry as soon
-    // as its panel is filled.
-    void SetStartNewEntry(bool start) { mStartNewEntry = start; }
     TFrameOptionDynamicBackground* DynamicBackgroundFrame() const
     {
         return frmOptionDynamicBackground;
@@ -270,7 +267,7 @@ private:
     void CreateTreeCommands();
     // The canvas commands' controller, on the canvas and the left panel.
     void CreatePreviewCommands();
-    // The tree and the canvas show the document's selection (the panel follows it on its own).
+    // The canvas shows the document's selection (the tree and the panel follow it on their own).
     void FollowSelection(TLedFactory* screen, TProgramInfo* program, TRegionInfo* region);
 
     // The program's language handler.
@@ -311,7 +308,6 @@ private:
 
     // Fields of the window.
     QString mMessageTitle;
-    bool mStartNewEntry = false;
     DialogRunner mRunDialog;
     bool mFirstShow = true;
 

@@ -41,7 +41,6 @@ void TMainForm::CreateRegionPanel()
         LabelRegionPageInfos->repaint();
     };
     view.FitBottomArea = [this] { FitBottomArea(); };
-    view.TakeStartNewEntry = [this] { return std::exchange(mStartNewEntry, false); };
     mRegionPanel = std::make_unique<RegionPanelController>(
         *mDocument, *PanelRegionParams,
         RegionPanelController::Frames{&mRegionFrames, frmOptionProgram, frmOptionDynamicBackground},

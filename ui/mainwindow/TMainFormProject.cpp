@@ -10,14 +10,12 @@
 #include "ui/frames/TFrameMonitor.h"
 #include "ui/frames/TFrameOptionDynamicBackground.h"
 #include "ui/frames/TFrameOptionProgram.h"
-#include "ui/mainwindow/TProjectTree.h"
 #include "ui/services/FileDialogService.h"
 #include "ui/services/MessageBoxService.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QScrollArea>
-#include <QSignalBlocker>
 
 void TMainForm::OpenStartupProject()
 {
@@ -73,16 +71,8 @@ void TMainForm::SelectRegion(QTreeWidgetItem* node)
 
 void TMainForm::FollowSelection(TLedFactory* screen, TProgramInfo* program, TRegionInfo* region)
 {
-    // The tree marks what is selected; it already does when the selection came from it.
-    QTreeWidgetItem* node = region    ? treeProgramList->TreeNode(region)
-                            : program ? treeProgramList->TreeNode(program)
-                            : screen  ? treeProgramList->TreeNode(screen)
-                                      : nullptr;
-    if (node && node != treeProgramList->currentItem()) {
-        const QSignalBlocker blocker(treeProgramList);
-        treeProgramList->setCurrentItem(node);
-    }
-    // The property panel follows the selection on its own, after the canvas.
+    // The tree and the property panel follow the selection on their own, the panel after the
+    // canvas.
     if (!screen)
         return;
     if (!program) {

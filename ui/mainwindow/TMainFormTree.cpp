@@ -28,16 +28,7 @@ void TMainForm::CreateTreeCommands()
     view.PreviewMaker = [this] { return MonitorFrame->PreviewMaker(); };
     view.Zoom = [this] { return MonitorFrame->Zoom(); };
     view.ShowTree = [this] { btnProgramListClick(); };
-    view.ReleaseForDelete = [this](int level, TLedFactory* screen) {
-        ReleaseFrames();
-        if (level == 1)
-            MonitorFrame->SetScreen(nullptr, -1, false, -1);
-        else if (level == 2 && screen == MonitorFrame->LedFactory())
-            MonitorFrame->ShowProgram(-1, -1);
-    };
-    view.ShowPanelWithoutObject = [this] { ShowPropertyPanel(nullptr); };
     view.SaveProject = [this] { return ActionSaveProjectExecute(); };
-    view.SetStartNewEntry = [this](bool start) { SetStartNewEntry(start); };
     view.HighlightDynamicBackground = [this] {
         if (frmOptionDynamicBackground) {
             frmOptionDynamicBackground->HighlightImage()->show();
@@ -51,6 +42,18 @@ void TMainForm::CreateTreeCommands()
     };
     mTreeController = std::make_unique<ProjectTreeController>(
         *mDocument, *treeProgramList, *mCommands, *mConfig, *mCardModels, std::move(view));
+    // The canvas and the option frames let go of what a delete is about to free.
+    connect(mDocument, &ProjectDocument::ScreenAboutToBeRemoved, this, [this] {
+        ReleaseFrames();
+        MonitorFrame->SetScreen(nullptr, -1, false, -1);
+    });
+    connect(mDocument, &ProjectDocument::ProgramAboutToBeRemoved, this,
+            [this](TProgramInfo* program) {
+                ReleaseFrames();
+                if (mDocument->ScreenOf(program) == MonitorFrame->LedFactory())
+                    MonitorFrame->ShowProgram(-1, -1);
+            });
+    connect(mDocument, &ProjectDocument::RegionAboutToBeRemoved, this, [this] { ReleaseFrames(); });
     // The caption names the current screen and the project file.
     connect(mDocument, &ProjectDocument::SelectionChanged, this, [this] { UpdateCaption(); });
     connect(mDocument, &ProjectDocument::ScreenRenamed, this, [this] { UpdateCaption(); });

@@ -61,17 +61,25 @@ protected:
         };
         view.Zoom = [this] { return mZoom; };
         view.ShowTree = [this] { ++mTreeShown; };
-        view.ReleaseForDelete = [this](int level, TLedFactory* screen) {
-            mSteps.append(u"release %1 %2"_s.arg(level).arg(screen->Settings().Name()));
-        };
-        view.ShowPanelWithoutObject = [this] { mSteps.append(u"panel"_s); };
         view.SaveProject = [this] {
             mSteps.append(u"save"_s);
             return true;
         };
-        view.SetStartNewEntry = [this](bool start) { mStartNewEntry = start; };
         view.HighlightDynamicBackground = [this] { mSteps.append(u"highlight"_s); };
         view.OpenPictureEntry = [this] { mSteps.append(u"open entry"_s); };
+        // What shows a screen or a program lets go of it when the document says it goes.
+        QObject::connect(&mDocument, &ProjectDocument::ScreenAboutToBeRemoved, &mDocument,
+                         [this](TLedFactory* screen) {
+                             mSteps.append(u"release 1 %1"_s.arg(screen->Settings().Name()));
+                         });
+        QObject::connect(&mDocument, &ProjectDocument::ProgramAboutToBeRemoved, &mDocument,
+                         [this](TProgramInfo* program) {
+                             mSteps.append(u"release 2 %1"_s.arg(
+                                 mDocument.ScreenOf(program)->Settings().Name()));
+                         });
+        QObject::connect(
+            &mDocument, &ProjectDocument::RegionAboutToBeRemoved, &mDocument,
+            [this](TRegionInfo* region) { mSteps.append(u"release 3 %1"_s.arg(region->Name())); });
         mController = std::make_unique<ProjectTreeController>(
             mDocument, *mTree, *mCommands, mServices->Config(), mServices->CardModels(),
             std::move(view));
@@ -103,7 +111,6 @@ protected:
     QStringList mSteps;
     int mZoom = 1;
     int mTreeShown = 0;
-    bool mStartNewEntry = false;
     std::unique_ptr<ProjectTreeController> mController;
 };
 
@@ -408,13 +415,13 @@ TEST_F(ProjectTreeControllerOnAScreen, ThePictureCommandStartsAnEntryOnlyWhenItA
 {
     // The card model takes eight pictures a program.
     for (int i = 0; i < 8; ++i) {
-        mStartNewEntry = false;
+        mDocument.SetStartNewEntry(false);
         ASSERT_TRUE(mCommands->Run(TCommandId::ActionAddPicture));
-        EXPECT_TRUE(mStartNewEntry);
+        EXPECT_TRUE(mDocument.StartNewEntry());
     }
     mBoxes.Clear();
     ASSERT_TRUE(mCommands->Run(TCommandId::ActionAddPicture));
-    EXPECT_FALSE(mStartNewEntry);
+    EXPECT_FALSE(mDocument.StartNewEntry());
     EXPECT_EQ(mBoxes.Shown().size(), 1);
     EXPECT_EQ(mScreen->Programs()[0]->Regions().Count(), 8);
 }

@@ -55,7 +55,6 @@ protected:
         };
         view.ShowPageText = [this](const QString& text) { mPageText = text; };
         view.FitBottomArea = [] {};
-        view.TakeStartNewEntry = [this] { return std::exchange(mStartNewEntry, false); };
         mController = std::make_unique<RegionPanelController>(
             mDocument, mPanel,
             RegionPanelController::Frames{&mFrames, mProgramFrame, mBackgroundFrame},
@@ -107,7 +106,6 @@ protected:
     bool mScreenInfoBox = false;
     RegionPanelController::ScreenInfo mScreenInfo;
     QString mPageText = QStringLiteral("unset");
-    bool mStartNewEntry = false;
 
     TLedFactory* mScreen = nullptr;
     TProgramInfo* mProgram = nullptr;
@@ -330,11 +328,11 @@ TEST_F(RegionPanelControllerTest,
         shown.append(&dialog);
         return int(QDialog::Rejected);
     });
-    mStartNewEntry = true;
+    mDocument.SetStartNewEntry(true);
     mDocument.Select(mScreen, mProgram, picture);
     EXPECT_TRUE(Shown(pictureFrame));
     EXPECT_FALSE(mPanel.PartShown(Part::StyleList));
-    EXPECT_FALSE(mStartNewEntry);
+    EXPECT_FALSE(mDocument.StartNewEntry());
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown[0], &mEditor);
     // Only once.
