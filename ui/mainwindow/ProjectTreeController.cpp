@@ -239,7 +239,7 @@ void ProjectTreeController::ShowScreens()
     for (TLedFactory* screen : mDocument.Screens())
         mTree.AddScreenNode(*screen, counter);
     if (!mDocument.Screens().IsEmpty())
-        SelectFirstOf(mTree.topLevelItem(0));
+        SelectFirstOf(*mDocument.Screens()[0]);
 }
 
 void ProjectTreeController::Clear()
@@ -402,35 +402,27 @@ TLedFactory* ProjectTreeController::AddScreen(bool useDefaults, bool select)
             mCardModels.FindCardModel(chosen.ControlCardInfo().Model(), chosen.ColorMode() + 1,
                                       chosen.ColorGrayed()));
     int counter = mDocument.Screens().Count() - 1;
-    QTreeWidgetItem* node = mTree.AddScreenNode(*added, counter);
+    mTree.AddScreenNode(*added, counter);
     if (select)
-        mTree.setCurrentItem(node);
+        mDocument.Select(added);
     return added;
 }
 
-QTreeWidgetItem* ProjectTreeController::TargetScreenNode()
+TLedFactory* ProjectTreeController::TargetScreen()
 {
-    if (mTree.topLevelItemCount() == 0) {
+    if (mDocument.Screens().IsEmpty()) {
         AddScreen(false, false);
-        return mTree.topLevelItem(0);
+        return mDocument.Screens().IsEmpty() ? nullptr : mDocument.Screens()[0];
     }
-    QTreeWidgetItem* node = mTree.currentItem();
-    switch (TProjectTree::GetNodeLevel(node)) {
-    case 0:
-        return mTree.topLevelItem(0);
-    case 1:
-        return node;
-    case 2:
-        return node->parent();
-    default:
-        return node->parent()->parent();
-    }
+    if (TLedFactory* screen = mDocument.CurrentScreen())
+        return screen;
+    return mDocument.Screens()[0];
 }
 
 TProgramInfo* ProjectTreeController::AddProgram(bool select)
 {
     mView.ShowTree();
-    TLedFactory* screen = ScreenOfNode(TargetScreenNode());
+    TLedFactory* screen = TargetScreen();
     if (!screen)
         return nullptr;
     // The limits are the target screen's card model's.
@@ -442,48 +434,43 @@ TProgramInfo* ProjectTreeController::AddProgram(bool select)
         return nullptr;
     }
     if (select)
-        mTree.setCurrentItem(mTree.TreeNode(added));
+        mDocument.Select(screen, added);
     return added;
 }
 
-QTreeWidgetItem* ProjectTreeController::TargetProgramNode()
+TProgramInfo* ProjectTreeController::TargetProgram()
 {
-    auto firstProgramOf = [this](QTreeWidgetItem* screenNode) -> QTreeWidgetItem* {
-        if (!screenNode)
+    // A screen without programs gets one first.
+    const auto firstProgramOf = [this](TLedFactory* screen) -> TProgramInfo* {
+        if (!screen)
             return nullptr;
-        if (screenNode->childCount() == 0)
+        if (screen->Programs().IsEmpty())
             AddProgram(false);
-        return screenNode->childCount() > 0 ? screenNode->child(0) : nullptr;
+        return screen->Programs().IsEmpty() ? nullptr : screen->Programs()[0];
     };
-    if (mTree.topLevelItemCount() == 0) {
+    if (mDocument.Screens().IsEmpty()) {
         AddScreen(false, false);
-        return firstProgramOf(mTree.topLevelItem(0));
+        return firstProgramOf(mDocument.Screens().IsEmpty() ? nullptr : mDocument.Screens()[0]);
     }
-    QTreeWidgetItem* node = mTree.currentItem();
-    switch (TProjectTree::GetNodeLevel(node)) {
-    case 0: {
-        QTreeWidgetItem* first = mTree.topLevelItem(0);
-        if (first->childCount() == 0)
-            mTree.setCurrentItem(first);
-        return firstProgramOf(first);
-    }
-    case 1:
-        return firstProgramOf(node);
-    case 2:
-        return node;
-    default:
-        return node->parent();
-    }
+    if (TProgramInfo* program = mDocument.CurrentProgram())
+        return program;
+    if (TLedFactory* screen = mDocument.CurrentScreen())
+        return firstProgramOf(screen);
+    // Nothing selected: the first screen, selected first when it has no program to take.
+    TLedFactory* first = mDocument.Screens()[0];
+    if (first->Programs().IsEmpty())
+        mDocument.Select(first);
+    return firstProgramOf(first);
 }
 
 TRegionInfo* ProjectTreeController::AddRegion(int regionType, bool select)
 {
     mView.ShowTree();
-    QTreeWidgetItem* programNode = TargetProgramNode();
-    TProgramInfo* program = ProgramOfNode(programNode);
+    TProgramInfo* program = TargetProgram();
+    TLedFactory* screen = mDocument.ScreenOf(program);
     TRegionInfo* added = nullptr;
     QString warning;
-    if (program && ScreenOfNode(programNode))
+    if (program && screen)
         added = mDocument.AddRegion(*program, regionType, mView.PreviewMaker(), warning);
     if (!added) {
         mDocument.SetStartNewEntry(false);
@@ -492,7 +479,7 @@ TRegionInfo* ProjectTreeController::AddRegion(int regionType, bool select)
         return nullptr;
     }
     if (select)
-        mTree.setCurrentItem(mTree.TreeNode(added));
+        mDocument.Select(screen, program, added);
     return added;
 }
 
@@ -501,9 +488,9 @@ void ProjectTreeController::ShowDynamicBackground()
     TLedFactory* screen = mDocument.CurrentScreen();
     if (!screen || screen->Previewing() || screen->Programs().IsEmpty())
         return;
-    if (TProgramInfo* program = screen->GetCurrentProgram())
-        if (mTree.TreeNode(program))
-            mTree.setCurrentItem(mTree.TreeNode(program));
+    TProgramInfo* program = screen->GetCurrentProgram();
+    if (program && (program != mDocument.CurrentProgram() || mDocument.CurrentRegion()))
+        mDocument.Select(screen, program);
     // The program's dynamic-background settings stand in its panel, which the selection shows;
     // the highlight points the user at them until another node's panel replaces it.
     mView.HighlightDynamicBackground();
@@ -620,32 +607,30 @@ void ProjectTreeController::UpdatePopupMenu()
 
 void ProjectTreeController::MoveSelected(bool up)
 {
-    QTreeWidgetItem* node = mTree.currentItem();
-    if (!node) {
+    TLedFactory* screen = mDocument.CurrentScreen();
+    TProgramInfo* program = mDocument.CurrentProgram();
+    TRegionInfo* region = mDocument.CurrentRegion();
+    if (!screen) {
         Warn(kTexts.Text("Messages.AskToSelectOneTreeNode", u"请选择一个节点！"));
         return;
     }
-    const int level = TProjectTree::GetNodeLevel(node);
-    if (level < 2)
-        return;
-    TProgramInfo* program = level == 2 ? ProgramOfNode(node) : nullptr;
-    TRegionInfo* region = level == 3 ? RegionOfNode(node) : nullptr;
     const bool moved =
-        program ? mDocument.MoveProgram(*program, up) : region && mDocument.MoveRegion(*region, up);
-    if (!moved)
-        return;
-    SelectNode(node);
+        region ? mDocument.MoveRegion(*region, up) : program && mDocument.MoveProgram(*program, up);
+    // The canvas shows the new order.
+    if (moved)
+        mDocument.Select(screen, program, region);
 }
 
 void ProjectTreeController::DeleteSelected()
 {
     if (mDocument.Previewing())
         return;
-    QTreeWidgetItem* node = mTree.currentItem();
-    if (!node)
+    TLedFactory* screen = mDocument.CurrentScreen();
+    TProgramInfo* program = mDocument.CurrentProgram();
+    TRegionInfo* region = mDocument.CurrentRegion();
+    if (!screen)
         return;
-    const int level = TProjectTree::GetNodeLevel(node);
-    if (level == 1 && GetScreenCount() <= 1) {
+    if (!program && mDocument.Screens().Count() <= 1) {
         Warn(kTexts.Text("Messages.WarnOnDeleteOneMonitor",
                          u"不能删除，工程必须至少存在一个屏幕！"));
         return;
@@ -654,32 +639,29 @@ void ProjectTreeController::DeleteSelected()
                  mView.MessageTitle()) != QMessageBox::Yes)
         return;
 
-    const int index = TProjectTree::NodeData(node) - 1;
-    TProgramInfo* program = level == 2 ? ProgramOfNode(node) : nullptr;
-    TRegionInfo* region = level == 3 ? RegionOfNode(node) : nullptr;
-    QTreeWidgetItem* parent = node->parent();
-    const int position = parent ? parent->indexOfChild(node) : -1;
-
-    // What shows the program or region lets go of it on the document's about-to-be-removed
-    // signal.
-    if (level == 1) {
-        mDocument.ClearSelection();
-        mDocument.DeleteScreen(index);
-    } else if (program) {
-        mDocument.DeleteProgram(*program);
-    } else if (region) {
+    // What shows the object lets go of it on the document's about-to-be-removed signal; the
+    // one in its place is selected then, or the one before it, or its owner.
+    const auto neighbour = [](auto& list, int position) {
+        return list.IsEmpty() ? nullptr : list[std::min(position, list.Count() - 1)];
+    };
+    if (region) {
+        const int position = program->Regions().IndexOf(region);
         mDocument.DeleteRegion(*region);
-    }
-    // The node went with its object; the selection follows here.
-    if (parent && parent->childCount() > 0) {
-        mTree.setCurrentItem(parent->child(std::min(position, parent->childCount() - 1)));
-        SelectNode(mTree.currentItem());
-    } else if (parent) {
-        mTree.setCurrentItem(parent);
-        SelectNode(parent);
+        mDocument.Select(screen, program, neighbour(program->Regions(), position));
+    } else if (program) {
+        const int position = screen->Programs().IndexOf(program);
+        mDocument.DeleteProgram(*program);
+        if (TProgramInfo* next = neighbour(screen->Programs(), position))
+            mDocument.Select(screen, next);
+        else
+            mDocument.Select(screen);
     } else {
+        mDocument.DeleteScreen(mDocument.Screens().IndexOf(screen));
+        // The tree shows nothing selected.
+        mFollowingDocument = true;
         mTree.setCurrentItem(nullptr);
-        SelectNode(nullptr);
+        mFollowingDocument = false;
+        mDocument.Select(nullptr);
     }
 }
 
@@ -701,41 +683,38 @@ void ProjectTreeController::RemoveNode(QTreeWidgetItem* node)
 
 void ProjectTreeController::CopySelected()
 {
-    QTreeWidgetItem* node = mTree.currentItem();
-    if (TProjectTree::GetNodeLevel(node) >= 2)
-        mCopySourceNode = node;
+    if (TRegionInfo* region = mDocument.CurrentRegion())
+        mCopySourceNode = mTree.TreeNode(region);
+    else if (TProgramInfo* program = mDocument.CurrentProgram())
+        mCopySourceNode = mTree.TreeNode(program);
 }
 
 void ProjectTreeController::Paste()
 {
-    QTreeWidgetItem* selected = mTree.currentItem();
-    if (!mCopySourceNode || !selected || mDocument.Previewing())
+    TLedFactory* screen = mDocument.CurrentScreen();
+    if (!mCopySourceNode || !screen || mDocument.Previewing())
         return;
-    const int selectedLevel = TProjectTree::GetNodeLevel(selected);
     QString warning;
-    QTreeWidgetItem* node = nullptr;
     if (TProjectTree::GetNodeLevel(mCopySourceNode) == 3) {
-        if (selectedLevel < 2)
-            return;
-        TProgramInfo* target = ProgramOfNode(selected);
+        // A region goes into the selected program, or the program of the selected region.
+        TProgramInfo* target = mDocument.CurrentProgram();
         TRegionInfo* source = RegionOfNode(mCopySourceNode);
         if (!target || !source)
             return;
-        if (TRegionInfo* added = mDocument.PasteRegion(*source, *target, warning))
-            node = mTree.TreeNode(added);
-    } else {
-        TLedFactory* screen = ScreenOfNode(selected);
-        TProgramInfo* source = ProgramOfNode(mCopySourceNode);
-        if (!screen || !source)
+        if (TRegionInfo* added = mDocument.PasteRegion(*source, *target, warning)) {
+            mDocument.Select(screen, target, added);
             return;
-        if (TProgramInfo* added = mDocument.PasteProgram(*source, *screen, warning))
-            node = mTree.TreeNode(added);
+        }
+    } else {
+        TProgramInfo* source = ProgramOfNode(mCopySourceNode);
+        if (!source)
+            return;
+        if (TProgramInfo* added = mDocument.PasteProgram(*source, *screen, warning)) {
+            mDocument.Select(screen, added);
+            return;
+        }
     }
-    if (!node) {
-        Warn(warning);
-        return;
-    }
-    mTree.setCurrentItem(node);
+    Warn(warning);
 }
 
 void ProjectTreeController::CloneScreen()
@@ -750,19 +729,16 @@ void ProjectTreeController::CloneScreen()
         return;
     }
     int counter = mDocument.Screens().Count() - 1;
-    QTreeWidgetItem* node = mTree.AddScreenNode(*added, counter);
-    SelectFirstOf(node);
+    mTree.AddScreenNode(*added, counter);
+    SelectFirstOf(*added);
 }
 
-void ProjectTreeController::SelectFirstOf(QTreeWidgetItem* screenNode)
+void ProjectTreeController::SelectFirstOf(TLedFactory& screen)
 {
-    QTreeWidgetItem* select = screenNode;
-    if (select && select->childCount() > 0) {
-        select = select->child(0);
-        if (select->childCount() > 0)
-            select = select->child(0);
-    }
-    mTree.setCurrentItem(select);
+    TProgramInfo* program = screen.Programs().IsEmpty() ? nullptr : screen.Programs()[0];
+    TRegionInfo* region =
+        program && !program->Regions().IsEmpty() ? program->Regions()[0] : nullptr;
+    mDocument.Select(&screen, program, region);
 }
 
 void ProjectTreeController::ExpandSelected()

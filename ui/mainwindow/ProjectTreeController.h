@@ -2,9 +2,9 @@
 // commands (move, delete, copy and paste, expand and collapse, rename, clone a screen), renaming
 // in place, the Delete key and the regions' own clicks, and the node that becomes the document's
 // selection. The project document makes the edits of programs and regions under the card
-// model's limits and its naming rules; this controller finds their targets from the tree's
-// nodes, adds the nodes of what the document adds, and hands in what only the window can do as
-// functions.
+// model's limits and its naming rules; this controller takes their targets from the document's
+// selection, keeps the tree's nodes in step with what the document adds, removes, moves and
+// renames, and is handed what only the window can do as functions.
 #pragma once
 
 #include "model/project/TProgramInfo.h"
@@ -125,13 +125,13 @@ public:
     // The entries enabled by the selection and the copied node.
     void UpdatePopupMenu();
     QTreeWidgetItem* CopySourceNode() const { return mCopySourceNode; }
-    // Moves the selected program or region one place up or down, in the tree and the model.
+    // Moves the selected program or region one place up or down in its list.
     void MoveSelected(bool up);
     // After the user's Yes; never the last screen.
     void DeleteSelected();
     void CopySelected();
     // The copied region into the selected program, or the copied program into the selected
-    // node's screen, within the card model's limits.
+    // screen, within the card model's limits.
     void Paste();
     void ExpandSelected();
     void CollapseSelected();
@@ -153,12 +153,12 @@ private:
     QStringList SiblingNames(QTreeWidgetItem* parentNode) const;
     // A screen from the screen-parameter dialog's values into `chosen`; false when not OK.
     bool RunNewScreenDialog(const QString& name, TMonitorInfo& chosen);
-    // The target of an add: the screen node (adding the screen first when there is none) or
-    // the program node (adding what is missing).
-    QTreeWidgetItem* TargetScreenNode();
-    QTreeWidgetItem* TargetProgramNode();
+    // The target of an add, from the document's selection: the screen (adding the screen
+    // first when there is none) or the program (adding what is missing).
+    TLedFactory* TargetScreen();
+    TProgramInfo* TargetProgram();
     // Selects the first region of the screen's first program, or as far down as there is.
-    void SelectFirstOf(QTreeWidgetItem* screenNode);
+    void SelectFirstOf(TLedFactory& screen);
     // The tree's current node becomes the node of the document's selection, when it has one
     // and it is another, without selecting it again.
     void FollowSelection(TLedFactory* screen, TProgramInfo* program, TRegionInfo* region);
