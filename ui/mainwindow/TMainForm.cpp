@@ -53,8 +53,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-namespace
-{
+namespace {
 const QString kSection = QStringLiteral("TMainForm");
 const TextSection kTexts(kSection);
 
@@ -65,8 +64,8 @@ struct ParamLabel
 };
 
 const ParamLabel kMonitorParamLabels[] = {
-    {"lblCardModel", u"控制卡型号："},       {"lblMonitorWidth", u"屏幕宽度："},
-    {"lblMonitorHeight", u"屏幕高度："},     {"lblMonitorColorMode", u"颜色模式："},
+    {"lblCardModel", u"控制卡型号："},        {"lblMonitorWidth", u"屏幕宽度："},
+    {"lblMonitorHeight", u"屏幕高度："},      {"lblMonitorColorMode", u"颜色模式："},
     {"lblMonitorConnectMode", u"通讯方式："}, {"lblMonitorConnectPort", u"通讯端口："},
 };
 
@@ -180,8 +179,9 @@ bool TMainForm::FormCreate()
     const bool configLoaded =
         mOptions.LoadConfigs ? mOptions.LoadConfigs(*mConfig) : mConfig->LoadConfigs();
     if (!configLoaded) {
-        FailStartup(Language().GetMessage(QStringLiteral("Comm.InitFail"), QStringLiteral(u"初始化失败！")),
-                    false);
+        FailStartup(
+            Language().GetMessage(QStringLiteral("Comm.InitFail"), QStringLiteral(u"初始化失败！")),
+            false);
         return false;
     }
 
@@ -212,8 +212,9 @@ bool TMainForm::FormCreate()
     // The grid editor is our own and always present. Without LibreOffice, Word, Excel and HTML
     // entries show no pages: the program says so and starts.
     if (!TGridCtrlLib::IsLoaded()) {
-        FailStartup(Language().GetMessage(QStringLiteral("Comm.InitFail"), QStringLiteral(u"初始化失败！")),
-                    false);
+        FailStartup(
+            Language().GetMessage(QStringLiteral("Comm.InitFail"), QStringLiteral(u"初始化失败！")),
+            false);
         return false;
     }
     QString officeMessage;
@@ -323,8 +324,9 @@ void TMainForm::CreateLayout()
     auto* grid = new QGridLayout;
     QLabel** values[] = {&txtCardModel,        &txtMonitorWidth,       &txtMonitorHeight,
                          &txtMonitorColorMode, &txtMonitorConnectMode, &txtMonitorConnectPort};
-    const char* valueNames[] = {"txtCardModel",        "txtMonitorWidth",       "txtMonitorHeight",
-                                "txtMonitorColorMode", "txtMonitorConnectMode", "txtMonitorConnectPort"};
+    const char* valueNames[] = {"txtCardModel",          "txtMonitorWidth",
+                                "txtMonitorHeight",      "txtMonitorColorMode",
+                                "txtMonitorConnectMode", "txtMonitorConnectPort"};
     for (int i = 0; i < 6; ++i) {
         auto* caption = new QLabel(PanelMonitorParams);
         caption->setObjectName(QLatin1String(kMonitorParamLabels[i].name));
@@ -359,7 +361,8 @@ void TMainForm::CreateLayout()
     splitterBottom->setSizes({410, 255});
     mSplitterBottom = splitterBottom;
     // Only a drag moves the splitter with this signal; the window's own setSizes does not.
-    connect(splitterBottom, &QSplitter::splitterMoved, this, [this] { mBottomAreaSizedByUser = true; });
+    connect(splitterBottom, &QSplitter::splitterMoved, this,
+            [this] { mBottomAreaSizedByUser = true; });
     setCentralWidget(central);
 
     // Status: one panel 300 wide.

@@ -1,10 +1,12 @@
 // The main window of the editor: the project tree on the left, the screen canvas in the
 // middle, the property panel at the bottom, the menu, the tool bars and the status bar. Its
 // parts live in files by concern: creation, layout, first show and closing (TMainForm.cpp),
-// the commands (TMainFormCommands.cpp), the property panel (TMainFormPanel.cpp), the status
-// bar and the window's messages (TMainFormStatus.cpp), the project and the tree's selection
-// (TMainFormProject.cpp). Its rules live in TMainFormRules, TRegionOptionRules and
-// TStatusTable, which tests drive without the window.
+// the commands (TMainFormCommands.cpp, TMainFormActions.cpp, TMainFormCardCommands.cpp), the
+// controllers put together (TMainFormTree.cpp, TMainFormPanel.cpp, TMainFormPreview.cpp), the
+// canvas following the document's selection (TMainFormProject.cpp), the status bar and the
+// window's messages (TMainFormStatus.cpp). The members below that hand on to a controller are
+// defined together in TMainFormEntryPoints.cpp. Its rules live in the controllers and in
+// TMainFormRules, TRegionOptionRules and TStatusTable, which tests drive without the window.
 #pragma once
 
 #include "model/project/ProjectDocument.h"
@@ -191,7 +193,7 @@ public:
     QList<TLedFactory*> GetScreensByNames(const QStringList& names) const override;
     void ShowStatus(int code);
 
-    // --- The project tree, handed on to ProjectTreeController (TMainFormTree.cpp).
+    // --- The project tree, handed on to ProjectTreeController.
     // How the window shows its modal dialogs (the screen parameters, the picture library);
     // exec() unless replaced (tests answer the dialogs through it).
     using DialogRunner = std::function<int(QDialog& dialog)>;

@@ -1,6 +1,6 @@
-// The main window's project commands New and Open (handed on to ProjectCommands), the send,
-// batch send and USB export of the current screen (handed on to CardCommands), the screen
-// parameters and the start of the scan-configuration tool (its rules in TScanTool).
+// The main window's commands on the project file and the screen (new, open, send, batch send,
+// USB export, the screen parameters) and the start of the scan-configuration tool (its rules in
+// TScanTool).
 #include "ui/mainwindow/TMainForm.h"
 
 #include "core/config/InstallFolders.h"
@@ -17,8 +17,7 @@
 #include <QAction>
 #include <QMenu>
 
-namespace
-{
+namespace {
 const QString kSection = QStringLiteral("TMainForm");
 
 QString ConfigsFileName()
@@ -62,31 +61,6 @@ void TMainForm::ShowScanToolEntry()
             menu->setToolTipsVisible(true);
 }
 
-bool TMainForm::ActionNewProjectExecute()
-{
-    return mProjectCommands->NewProject();
-}
-
-bool TMainForm::ActionOpenProjectExecute()
-{
-    return mProjectCommands->OpenProject();
-}
-
-void TMainForm::ActionSendExecute()
-{
-    mCardCommands->Send();
-}
-
-void TMainForm::ActionBatchSendExecute()
-{
-    mCardCommands->BatchSend();
-}
-
-void TMainForm::ActionExportToUsbExecute()
-{
-    mCardCommands->ExportToUsb();
-}
-
 void TMainForm::ActionModifyMonitorParamsExecute()
 {
     if (!ScreenReady())
@@ -94,9 +68,11 @@ void TMainForm::ActionModifyMonitorParamsExecute()
     TLedFactory* screen = CurrentScreen();
     TdlgMonitorSetting dialog(&screen->Settings(), true, this, mConfig, mCardModels);
     dialog.setWindowTitle(
-        TLanguageHandler::Current().GetFormCaption(&dialog, QStringLiteral(u"屏幕参数")) + QStringLiteral(" - ") +
+        TLanguageHandler::Current().GetFormCaption(&dialog, QStringLiteral(u"屏幕参数")) +
+        QStringLiteral(" - ") +
         TLanguageHandler::Current().GetTextFmt(kSection, QStringLiteral("Messages.MonitorName"),
-                                               QStringLiteral(u"显示屏%d"), {screen->ScreenId() + 1}));
+                                               QStringLiteral(u"显示屏%d"),
+                                               {screen->ScreenId() + 1}));
     const quint8 colorMode = screen->Settings().ColorMode();
     if (dialog.exec() != QDialog::Accepted)
         return;

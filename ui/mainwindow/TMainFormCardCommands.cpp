@@ -7,11 +7,6 @@
 #include "ui/mainwindow/CardCommands.h"
 #include "ui/mainwindow/TMainCommandTable.h"
 
-bool TMainForm::ScreenReady() const
-{
-    return mCardCommands->ScreenReady();
-}
-
 void TMainForm::CreateCardCommands()
 {
     TMainCommandTable& commands = *mCommands;

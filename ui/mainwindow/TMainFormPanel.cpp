@@ -1,5 +1,5 @@
-// The main window's property panel: its controller put together, the bottom area's height and
-// the entry points handed on to RegionPanelController.
+// The main window's property panel: its controller put together, the bottom area's height, the
+// option frames let go of and the regions' callbacks wired.
 #include "ui/mainwindow/TMainForm.h"
 
 #include "model/regions/TRegionInfo.h"
@@ -78,61 +78,6 @@ void TMainForm::FitBottomArea()
     const int wanted = std::min(needed, std::max(0, total - canvas - aroundCanvas));
     if (wanted > 0 && wanted != sizes[1])
         mSplitterBottom->setSizes({total - wanted, wanted});
-}
-
-void TMainForm::ShowPropertyPanel(TRegionInfo* region)
-{
-    mRegionPanel->ShowPropertyPanel(region);
-}
-
-void TMainForm::ShowRegionPanel(bool show, TRegionInfo* region)
-{
-    mRegionPanel->ShowRegionPanel(show, region);
-}
-
-void TMainForm::ShowFlashBorder(TRegionFlashBorder* border)
-{
-    mRegionPanel->ShowFlashBorder(border);
-}
-
-void TMainForm::OnRegionOptionChangeExecute(QObject* sender)
-{
-    mRegionPanel->OptionChanged(TRegionPanel::Tag(sender));
-}
-
-void TMainForm::RegionPositionChanged(TRegionInfo* region)
-{
-    mRegionPanel->RegionPositionChanged(region);
-}
-
-void TMainForm::RegionPagesChanged(TRegionInfo* region)
-{
-    ShowPageInfo(region);
-}
-
-void TMainForm::PictureEntryChanged(TRegionInfo* region)
-{
-    mRegionPanel->PictureEntryChanged(region);
-}
-
-void TMainForm::TextFrameChanged(TEasyOleRichEdit*)
-{
-    mRegionPanel->ContentChanged();
-}
-
-void TMainForm::FlashTextFrameChanged(TEasyOleRichEdit*)
-{
-    mRegionPanel->ContentChanged();
-}
-
-void TMainForm::ShowScreenInfo()
-{
-    mRegionPanel->ShowScreenInfo();
-}
-
-void TMainForm::ShowPageInfo(TRegionInfo* region)
-{
-    mRegionPanel->ShowPageInfo(region);
 }
 
 void TMainForm::ReleaseFrames()

@@ -1,6 +1,6 @@
-// The main window's commands on the screen canvas: the preview, the zoom and the canvas's place,
-// the region placing and page buttons, and the left panel's switch to the picture library,
-// handed on to PreviewController.
+// The main window's commands on the screen canvas (the preview, the zoom and the canvas's place,
+// the region placing and page buttons, the left panel's switch to the picture library): their
+// controller, PreviewController, put together.
 #include "ui/mainwindow/TMainForm.h"
 
 #include "ui/frames/TFrameOptionPicture.h"
@@ -32,79 +32,4 @@ void TMainForm::CreatePreviewCommands()
     view.PictureFrame = [this] { return RegionFrame<TFrameOptionPicture>(rtPicture); };
     mPreview = std::make_unique<PreviewController>(*mDocument, *mCommands, std::move(widgets),
                                                    std::move(view));
-}
-
-void TMainForm::ActionPreviewExecute()
-{
-    mPreview->Preview();
-}
-
-void TMainForm::SetEditingEnabled(bool enabled)
-{
-    mPreview->SetEditingEnabled(enabled);
-}
-
-void TMainForm::ToolButtonZoomInitClick()
-{
-    mPreview->ZoomInit();
-}
-
-void TMainForm::ToolButtonZoomInClick()
-{
-    mPreview->ZoomIn();
-}
-
-void TMainForm::ToolButtonZoomOutClick()
-{
-    mPreview->ZoomOut();
-}
-
-void TMainForm::ScrollBoxMonitorResize()
-{
-    mPreview->PlaceCanvas();
-}
-
-void TMainForm::ToolButtonRegionLeftClick()
-{
-    mPreview->AlignLeft();
-}
-
-void TMainForm::ToolButtonRegionRightClick()
-{
-    mPreview->AlignRight();
-}
-
-void TMainForm::ToolButtonRegionTopClick()
-{
-    mPreview->AlignTop();
-}
-
-void TMainForm::ToolButtonRegionBottomClick()
-{
-    mPreview->AlignBottom();
-}
-
-void TMainForm::ToolButtonLastRegionPageClick()
-{
-    mPreview->PreviousPage();
-}
-
-void TMainForm::ToolButtonNextRegionPageClick()
-{
-    mPreview->NextPage();
-}
-
-void TMainForm::btnPicturesClick()
-{
-    mPreview->ShowPictures();
-}
-
-void TMainForm::btnProgramListClick()
-{
-    mPreview->ShowProjectTree();
-}
-
-void TMainForm::treePicturesMouseUp(QTreeWidgetItem* node)
-{
-    mPreview->PicturesClicked(node);
 }

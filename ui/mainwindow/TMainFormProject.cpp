@@ -1,7 +1,5 @@
-// The main window's project: the project commands handed on to ProjectCommands, the screens let
-// go of, adding a screen and the tree's node that becomes the document's selection handed on to
-// ProjectTreeController, and the document's selection, which the canvas, the frames and the
-// panel follow.
+// The main window's project on the canvas: the screens let go of, and the document's selection,
+// which the canvas shows.
 #include "ui/mainwindow/TMainForm.h"
 
 #include "core/config/TSystemConfigHandler.h"
@@ -17,56 +15,11 @@
 #include <QFileInfo>
 #include <QScrollArea>
 
-void TMainForm::OpenStartupProject()
-{
-    mProjectCommands->OpenStartupProject();
-}
-
-bool TMainForm::OpenProjectFile(const QString& fileName)
-{
-    return mProjectCommands->OpenProjectFile(fileName);
-}
-
 void TMainForm::ReleaseScreens()
 {
     MonitorFrame->SetScreen(nullptr, -1, false, -1);
     ReleaseFrames();
     mTreeController->Clear();
-}
-
-TLedFactory* TMainForm::AddScreen(bool useDefaults, bool select)
-{
-    return mTreeController->AddScreen(useDefaults, select);
-}
-
-bool TMainForm::ActionSaveProjectExecute()
-{
-    return mProjectCommands->Save();
-}
-
-bool TMainForm::ActionSaveAsProjectExecute()
-{
-    return mProjectCommands->SaveAs();
-}
-
-void TMainForm::treeProgramListChange(QTreeWidgetItem* node)
-{
-    mTreeController->SelectNode(node);
-}
-
-void TMainForm::SelectScreen(QTreeWidgetItem* node)
-{
-    mTreeController->SelectScreenNode(node);
-}
-
-void TMainForm::SelectProgram(QTreeWidgetItem* node)
-{
-    mTreeController->SelectProgramNode(node);
-}
-
-void TMainForm::SelectRegion(QTreeWidgetItem* node)
-{
-    mTreeController->SelectRegionNode(node);
 }
 
 void TMainForm::FollowSelection(TLedFactory* screen, TProgramInfo* program, TRegionInfo* region)

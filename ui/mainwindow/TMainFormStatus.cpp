@@ -1,6 +1,5 @@
 // The main window's status bar and messages: the status codes posted from any thread, the
-// scan-set list's changes, the caption, the modified flag and its save prompt, and the lookups
-// of screens by name.
+// scan-set list's changes, the caption, the modified flag and the lookups of screens by name.
 #include "ui/mainwindow/TMainForm.h"
 
 #include "core/config/TSystemConfigHandler.h"
@@ -59,11 +58,6 @@ void TMainForm::UpdateCaption()
 void TMainForm::ProjectModified()
 {
     mDocument->MarkModified();
-}
-
-QMessageBox::StandardButton TMainForm::AskSaveChanges()
-{
-    return mProjectCommands->AskSaveChanges();
 }
 
 TLedFactory* TMainForm::FindScreenByName(const QString& name) const

@@ -1,0 +1,353 @@
+// The main window's entry points: the members by which the window's parts, the regions' and
+// frames' callbacks and the tests reach each concern. Each hands on to the controller that
+// holds the concern's logic; the window itself only wires them.
+#include "ui/mainwindow/TMainForm.h"
+
+#include "ui/mainwindow/TProjectTree.h"
+#include "ui/mainwindow/TRegionPanel.h"
+
+// --- The project (ProjectCommands).
+
+void TMainForm::OpenStartupProject()
+{
+    mProjectCommands->OpenStartupProject();
+}
+
+bool TMainForm::OpenProjectFile(const QString& fileName)
+{
+    return mProjectCommands->OpenProjectFile(fileName);
+}
+
+bool TMainForm::ActionSaveProjectExecute()
+{
+    return mProjectCommands->Save();
+}
+
+bool TMainForm::ActionSaveAsProjectExecute()
+{
+    return mProjectCommands->SaveAs();
+}
+
+bool TMainForm::ActionNewProjectExecute()
+{
+    return mProjectCommands->NewProject();
+}
+
+bool TMainForm::ActionOpenProjectExecute()
+{
+    return mProjectCommands->OpenProject();
+}
+
+QMessageBox::StandardButton TMainForm::AskSaveChanges()
+{
+    return mProjectCommands->AskSaveChanges();
+}
+
+// --- The project tree (ProjectTreeController).
+
+TLedFactory* TMainForm::AddScreen(bool useDefaults, bool select)
+{
+    return mTreeController->AddScreen(useDefaults, select);
+}
+
+void TMainForm::treeProgramListChange(QTreeWidgetItem* node)
+{
+    mTreeController->SelectNode(node);
+}
+
+void TMainForm::SelectScreen(QTreeWidgetItem* node)
+{
+    mTreeController->SelectScreenNode(node);
+}
+
+void TMainForm::SelectProgram(QTreeWidgetItem* node)
+{
+    mTreeController->SelectProgramNode(node);
+}
+
+void TMainForm::SelectRegion(QTreeWidgetItem* node)
+{
+    mTreeController->SelectRegionNode(node);
+}
+
+void TMainForm::EnableAddActions()
+{
+    mTreeController->EnableAddActions();
+}
+
+bool TMainForm::CanAddPrograms(int n)
+{
+    return mTreeController->CanAddPrograms(n);
+}
+
+bool TMainForm::CanAddRegions(TProgramInfo* program, int n)
+{
+    return mTreeController->CanAddRegions(program, n);
+}
+
+bool TMainForm::CanAddRegionsOfType(TProgramInfo* program, int regionType, int n)
+{
+    return mTreeController->CanAddRegionsOfType(program, regionType, n);
+}
+
+TProgramInfo* TMainForm::AddProgram(bool select)
+{
+    return mTreeController->AddProgram(select);
+}
+
+TRegionInfo* TMainForm::AddRegion(int regionType, bool select)
+{
+    return mTreeController->AddRegion(regionType, select);
+}
+
+QString TMainForm::MakeUniqueName(const QString& format, int number,
+                                  QTreeWidgetItem* parentNode) const
+{
+    return mTreeController->MakeUniqueName(format, number, parentNode);
+}
+
+QString TMainForm::MakeRegionName(int regionType, QTreeWidgetItem* programNode) const
+{
+    return mTreeController->MakeRegionName(regionType, programNode);
+}
+
+QString TMainForm::MakeCloneName(const QString& name, QTreeWidgetItem* parentNode) const
+{
+    return mTreeController->MakeCloneName(name, parentNode);
+}
+
+int TMainForm::GetScreenCount() const
+{
+    return mTreeController->GetScreenCount();
+}
+
+int TMainForm::CountChildrenOfImage(QTreeWidgetItem* programNode, int regionType)
+{
+    return TProjectTree::CountChildrenOfImage(programNode, regionType);
+}
+
+void TMainForm::PopupMenuTreeProgramListPopup()
+{
+    mTreeController->UpdatePopupMenu();
+}
+
+void TMainForm::mnuTreeProgramListMoveUpClick()
+{
+    mTreeController->MoveSelected(true);
+}
+
+void TMainForm::mnuTreeProgramListMoveDownClick()
+{
+    mTreeController->MoveSelected(false);
+}
+
+void TMainForm::mnuTreeProgramListDeleteClick()
+{
+    mTreeController->DeleteSelected();
+}
+
+void TMainForm::mnuTreeProgramListCopyClick()
+{
+    mTreeController->CopySelected();
+}
+
+void TMainForm::mnuTreeProgramListPasteClick()
+{
+    mTreeController->Paste();
+}
+
+void TMainForm::mnuTreeProgramListExpandClick()
+{
+    mTreeController->ExpandSelected();
+}
+
+void TMainForm::mnuTreeProgramListCollapseClick()
+{
+    mTreeController->CollapseSelected();
+}
+
+void TMainForm::mnuTreeProgramListRenameClick()
+{
+    mTreeController->RenameSelected();
+}
+
+void TMainForm::mnuCopyLedFactoryClick()
+{
+    mTreeController->CloneScreen();
+}
+
+void TMainForm::treeProgramListEdited(QTreeWidgetItem* node, const QString& newText)
+{
+    mTreeController->FinishRename(node, newText);
+}
+
+void TMainForm::RegionSelected(TRegionInfo* region)
+{
+    mTreeController->RegionPressed(region);
+}
+
+void TMainForm::RegionDblClicked(TRegionInfo* region)
+{
+    mTreeController->RegionDoubleClicked(region);
+}
+
+void TMainForm::ActionAddAmimateBackgroundExecute()
+{
+    mTreeController->ShowDynamicBackground();
+}
+
+// --- The property panel (RegionPanelController).
+
+void TMainForm::ShowPropertyPanel(TRegionInfo* region)
+{
+    mRegionPanel->ShowPropertyPanel(region);
+}
+
+void TMainForm::ShowRegionPanel(bool show, TRegionInfo* region)
+{
+    mRegionPanel->ShowRegionPanel(show, region);
+}
+
+void TMainForm::ShowFlashBorder(TRegionFlashBorder* border)
+{
+    mRegionPanel->ShowFlashBorder(border);
+}
+
+void TMainForm::OnRegionOptionChangeExecute(QObject* sender)
+{
+    mRegionPanel->OptionChanged(TRegionPanel::Tag(sender));
+}
+
+void TMainForm::RegionPositionChanged(TRegionInfo* region)
+{
+    mRegionPanel->RegionPositionChanged(region);
+}
+
+void TMainForm::RegionPagesChanged(TRegionInfo* region)
+{
+    ShowPageInfo(region);
+}
+
+void TMainForm::PictureEntryChanged(TRegionInfo* region)
+{
+    mRegionPanel->PictureEntryChanged(region);
+}
+
+void TMainForm::TextFrameChanged(TEasyOleRichEdit*)
+{
+    mRegionPanel->ContentChanged();
+}
+
+void TMainForm::FlashTextFrameChanged(TEasyOleRichEdit*)
+{
+    mRegionPanel->ContentChanged();
+}
+
+void TMainForm::ShowScreenInfo()
+{
+    mRegionPanel->ShowScreenInfo();
+}
+
+void TMainForm::ShowPageInfo(TRegionInfo* region)
+{
+    mRegionPanel->ShowPageInfo(region);
+}
+
+// --- Preview, zoom, region placement and the left panel (PreviewController).
+
+void TMainForm::ActionPreviewExecute()
+{
+    mPreview->Preview();
+}
+
+void TMainForm::SetEditingEnabled(bool enabled)
+{
+    mPreview->SetEditingEnabled(enabled);
+}
+
+void TMainForm::ToolButtonZoomInitClick()
+{
+    mPreview->ZoomInit();
+}
+
+void TMainForm::ToolButtonZoomInClick()
+{
+    mPreview->ZoomIn();
+}
+
+void TMainForm::ToolButtonZoomOutClick()
+{
+    mPreview->ZoomOut();
+}
+
+void TMainForm::ScrollBoxMonitorResize()
+{
+    mPreview->PlaceCanvas();
+}
+
+void TMainForm::ToolButtonRegionLeftClick()
+{
+    mPreview->AlignLeft();
+}
+
+void TMainForm::ToolButtonRegionRightClick()
+{
+    mPreview->AlignRight();
+}
+
+void TMainForm::ToolButtonRegionTopClick()
+{
+    mPreview->AlignTop();
+}
+
+void TMainForm::ToolButtonRegionBottomClick()
+{
+    mPreview->AlignBottom();
+}
+
+void TMainForm::ToolButtonLastRegionPageClick()
+{
+    mPreview->PreviousPage();
+}
+
+void TMainForm::ToolButtonNextRegionPageClick()
+{
+    mPreview->NextPage();
+}
+
+void TMainForm::btnPicturesClick()
+{
+    mPreview->ShowPictures();
+}
+
+void TMainForm::btnProgramListClick()
+{
+    mPreview->ShowProjectTree();
+}
+
+void TMainForm::treePicturesMouseUp(QTreeWidgetItem* node)
+{
+    mPreview->PicturesClicked(node);
+}
+
+// --- Card commands and sending (CardCommands).
+
+void TMainForm::ActionSendExecute()
+{
+    mCardCommands->Send();
+}
+
+void TMainForm::ActionBatchSendExecute()
+{
+    mCardCommands->BatchSend();
+}
+
+void TMainForm::ActionExportToUsbExecute()
+{
+    mCardCommands->ExportToUsb();
+}
+
+bool TMainForm::ScreenReady() const
+{
+    return mCardCommands->ScreenReady();
+}
