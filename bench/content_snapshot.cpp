@@ -32,7 +32,7 @@ double gBuildSeconds = 0;
 
 void BM_BuildFromSnapshot(benchmark::State& state)
 {
-    const ScreenSnapshot snapshot = ContentBuilder::TakeSnapshot(Screen());
+    const ScreenSnapshot snapshot = ContentBuilder::TakeSnapshot(Screen(), {});
     ContentBuilder builder;
     builder.SetBackgroundSeed(1);
     double seconds = 0;
@@ -55,7 +55,7 @@ void BM_TakeSnapshot(benchmark::State& state)
     double seconds = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        const ScreenSnapshot snapshot = ContentBuilder::TakeSnapshot(screen);
+        const ScreenSnapshot snapshot = ContentBuilder::TakeSnapshot(screen, {});
         benchmark::DoNotOptimize(snapshot.get());
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }

@@ -106,7 +106,7 @@ void BM_OpenProject(benchmark::State& state)
     for (auto _ : state) {
         clock.start();
         TLedFactoryList screens;
-        GetProjectHandler().OpenProject(screens, file);
+        GetProjectHandler().OpenProject(screens, file, {});
         dm.SetDatabaseFile(QString());
         benchmark::DoNotOptimize(screens.Count());
         openNs += clock.nsecsElapsed();

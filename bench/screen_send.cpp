@@ -50,6 +50,12 @@ QTemporaryDir& Folder()
     return folder;
 }
 
+TSystemConfigHandler& Handler()
+{
+    static TSystemConfigHandler handler;
+    return handler;
+}
+
 // An installation with the built-in scan set, so the screen configuration can be built.
 void MakeInstallation()
 {
@@ -65,15 +71,14 @@ void MakeInstallation()
                "<ColorCount>3</ColorCount><DefaultTemplate>true</DefaultTemplate>"
                "</ScanSetInfo></ScanSetInfos></ConfigsInfo>");
     file.close();
-    static TSystemConfigHandler handler;
-    handler.LoadScanSets();
+    Handler().LoadScanSets();
 }
 
 std::unique_ptr<TLedFactory> MakeScreen(quint16 port)
 {
     auto screen = std::make_unique<TLedFactory>();
     TMonitorInfo& settings = screen->Settings();
-    settings.SetScanSetIndex(0);
+    settings.SetScanSetIndex(0, Handler().ScanSets());
     TCommunicationParameter& link = settings.CommunicationParameter();
     link.SetProtocolType(TCommunicationParameter::kNetWork);
     link.NetWork().SetIp(QStringLiteral("127.0.0.1"));

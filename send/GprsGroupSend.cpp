@@ -36,10 +36,11 @@ bool GprsGroupSend::QualifiesForCloneSend(const TLedFactory& master)
 
 std::unique_ptr<ColonySendJob> GprsGroupSend::MakeJob(const TLedFactory& screen,
                                                       const TColonyCardInfo& card,
-                                                      const QStringList& targetIds)
+                                                      const QStringList& targetIds,
+                                                      const QList<TScanSetInfo>& scanSets)
 {
     auto job = std::make_unique<ColonySendJob>();
-    job->Screen = ContentBuilder::TakeSnapshot(screen);
+    job->Screen = ContentBuilder::TakeSnapshot(screen, scanSets);
     TMonitorInfo& settings = job->Screen->Settings();
     job->TerminalId = card.Id;
     job->ScreenName = settings.Name();
@@ -58,11 +59,12 @@ std::unique_ptr<ColonySendJob> GprsGroupSend::MakeJob(const TLedFactory& screen,
 }
 
 void GprsGroupSend::AdjustCloneCopy(ColonySendJob& job, const TColonyCardInfo& card,
-                                    const QString& masterCardId)
+                                    const QString& masterCardId,
+                                    const QList<TScanSetInfo>& scanSets)
 {
     TLedFactory& copy = *job.Screen;
     TMonitorInfo& settings = copy.Settings();
-    settings.SetScanSetIndex(card.ScanSetIndex);
+    settings.SetScanSetIndex(card.ScanSetIndex, scanSets);
     if (card.Id != masterCardId &&
         (card.Width != settings.Width() || card.Height != settings.Height())) {
         settings.SetWidth(card.Width);

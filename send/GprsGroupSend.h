@@ -5,8 +5,10 @@
 
 #include "comm/colony/TColonyCommandInfo.h"
 #include "content/cardfiles/ContentBuilder.h"
+#include "core/config/TScanSetInfo.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QThread>
@@ -73,13 +75,17 @@ public:
 
     // UI thread: a job for the terminal of `card` with a snapshot of `screen`: the copy's card
     // id and modem id are the terminal id, its link the card's GPRS link with a delay of 20 s;
-    // the word order comes from the card's model. Raises when the snapshot cannot be taken.
-    static std::unique_ptr<ColonySendJob>
-    MakeJob(const TLedFactory& screen, const TColonyCardInfo& card, const QStringList& targetIds);
-    // UI thread: the copy takes the card's scan set and, for another terminal than the
-    // master's own whose size differs, the card's size with every region fitted to it.
+    // the word order comes from the card's model; the copy's scan set is looked up in
+    // `scanSets`, the installation's list. Raises when the snapshot cannot be taken.
+    static std::unique_ptr<ColonySendJob> MakeJob(const TLedFactory& screen,
+                                                  const TColonyCardInfo& card,
+                                                  const QStringList& targetIds,
+                                                  const QList<TScanSetInfo>& scanSets);
+    // UI thread: the copy takes the card's scan set out of `scanSets` and, for another
+    // terminal than the master's own whose size differs, the card's size with every region
+    // fitted to it.
     static void AdjustCloneCopy(ColonySendJob& job, const TColonyCardInfo& card,
-                                const QString& masterCardId);
+                                const QString& masterCardId, const QList<TScanSetInfo>& scanSets);
     // UI thread, after the copy is final: reads what the build needs of the installation.
     static void ReadInstallation(ColonySendJob& job);
 

@@ -66,9 +66,10 @@ ScreenSendJob::Input ScreenSendJob::Prepare(const TLedFactory& screen,
                                             const TSystemConfigHandler* handler)
 {
     Input input;
-    input.Snapshot = ContentBuilder::TakeSnapshot(screen);
     if (!handler)
         handler = TSystemConfigHandler::Instance();
+    input.Snapshot =
+        ContentBuilder::TakeSnapshot(screen, handler ? handler->ScanSets() : QList<TScanSetInfo>());
     const TMonitorInfo& settings = screen.Settings();
     input.ExternalScanSet = settings.ScanSetIndex() >= 0 && settings.ScanSet().Index >= 0;
     if (!handler) {

@@ -7,7 +7,6 @@
 #include "content/matrices/HyperTextMatrixInfo.h"
 #include "content/matrices/TypeMatrixPickerManager.h"
 #include "core/Exception.h"
-#include "core/config/TSystemConfigHandler.h"
 #include "core/database/ScratchDatabase.h"
 #include "core/database/Tdm.h"
 #include "core/helpers/ModelThread.h"
@@ -62,12 +61,6 @@ void SnapshotDeleter::operator()(TLedFactory* screen) const
     }
     QMetaObject::invokeMethod(
         app, [screen] { delete screen; }, Qt::QueuedConnection);
-}
-
-ScreenSnapshot ContentBuilder::TakeSnapshot(const TLedFactory& screen)
-{
-    const TSystemConfigHandler* config = TSystemConfigHandler::Instance();
-    return TakeSnapshot(screen, config ? config->ScanSets() : QList<TScanSetInfo>());
 }
 
 ScreenSnapshot ContentBuilder::TakeSnapshot(const TLedFactory& screen,

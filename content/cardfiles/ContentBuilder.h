@@ -62,7 +62,6 @@ public:
     // out with other programs or regions than the screen. The copy's scan set is looked up in
     // `scanSets`, the installation's list now, as a project read from its file would be: a set
     // edited since the screen chose it is built as it is now.
-    static ScreenSnapshot TakeSnapshot(const TLedFactory& screen);
     static ScreenSnapshot TakeSnapshot(const TLedFactory& screen,
                                        const QList<TScanSetInfo>& scanSets);
 

@@ -4,7 +4,6 @@
 #include "core/Exception.h"
 #include "core/cardmodels/TCardModelInfoHandler.h"
 #include "core/color/TColorFilter.h"
-#include "core/config/TSystemConfigHandler.h"
 #include "core/database/DbQuery.h"
 #include "core/database/EDatabaseError.h"
 #include "core/database/Tdm.h"
@@ -214,12 +213,6 @@ void TMonitorInfo::SetOcStatus(uint8_t value)
     DoChange();
 }
 
-void TMonitorInfo::SetScanSetIndex(int value)
-{
-    const TSystemConfigHandler* config = TSystemConfigHandler::Instance();
-    SetScanSetIndex(value, config ? config->ScanSets() : QList<TScanSetInfo>());
-}
-
 void TMonitorInfo::SetScanSetIndex(int value, const QList<TScanSetInfo>& sets)
 {
     if (value == mScanSetIndex)
@@ -345,12 +338,6 @@ void TMonitorInfo::SaveTo(int id) const
                 0,
                 0,
                 1});
-}
-
-void TMonitorInfo::LoadFrom(int id)
-{
-    const TSystemConfigHandler* config = TSystemConfigHandler::Instance();
-    LoadFrom(id, config ? config->ScanSets() : QList<TScanSetInfo>());
 }
 
 void TMonitorInfo::LoadFrom(int id, const QList<TScanSetInfo>& scanSets)

@@ -92,7 +92,6 @@ public:
     // Nothing when unchanged. The entry comes from `sets`, the installation's list as the
     // caller's configuration holds it; an index outside it selects entry 0 (an empty list
     // changes nothing). OnChange follows either way.
-    void SetScanSetIndex(int value);
     void SetScanSetIndex(int value, const QList<TScanSetInfo>& sets);
     const TScanSetInfo& ScanSet() const { return mScanSet; }
     // The other's index and its copy of the entry as they stand, without a look-up; OnChange
@@ -146,7 +145,6 @@ public:
     // Reads the screen's rows with Id, without events; errors are logged and leave what was
     // read before them. The stored scan-set index selects its entry from `scanSets` as
     // SetScanSetIndex does.
-    void LoadFrom(int id);
     void LoadFrom(int id, const QList<TScanSetInfo>& scanSets);
 
 private:

@@ -117,22 +117,10 @@ void TLedFactory::SaveTo(int screenId) const
         program->SaveTo(screenId, dm.GetNextId(QStringLiteral("ProgramInfo")));
 }
 
-void TLedFactory::LoadFrom(int screenId)
-{
-    mScreenId = screenId;
-    mSettings->LoadFrom(screenId);
-    LoadProgramsFrom(screenId);
-}
-
 void TLedFactory::LoadFrom(int screenId, const QList<TScanSetInfo>& scanSets)
 {
     mScreenId = screenId;
     mSettings->LoadFrom(screenId, scanSets);
-    LoadProgramsFrom(screenId);
-}
-
-void TLedFactory::LoadProgramsFrom(int screenId)
-{
     try {
         std::vector<int> ids;
         {

@@ -53,7 +53,6 @@ public:
     // Reads the settings and the programs (in the order of their ids). Failures are logged and
     // leave what was read. The screen's scan set is looked up in `scanSets`, the installation's
     // list.
-    void LoadFrom(int screenId);
     void LoadFrom(int screenId, const QList<TScanSetInfo>& scanSets);
     void AfterSave();
     // A copy made through the rows in a private database and the programs' own copies; the
@@ -88,7 +87,6 @@ public:
 
 private:
     std::unique_ptr<TProgramInfo> NewProgram() const;
-    void LoadProgramsFrom(int screenId);
 
     int mScreenId = 0;
     TProgramInfo::PreviewMaker mPreviewMaker;

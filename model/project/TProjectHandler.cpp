@@ -1,7 +1,6 @@
 // The project file's save and open.
 #include "model/project/TProjectHandler.h"
 
-#include "core/config/TSystemConfigHandler.h"
 #include "core/database/DbQuery.h"
 #include "core/database/EDatabaseError.h"
 #include "core/database/Tdm.h"
@@ -361,14 +360,6 @@ void TProjectHandler::SaveProject(TLedFactoryList& screens, const QString& fileN
         screen->AfterSave();
     dm.SetDatabaseFile(fileName);
     Remember(fileName);
-}
-
-void TProjectHandler::OpenProject(TLedFactoryList& screens, const QString& fileName,
-                                  const TProgramInfo::PreviewMaker& previewMaker)
-{
-    const TSystemConfigHandler* config = TSystemConfigHandler::Instance();
-    OpenProject(screens, fileName, config ? config->ScanSets() : QList<TScanSetInfo>(),
-                previewMaker);
 }
 
 void TProjectHandler::OpenProject(TLedFactoryList& screens, const QString& fileName,

@@ -32,8 +32,6 @@ public:
     // their preview controls from `previewMaker` (none when it is empty), and their scan sets
     // from `scanSets`, the installation's list.
     void OpenProject(TLedFactoryList& screens, const QString& fileName,
-                     const TProgramInfo::PreviewMaker& previewMaker = {});
-    void OpenProject(TLedFactoryList& screens, const QString& fileName,
                      const QList<TScanSetInfo>& scanSets,
                      const TProgramInfo::PreviewMaker& previewMaker = {});
 

@@ -258,7 +258,7 @@ TEST_F(ContentBuilderTest, EveryKindInBuildOrderSoundInBothWordOrders)
 {
     ASSERT_FALSE(testsupport::PinnedCjkFamily().isEmpty());
     const auto screen = EveryKindScreen(Picture());
-    const auto snapshot = ContentBuilder::TakeSnapshot(*screen);
+    const auto snapshot = ContentBuilder::TakeSnapshot(*screen, {});
     const auto container = Build(*snapshot, {true, false});
 
     const QStringList names = {
@@ -350,7 +350,7 @@ TEST_F(ContentBuilderTest, EmptyRegionsAndBackgroundsPlaceTheirMembers)
             QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 DejaVu Sans;}}\\f0\\fs14 Two}"));
         (c.firstEmpty ? first : second)->SetEmpty(true);
 
-        const auto container = Build(*ContentBuilder::TakeSnapshot(*screen), {true, false});
+        const auto container = Build(*ContentBuilder::TakeSnapshot(*screen, {}), {true, false});
         EXPECT_EQ(container->Names(), c.members);
         // The program file still names both regions.
         const QByteArray& programFile = container->Members()[1];
@@ -372,7 +372,7 @@ TEST_F(ContentBuilderTest, BuildLeavesTheScreenAloneAndNamesAreAppliedAfterwards
         EXPECT_TRUE(name.isEmpty()) << name.toStdString();
 
     // The snapshot builds the same bytes as the screen itself.
-    const auto snapshot = ContentBuilder::TakeSnapshot(*screen);
+    const auto snapshot = ContentBuilder::TakeSnapshot(*screen, {});
     const auto fromSnapshot = Build(*snapshot, {true, false});
     EXPECT_EQ(fromSnapshot->Names(), fromScreen->Names());
     EXPECT_EQ(fromSnapshot->Members(), fromScreen->Members());
@@ -401,7 +401,7 @@ TEST_F(ContentBuilderTest, SnapshotCopiesTheScreenWithoutControlsOrHandlers)
     screen->Programs().GetItem(1)->Regions().GetItem(1)->SetColorMode(2);
     ASSERT_NE(screen->Programs().GetItem(0)->Regions().GetItem(0)->Preview(), nullptr);
 
-    const auto snapshot = ContentBuilder::TakeSnapshot(*screen);
+    const auto snapshot = ContentBuilder::TakeSnapshot(*screen, {});
     EXPECT_FALSE(snapshot->OnModified());
     EXPECT_EQ(snapshot->Settings().Name(), QStringLiteral("Hall"));
     EXPECT_EQ(snapshot->Settings().GetBounds(), QRect(0, 0, 128, 32));
@@ -436,7 +436,7 @@ TEST_F(ContentBuilderTest, WorkerBuildsFromTheSnapshotAndTheUiThreadAppliesTheNa
     screen->SetOnModified([](const void*) {});
     const int violations = ModelThread::Violations();
 
-    ScreenSnapshot snapshot = ContentBuilder::TakeSnapshot(*screen);
+    ScreenSnapshot snapshot = ContentBuilder::TakeSnapshot(*screen, {});
     // The text region's rich-text document is the UI thread's: it must go there.
     auto* text =
         dynamic_cast<TTextRegionInfo*>(snapshot->Programs().GetItem(0)->Regions().GetItem(0));
@@ -516,7 +516,7 @@ TEST_F(ContentBuilderTest, RegionTypeTheCardLacksOrAnUncopiableScreenEndsTheBuil
     AddKind<TWatchRegionInfo>(*program, rtWatch, QRect(0, 0, 32, 32), QStringLiteral("W"));
     AddRegion(*program, std::make_unique<UnknownRegion>(), QRect(32, 0, 32, 32),
               QStringLiteral("X"));
-    EXPECT_EQ(MessageOf([&] { ContentBuilder::TakeSnapshot(*screen); }),
+    EXPECT_EQ(MessageOf([&] { ContentBuilder::TakeSnapshot(*screen, {}); }),
               QStringLiteral("不支持的区域类型。"));
     EXPECT_EQ(MessageOf([&] {
                   Build(*screen, {true, false});
@@ -527,7 +527,7 @@ TEST_F(ContentBuilderTest, RegionTypeTheCardLacksOrAnUncopiableScreenEndsTheBuil
     auto unsavable = NewScreen();
     AddRegion(*AddProgram(*unsavable, QStringLiteral("P")), std::make_unique<UnsavableClock>(),
               QRect(0, 0, 32, 16), QStringLiteral("C"));
-    const QString message = MessageOf([&] { ContentBuilder::TakeSnapshot(*unsavable); });
+    const QString message = MessageOf([&] { ContentBuilder::TakeSnapshot(*unsavable, {}); });
     EXPECT_TRUE(message.contains(QStringLiteral("Hall"))) << message.toStdString();
 }
 
@@ -555,10 +555,10 @@ TEST_F(ContentBuilderTest, SnapshotsInARowEachCopyTheirOwnScreen)
     for (const auto& s : steps) {
         SCOPED_TRACE(step++);
         if (!s.files) {
-            EXPECT_THROW(ContentBuilder::TakeSnapshot(*s.screen), Exception);
+            EXPECT_THROW(ContentBuilder::TakeSnapshot(*s.screen, {}), Exception);
             continue;
         }
-        const ScreenSnapshot copy = ContentBuilder::TakeSnapshot(*s.screen);
+        const ScreenSnapshot copy = ContentBuilder::TakeSnapshot(*s.screen, {});
         EXPECT_EQ(copy->Programs().Count(), s.screen->Programs().Count());
         EXPECT_EQ(Build(*copy, {false, false})->Members(), *s.files);
     }
@@ -575,7 +575,7 @@ TEST_F(ContentBuilderTest, MissingPictureFileIsReportedAndItsRegionStillSent)
     pictures->AddRtfRegion(rtfPicture, gone, false, false);
 
     ContentBuilder builder(picker);
-    const auto container = builder.Build(*ContentBuilder::TakeSnapshot(*screen), {true, false});
+    const auto container = builder.Build(*ContentBuilder::TakeSnapshot(*screen, {}), {true, false});
     EXPECT_EQ(builder.MissingFiles(), QStringList{gone});
     ASSERT_EQ(container->Names().last(), QStringLiteral("p0_r0.acf"));
     EXPECT_EQ(U16(container->Members().last(), 32), 1); // the one page that was found
@@ -583,7 +583,7 @@ TEST_F(ContentBuilderTest, MissingPictureFileIsReportedAndItsRegionStillSent)
 
     // The next build starts a new list.
     QFile::copy(Picture(), gone);
-    builder.Build(*ContentBuilder::TakeSnapshot(*screen), {false, false});
+    builder.Build(*ContentBuilder::TakeSnapshot(*screen, {}), {false, false});
     EXPECT_TRUE(builder.MissingFiles().isEmpty());
 }
 
@@ -595,7 +595,7 @@ TEST_F(ContentBuilderTest, BorderRecordsCarryTheBorderSpeedWhetherEnabledOrNot)
         for (TRegionInfo* region : program->Regions())
             region->GetFlashBorder()->SetSpeed(9);
     }
-    const auto container = Build(*ContentBuilder::TakeSnapshot(*screen), {false, false});
+    const auto container = Build(*ContentBuilder::TakeSnapshot(*screen, {}), {false, false});
     ASSERT_EQ(container->Names().size(), 11);
     for (int i = 1; i < container->Names().size(); ++i) {
         const QString& name = container->Names()[i];
@@ -635,7 +635,7 @@ TEST_F(ContentBuilderTest, SnapshotBuildsThePictureRegionWithItsCurrentEntry)
     ASSERT_EQ(pictures->DisplayInfo()->GetSpeed(), 10);
 
     const auto live = Build(*screen, {false, false});
-    const auto copied = Build(*ContentBuilder::TakeSnapshot(*screen), {false, false});
+    const auto copied = Build(*ContentBuilder::TakeSnapshot(*screen, {}), {false, false});
     ASSERT_EQ(copied->Names().last(), QStringLiteral("p0_r0.acf"));
     const QByteArray& file = copied->Members().last();
     const int table = int(U32(file, 20));
@@ -660,7 +660,7 @@ TEST_F(ContentBuilderTest, SnapshotKeepsTheRegionRectangleTheScreenShows)
     ASSERT_EQ(clock->Bounds().Left, program->FlashBorder()->GetWidth());
     ASSERT_EQ(clock->GetRect(), QRect(0, 0, 128, 32));
 
-    const auto snapshot = ContentBuilder::TakeSnapshot(*screen);
+    const auto snapshot = ContentBuilder::TakeSnapshot(*screen, {});
     EXPECT_EQ(snapshot->Programs().GetItem(0)->Regions().GetItem(0)->GetRect(), clock->GetRect());
     const auto live = Build(*screen, {false, false});
     const auto copied = Build(*snapshot, {false, false});
@@ -702,7 +702,7 @@ TEST_F(ContentBuilderTest, BorderedProgramReopensWithTheRectangleAndTheCardFiles
         const QString file = mFolder.File(QStringLiteral("bordered.pvz"));
         GetProjectHandler().SaveProject(screens, file);
         TLedFactoryList opened;
-        GetProjectHandler().OpenProject(opened, file);
+        GetProjectHandler().OpenProject(opened, file, {});
         ASSERT_EQ(opened.Count(), 1);
         TProgramInfo* reopened = opened.GetItem(0)->Programs().GetItem(0);
         reopened->SetSize(128, 32);
@@ -724,7 +724,7 @@ TEST_F(ContentBuilderTest, BuildsBesideColourChangesRedrawsAndOtherBuildsGiveThe
 {
     const auto shown = EveryKindScreen(Picture());
     shown->Settings().SetColorMode(1); // dual colour: quantised, yellow through its proxy
-    const ScreenSnapshot snapshot = ContentBuilder::TakeSnapshot(*shown);
+    const ScreenSnapshot snapshot = ContentBuilder::TakeSnapshot(*shown, {});
     const auto quiet = [](const TLedFactory& screen, WordOrders orders) {
         ContentBuilder builder;
         builder.SetBackgroundSeed(7);
@@ -757,7 +757,7 @@ TEST_F(ContentBuilderTest, BuildsBesideColourChangesRedrawsAndOtherBuildsGiveThe
     QList<QList<QByteArray>> otherExpected;
     for (const Setting& s : settings) {
         apply(s);
-        otherExpected.append(quiet(*ContentBuilder::TakeSnapshot(*other), {false, false}));
+        otherExpected.append(quiet(*ContentBuilder::TakeSnapshot(*other, {}), {false, false}));
     }
     ASSERT_NE(otherExpected[0], otherExpected[1]); // the settings change the bytes
 
@@ -788,7 +788,7 @@ TEST_F(ContentBuilderTest, BuildsBesideColourChangesRedrawsAndOtherBuildsGiveThe
         pictures->DrawTo(canvas);
         pictures->Redraw();
         text->UpdateContent(nullptr);
-        const ScreenSnapshot copy = ContentBuilder::TakeSnapshot(*other);
+        const ScreenSnapshot copy = ContentBuilder::TakeSnapshot(*other, {});
         if (quiet(*copy, {false, false}) != otherExpected[k])
             ++otherDiffering;
         QCoreApplication::processEvents(); // the worker's rich-text requests

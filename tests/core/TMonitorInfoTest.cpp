@@ -286,16 +286,16 @@ TEST_F(MonitorInfoTest, ScanSetIndexSelectsFromTheInstallationsList)
     Events events;
     events.Wire(monitor);
     // No list yet: nothing changes, the event still comes.
-    monitor.SetScanSetIndex(7);
+    monitor.SetScanSetIndex(7, {});
     EXPECT_EQ(monitor.ScanSetIndex(), -1);
     EXPECT_EQ(events.log, QStringList{QStringLiteral("change")});
 
     LoadScanSets(3);
-    monitor.SetScanSetIndex(2);
+    monitor.SetScanSetIndex(2, mConfig->ScanSets());
     EXPECT_EQ(monitor.ScanSetIndex(), 2);
     EXPECT_EQ(monitor.ScanSet().Name, QStringLiteral("S2"));
     EXPECT_EQ(monitor.ScanSet().RowCount, 24);
-    monitor.SetScanSetIndex(7);
+    monitor.SetScanSetIndex(7, mConfig->ScanSets());
     EXPECT_EQ(monitor.ScanSetIndex(), 0);
     EXPECT_EQ(monitor.ScanSet().Name, QStringLiteral("S0"));
 }
@@ -334,7 +334,7 @@ TEST_F(MonitorInfoTest, SaveAndLoadRoundTrip)
     saved.SetTimingStatus(2);
     saved.SetBrightnessStatus(1);
     saved.SetOcStatus(2);
-    saved.SetScanSetIndex(1);
+    saved.SetScanSetIndex(1, mConfig->ScanSets());
     saved.DisplayInfo().SetBrightValue(7);
     saved.CommunicationParameter().SetProtocolType(TCommunicationParameter::kGprs);
     saved.CommunicationParameter().Gprs().SetModemId(QStringLiteral("M9"));
@@ -356,7 +356,7 @@ TEST_F(MonitorInfoTest, SaveAndLoadRoundTrip)
     TMonitorInfo loaded;
     Events events;
     events.Wire(loaded);
-    loaded.LoadFrom(1);
+    loaded.LoadFrom(1, mConfig->ScanSets());
     EXPECT_TRUE(events.log.isEmpty())
         << "loading fired " << events.log.join(QLatin1Char(',')).toStdString();
     EXPECT_EQ(loaded.Name(), QStringLiteral("北门"));
@@ -391,7 +391,7 @@ TEST_F(MonitorInfoTest, SaveAndLoadRoundTrip)
     // A name without a TAB leaves the card id as it was.
     TMonitorInfo second;
     second.SetCardId(QStringLiteral("kept"));
-    second.LoadFrom(2);
+    second.LoadFrom(2, mConfig->ScanSets());
     EXPECT_EQ(second.Name(), QStringLiteral("Plain"));
     EXPECT_EQ(second.CardId(), QStringLiteral("kept"));
     EXPECT_TRUE(second.AutoDotFrequency());
@@ -413,6 +413,6 @@ TEST_F(MonitorInfoTest, SaveAndLoadRoundTrip)
 
     // A screen id with no rows changes nothing.
     TMonitorInfo missing;
-    missing.LoadFrom(42);
+    missing.LoadFrom(42, mConfig->ScanSets());
     EXPECT_EQ(missing.Width(), 1024);
 }

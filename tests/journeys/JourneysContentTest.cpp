@@ -378,7 +378,8 @@ TEST_F(Journey, ProgramPlayModeBackgroundAndBorderAreKept)
     Press(Qt::Key_S, Qt::ControlModifier);
     EXPECT_FALSE(mForm->Modified());
     TLedFactoryList saved;
-    GetProjectHandler().OpenProject(saved, mForm->ProjectFileName());
+    GetProjectHandler().OpenProject(saved, mForm->ProjectFileName(),
+                                    mServices->Config().ScanSets());
     ASSERT_EQ(saved.Count(), 1);
     ASSERT_EQ(saved[0]->Programs().Count(), 1);
     const TProgramInfo& stored = *saved[0]->Programs().Items(0);
@@ -418,7 +419,7 @@ TEST_F(Journey, EndingWhileANodeIsRenamedKeepsTheSavedName)
     const QString file = mForm->ProjectFileName();
     Stop();
     TLedFactoryList saved;
-    GetProjectHandler().OpenProject(saved, file);
+    GetProjectHandler().OpenProject(saved, file, mServices->Config().ScanSets());
     ASSERT_EQ(saved.Count(), 1);
     ASSERT_EQ(saved[0]->Programs().Count(), 1);
     EXPECT_EQ(saved[0]->Programs().Items(0)->Name(), name);

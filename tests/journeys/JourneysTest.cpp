@@ -127,7 +127,7 @@ TEST_F(Journey, NewProjectDoesNotReplaceTheOldFileSilently)
     EXPECT_EQ(user.Seen(), QStringList{QStringLiteral("TdlgMonitorSetting")});
     EXPECT_EQ(ReadBytes(old), before);
     TLedFactoryList saved;
-    GetProjectHandler().OpenProject(saved, fresh);
+    GetProjectHandler().OpenProject(saved, fresh, mServices->Config().ScanSets());
     ASSERT_EQ(saved.Count(), 1);
     EXPECT_EQ(saved[0]->Settings().Width(), 256);
     EXPECT_EQ(saved[0]->Settings().Height(), 64);

@@ -108,7 +108,8 @@ TEST_F(Journey, TheTreeCopiesMovesDeletesClonesAndRenames)
                      QStringLiteral(u"不能删除，工程必须至少存在一个屏幕！")}));
     Press(Qt::Key_S, Qt::ControlModifier);
     TLedFactoryList saved;
-    GetProjectHandler().OpenProject(saved, mForm->ProjectFileName());
+    GetProjectHandler().OpenProject(saved, mForm->ProjectFileName(),
+                                    mServices->Config().ScanSets());
     ASSERT_EQ(saved.Count(), 1);
     QStringList savedRegions;
     for (TRegionInfo* region : saved[0]->Programs()[0]->Regions())
@@ -226,7 +227,7 @@ TEST_F(Journey, ScreenParametersReadTheCardBackAndTakeANewScanSet)
     onCard.SetWidth(320);
     onCard.SetHeight(48);
     onCard.SetColorMode(1);
-    onCard.SetScanSetIndex(0);
+    onCard.SetScanSetIndex(0, mServices->Config().ScanSets());
     card.Card().SetConfigurationFile(SCFBinaryFile(&onCard, false).MakeBytes());
     const int setsBefore = int(TSystemConfigHandler::Instance()->ScanSets().size());
     Press(Qt::Key_S, Qt::ControlModifier);

@@ -101,7 +101,7 @@ TEST_F(ProjectFileSafetyTest, FilesThatAreNoProjectAreRefusedWithTheReasonAndNot
         const FileIdentity before = FileIdentity::Of(file);
         TProjectHandler handler;
         TLedFactoryList screens;
-        const QString message = FailureOf([&] { handler.OpenProject(screens, file); });
+        const QString message = FailureOf([&] { handler.OpenProject(screens, file, {}); });
         EXPECT_EQ(message, QStringLiteral(u"打开工程失败！\r\n") + c.reason);
         dm.SetDatabaseFile(QString());
         if (!c.bytes.isNull()) {
@@ -132,7 +132,7 @@ TEST_F(ProjectFileSafetyTest, FilesThatAreNoProjectAreRefusedWithTheReasonAndNot
         WriteAll(file, bytes);
         TProjectHandler handler;
         TLedFactoryList screens;
-        const QString message = FailureOf([&] { handler.OpenProject(screens, file); });
+        const QString message = FailureOf([&] { handler.OpenProject(screens, file, {}); });
         dm.SetDatabaseFile(QString());
         EXPECT_EQ(ReadAll(file), bytes);
         if (message.isEmpty())
@@ -158,7 +158,7 @@ TEST_F(ProjectFileSafetyTest, AReadOnlyFileOrFolderIsNeverSavedOver)
     ASSERT_TRUE(QFile::setPermissions(file, kReadOnly));
     EXPECT_TRUE(TProjectHandler::IsReadOnly(file));
     TLedFactoryList opened;
-    handler.OpenProject(opened, file);
+    handler.OpenProject(opened, file, {});
     ASSERT_EQ(opened.Count(), 1);
     EXPECT_EQ(FailureOf([&] { handler.SaveProject(screens, file); }),
               QStringLiteral(u"保存工程失败！\r\n>>") + QDir::toNativeSeparators(mFolder.Path()) +
@@ -231,7 +231,7 @@ TEST_F(ProjectFileSafetyTest, AFileReplacedOrRewrittenSinceItWasOpenedOrSavedIsN
     const QString theirs = WriteProject(QStringLiteral("theirs.pvz"), {QStringLiteral("Theirs")});
     TProjectHandler handler;
     TLedFactoryList screens;
-    handler.OpenProject(screens, file);
+    handler.OpenProject(screens, file, {});
     EXPECT_FALSE(handler.ChangedOnDisk(file));
     // Only the file last opened or saved is watched.
     EXPECT_FALSE(handler.ChangedOnDisk(theirs));

@@ -208,7 +208,7 @@ TEST_F(ProjectFileTest, EmptyListGivesSchemaAndMissingFoldersAreMade)
     EXPECT_EQ(CountRows(QStringLiteral("ScreenInfo")), 0);
     EXPECT_EQ(CountRows(QStringLiteral("HardwareSetting")), 1);
     TLedFactoryList opened;
-    GetProjectHandler().OpenProject(opened, file);
+    GetProjectHandler().OpenProject(opened, file, {});
     EXPECT_EQ(opened.Count(), 0);
     EXPECT_EQ(RunShell(file, QStringLiteral("select count(*) from HardwareSetting;")).trimmed(),
               QStringLiteral("1"));
@@ -234,7 +234,7 @@ TEST_F(ProjectFileTest, RoundTripKeepsOrderSettingsAndIds)
               firstIds);
 
     TLedFactoryList opened;
-    GetProjectHandler().OpenProject(opened, file);
+    GetProjectHandler().OpenProject(opened, file, {});
     ASSERT_EQ(opened.Count(), 3);
     for (int s = 0; s < 3; ++s) {
         const TLedFactory* screen = opened.GetItem(s);
@@ -269,7 +269,7 @@ TEST_F(ProjectFileTest, NonProjectFileFailsToOpenAndIsNotSavedOver)
     TProjectHandler handler;
     TLedFactoryList screens;
     try {
-        handler.OpenProject(screens, file);
+        handler.OpenProject(screens, file, {});
         FAIL() << "opened";
     } catch (const Exception& e) {
         EXPECT_EQ(e.Message(), QStringLiteral(u"打开工程失败！\r\n该文件不是工程文件，或已损坏。"));
@@ -345,7 +345,7 @@ TEST_F(ProjectFileTest, AFolderThatCannotBeSyncedAfterTheRenameStillSaves)
     EXPECT_TRUE(reached);
     dm.SetDatabaseFile(QString());
     TLedFactoryList read;
-    handler.OpenProject(read, file);
+    handler.OpenProject(read, file, {});
     ASSERT_EQ(read.Count(), 2);
     EXPECT_EQ(read.GetItem(1)->Settings().Name(), QStringLiteral("New"));
     // Nothing but the project is left in the folder.
@@ -370,7 +370,7 @@ TEST_F(ProjectFileTest, CloneLeavesNoPhantomScreenOrProgram)
     programCopy.reset();
 
     TLedFactoryList opened;
-    GetProjectHandler().OpenProject(opened, file);
+    GetProjectHandler().OpenProject(opened, file, {});
     ASSERT_EQ(opened.Count(), 1);
     EXPECT_EQ(opened.GetItem(0)->Programs().Count(), 2);
 }
@@ -396,7 +396,7 @@ ino_t InodeOf(const QString& file)
 QString ExpectOneWholeGeneration(const QString& file, int k)
 {
     TLedFactoryList opened;
-    EXPECT_NO_THROW(GetProjectHandler().OpenProject(opened, file)) << k;
+    EXPECT_NO_THROW(GetProjectHandler().OpenProject(opened, file, {})) << k;
     dm.SetDatabaseFile(QString());
     if (opened.Count() < 1) {
         ADD_FAILURE() << "no screen after kill " << k;
@@ -690,7 +690,7 @@ QString OpenBothWays(const QString& file)
         TLedFactoryList screens;
         QString& result = results[wholeTables];
         try {
-            handler.OpenProject(screens, file);
+            handler.OpenProject(screens, file, {});
         } catch (const Exception& e) {
             result = QStringLiteral("failed: ") + e.Message() + QLatin1Char('\n');
             EXPECT_TRUE(handler.SaveBlocked(file));

@@ -237,7 +237,7 @@ protected:
         dm.Connection().ExecuteScript(statements);
         {
             TLedFactory screen;
-            screen.LoadFrom(ScreenId());
+            screen.LoadFrom(ScreenId(), {});
             ASSERT_EQ(screen.Programs().Count(), 1);
             Exercise(screen);
         }
@@ -281,7 +281,7 @@ TEST_F(ProjectRowsFuzzTest, FilesOfExtremeValuesOpenWithinTheEditorsLimits)
         MakeKeyedFile(copy, script);
         TProjectHandler handler;
         TLedFactoryList screens;
-        handler.OpenProject(screens, copy);
+        handler.OpenProject(screens, copy, {});
         ASSERT_EQ(screens.Count(), 1);
         Exercise(*screens.GetItem(0));
         dm.SetDatabaseFile(QString());
@@ -341,7 +341,7 @@ TEST_F(ProjectRowsFuzzTest, ValuesTheEditorsWriteLoadUnchanged)
         "update WatchRegionParams set DrawHourTickWidth = 9, FontSize = 500;"
         "update TempretureRegionParams set Delt = -100;"));
     TLedFactory screen;
-    screen.LoadFrom(ScreenId());
+    screen.LoadFrom(ScreenId(), {});
     const TMonitorInfo& settings = screen.Settings();
     EXPECT_EQ(settings.Width(), 9999);
     EXPECT_EQ(settings.Height(), 8);

@@ -224,7 +224,7 @@ DORVESSA_SCREENSHOT("dialogs/TdlgMonitorSetting")
     TMonitorInfo* screen = CardScreen(context);
     screen->SetWidth(256);
     screen->SetHeight(64);
-    screen->SetScanSetIndex(0);
+    screen->SetScanSetIndex(0, handlers->config->ScanSets());
     return new TdlgMonitorSetting(screen, true, nullptr, handlers->config.get(),
                                   handlers->models.get());
 }
@@ -237,7 +237,7 @@ DORVESSA_SCREENSHOT("dialogs/TdlgMonitorSetting-advanced")
     screen->SetHeight(128);
     screen->SetColorMode(1);
     screen->SetUseAdvancedConfig(true);
-    screen->SetScanSetIndex(1);
+    screen->SetScanSetIndex(1, handlers->config->ScanSets());
     return new TdlgMonitorSetting(screen, true, nullptr, handlers->config.get(),
                                   handlers->models.get());
 }

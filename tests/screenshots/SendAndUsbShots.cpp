@@ -222,7 +222,7 @@ TDlgUsbForm* ExportingUsbDialog(ShotContext& context, Ending ending)
         screen->Settings().ControlCardInfo().SetModel(services->CardModels().ModelNames().first());
     // The first scan set the installation ships.
     services->Config().LoadConfigs();
-    screen->Settings().SetScanSetIndex(0);
+    screen->Settings().SetScanSetIndex(0, services->Config().ScanSets());
     const QString root = context.Folder() + QStringLiteral("/STICK");
     QDir().mkpath(root);
     auto* drives = context.Keep(std::make_unique<ListedDriveProvider>());

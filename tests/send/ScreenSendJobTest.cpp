@@ -32,7 +32,8 @@ class ScreenSendJobTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        mScreen = sendtest::MakeScreen(mInstallation.Folder().Path(), QStringLiteral("Hall"));
+        mScreen = sendtest::MakeScreen(mInstallation.Folder().Path(), QStringLiteral("Hall"),
+                                       mInstallation.Config().ScanSets());
         mScreen->SetOnModified([this](const void*) { ++mModified; });
     }
 
@@ -54,7 +55,8 @@ protected:
     // The content a build of the same screen makes, in the card model's word order.
     std::unique_ptr<RCFBinaryFile> ExpectedContent()
     {
-        const ScreenSnapshot snapshot = ContentBuilder::TakeSnapshot(*mScreen);
+        const ScreenSnapshot snapshot =
+            ContentBuilder::TakeSnapshot(*mScreen, mInstallation.Config().ScanSets());
         ContentBuilder builder;
         return builder.Build(*snapshot, WordOrders{false, true});
     }
@@ -194,7 +196,8 @@ TEST_F(ScreenSendJobTest, AScanToolSetNeedsACardOfVersionThree)
         {"nan", false, "发送失败，错误原因：控制卡的版本号“nan”不是有效的数字。"},
         {"inf", false, "发送失败，错误原因：控制卡的版本号“inf”不是有效的数字。"},
     };
-    mScreen->Settings().SetScanSetIndex(Installation::kExternalSetIndex);
+    mScreen->Settings().SetScanSetIndex(Installation::kExternalSetIndex,
+                                        mInstallation.Config().ScanSets());
     ASSERT_GE(mScreen->Settings().ScanSet().Index, 0);
     CardOnLink card(Link::Udp, mScreen->Settings());
     ASSERT_TRUE(card.Ready());
@@ -424,7 +427,8 @@ TEST_F(ScreenSendJobTest, EachRequestTheCardRefusesEndsTheSendThereAndNamesIt)
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.step);
-        mScreen->Settings().SetScanSetIndex(c.externalSet ? Installation::kExternalSetIndex : 0);
+        mScreen->Settings().SetScanSetIndex(c.externalSet ? Installation::kExternalSetIndex : 0,
+                                            mInstallation.Config().ScanSets());
         mScreen->Settings().DisplayInfo().SetOpenScreen(true);
         CardOnLink card(Link::Udp, mScreen->Settings());
         ASSERT_TRUE(card.Ready());

@@ -128,9 +128,10 @@ private:
     std::unique_ptr<TCardModelInfoHandler> mModels;
 };
 
-// A 64 x 16 single-colour screen with one program holding a picture (left half) and a clock
-// (right half).
-inline std::unique_ptr<TLedFactory> MakeScreen(const QString& folder, const QString& name)
+// A 64 x 16 single-colour screen on set 0 of `scanSets` with one program holding a picture
+// (left half) and a clock (right half).
+inline std::unique_ptr<TLedFactory> MakeScreen(const QString& folder, const QString& name,
+                                               const QList<TScanSetInfo>& scanSets)
 {
     auto screen = std::make_unique<TLedFactory>();
     TMonitorInfo& settings = screen->Settings();
@@ -139,7 +140,7 @@ inline std::unique_ptr<TLedFactory> MakeScreen(const QString& folder, const QStr
     settings.SetHeight(16);
     settings.SetColorMode(0);
     settings.SetColorGrayed(0);
-    settings.SetScanSetIndex(0);
+    settings.SetScanSetIndex(0, scanSets);
     settings.ControlCardInfo().SetModel(QString::fromLatin1(kModel));
 
     const QString picture = folder + QStringLiteral("/picture.png");

@@ -65,7 +65,8 @@ class UsbExportJobTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        mScreen = sendtest::MakeScreen(mInstallation.Folder().Path(), QStringLiteral("Hall"));
+        mScreen = sendtest::MakeScreen(mInstallation.Folder().Path(), QStringLiteral("Hall"),
+                                       mInstallation.Config().ScanSets());
         mScreen->SetOnModified([](const void*) {});
         ASSERT_TRUE(QDir().mkpath(Drive()));
     }
@@ -84,7 +85,8 @@ protected:
     };
     Expected ExpectedFiles(const UsbExportOptions& options = {})
     {
-        const ScreenSnapshot snapshot = ContentBuilder::TakeSnapshot(*mScreen);
+        const ScreenSnapshot snapshot =
+            ContentBuilder::TakeSnapshot(*mScreen, mInstallation.Config().ScanSets());
         UsbExportJob::ApplyOptions(snapshot->Settings(), options, NowSource::Now());
         ContentBuilder builder;
         const auto container = builder.Build(*snapshot, WordOrders{true, false});
@@ -192,7 +194,8 @@ TEST_F(UsbExportJobTest, TheExportReplacesEveryAllFileOfTheRootAndNothingElse)
 
 TEST_F(UsbExportJobTest, AScanToolSetAddsTheScanExtensionTwice)
 {
-    mScreen->Settings().SetScanSetIndex(Installation::kExternalSetIndex);
+    mScreen->Settings().SetScanSetIndex(Installation::kExternalSetIndex,
+                                        mInstallation.Config().ScanSets());
     UsbExportJob job(Prepare());
     const UsbExportJob::Result result = job.Run();
     ASSERT_EQ(result.Code, UsbExportJob::kWritten) << result.ErrorText.toStdString();

@@ -48,10 +48,11 @@ QByteArray ReadFile(const QString& name)
 
 // The files a send of the screen writes to the card: the configuration file (and its scan
 // extension), then the content files.
-bool CompareWithCard(TLedFactory& screen, const QString& cardFolder)
+bool CompareWithCard(TLedFactory& screen, const TSystemConfigHandler& config,
+                     const QString& cardFolder)
 {
-    ScreenSendJob::Input input = ScreenSendJob::Prepare(screen);
-    auto snapshot = ContentBuilder::TakeSnapshot(screen);
+    ScreenSendJob::Input input = ScreenSendJob::Prepare(screen, &config);
+    auto snapshot = ContentBuilder::TakeSnapshot(screen, config.ScanSets());
     TMonitorInfo& settings = snapshot->Settings();
     QList<QPair<QString, QByteArray>> built;
     built.append({QStringLiteral("ALL.SCF"), ScreenSendJob::ConfigurationBytes(input, settings)});
@@ -148,12 +149,12 @@ int main(int argc, char* argv[])
         TCardModelInfoHandler models(TSystemConfigHandler::GetConfigPath() +
                                      QStringLiteral("CardModels.dll"));
         TLedFactoryList screens;
-        GetProjectHandler().OpenProject(screens, arguments[3]);
+        GetProjectHandler().OpenProject(screens, arguments[3], config.ScanSets());
         if (screens.Count() == 0) {
             Print(QStringLiteral("card: the project has no screen"));
             return 1;
         }
-        return CompareWithCard(*screens.GetItem(0), arguments[4]) ? 0 : 1;
+        return CompareWithCard(*screens.GetItem(0), config, arguments[4]) ? 0 : 1;
     } catch (const Exception& e) {
         std::fprintf(stderr, "dorvessa_xvfb_check: %s (%s)\n", qPrintable(e.Message()),
                      qPrintable(e.Detail()));

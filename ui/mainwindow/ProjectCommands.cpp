@@ -94,7 +94,7 @@ bool ProjectCommands::OpenProjectFile(const QString& fileName)
     // as it was, and nothing of the failed file can be saved by accident.
     TLedFactoryList loaded;
     try {
-        GetProjectHandler().OpenProject(loaded, fileName, mView.PreviewMaker());
+        GetProjectHandler().OpenProject(loaded, fileName, mConfig.ScanSets(), mView.PreviewMaker());
     } catch (const Exception& error) {
         Warn(error.Message());
         return false;

@@ -1,5 +1,6 @@
 #include "ui/mainwindow/TMainFormRules.h"
 
+#include "core/config/TSystemConfigHandler.h"
 #include "core/language/TLanguageHandler.h"
 #include "core/settings/TGprsParameterInfo.h"
 #include "model/project/ProjectEditRules.h"
@@ -13,6 +14,13 @@
 namespace
 {
 const QString kSection = QStringLiteral("TMainForm");
+
+// The forms without a list, until the window hands its configuration's list to every one.
+QList<TScanSetInfo> InstallationScanSets()
+{
+    const TSystemConfigHandler* config = TSystemConfigHandler::Instance();
+    return config ? config->ScanSets() : QList<TScanSetInfo>();
+}
 
 } // namespace
 
@@ -80,6 +88,13 @@ QMessageBox::StandardButton TMainFormRules::AskSaveChanges(
 void TMainFormRules::ApplyDefaultScreen(TMonitorInfo& settings, const QString& name,
                                         const TCardModelInfo& record0)
 {
+    ApplyDefaultScreen(settings, name, record0, InstallationScanSets());
+}
+
+void TMainFormRules::ApplyDefaultScreen(TMonitorInfo& settings, const QString& name,
+                                        const TCardModelInfo& record0,
+                                        const QList<TScanSetInfo>& scanSets)
+{
     int width = TMonitorInfo::kDefaultWidth;
     int height = TMonitorInfo::kDefaultHeight;
     if (record0.MaxWidth > 0)
@@ -96,7 +111,7 @@ void TMainFormRules::ApplyDefaultScreen(TMonitorInfo& settings, const QString& n
     card.SetColorCount(record0.ColorMode);
     card.SetGreyScale(record0.GreyLevels);
     card.SetCapacity(int(std::min<qint64>(record0.CapacityKB * 1024, INT32_MAX)));
-    settings.SetScanSetIndex(0);
+    settings.SetScanSetIndex(0, scanSets);
     settings.SetUseAdvancedConfig(false);
 }
 
@@ -134,12 +149,23 @@ QList<TLedFactory*> TMainFormRules::GetScreensByNames(const TLedFactoryList& scr
 
 void TMainFormRules::ScanSetDeleted(TLedFactoryList& screens, int index)
 {
+    ScanSetDeleted(screens, index, InstallationScanSets());
+}
+
+void TMainFormRules::ScanSetDeleted(TLedFactoryList& screens, int index,
+                                    const QList<TScanSetInfo>& setsBefore)
+{
+    // Looked up in the list still holding the set, a screen past it would take the entry
+    // before its own.
+    QList<TScanSetInfo> after = setsBefore;
+    if (index >= 0 && index < after.size())
+        after.removeAt(index);
     for (TLedFactory* screen : screens) {
         TMonitorInfo& settings = screen->Settings();
         if (settings.ScanSetIndex() == index)
-            settings.SetScanSetIndex(0);
+            settings.SetScanSetIndex(0, after);
         else if (settings.ScanSetIndex() > index)
-            settings.SetScanSetIndex(settings.ScanSetIndex() - 1);
+            settings.SetScanSetIndex(settings.ScanSetIndex() - 1, after);
     }
 }
 
@@ -186,9 +212,14 @@ void TMainFormRules::FitRegionsToScreen(TLedFactory& screen)
 
 void TMainFormRules::ScanSetAdded(TLedFactoryList& screens)
 {
+    ScanSetAdded(screens, InstallationScanSets());
+}
+
+void TMainFormRules::ScanSetAdded(TLedFactoryList& screens, const QList<TScanSetInfo>& scanSets)
+{
     for (TLedFactory* screen : screens) {
         TMonitorInfo& settings = screen->Settings();
         if (settings.ScanSet().Index >= 0)
-            settings.SetScanSetIndex(settings.ScanSetIndex() + 1);
+            settings.SetScanSetIndex(settings.ScanSetIndex() + 1, scanSets);
     }
 }

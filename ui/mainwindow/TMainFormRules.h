@@ -53,7 +53,12 @@ public:
 
     // --- The default screen of a new project: 1024 x 128 lowered to the first card-model
     //     record's largest size, colour mode 0, no grey, scan set 0; the card settings take
-    //     that record's model, colour count, grey code and capacity.
+    //     that record's model, colour count, grey code and capacity. Set 0 is the first of
+    //     `scanSets`, the installation's list.
+    static void ApplyDefaultScreen(TMonitorInfo& settings, const QString& name,
+                                   const TCardModelInfo& record0,
+                                   const QList<TScanSetInfo>& scanSets);
+    // Until the window hands its configuration's list: the program's handler's.
     static void ApplyDefaultScreen(TMonitorInfo& settings, const QString& name,
                                    const TCardModelInfo& record0);
     // The first screen that uses the GPRS link, whose parameters a new screen copies; null.
@@ -74,10 +79,16 @@ public:
     //     Regions that fit keep their place and size.
     static void FitRegionsToScreen(TLedFactory& screen);
 
-    // --- Scan sets. A set of configs.xml left the list at `index`: screens on it go to set 0,
-    //     screens past it move down by one.
-    static void ScanSetDeleted(TLedFactoryList& screens, int index);
-    // A set of configs.xml entered the list before the scan tool's sets: every screen on one
+    // --- Scan sets. A set of configs.xml is leaving the list at `index`; `setsBefore` is the
+    //     list still holding it, as the configuration handler announces it. Screens on it go
+    //     to set 0 and screens past it move down by one, each taking its entry from the list
+    //     as it is without that set.
+    static void ScanSetDeleted(TLedFactoryList& screens, int index,
+                               const QList<TScanSetInfo>& setsBefore);
+    // A set of configs.xml entered `scanSets` before the scan tool's sets: every screen on one
     // of the scan tool's sets moves up by one.
+    static void ScanSetAdded(TLedFactoryList& screens, const QList<TScanSetInfo>& scanSets);
+    // Until the window hands its configuration's list: the program's handler's.
+    static void ScanSetDeleted(TLedFactoryList& screens, int index);
     static void ScanSetAdded(TLedFactoryList& screens);
 };

@@ -107,7 +107,7 @@ void TProjectTreeRules::ApplyChosenScreen(TMonitorInfo& settings, const QString&
     card.SetColorCount(record.ColorMode);
     card.SetGreyScale(record.GreyLevels);
     card.SetCapacity(int(std::min<qint64>(qint64(record.CapacityKB) * 1024, INT32_MAX)));
-    settings.SetScanSetIndex(chosen.ScanSetIndex());
+    settings.AssignScanSet(chosen);
     settings.SetThreshold(chosen.Threshold());
     settings.SetDotFrequency(chosen.DotFrequency());
     settings.SetAutoDotFrequency(chosen.AutoDotFrequency());

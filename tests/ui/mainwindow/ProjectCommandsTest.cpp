@@ -201,7 +201,7 @@ TEST_F(ProjectCommandsTest, SavesWaitForThePreviewAndTheSavePromptKeepsAFailedSa
     EXPECT_EQ(mCommands->AskSaveChanges(), QMessageBox::Yes);
     EXPECT_FALSE(mDocument.Modified());
     TLedFactoryList saved;
-    GetProjectHandler().OpenProject(saved, fileName);
+    GetProjectHandler().OpenProject(saved, fileName, mConfig.ScanSets());
     ASSERT_EQ(saved.Count(), 1);
     EXPECT_EQ(saved[0]->Settings().Name(), QStringLiteral("renamed"));
 
@@ -369,7 +369,7 @@ TEST_F(ProjectCommandsTest, AReadOnlyProjectIsSaidAtOpenAndSavedOnlyToAnotherFil
     EXPECT_FALSE(mDocument.Modified());
     EXPECT_EQ(ReadBytes(file), bytes);
     TLedFactoryList saved;
-    GetProjectHandler().OpenProject(saved, copy);
+    GetProjectHandler().OpenProject(saved, copy, mConfig.ScanSets());
     ASSERT_EQ(saved.Count(), 1);
     EXPECT_EQ(saved[0]->Settings().Name(), QStringLiteral("changed"));
 
@@ -429,7 +429,7 @@ TEST_F(ProjectCommandsTest, AProjectFileReplacedWhileOpenIsSavedOverOnlyWhenTheU
     EXPECT_TRUE(mCommands->Save());
     EXPECT_NE(ReadBytes(file), theirBytes);
     TLedFactoryList saved;
-    GetProjectHandler().OpenProject(saved, file);
+    GetProjectHandler().OpenProject(saved, file, mConfig.ScanSets());
     EXPECT_EQ(saved.Count(), 1);
     mBoxes.Clear();
     mDocument.MarkModified();

@@ -137,16 +137,16 @@ TEST(TMainFormRules, ScanSetDeletedAndAddedRenumberTheScreens)
     TLedFactoryList screens;
     for (int index : {1, 2, 4}) {
         auto screen = std::make_unique<TLedFactory>();
-        screen->Settings().SetScanSetIndex(index);
+        screen->Settings().SetScanSetIndex(index, config.ScanSets());
         screens.Add(std::move(screen));
     }
-    TMainFormRules::ScanSetDeleted(screens, 2);
+    TMainFormRules::ScanSetDeleted(screens, 2, config.ScanSets());
     EXPECT_EQ(screens[0]->Settings().ScanSetIndex(), 1);
     EXPECT_EQ(screens[1]->Settings().ScanSetIndex(), 0);
     EXPECT_EQ(screens[2]->Settings().ScanSetIndex(), 3);
 
     // Only screens on one of the scan tool's sets move when a set enters before them.
-    TMainFormRules::ScanSetAdded(screens);
+    TMainFormRules::ScanSetAdded(screens, config.ScanSets());
     EXPECT_EQ(screens[0]->Settings().ScanSetIndex(), 1);
     EXPECT_EQ(screens[2]->Settings().ScanSetIndex(), 3);
 }

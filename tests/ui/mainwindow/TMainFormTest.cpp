@@ -47,7 +47,7 @@ namespace {
 std::vector<std::pair<QString, QSize>> ScreensOfFile(const QString& fileName)
 {
     TLedFactoryList screens;
-    GetProjectHandler().OpenProject(screens, fileName);
+    GetProjectHandler().OpenProject(screens, fileName, {});
     std::vector<std::pair<QString, QSize>> result;
     for (TLedFactory* screen : screens)
         result.emplace_back(screen->Settings().Name(),

@@ -648,7 +648,8 @@ void GprsColonyController::RunRegularSend()
                 if (screen->OnModified())
                     screen->OnModified()(screen);
             }
-            auto job = GprsGroupSend::MakeJob(*screen, *card, QStringList{card->Id});
+            auto job =
+                GprsGroupSend::MakeJob(*screen, *card, QStringList{card->Id}, mConfig.ScanSets());
             GprsGroupSend::ReadInstallation(*job);
             jobs.push_back(std::move(job));
         }
@@ -727,8 +728,10 @@ void GprsColonyController::RunCloneSend()
         if (!card)
             break;
         try {
-            std::unique_ptr<ColonySendJob> job = GprsGroupSend::MakeJob(*master, *card, ids);
-            GprsGroupSend::AdjustCloneCopy(*job, *card, master->Settings().CardId());
+            std::unique_ptr<ColonySendJob> job =
+                GprsGroupSend::MakeJob(*master, *card, ids, mConfig.ScanSets());
+            GprsGroupSend::AdjustCloneCopy(*job, *card, master->Settings().CardId(),
+                                           mConfig.ScanSets());
             GprsGroupSend::ReadInstallation(*job);
             if (const ColonySendJob* failed = BuildAndWait({job.get()})) {
                 failure = GprsGroupSend::BuildFailureText(*failed);

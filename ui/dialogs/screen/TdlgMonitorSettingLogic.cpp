@@ -357,7 +357,8 @@ void TdlgMonitorSettingLogic::ApplyTo(TMonitorInfo& screen) const
     screen.SetColorGrayed(quint8(mValues.GreyIndex));
     screen.ControlCardInfo().SetModel(mValues.Model);
     if (mValues.BoardIndex >= 0)
-        screen.SetScanSetIndex(mValues.BoardIndex);
+        screen.SetScanSetIndex(mValues.BoardIndex,
+                               mConfig ? mConfig->ScanSets() : QList<TScanSetInfo>());
     screen.SetThreshold(mValues.Threshold);
     screen.SetAutoDotFrequency(mValues.AutoDotFrequency);
     screen.SetDotFrequency(mValues.DotFrequency);
@@ -420,7 +421,7 @@ void TdlgMonitorSettingLogic::OnFinished(quint8 command, int,
     const int board = mValues.BoardIndex;
     if (mConfig && board >= 0 && board < mConfig->ScanSets().size() &&
         mConfig->ScanSets().at(board).Index >= 0)
-        mWorking->SetScanSetIndex(board);
+        mWorking->SetScanSetIndex(board, mConfig->ScanSets());
     ReloadBoards();
     FillFromWorking();
     mReadBackDone = true;

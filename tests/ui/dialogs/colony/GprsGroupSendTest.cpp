@@ -100,7 +100,7 @@ protected:
     TLedFactory* PictureScreen(const QString& name, int width, int height, int programs = 1)
     {
         TLedFactory* screen = mScreens.Add(name, width, height);
-        screen->Settings().SetScanSetIndex(0);
+        screen->Settings().SetScanSetIndex(0, mConfig.ScanSets());
         screen->Settings().ControlCardInfo().SetModel(QStringLiteral("MA2"));
         for (int i = 0; i < programs; ++i)
             AddRegion(*screen, *AddProgram(*screen), rtPicture, QRect(0, 0, width, height));
@@ -179,7 +179,7 @@ TEST_F(GprsGroupSendTest, RegularSendGoesToTheTerminalOfEachCheckedScreenOnly)
     EXPECT_EQ(sequence.constLast(), QStringLiteral("50 S1"));
 
     auto expected = GprsGroupSend::MakeJob(*east, *c->Groups().FindCardById(QStringLiteral("1001")),
-                                           {QStringLiteral("1001")});
+                                           {QStringLiteral("1001")}, mConfig.ScanSets());
     EXPECT_FALSE(expected->BigEndianWords);
     EXPECT_EQ(expected->Screen->Settings().CommunicationParameter().Delay(), 20);
     ExpectFilesOf(first, *expected);
@@ -311,16 +311,17 @@ TEST_F(GprsGroupSendTest, CloneSendFitsEachCopyToItsTerminal)
     EXPECT_EQ(master->Programs().GetItem(0)->Regions().GetItem(0)->GetWidth(), 256);
 
     const QStringList all{QStringLiteral("1001"), QStringLiteral("1002"), QStringLiteral("1003")};
-    auto ownCopy =
-        GprsGroupSend::MakeJob(*master, *c->Groups().FindCardById(QStringLiteral("1001")), all);
+    auto ownCopy = GprsGroupSend::MakeJob(
+        *master, *c->Groups().FindCardById(QStringLiteral("1001")), all, mConfig.ScanSets());
     GprsGroupSend::AdjustCloneCopy(*ownCopy, *c->Groups().FindCardById(QStringLiteral("1001")),
-                                   QStringLiteral("1001"));
+                                   QStringLiteral("1001"), mConfig.ScanSets());
     EXPECT_EQ(ownCopy->Screen->Settings().Width(), 256);
     ExpectFilesOf(own, *ownCopy);
 
     const TColonyCardInfo& smallCard = *c->Groups().FindCardById(QStringLiteral("1002"));
-    auto smallCopy = GprsGroupSend::MakeJob(*master, smallCard, all);
-    GprsGroupSend::AdjustCloneCopy(*smallCopy, smallCard, QStringLiteral("1001"));
+    auto smallCopy = GprsGroupSend::MakeJob(*master, smallCard, all, mConfig.ScanSets());
+    GprsGroupSend::AdjustCloneCopy(*smallCopy, smallCard, QStringLiteral("1001"),
+                                   mConfig.ScanSets());
     const TLedFactory& copy = *smallCopy->Screen;
     EXPECT_EQ(copy.Settings().Width(), 128);
     EXPECT_EQ(copy.Settings().Height(), 32);

@@ -118,7 +118,7 @@ TEST_F(GprsColonyDialogTest, GroupsAreAddedOnceByNameAndDeletingOneMovesItsCards
 TEST_F(GprsColonyDialogTest, AddedTerminalsTakeTheirScreenAndTheColonysRelayAndIdsAreUnique)
 {
     TLedFactory* east = mScreens.Add(QStringLiteral("东门"), 128, 32);
-    east->Settings().SetScanSetIndex(0);
+    east->Settings().SetScanSetIndex(0, mConfig.ScanSets());
     east->Settings().DisplayInfo().SetBrightValue(9);
     east->Settings().DisplayInfo().SetEnableAutoOpenScreen(true);
     east->Settings().ControlCardInfo().SetCapacity(8192);

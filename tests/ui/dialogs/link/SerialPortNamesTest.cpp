@@ -66,7 +66,7 @@ TEST_F(SerialPortListingTest, ScreensAndTheirProjectFileListNoPorts)
         dm.SetDatabaseFile(QString());
     }
     TLedFactoryList opened;
-    GetProjectHandler().OpenProject(opened, file);
+    GetProjectHandler().OpenProject(opened, file, {});
     dm.SetDatabaseFile(QString());
     ASSERT_EQ(opened.Count(), 3);
     TMonitorInfo copy;

@@ -76,7 +76,7 @@ protected:
         mScreen.ControlCardInfo().SetModel(QStringLiteral("MA2"));
         mScreen.SetWidth(256);
         mScreen.SetHeight(64);
-        mScreen.SetScanSetIndex(1);
+        mScreen.SetScanSetIndex(1, mInstall.Config().ScanSets());
     }
 
     Installation mInstall;
@@ -329,7 +329,7 @@ protected:
         card.SetWidth(512);
         card.SetHeight(32);
         card.SetColorMode(1);
-        card.SetScanSetIndex(0);
+        card.SetScanSetIndex(0, mInstall.Config().ScanSets());
         card.CommunicationParameter().NetWork().SetIp(QStringLiteral("10.1.2.3"));
         SCFBinaryFile file(&card, false);
         Card().SetConfigurationFile(file.MakeBytes());

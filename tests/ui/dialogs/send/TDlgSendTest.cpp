@@ -29,7 +29,8 @@ class TDlgSendTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        mScreen = sendtest::MakeScreen(mInstallation.Folder().Path(), QStringLiteral("Hall"));
+        mScreen = sendtest::MakeScreen(mInstallation.Folder().Path(), QStringLiteral("Hall"),
+                                       mInstallation.Config().ScanSets());
         mScreen->SetOnModified([](const void*) {});
     }
 

@@ -38,7 +38,8 @@ class TDlgUsbFormTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        mScreen = sendtest::MakeScreen(mInstallation.Folder().Path(), QStringLiteral("Hall"));
+        mScreen = sendtest::MakeScreen(mInstallation.Folder().Path(), QStringLiteral("Hall"),
+                                       mInstallation.Config().ScanSets());
         mScreen->SetOnModified([](const void*) {});
         for (const char* name : {"stick1", "stick2"})
             ASSERT_TRUE(QDir().mkpath(Folder(name)));
