@@ -89,6 +89,18 @@ bool ProjectDocument::Previewing() const
     return mCurrentScreen && mCurrentScreen->Previewing();
 }
 
+void ProjectDocument::SetPreviewing(TLedFactory& screen, bool on)
+{
+    screen.SetPreviewing(on);
+    emit PreviewingChanged(&screen, on);
+}
+
+void ProjectDocument::ShowRegionPage(TRegionInfo& region, int page)
+{
+    region.SetPage(page);
+    emit RegionPageShown(&region);
+}
+
 void ProjectDocument::Select(TLedFactory* screen, TProgramInfo* program, TRegionInfo* region)
 {
     mCurrentScreen = screen;

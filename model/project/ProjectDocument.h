@@ -97,6 +97,10 @@ public:
     TRegionInfo* CurrentRegion() const { return mCurrentRegion; }
     // The current screen is being previewed: editing and commands wait until it is not.
     bool Previewing() const;
+    // Starts or ends the screen's preview, and says so.
+    void SetPreviewing(TLedFactory& screen, bool on);
+    // The region shows its page `page` (one of its pages, else nothing changes), and says so.
+    void ShowRegionPage(TRegionInfo& region, int page);
     // Selects and says so, also when the selection is what it was (the windows show it anew).
     void Select(TLedFactory* screen, TProgramInfo* program = nullptr,
                 TRegionInfo* region = nullptr);
@@ -120,6 +124,8 @@ signals:
     void FileNameChanged(const QString& fileName);
     void ModifiedChanged(bool modified);
     void SelectionChanged(TLedFactory* screen, TProgramInfo* program, TRegionInfo* region);
+    void PreviewingChanged(TLedFactory* screen, bool on);
+    void RegionPageShown(TRegionInfo* region);
     // The screen, program or region is about to be freed: whatever shows it lets go now.
     void ScreenAboutToBeRemoved(TLedFactory* screen);
     void ProgramAboutToBeRemoved(TProgramInfo* program);

@@ -234,13 +234,12 @@ void PreviewController::Preview()
         SetEditingEnabled(true);
         // The players are asked to end and never waited for here: their frames go through
         // the latest-frame mailbox, so no draw thread can hold up the UI.
-        screen->SetPreviewing(false);
+        mDocument.SetPreviewing(*screen, false);
         ShowPreviewState(8);
-        mView.EnableAddActions();
         screen->RedrawCurrentProgram();
     } else {
         SetEditingEnabled(false);
-        screen->SetPreviewing(true);
+        mDocument.SetPreviewing(*screen, true);
         ShowPreviewState(12);
     }
 }
@@ -309,18 +308,14 @@ void PreviewController::AlignBottom()
 
 void PreviewController::PreviousPage()
 {
-    if (TRegionInfo* region = SelectedRegion()) {
-        region->SetPage(region->CurrentPage() - 1);
-        mView.ShowPageInfo(region);
-    }
+    if (TRegionInfo* region = SelectedRegion())
+        mDocument.ShowRegionPage(*region, region->CurrentPage() - 1);
 }
 
 void PreviewController::NextPage()
 {
-    if (TRegionInfo* region = SelectedRegion()) {
-        region->SetPage(region->CurrentPage() + 1);
-        mView.ShowPageInfo(region);
-    }
+    if (TRegionInfo* region = SelectedRegion())
+        mDocument.ShowRegionPage(*region, region->CurrentPage() + 1);
 }
 
 // --- The left panel.

@@ -54,9 +54,6 @@ public:
         // The picker's owner.
         QWidget* Owner = nullptr;
         std::function<int(QDialog& dialog)> RunDialog;
-        // The add commands follow the card model again.
-        std::function<void()> EnableAddActions;
-        std::function<void(TRegionInfo* region)> ShowPageInfo;
         // Adds a picture region to the current program and selects it; null when refused.
         std::function<TRegionInfo*()> AddPictureRegion;
         // The picture frame (null when there is none).

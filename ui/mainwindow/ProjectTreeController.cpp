@@ -138,6 +138,12 @@ void ProjectTreeController::WireTree()
                          [this](TLedFactory* screen, TProgramInfo* program, TRegionInfo* region) {
                              FollowSelection(screen, program, region);
                          }));
+    // The add commands follow the card model again when a preview ends.
+    mConnections.append(QObject::connect(&mDocument, &ProjectDocument::PreviewingChanged, &mTree,
+                                         [this](TLedFactory*, bool on) {
+                                             if (!on)
+                                                 EnableAddActions();
+                                         }));
     mConnections.append(QObject::connect(&mTree, &QWidget::customContextMenuRequested, &mTree,
                                          [this](const QPoint& at) {
                                              UpdatePopupMenu();

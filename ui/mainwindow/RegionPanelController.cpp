@@ -78,6 +78,8 @@ RegionPanelController::RegionPanelController(ProjectDocument& document, TRegionP
                          [this](TLedFactory* screen, TProgramInfo* program, TRegionInfo* region) {
                              FollowSelection(screen, program, region);
                          });
+    mPageConnection = QObject::connect(&document, &ProjectDocument::RegionPageShown, &document,
+                                       [this](TRegionInfo* region) { ShowPageInfo(region); });
     mChangeConnection = QObject::connect(&panel, &TRegionPanel::OptionChanged, &panel,
                                          [this](int tag) { OptionChanged(tag); });
 }
@@ -85,6 +87,7 @@ RegionPanelController::RegionPanelController(ProjectDocument& document, TRegionP
 RegionPanelController::~RegionPanelController()
 {
     QObject::disconnect(mSelectionConnection);
+    QObject::disconnect(mPageConnection);
     QObject::disconnect(mChangeConnection);
 }
 

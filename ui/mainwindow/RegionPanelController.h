@@ -101,5 +101,6 @@ private:
     // The option frame shown in the panel's frame place, if any.
     QPointer<QWidget> mShownFrame;
     QMetaObject::Connection mSelectionConnection;
+    QMetaObject::Connection mPageConnection;
     QMetaObject::Connection mChangeConnection;
 };

@@ -26,8 +26,6 @@ void TMainForm::CreatePreviewCommands()
     PreviewController::View view;
     view.Owner = this;
     view.RunDialog = [this](QDialog& dialog) { return ExecDialog(dialog); };
-    view.EnableAddActions = [this] { EnableAddActions(); };
-    view.ShowPageInfo = [this](TRegionInfo* region) { ShowPageInfo(region); };
     view.AddPictureRegion = [this] { return AddRegion(rtPicture, true); };
     view.PictureFrame = [this] { return RegionFrame<TFrameOptionPicture>(rtPicture); };
     mPreview = std::make_unique<PreviewController>(*mDocument, *mCommands, std::move(widgets),

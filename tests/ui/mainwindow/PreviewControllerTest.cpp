@@ -85,8 +85,14 @@ protected:
         widgets.PicturesButton = mPicturesButton;
         PreviewController::View view;
         view.RunDialog = [this](QDialog& dialog) { return mAnswer(dialog); };
-        view.EnableAddActions = [this] { ++mAddActionsEnabled; };
-        view.ShowPageInfo = [this](TRegionInfo* region) { mPagesShown.append(region); };
+        // The add commands and the page label follow the document.
+        QObject::connect(&mDocument, &ProjectDocument::PreviewingChanged, &mDocument,
+                         [this](TLedFactory*, bool on) {
+                             if (!on)
+                                 ++mAddActionsEnabled;
+                         });
+        QObject::connect(&mDocument, &ProjectDocument::RegionPageShown, &mDocument,
+                         [this](TRegionInfo* region) { mPagesShown.append(region); });
         view.AddPictureRegion = [this]() -> TRegionInfo* {
             TRegionInfo* region = AddRegion(*mProgram, rtPicture, u"图文1"_s, 0, 0, 64, 32);
             mDocument.Select(mScreen, mProgram, region);
