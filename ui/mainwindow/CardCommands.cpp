@@ -77,6 +77,19 @@ void CardCommands::ExportToUsb()
     mView.RunSendDialog(dialog);
 }
 
+TLedFactory* CardCommands::SelectScreen(int index)
+{
+    if (index < 0 || index >= mDocument.Screens().Count()) {
+        mDocument.Select(nullptr);
+        return nullptr;
+    }
+    // The screen itself, not one of its programs or regions.
+    TLedFactory* screen = mDocument.Screens().Items(index);
+    if (screen != mDocument.CurrentScreen() || mDocument.CurrentProgram())
+        mDocument.Select(screen);
+    return mDocument.CurrentScreen();
+}
+
 void CardCommands::BatchSend()
 {
     if (mDocument.Previewing())
@@ -87,8 +100,8 @@ void CardCommands::BatchSend()
         mView.SaveProject();
     }
     TSendActions::BatchHost host;
-    host.ScreenCount = mView.ScreenCount;
-    host.SelectScreen = mView.SelectScreen;
+    host.ScreenCount = [this] { return mDocument.Screens().Count(); };
+    host.SelectScreen = [this](int index) { return SelectScreen(index); };
     host.CheckSendContent = [this](TLedFactory& screen) {
         return TSendActions::CheckSendContent(screen, mView.Owner, mView.MessageTitle());
     };

@@ -28,10 +28,6 @@ public:
         std::function<int(QDialog&)> RunSendDialog;
         // Saves the project before its content leaves for the card.
         std::function<bool()> SaveProject;
-        // The batch send's screens: their number, and the one at `index` selected in the
-        // tree, which makes it current (null when that made no screen current).
-        std::function<int()> ScreenCount;
-        std::function<TLedFactory*(int index)> SelectScreen;
         // The screen-parameter dialog on the current screen, after the link settings or a card
         // search changed the screen's link.
         std::function<void()> ModifyScreenParameters;
@@ -65,6 +61,9 @@ public:
 private:
     template <class Dialog, class... Args> int Run(Args&&... args);
     void AskToSelectScreen() const;
+    // The batch send's screen at `index` selected in the document (the tree follows), which
+    // makes it current; null when no screen is there.
+    TLedFactory* SelectScreen(int index);
     // The current screen when it may be sent (selected, not previewed, its content checked);
     // null otherwise, the user told why.
     TLedFactory* ScreenToSend() const;

@@ -115,18 +115,6 @@ TMainForm::TMainForm(ProgramServices& services, TMainFormOptions options, QWidge
     card.RunDialog = [this](QDialog& dialog) { return ExecDialog(dialog); };
     card.RunSendDialog = [](QDialog& dialog) { return dialog.exec(); };
     card.SaveProject = [this] { return ActionSaveProjectExecute(); };
-    card.ScreenCount = [this] { return mDocument->Screens().Count(); };
-    card.SelectScreen = [this](int index) -> TLedFactory* {
-        if (index < 0 || index >= mDocument->Screens().Count()) {
-            mDocument->Select(nullptr);
-            return CurrentScreen();
-        }
-        // The screen itself, not one of its programs or regions; the tree follows.
-        TLedFactory* screen = mDocument->Screens().Items(index);
-        if (screen != mDocument->CurrentScreen() || mDocument->CurrentProgram())
-            mDocument->Select(screen);
-        return CurrentScreen();
-    };
     card.ModifyScreenParameters = [this] { ActionModifyMonitorParamsExecute(); };
     card.Screens = this;
     mCardCommands = std::make_unique<CardCommands>(*mDocument, *mConfig, std::move(card));
