@@ -313,6 +313,60 @@ TEST_F(MonitorInfoTest, CardModelOfTheScreen)
     EXPECT_EQ(monitor.GetColorModeName(), mModels->GetColorModeName(2));
 }
 
+// A screen read from the project, or copied from another, takes its scan set from what it is
+// handed; the program's configuration handler (here with S0 .. S2) is never asked.
+TEST_F(MonitorInfoTest, ReadAndAssignedScanSetsComeFromWhatIsHanded)
+{
+    OpenNewProject();
+    LoadScanSets(3);
+    ASSERT_EQ(TSystemConfigHandler::Instance(), mConfig.get());
+    const QList<TScanSetInfo> handed{
+        TScanSetInfo::CreateFull(QStringLiteral("H0"), 1, true, 1, 0, 0, 8, 16),
+        TScanSetInfo::CreateFull(QStringLiteral("H1"), 2, false, 1, 0, 0, 8, 4)};
+    struct Case
+    {
+        const char* what;
+        int stored;
+        QList<TScanSetInfo> sets;
+        int expectedIndex;
+        const char* expectedName;
+    };
+    const Case cases[] = {
+        {"in the list", 1, handed, 1, "H1"},
+        {"past the list's end", 2, handed, 0, "H0"},
+        {"no list", 1, {}, -1, ""},
+    };
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.what);
+        TMonitorInfo saved;
+        saved.SetScanSetIndex(c.stored, mConfig->ScanSets());
+        dm.StartTransaction();
+        saved.SaveTo(i + 1);
+        dm.Commit();
+
+        TMonitorInfo loaded;
+        Events events;
+        events.Wire(loaded);
+        loaded.LoadFrom(i + 1, c.sets);
+        EXPECT_EQ(loaded.ScanSetIndex(), c.expectedIndex);
+        EXPECT_EQ(loaded.ScanSet().Name, QString::fromLatin1(c.expectedName));
+        EXPECT_TRUE(events.log.isEmpty());
+    }
+
+    // A copy takes the other's index and entry as they are, also an entry no list holds.
+    TMonitorInfo other;
+    other.SetScanSetIndex(1, handed);
+    TMonitorInfo copy;
+    copy.Assign(other);
+    EXPECT_EQ(copy.ScanSetIndex(), 1);
+    EXPECT_EQ(copy.ScanSet(), handed[1]);
+    // One without a scan set makes the copy have none, as the other.
+    copy.Assign(TMonitorInfo());
+    EXPECT_EQ(copy.ScanSetIndex(), -1);
+    EXPECT_EQ(copy.ScanSet(), TScanSetInfo());
+}
+
 TEST_F(MonitorInfoTest, SaveAndLoadRoundTrip)
 {
     OpenNewProject();

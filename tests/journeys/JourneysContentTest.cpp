@@ -419,7 +419,7 @@ TEST_F(Journey, EndingWhileANodeIsRenamedKeepsTheSavedName)
     const QString file = mForm->ProjectFileName();
     Stop();
     TLedFactoryList saved;
-    GetProjectHandler().OpenProject(saved, file, mServices->Config().ScanSets());
+    GetProjectHandler().OpenProject(saved, file, {});
     ASSERT_EQ(saved.Count(), 1);
     ASSERT_EQ(saved[0]->Programs().Count(), 1);
     EXPECT_EQ(saved[0]->Programs().Items(0)->Name(), name);

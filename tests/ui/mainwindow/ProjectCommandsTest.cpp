@@ -179,6 +179,30 @@ TEST_F(ProjectCommandsTest, AFileThatFailsToOpenLeavesTheProjectAsItWas)
     EXPECT_FALSE(mDocument.Modified());
 }
 
+// The screens of an opened file read their scan set against the window's configuration, not
+// whatever configuration handler the program made last.
+TEST_F(ProjectCommandsTest, AnOpenedProjectsScreensTakeTheWindowsScanSets)
+{
+    mConfig.LoadScanSets();
+    ASSERT_FALSE(mConfig.ScanSets().isEmpty());
+    const TSystemConfigHandler later; // holds no sets
+    ASSERT_EQ(TSystemConfigHandler::Instance(), &later);
+
+    TLedFactoryList screens;
+    auto screen = std::make_unique<TLedFactory>();
+    screen->Settings().SetName(QStringLiteral("A1"));
+    screen->Settings().SetScanSetIndex(0, mConfig.ScanSets());
+    screens.Add(std::move(screen));
+    const QString file = mInstallation.ProjectFile(QStringLiteral("sets.pvz"));
+    GetProjectHandler().SaveProject(screens, file);
+
+    ASSERT_TRUE(mCommands->OpenProjectFile(file));
+    ASSERT_EQ(mDocument.Screens().Count(), 1);
+    const TMonitorInfo& opened = mDocument.Screens().GetItem(0)->Settings();
+    EXPECT_EQ(opened.ScanSetIndex(), 0);
+    EXPECT_EQ(opened.ScanSet(), mConfig.ScanSets().first());
+}
+
 TEST_F(ProjectCommandsTest, SavesWaitForThePreviewAndTheSavePromptKeepsAFailedSavesChanges)
 {
     mCommands->OpenStartupProject();

@@ -144,6 +144,10 @@ TEST(TMainFormRules, ScanSetDeletedAndAddedRenumberTheScreens)
     EXPECT_EQ(screens[0]->Settings().ScanSetIndex(), 1);
     EXPECT_EQ(screens[1]->Settings().ScanSetIndex(), 0);
     EXPECT_EQ(screens[2]->Settings().ScanSetIndex(), 3);
+    // The list handed still holds the set that goes; each screen keeps its own set's entry.
+    EXPECT_EQ(screens[0]->Settings().ScanSet().Name, QStringLiteral("Set1"));
+    EXPECT_EQ(screens[1]->Settings().ScanSet().Name, QStringLiteral("Set0"));
+    EXPECT_EQ(screens[2]->Settings().ScanSet().Name, QStringLiteral("Set4"));
 
     // Only screens on one of the scan tool's sets move when a set enters before them.
     TMainFormRules::ScanSetAdded(screens, config.ScanSets());
