@@ -401,7 +401,7 @@ TLedFactory* ProjectTreeController::AddScreen(bool useDefaults, bool select)
         TMainFormRules::CopyGprsParameters(*gprs, *screen);
     TLedFactory* added = mDocument.AddScreen(std::move(screen));
     if (useDefaults)
-        TMainFormRules::ApplyDefaultScreen(added->Settings(), name, record0);
+        TMainFormRules::ApplyDefaultScreen(added->Settings(), name, record0, mConfig.ScanSets());
     else
         TProjectTreeRules::ApplyChosenScreen(
             added->Settings(), name, chosen,

@@ -1,6 +1,5 @@
 #include "ui/mainwindow/TMainFormRules.h"
 
-#include "core/config/TSystemConfigHandler.h"
 #include "core/language/TLanguageHandler.h"
 #include "core/settings/TGprsParameterInfo.h"
 #include "model/project/ProjectEditRules.h"
@@ -11,16 +10,8 @@
 
 #include <algorithm>
 
-namespace
-{
+namespace {
 const QString kSection = QStringLiteral("TMainForm");
-
-// The forms without a list, until the window hands its configuration's list to every one.
-QList<TScanSetInfo> InstallationScanSets()
-{
-    const TSystemConfigHandler* config = TSystemConfigHandler::Instance();
-    return config ? config->ScanSets() : QList<TScanSetInfo>();
-}
 
 } // namespace
 
@@ -42,7 +33,7 @@ bool TMainFormRules::CanAddRegionsOfType(const TLedFactory& screen, const TProgr
 }
 
 QString TMainFormRules::MakeUniqueName(const QString& format, int number,
-                                      const QStringList& siblings)
+                                       const QStringList& siblings)
 {
     return ProjectEditRules::MakeUniqueName(format, number, siblings);
 }
@@ -66,9 +57,10 @@ QStringList TMainFormRules::SpeedItems()
     return items;
 }
 
-QMessageBox::StandardButton TMainFormRules::AskSaveChanges(
-    bool& modified, const std::function<QMessageBox::StandardButton()>& ask,
-    const std::function<bool()>& save)
+QMessageBox::StandardButton
+TMainFormRules::AskSaveChanges(bool& modified,
+                               const std::function<QMessageBox::StandardButton()>& ask,
+                               const std::function<bool()>& save)
 {
     if (!modified)
         return QMessageBox::Yes;
@@ -83,12 +75,6 @@ QMessageBox::StandardButton TMainFormRules::AskSaveChanges(
     // No is "replace or close without saving": until the project is replaced it stays modified,
     // so a command that stops after the prompt loses nothing.
     return answer;
-}
-
-void TMainFormRules::ApplyDefaultScreen(TMonitorInfo& settings, const QString& name,
-                                        const TCardModelInfo& record0)
-{
-    ApplyDefaultScreen(settings, name, record0, InstallationScanSets());
 }
 
 void TMainFormRules::ApplyDefaultScreen(TMonitorInfo& settings, const QString& name,
@@ -118,7 +104,8 @@ void TMainFormRules::ApplyDefaultScreen(TMonitorInfo& settings, const QString& n
 TLedFactory* TMainFormRules::FirstGprsScreen(const TLedFactoryList& screens)
 {
     for (TLedFactory* screen : screens)
-        if (screen->Settings().CommunicationParameter().ProtocolType() == TCommunicationParameter::kGprs)
+        if (screen->Settings().CommunicationParameter().ProtocolType() ==
+            TCommunicationParameter::kGprs)
             return screen;
     return nullptr;
 }
@@ -138,18 +125,13 @@ TLedFactory* TMainFormRules::FindScreenByName(const TLedFactoryList& screens, co
 }
 
 QList<TLedFactory*> TMainFormRules::GetScreensByNames(const TLedFactoryList& screens,
-                                                     const QStringList& names)
+                                                      const QStringList& names)
 {
     QList<TLedFactory*> found;
     for (const QString& name : names)
         if (TLedFactory* screen = FindScreenByName(screens, name))
             found.append(screen);
     return found;
-}
-
-void TMainFormRules::ScanSetDeleted(TLedFactoryList& screens, int index)
-{
-    ScanSetDeleted(screens, index, InstallationScanSets());
 }
 
 void TMainFormRules::ScanSetDeleted(TLedFactoryList& screens, int index,
@@ -169,8 +151,7 @@ void TMainFormRules::ScanSetDeleted(TLedFactoryList& screens, int index,
     }
 }
 
-namespace
-{
+namespace {
 // One axis of a region into [low, high]: the clipping setters move a region flush with the
 // far edge, which for one larger than the room lies before the near edge; so the place goes
 // to the near edge first, then the size is cut to the room, then the place is the old one
@@ -208,11 +189,6 @@ void TMainFormRules::FitRegionsToScreen(TLedFactory& screen)
             region->UpdateBounds();
         }
     }
-}
-
-void TMainFormRules::ScanSetAdded(TLedFactoryList& screens)
-{
-    ScanSetAdded(screens, InstallationScanSets());
 }
 
 void TMainFormRules::ScanSetAdded(TLedFactoryList& screens, const QList<TScanSetInfo>& scanSets)

@@ -47,9 +47,9 @@ public:
     //     `save` and clears the flag. No leaves the flag: the project is still the modified one
     //     until the caller replaces it. A save that fails keeps the flag and gives Cancel, so
     //     the window stays open with the project unsaved (the save told why).
-    static QMessageBox::StandardButton AskSaveChanges(
-        bool& modified, const std::function<QMessageBox::StandardButton()>& ask,
-        const std::function<bool()>& save);
+    static QMessageBox::StandardButton
+    AskSaveChanges(bool& modified, const std::function<QMessageBox::StandardButton()>& ask,
+                   const std::function<bool()>& save);
 
     // --- The default screen of a new project: 1024 x 128 lowered to the first card-model
     //     record's largest size, colour mode 0, no grey, scan set 0; the card settings take
@@ -58,9 +58,6 @@ public:
     static void ApplyDefaultScreen(TMonitorInfo& settings, const QString& name,
                                    const TCardModelInfo& record0,
                                    const QList<TScanSetInfo>& scanSets);
-    // Until the window hands its configuration's list: the program's handler's.
-    static void ApplyDefaultScreen(TMonitorInfo& settings, const QString& name,
-                                   const TCardModelInfo& record0);
     // The first screen that uses the GPRS link, whose parameters a new screen copies; null.
     static TLedFactory* FirstGprsScreen(const TLedFactoryList& screens);
     static void CopyGprsParameters(const TLedFactory& from, TLedFactory& to);
@@ -88,7 +85,4 @@ public:
     // A set of configs.xml entered `scanSets` before the scan tool's sets: every screen on one
     // of the scan tool's sets moves up by one.
     static void ScanSetAdded(TLedFactoryList& screens, const QList<TScanSetInfo>& scanSets);
-    // Until the window hands its configuration's list: the program's handler's.
-    static void ScanSetDeleted(TLedFactoryList& screens, int index);
-    static void ScanSetAdded(TLedFactoryList& screens);
 };

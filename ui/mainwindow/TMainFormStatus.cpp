@@ -41,10 +41,12 @@ void TMainForm::WireScanSetMessages()
 {
     // A set of configs.xml leaves the list: before it goes, the screens on it take set 0 and
     // those past it move down. A set enters before the scan tool's sets: those screens move up.
-    connect(mConfig, &TSystemConfigHandler::ScanSetDeleted, this,
-            [this](int index) { TMainFormRules::ScanSetDeleted(mDocument->Screens(), index); });
-    connect(mConfig, &TSystemConfigHandler::ScanSetAdded, this,
-            [this](int) { TMainFormRules::ScanSetAdded(mDocument->Screens()); });
+    connect(mConfig, &TSystemConfigHandler::ScanSetDeleted, this, [this](int index) {
+        TMainFormRules::ScanSetDeleted(mDocument->Screens(), index, mConfig->ScanSets());
+    });
+    connect(mConfig, &TSystemConfigHandler::ScanSetAdded, this, [this](int) {
+        TMainFormRules::ScanSetAdded(mDocument->Screens(), mConfig->ScanSets());
+    });
 }
 
 void TMainForm::UpdateCaption()
