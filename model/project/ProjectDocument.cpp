@@ -46,6 +46,7 @@ void ProjectDocument::DeleteScreen(int index)
 
 void ProjectDocument::ReplaceScreens(TLedFactoryList& loaded)
 {
+    emit ScreensAboutToBeReset();
     ClearSelection();
     mScreens.Clear();
     while (!loaded.IsEmpty())
@@ -58,6 +59,7 @@ void ProjectDocument::ReplaceScreens(TLedFactoryList& loaded)
 
 void ProjectDocument::Clear()
 {
+    emit ScreensAboutToBeReset();
     ClearSelection();
     mScreens.Clear();
     emit ScreensReset();

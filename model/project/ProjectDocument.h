@@ -31,9 +31,10 @@ public:
     // Frees the screen at `index`; a selection inside it is let go first.
     void DeleteScreen(int index);
     // Takes every screen of `loaded` (which is left empty) in place of the project's; the
-    // selection is let go first, and the project is unmodified.
+    // selection is let go first, and the project is unmodified. What shows the screens lets go
+    // of them on ScreensAboutToBeReset and shows the new ones on ScreensReset.
     void ReplaceScreens(TLedFactoryList& loaded);
-    // Frees every screen; the selection is let go first.
+    // Frees every screen; the selection is let go first. Said as ReplaceScreens says it.
     void Clear();
     // The screen that holds `program`, the program that holds `region` (null when none does).
     TLedFactory* ScreenOf(const TProgramInfo* program) const;
@@ -119,6 +120,9 @@ public:
 
 signals:
     void ScreenAdded(TLedFactory* screen);
+    // The whole list of screens is about to be replaced or emptied: whatever shows a screen,
+    // program or region lets go now.
+    void ScreensAboutToBeReset();
     // The whole list of screens was replaced or emptied.
     void ScreensReset();
     void FileNameChanged(const QString& fileName);

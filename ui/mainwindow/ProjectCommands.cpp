@@ -61,7 +61,7 @@ void ProjectCommands::Warn(const QString& text) const
 
 void ProjectCommands::Clear()
 {
-    mView.Release();
+    // What shows the screens lets go of them on the document's word.
     mDocument.Clear();
 }
 
@@ -99,9 +99,9 @@ bool ProjectCommands::OpenProjectFile(const QString& fileName)
         Warn(error.Message());
         return false;
     }
-    mView.Release();
+    // The tree shows the new screens, the first region of the first program of the first
+    // screen (or as far down as there is) selected, when the document says they are in.
     mDocument.ReplaceScreens(loaded);
-    mView.ShowScreens();
     mDocument.SetModified(false);
     // Said now rather than at the first save, when the changes are made already.
     if (TProjectHandler::IsReadOnly(fileName))
@@ -167,8 +167,7 @@ bool ProjectCommands::SaveAs()
         mView.Owner,
         TLanguageHandler::Current().GetText(kSection, QStringLiteral("dlgSave.SaveAsProject.Title"),
                                             QStringLiteral(u"另存工程为...")),
-        mDocument.FileName().isEmpty() ? InstallFolders::ProjectPath()
-                                       : mDocument.FileName(),
+        mDocument.FileName().isEmpty() ? InstallFolders::ProjectPath() : mDocument.FileName(),
         TSystemConfigHandler::GetProjectFileFilter(), true);
     if (fileName.isEmpty())
         return false;

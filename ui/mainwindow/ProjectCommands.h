@@ -1,8 +1,9 @@
 // The main window's project commands: the start-up open, opening a project file, save, save
 // as, new and open, and the save prompt before the project is replaced or the window closes.
-// They work on the project document and the configuration; what only the window can do (the
-// owner and title of its messages, letting go of the screens shown, showing loaded screens,
-// adding a screen) it gives as functions, so tests drive the commands without a window.
+// They work on the project document and the configuration; the canvas, the frames and the tree
+// follow the document as its screens are replaced. What only the window can do (the owner and
+// title of its messages, the canvas's controls, adding a screen) it gives as functions, so tests
+// drive the commands without a window.
 #pragma once
 
 #include "model/project/TProgramInfo.h"
@@ -26,11 +27,6 @@ public:
         std::function<QString()> MessageTitle;
         // Makes the controls of the regions of a project read from its file.
         std::function<TProgramInfo::PreviewMaker()> PreviewMaker;
-        // The canvas, the option frames and the tree let go of every screen, before they go.
-        std::function<void()> Release;
-        // The tree shows the document's screens, the first region of the first program of the
-        // first screen (or as far down as there is) selected.
-        std::function<void()> ShowScreens;
         // Adds a screen, the default one or one through the screen-parameter dialog, and
         // selects it; null when none was added.
         std::function<TLedFactory*(bool useDefaults)> AddScreen;

@@ -138,6 +138,11 @@ void ProjectTreeController::WireTree()
                          [this](TLedFactory* screen, TProgramInfo* program, TRegionInfo* region) {
                              FollowSelection(screen, program, region);
                          }));
+    // The tree shows the screens of a project read in, and none of one emptied.
+    mConnections.append(QObject::connect(&mDocument, &ProjectDocument::ScreensAboutToBeReset,
+                                         &mTree, [this] { Clear(); }));
+    mConnections.append(QObject::connect(&mDocument, &ProjectDocument::ScreensReset, &mTree,
+                                         [this] { ShowScreens(); }));
     // The add commands follow the card model again when a preview ends.
     mConnections.append(QObject::connect(&mDocument, &ProjectDocument::PreviewingChanged, &mTree,
                                          [this](TLedFactory*, bool on) {

@@ -105,8 +105,6 @@ TMainForm::TMainForm(ProgramServices& services, TMainFormOptions options, QWidge
     view.Owner = this;
     view.MessageTitle = [this] { return mMessageTitle; };
     view.PreviewMaker = [this] { return MonitorFrame->PreviewMaker(); };
-    view.Release = [this] { ReleaseScreens(); };
-    view.ShowScreens = [this] { mTreeController->ShowScreens(); };
     view.AddScreen = [this](bool useDefaults) { return AddScreen(useDefaults, true); };
     mProjectCommands = std::make_unique<ProjectCommands>(*mDocument, *mConfig, std::move(view));
     CardCommands::View card;

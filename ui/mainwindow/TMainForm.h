@@ -260,7 +260,7 @@ private:
     void CreateProjectCommands();
     // The property panel's controller, on the panel and its option frames.
     void CreateRegionPanel();
-    // The canvas, the option frames and the tree let go of every screen.
+    // The canvas and the option frames let go of every screen.
     void ReleaseScreens();
     void WireScanSetMessages();
     void Retranslate();

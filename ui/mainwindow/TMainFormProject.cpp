@@ -19,7 +19,6 @@ void TMainForm::ReleaseScreens()
 {
     MonitorFrame->SetScreen(nullptr, -1, false, -1);
     ReleaseFrames();
-    mTreeController->Clear();
 }
 
 void TMainForm::FollowSelection(TLedFactory* screen, TProgramInfo* program, TRegionInfo* region)

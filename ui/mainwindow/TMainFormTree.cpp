@@ -40,6 +40,9 @@ void TMainForm::CreateTreeCommands()
             if (frame->List()->currentRow() >= 0)
                 frame->OpenEntry(frame->List()->currentRow());
     };
+    // The canvas and the option frames let go of the screens before the tree does, as the
+    // project is replaced or emptied.
+    connect(mDocument, &ProjectDocument::ScreensAboutToBeReset, this, [this] { ReleaseScreens(); });
     mTreeController = std::make_unique<ProjectTreeController>(
         *mDocument, *treeProgramList, *mCommands, *mConfig, *mCardModels, std::move(view));
     // The canvas and the option frames let go of what a delete is about to free.

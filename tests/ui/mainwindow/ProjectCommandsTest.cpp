@@ -23,10 +23,13 @@ protected:
         ProjectCommands::View view;
         view.MessageTitle = [] { return QStringLiteral("title"); };
         view.PreviewMaker = [] { return TProgramInfo::PreviewMaker(); };
-        view.Release = [this] { mSteps.append(QStringLiteral("release")); };
-        view.ShowScreens = [this] {
+        // What shows the screens lets go of them, and shows the new ones, on the document's word.
+        QObject::connect(&mDocument, &ProjectDocument::ScreensAboutToBeReset, &mDocument, [this] {
+            mSteps.append(QStringLiteral("release %1").arg(mDocument.Screens().Count()));
+        });
+        QObject::connect(&mDocument, &ProjectDocument::ScreensReset, &mDocument, [this] {
             mSteps.append(QStringLiteral("show %1").arg(mDocument.Screens().Count()));
-        };
+        });
         view.AddScreen = [this](bool useDefaults) {
             mSteps.append(useDefaults ? QStringLiteral("add default") : QStringLiteral("add"));
             auto screen = std::make_unique<TLedFactory>();
@@ -93,7 +96,7 @@ TEST_F(ProjectCommandsTest,
         {"last project there",
          Case::There,
          {QStringLiteral("A1"), QStringLiteral("A2")},
-         {QStringLiteral("release"), QStringLiteral("show 2")},
+         {QStringLiteral("release 0"), QStringLiteral("show 2")},
          0},
         {"last project gone",
          Case::Gone,
@@ -173,7 +176,7 @@ TEST_F(ProjectCommandsTest, AFileThatFailsToOpenLeavesTheProjectAsItWas)
     // A good one replaces it whole, the view letting go first.
     const QString good = WriteProject(QStringLiteral("good.pvz"), 3);
     EXPECT_TRUE(mCommands->OpenProjectFile(good));
-    EXPECT_EQ(mSteps, (QStringList{QStringLiteral("release"), QStringLiteral("show 3")}));
+    EXPECT_EQ(mSteps, (QStringList{QStringLiteral("release 1"), QStringLiteral("show 3")}));
     EXPECT_EQ(Names(),
               (QStringList{QStringLiteral("A1"), QStringLiteral("A2"), QStringLiteral("A3")}));
     EXPECT_FALSE(mDocument.Modified());
@@ -416,6 +419,19 @@ TEST_F(ProjectCommandsTest, AReadOnlyProjectIsSaidAtOpenAndSavedOnlyToAnotherFil
     EXPECT_TRUE(mSteps.isEmpty());
     EXPECT_EQ(mDocument.FileName(), copy);
     EXPECT_EQ(ReadBytes(file), bytes);
+}
+
+TEST_F(ProjectCommandsTest, ANewProjectLetsTheShownScreensGoBeforeItsFirstScreenComes)
+{
+    ASSERT_TRUE(mCommands->OpenProjectFile(WriteProject(QStringLiteral("old.pvz"), 2)));
+    mSteps.clear();
+    mFiles.Answer(mInstallation.ProjectFile(QStringLiteral("new.pvz")));
+    EXPECT_TRUE(mCommands->NewProject());
+    // The view lets go of the two screens while they are there, and shows none before the
+    // first screen of the new project is added.
+    EXPECT_EQ(mSteps, (QStringList{QStringLiteral("release 2"), QStringLiteral("show 0"),
+                                   QStringLiteral("add")}));
+    EXPECT_EQ(Names(), QStringList{QStringLiteral("S1")});
 }
 
 TEST_F(ProjectCommandsTest, AProjectFileReplacedWhileOpenIsSavedOverOnlyWhenTheUserSaysSo)
