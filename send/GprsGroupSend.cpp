@@ -73,16 +73,13 @@ void GprsGroupSend::AdjustCloneCopy(ColonySendJob& job, const TColonyCardInfo& c
     }
 }
 
-void GprsGroupSend::ReadInstallation(ColonySendJob& job)
+void GprsGroupSend::ReadInstallation(ColonySendJob& job, const TSystemConfigHandler& config)
 {
-    const TSystemConfigHandler* config = TSystemConfigHandler::Instance();
     const TMonitorInfo& settings = job.Screen->Settings();
-    if (!config)
-        return;
-    job.PelvarFirstIndex = config->PelvarFirstIndex();
+    job.PelvarFirstIndex = config.PelvarFirstIndex();
     if (settings.ScanSetIndex() >= 0 && settings.ScanSet().Index >= 0)
         job.ScanSetFile =
-            ScanSetFiles::ReadScf(*config, settings.ScanSetIndex(), &job.ScanSetFileName);
+            ScanSetFiles::ReadScf(config, settings.ScanSetIndex(), &job.ScanSetFileName);
 }
 
 void GprsGroupSend::Build(ColonySendJob& job)

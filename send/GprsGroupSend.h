@@ -19,6 +19,7 @@
 
 class TColonyCardInfo;
 class TLedFactory;
+class TSystemConfigHandler;
 
 // One terminal's copy of a screen and the file set built from it.
 struct ColonySendJob
@@ -86,8 +87,9 @@ public:
     // fitted to it.
     static void AdjustCloneCopy(ColonySendJob& job, const TColonyCardInfo& card,
                                 const QString& masterCardId, const QList<TScanSetInfo>& scanSets);
-    // UI thread, after the copy is final: reads what the build needs of the installation.
-    static void ReadInstallation(ColonySendJob& job);
+    // UI thread, after the copy is final: reads what the build needs of the installation's
+    // configuration.
+    static void ReadInstallation(ColonySendJob& job, const TSystemConfigHandler& config);
 
     // Any thread: builds the job's files from its copy; a content larger than the capacity
     // builds no configuration file and leaves the file set empty.

@@ -650,7 +650,7 @@ void GprsColonyController::RunRegularSend()
             }
             auto job =
                 GprsGroupSend::MakeJob(*screen, *card, QStringList{card->Id}, mConfig.ScanSets());
-            GprsGroupSend::ReadInstallation(*job);
+            GprsGroupSend::ReadInstallation(*job, mConfig);
             jobs.push_back(std::move(job));
         }
         std::vector<ColonySendJob*> raw;
@@ -732,7 +732,7 @@ void GprsColonyController::RunCloneSend()
                 GprsGroupSend::MakeJob(*master, *card, ids, mConfig.ScanSets());
             GprsGroupSend::AdjustCloneCopy(*job, *card, master->Settings().CardId(),
                                            mConfig.ScanSets());
-            GprsGroupSend::ReadInstallation(*job);
+            GprsGroupSend::ReadInstallation(*job, mConfig);
             if (const ColonySendJob* failed = BuildAndWait({job.get()})) {
                 failure = GprsGroupSend::BuildFailureText(*failed);
                 break;

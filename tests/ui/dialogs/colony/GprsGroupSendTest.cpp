@@ -121,7 +121,7 @@ protected:
     // What the terminal must have received: a content build of its copy.
     void ExpectFilesOf(const simcard::SimulatedCard& terminal, ColonySendJob& expected)
     {
-        GprsGroupSend::ReadInstallation(expected);
+        GprsGroupSend::ReadInstallation(expected, mConfig);
         GprsGroupSend::Build(expected);
         ASSERT_EQ(expected.Result, ColonySendJob::Outcome::Built) << expected.Error.toStdString();
         EXPECT_EQ(terminal.ReceivedFile(QStringLiteral("ALL.SCF")), expected.Files.Data);
