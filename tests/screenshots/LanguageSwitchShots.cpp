@@ -67,10 +67,9 @@ private:
         while (it.hasNext()) {
             const QString source = it.next();
             const QString target = to + QLatin1Char('/') + QDir(from).relativeFilePath(source);
-            const bool copied = it.fileInfo().isDir()
-                                    ? QDir().mkpath(target)
-                                    : QDir().mkpath(QFileInfo(target).path()) &&
-                                          QFile::copy(source, target);
+            const bool copied = it.fileInfo().isDir() ? QDir().mkpath(target)
+                                                      : QDir().mkpath(QFileInfo(target).path()) &&
+                                                            QFile::copy(source, target);
             if (!copied)
                 return false;
         }
@@ -115,10 +114,8 @@ QWidget* SwitchedForm(ShotContext& context, int selected)
     OutcomeRules send;
     send.Start();
     send.Fail(QStringLiteral("-"));
-    send.Report(screen.Settings().Name(),
-                TLanguageHandler::Current().GetText(QStringLiteral("TDlgSend"),
-                                                    QStringLiteral("Caption"),
-                                                    QStringLiteral(u"数据发送")));
+    send.Report(screen.Settings().Name(), QStringLiteral("TDlgSend"), QStringLiteral("Caption"),
+                QStringLiteral(u"数据发送"));
 
     // The user picks the language in the window's language menu.
     auto* action = form->findChild<QAction*>(

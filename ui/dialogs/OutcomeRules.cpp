@@ -106,22 +106,6 @@ void OutcomeRules::Report(const QString& screenName, const QString& jobSection,
         sink({screenName, jobSection, jobKey, jobText, mState == State::Failed, NowSource::Now()});
 }
 
-void OutcomeRules::Report(const QString& screenName, const QString& job) const
-{
-    // The windows that name their job by their caption (the send, export and GPRS group
-    // windows): the caption's key, when the job is that caption in the current language.
-    static const char* const kCaptionSections[] = {"TDlgSend", "TDlgUsbForm", "TDlgGprsColony"};
-    const QString caption = QStringLiteral("Caption");
-    for (const char* section : kCaptionSections) {
-        const QString name = QLatin1String(section);
-        if (!job.isEmpty() && TLanguageHandler::Current().GetText(name, caption, QString()) == job) {
-            Report(screenName, name, caption, job);
-            return;
-        }
-    }
-    Report(screenName, QString(), QString(), job);
-}
-
 void OutcomeRules::SetStatusBarSink(Sink sink)
 {
     StatusBarSink() = std::move(sink);

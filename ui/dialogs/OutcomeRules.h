@@ -72,11 +72,9 @@ public:
     // The entry's line in the current language: "<time> <screen>: <job>, succeeded/failed".
     static QString StatusBarLine(const Entry& entry);
     // Sends the ended job (at the clock's now) to the main window's status bar, when it
-    // listens. The job is named by a text of the language file...
+    // listens. The job is named by a text of the language file (`jobText` its built-in text).
     void Report(const QString& screenName, const QString& jobSection, const QString& jobKey,
                 const QString& jobText) const;
-    // ... or by the caption of the window that ran it (the send and export dialogs').
-    void Report(const QString& screenName, const QString& job) const;
 
     // The main window's status bar: receives every reported job.
     using Sink = std::function<void(const Entry& entry)>;

@@ -39,7 +39,8 @@ void ShowWithText(TMainForm& form)
 {
     form.resize(1280, 800);
     form.show();
-    TProgramInfo* program = mainformtest::AddProgram(form, *form.Screens()[0], QStringLiteral("P1"));
+    TProgramInfo* program =
+        mainformtest::AddProgram(form, *form.Screens()[0], QStringLiteral("P1"));
     TRegionInfo* text = mainformtest::AddRegion(form, *program, rtText, QStringLiteral("R1"));
     form.Tree()->setCurrentItem(form.Tree()->TreeNode(text));
 }
@@ -54,14 +55,12 @@ TEST(TMainFormLanguageSwitchTest, StatusBarSaysWhatItKeepsInTheNewLanguage)
     TMainForm form(services);
     ShowWithText(form);
     form.ShowStatus(TStatusTable::kProtocolFail);
-    // A send that failed reports the send window's caption, as the send window does.
+    // A send that failed reports the send window's caption by its key, as the send window does.
     OutcomeRules send;
     send.Start();
     send.Fail(QStringLiteral("-"));
-    send.Report(QStringLiteral(u"东门主屏"),
-                TLanguageHandler::Current().GetText(QStringLiteral("TDlgSend"),
-                                                    QStringLiteral("Caption"),
-                                                    QStringLiteral(u"数据发送")));
+    send.Report(QStringLiteral(u"东门主屏"), QStringLiteral("TDlgSend"), QStringLiteral("Caption"),
+                QStringLiteral(u"数据发送"));
     const struct
     {
         const char* language;
@@ -70,7 +69,8 @@ TEST(TMainFormLanguageSwitchTest, StatusBarSaysWhatItKeepsInTheNewLanguage)
     } steps[] = {
         {"zh-CN", QStringLiteral(u"操作失败，请检查串口或网络是否正常。"),
          QStringLiteral(u"07:36:22 东门主屏：数据发送，失败")},
-        {"en", QStringLiteral("The operation failed. Check that the serial port or the network works."),
+        {"en",
+         QStringLiteral("The operation failed. Check that the serial port or the network works."),
          QStringLiteral(u"07:36:22 东门主屏: Send data, failed")},
         {"zh-CN", QStringLiteral(u"操作失败，请检查串口或网络是否正常。"),
          QStringLiteral(u"07:36:22 东门主屏：数据发送，失败")},

@@ -699,7 +699,8 @@ void GprsColonyController::ReportSend(const QString& screens, const QString& fai
         outcome.Succeed();
     else
         outcome.Fail(failure);
-    outcome.Report(screens, kTexts.Text("Caption", QStringLiteral("GPRS集群发送管理")));
+    outcome.Report(screens, kGprsColonySection, QStringLiteral("Caption"),
+                   QStringLiteral(u"GPRS集群发送管理"));
 }
 
 void GprsColonyController::RunCloneSend()

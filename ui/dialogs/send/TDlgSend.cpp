@@ -297,10 +297,8 @@ void TDlgSend::ShowEnd(bool failed, const QString& reason)
     btnClose->setVisible(mShown.CloseOffered() && !mBatchMode);
     FitHeight();
     if (mScreen)
-        mShown.Report(mScreen->Settings().Name(),
-                      TLanguageHandler::Current().GetText(QStringLiteral("TDlgSend"),
-                                                          QStringLiteral("Caption"),
-                                                          QStringLiteral("数据发送")));
+        mShown.Report(mScreen->Settings().Name(), QStringLiteral("TDlgSend"),
+                      QStringLiteral("Caption"), QStringLiteral("数据发送"));
 }
 
 void TDlgSend::Finish(bool failed)

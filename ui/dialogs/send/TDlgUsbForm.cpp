@@ -65,8 +65,8 @@ TDlgUsbForm::TDlgUsbForm(TLedFactory* screen, QWidget* parent, RemovableDrivePro
     txtMonitorSize = Named(new QLabel(this), "txtMonitorSize");
     LabelMonitorBoardType = Named(new QLabel(this), "LabelMonitorBoardType");
     txtMonitorBoardType = Named(new QLabel(this), "txtMonitorBoardType");
-    for (QLabel* hidden : {LabelMonitorSize, txtMonitorSize, LabelMonitorBoardType,
-                           txtMonitorBoardType})
+    for (QLabel* hidden :
+         {LabelMonitorSize, txtMonitorSize, LabelMonitorBoardType, txtMonitorBoardType})
         hidden->hide();
 
     // Clock.
@@ -272,10 +272,9 @@ void TDlgUsbForm::ShowScreenTexts()
         return;
     const TMonitorInfo& settings = mScreen->Settings();
     const TLanguageHandler& language = TLanguageHandler::Current();
-    txtMonitorSize->setText(language.GetTextFmt(QStringLiteral("TDlgUsbForm"),
-                                                QStringLiteral("Messages.MonitorSize"),
-                                                QStringLiteral("屏宽 %d 点 屏高 %d 点"),
-                                                {settings.Width(), settings.Height()}));
+    txtMonitorSize->setText(language.GetTextFmt(
+        QStringLiteral("TDlgUsbForm"), QStringLiteral("Messages.MonitorSize"),
+        QStringLiteral("屏宽 %d 点 屏高 %d 点"), {settings.Width(), settings.Height()}));
     QString scanSet = settings.ScanSet().Name;
     if (const TSystemConfigHandler* config = TSystemConfigHandler::Instance())
         scanSet = config->GetScanSetDisplayName(settings.ScanSet());
@@ -289,9 +288,10 @@ void TDlgUsbForm::SetOptions(const UsbExportOptions& options)
     chkCheckTime->setChecked(options.CheckTime);
     optManulTiming->setChecked(options.ManualTiming);
     optAutoTiming->setChecked(!options.ManualTiming);
-    const QDateTime timing = options.Timing.isValid() && options.Timing > TDisplayInfo::ZeroDateTime()
-                                 ? options.Timing
-                                 : NowSource::Now();
+    const QDateTime timing =
+        options.Timing.isValid() && options.Timing > TDisplayInfo::ZeroDateTime()
+            ? options.Timing
+            : NowSource::Now();
     dtDate->setDate(timing.date());
     dtTime->setTime(timing.time());
     chkLight->setChecked(options.CheckLight);
@@ -316,7 +316,8 @@ UsbExportOptions TDlgUsbForm::Options() const
     options.LightValue = edtLight->Value();
     options.TimeOnOff = chkTimeOnOff->isChecked();
     const TDisplayInfo* display = mScreen ? &mScreen->Settings().DisplayInfo() : nullptr;
-    options.OnTime = TimerMoment(tmOn->time(), display ? display->AutoOpenScreenTime() : QDateTime());
+    options.OnTime =
+        TimerMoment(tmOn->time(), display ? display->AutoOpenScreenTime() : QDateTime());
     options.OffTime =
         TimerMoment(tmOff->time(), display ? display->AutoCloseScreenTime() : QDateTime());
     return options;
@@ -338,7 +339,10 @@ const RemovableDrive* TDlgUsbForm::SelectedDrive() const
     return index >= 0 && index < mDrives.size() ? &mDrives[index] : nullptr;
 }
 
-void TDlgUsbForm::SelectDrive(int index) { cmbUsbDrivers->setCurrentIndex(index); }
+void TDlgUsbForm::SelectDrive(int index)
+{
+    cmbUsbDrivers->setCurrentIndex(index);
+}
 
 void TDlgUsbForm::RefreshDrives()
 {
@@ -383,7 +387,10 @@ void TDlgUsbForm::ShowDrive()
     txtUsbFileSystem->setText(drive->FileSystem.toUpper());
 }
 
-QString TDlgUsbForm::PromptText() const { return LabelPrompt->text(); }
+QString TDlgUsbForm::PromptText() const
+{
+    return LabelPrompt->text();
+}
 
 void TDlgUsbForm::ShowStatus(StatusKind kind, const QString& text)
 {
@@ -482,11 +489,11 @@ void TDlgUsbForm::BuildDone()
         QString text = Texts().Text(QStringLiteral("Messages.ExportToUsbSuccess"),
                                     QStringLiteral("文件已成功导入到U盘。"));
         if (!result.MissingFiles.isEmpty())
-            text += QLatin1Char('\n') +
-                    TLanguageHandler::Current().GetMessageFmt(
-                        QStringLiteral("Comm.MissingContentFiles"),
-                        QStringLiteral("以下文件未找到，发送的内容中不含它们：%s"),
-                        {result.MissingFiles.join(QStringLiteral("，"))});
+            text +=
+                QLatin1Char('\n') + TLanguageHandler::Current().GetMessageFmt(
+                                        QStringLiteral("Comm.MissingContentFiles"),
+                                        QStringLiteral("以下文件未找到，发送的内容中不含它们：%s"),
+                                        {result.MissingFiles.join(QStringLiteral("，"))});
         ShowStatus(StatusKind::Success, text);
         const QSignalBlocker a(chkCheckTime), b(chkLight), c(chkTimeOnOff);
         chkCheckTime->setChecked(false);
@@ -526,10 +533,10 @@ void TDlgUsbForm::BuildDone()
         break;
     }
     default:
-        ShowStatus(StatusKind::Failure,
-                   TLanguageHandler::Current().GetTextFmt(
-                       QStringLiteral("TDlgUsbForm"), QStringLiteral("Messages.ExportToUsbBuildFail"),
-                       QStringLiteral("导入U盘失败：%s"), {result.ErrorText}));
+        ShowStatus(StatusKind::Failure, TLanguageHandler::Current().GetTextFmt(
+                                            QStringLiteral("TDlgUsbForm"),
+                                            QStringLiteral("Messages.ExportToUsbBuildFail"),
+                                            QStringLiteral("导入U盘失败：%s"), {result.ErrorText}));
         break;
     }
     OutcomeRules outcome;
@@ -538,7 +545,8 @@ void TDlgUsbForm::BuildDone()
         outcome.Succeed(PromptText());
     else
         outcome.Fail(PromptText());
-    outcome.Report(mScreen->Settings().Name(), windowTitle());
+    outcome.Report(mScreen->Settings().Name(), QStringLiteral("TDlgUsbForm"),
+                   QStringLiteral("Caption"), QStringLiteral(u"导入U盘"));
     emit ExportFinished(result.Code);
 }
 
@@ -553,4 +561,7 @@ void TDlgUsbForm::CancelClicked()
         mThread->Cancel();
 }
 
-bool TDlgUsbForm::MayClose(int) const { return mClosable; }
+bool TDlgUsbForm::MayClose(int) const
+{
+    return mClosable;
+}
