@@ -22,16 +22,32 @@ ProtocolParameterInfo& GprsSettings(TCommunicationParameter& link)
     return link.Gprs();
 }
 
+QString SerialPortName(const TCommunicationParameter& link)
+{
+    return link.SerialPort().PortName();
+}
+
+QString NetWorkPort(const TCommunicationParameter& link)
+{
+    return QString::number(link.NetWork().Port());
+}
+
+QString GprsPort(const TCommunicationParameter& link)
+{
+    return QString::number(link.Gprs().Port());
+}
+
 // In code order: a code is its row's index.
 const TLinkTypeInfo kLinkTypes[] = {
     {TCommunicationParameter::kSerialPort, "SerialPortProcessor", SerialPortSettings,
-     "Comm.ProtocolSerialPort", u"串口"},
-    {TCommunicationParameter::kNetWork, "UdpProcessor", NetWorkSettings, "Comm.ProtocolNet",
-     u"网口"},
+     SerialPortName, "Comm.ProtocolSerialPort", u"串口"},
+    {TCommunicationParameter::kNetWork, "UdpProcessor", NetWorkSettings, NetWorkPort,
+     "Comm.ProtocolNet", u"网口"},
     // A direct cable is a network link without the search's broadcast: the same settings.
-    {TCommunicationParameter::kDirectNetWork, "DirectUdpProcessor", NetWorkSettings,
+    {TCommunicationParameter::kDirectNetWork, "DirectUdpProcessor", NetWorkSettings, NetWorkPort,
      "Comm.ProtocolDirectNet", u"网口直连"},
-    {TCommunicationParameter::kGprs, "GprsProcessor", GprsSettings, "Comm.ProtocolGprs", u"GPRS"},
+    {TCommunicationParameter::kGprs, "GprsProcessor", GprsSettings, GprsPort, "Comm.ProtocolGprs",
+     u"GPRS"},
 };
 
 } // namespace

@@ -18,6 +18,8 @@ struct TLinkTypeInfo
     const char* ProcessorClass;
     // The screen's settings of this link (one of the three TCommunicationParameter keeps).
     ProtocolParameterInfo& (*Settings)(TCommunicationParameter& link);
+    // The port the screen information shows: the serial port's name or the link's port number.
+    QString (*PortText)(const TCommunicationParameter& link);
     // The key of its name in section "Messages" and the built-in name.
     const char* TextKey;
     const char16_t* Text;

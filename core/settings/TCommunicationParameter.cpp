@@ -5,6 +5,7 @@
 #include "core/database/EDatabaseError.h"
 #include "core/database/Tdm.h"
 #include "core/log/TLogHandler.h"
+#include "core/settings/LinkTypes.h"
 #include "core/language/TLanguageHandler.h"
 
 TCommunicationParameter::TCommunicationParameter(const TCommunicationParameter& other)
@@ -76,17 +77,8 @@ void TCommunicationParameter::SetSearchDefaults()
 
 QString TCommunicationParameter::GetPortText() const
 {
-    switch (mProtocolType) {
-    case kSerialPort:
-        return mSerialPort.PortName();
-    case kNetWork:
-    case kDirectNetWork:
-        return QString::number(mNetWork.Port());
-    case kGprs:
-        return QString::number(mGprs.Port());
-    default:
-        return QString();
-    }
+    const TLinkTypeInfo* type = LinkTypes::Find(mProtocolType);
+    return type ? type->PortText(*this) : QString();
 }
 
 void TCommunicationParameter::SaveToDb(int id) const
