@@ -1,16 +1,25 @@
 // The project tree's rules that need no window (default names, rename decisions, the popup
 // menu's enabling), and the main window around the tree: the canvas lets go of what a deletion
-// takes away, and a failed open keeps the tree and the project it had. The tree's commands are
-// ProjectTreeControllerTest's.
+// takes away, the adds with nothing selected go to the first screen, a deleted last region or
+// program leaves its owner shown and the frames free, and a failed open keeps the tree and the
+// project it had. The tree's commands are ProjectTreeControllerTest's.
 #include "ui/mainwindow/TProjectTree.h"
 
 #include "core/config/TSystemConfigHandler.h"
 #include "model/project/TProjectHandler.h"
+#include "model/regions/TPictureRegionInfo.h"
 #include "model/regions/TRegionInfo.h"
 #include "tests/ui/mainwindow/MainFormTestSupport.h"
 #include "tests/ui/mainwindow/ProjectTreeTestSupport.h"
+#include "ui/editors/TDlgRtfEditor.h"
+#include "ui/frames/TFrameOptionDynamicBackground.h"
+#include "ui/frames/TFrameOptionPicture.h"
+#include "ui/frames/TFrameOptionProgram.h"
+#include "ui/mainwindow/TMainCommandTable.h"
 #include "ui/mainwindow/TMainFormRules.h"
 #include "ui/mainwindow/TProjectTreeRules.h"
+
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -164,6 +173,119 @@ TEST_F(TProjectTreeWindow, DeletionsLetTheCanvasGoOfWhatTheyTakeAway)
     EXPECT_EQ(mForm->CurrentScreen(), nullptr);
     EXPECT_EQ(mForm->Monitor()->LedFactory(), nullptr);
     ExpectTreeMirrorsModel(Tree(), mForm->Screens());
+}
+
+TEST_F(TProjectTreeWindow, WithNothingSelectedTheAddsGoToTheFirstScreen)
+{
+    // The first screen has no program; the second, selected last, has one.
+    TLedFactory* second = mForm->AddScreen(true, true);
+    TProgramInfo* secondsProgram = mForm->AddProgram(true);
+    ASSERT_EQ(mForm->CurrentScreen(), second);
+    const auto pressOnEmptySpace = [this] {
+        QWidget* viewport = Tree().viewport();
+        QTest::mousePress(viewport, Qt::RightButton, {}, QPoint(4, viewport->height() - 4));
+        ASSERT_EQ(Tree().currentItem(), nullptr);
+        ASSERT_EQ(mForm->CurrentScreen(), nullptr);
+    };
+    const auto expectShown = [this](TLedFactory* screen, TProgramInfo* program,
+                                    TRegionInfo* region) {
+        ProjectDocument& document = mForm->Document();
+        EXPECT_EQ(document.CurrentScreen(), screen);
+        EXPECT_EQ(document.CurrentProgram(), program);
+        EXPECT_EQ(document.CurrentRegion(), region);
+        QTreeWidgetItem* node = region ? Tree().TreeNode(region) : Tree().TreeNode(program);
+        EXPECT_EQ(Tree().currentItem(), node);
+        EXPECT_EQ(mForm->Monitor()->LedFactory(), screen);
+        EXPECT_EQ(mForm->Monitor()->ShownProgram(), program);
+        EXPECT_TRUE(mForm->windowTitle().contains(u"显示屏1"_s))
+            << mForm->windowTitle().toStdString();
+    };
+
+    // Delete, move and paste have nothing to act on; only the move says so.
+    Select(Tree().TreeNode(secondsProgram));
+    mForm->mnuTreeProgramListCopyClick();
+    pressOnEmptySpace();
+    mBoxes.Answer(QMessageBox::Yes);
+    mForm->Commands().Run(TCommandId::ActionDeleteNode);
+    mForm->mnuTreeProgramListPasteClick();
+    EXPECT_TRUE(mBoxes.Shown().isEmpty());
+    mForm->mnuTreeProgramListMoveUpClick();
+    ASSERT_EQ(mBoxes.Shown().size(), 1);
+    EXPECT_EQ(mBoxes.Last().text, u"请选择一个节点！"_s);
+    EXPECT_EQ(mForm->Screens().Count(), 2);
+    EXPECT_EQ(second->Programs().Count(), 1);
+    EXPECT_TRUE(mScreen->Programs().IsEmpty());
+    mBoxes.Clear();
+
+    // A region goes to the first screen, which gets its program first.
+    mForm->Commands().Run(TCommandId::ActionAddText);
+    ASSERT_EQ(mScreen->Programs().Count(), 1);
+    TProgramInfo* first = mScreen->Programs()[0];
+    ASSERT_EQ(first->Regions().Count(), 1);
+    expectShown(mScreen, first, first->Regions()[0]);
+    EXPECT_TRUE(mForm->RegionFrame<QWidget>(rtText)->isVisibleTo(mForm.get()));
+
+    // A program goes there too, and a region into that screen's first program.
+    pressOnEmptySpace();
+    mForm->Commands().Run(TCommandId::ActionAddProgram);
+    ASSERT_EQ(mScreen->Programs().Count(), 2);
+    expectShown(mScreen, mScreen->Programs()[1], nullptr);
+    EXPECT_EQ(mForm->ProgramFrame()->Program(), mScreen->Programs()[1]);
+    pressOnEmptySpace();
+    mForm->Commands().Run(TCommandId::ActionAddText);
+    ASSERT_EQ(first->Regions().Count(), 2);
+    expectShown(mScreen, first, first->Regions()[1]);
+    EXPECT_EQ(second->Programs().Count(), 1);
+    EXPECT_TRUE(mBoxes.Shown().isEmpty());
+    ExpectTreeMirrorsModel(Tree(), mForm->Screens());
+}
+
+TEST_F(TProjectTreeWindow, DeletingTheLastRegionAndProgramShowsTheirOwnerAndFreesTheFrames)
+{
+    TProgramInfo* program = mForm->AddProgram(true);
+    TRegionInfo* picture = mForm->AddRegion(rtPicture, true);
+    ASSERT_NE(picture, nullptr);
+    auto* pictureFrame = mForm->RegionFrame<TFrameOptionPicture>(rtPicture);
+    ASSERT_TRUE(pictureFrame->isVisibleTo(mForm.get()));
+    ASSERT_EQ(static_cast<TRegionInfo*>(mForm->RtfEditor()->Region()), picture);
+    // The copied region goes with its delete: a paste then adds nothing and says nothing.
+    mForm->mnuTreeProgramListCopyClick();
+    ASSERT_EQ(mForm->CopySourceNode(), Tree().TreeNode(picture));
+
+    mBoxes.Answer(QMessageBox::Yes);
+    mForm->mnuTreeProgramListDeleteClick();
+    EXPECT_TRUE(program->Regions().IsEmpty());
+    EXPECT_EQ(mForm->CopySourceNode(), nullptr);
+    EXPECT_EQ(mForm->Document().CurrentProgram(), program);
+    EXPECT_EQ(mForm->Document().CurrentRegion(), nullptr);
+    EXPECT_EQ(Tree().currentItem(), Tree().TreeNode(program));
+    EXPECT_EQ(mForm->Monitor()->ShownProgram(), program);
+    EXPECT_EQ(mForm->RtfEditor()->Region(), nullptr);
+    EXPECT_FALSE(pictureFrame->isVisibleTo(mForm.get()));
+    EXPECT_TRUE(mForm->ProgramFrame()->isVisibleTo(mForm.get()));
+    EXPECT_EQ(mForm->ProgramFrame()->Program(), program);
+    mBoxes.Clear();
+    mForm->mnuTreeProgramListPasteClick();
+    EXPECT_TRUE(program->Regions().IsEmpty());
+    EXPECT_TRUE(mBoxes.Shown().isEmpty());
+
+    mBoxes.Answer(QMessageBox::Yes);
+    mForm->mnuTreeProgramListDeleteClick();
+    EXPECT_TRUE(mScreen->Programs().IsEmpty());
+    EXPECT_EQ(mForm->CurrentScreen(), mScreen);
+    EXPECT_EQ(mForm->Document().CurrentProgram(), nullptr);
+    EXPECT_EQ(Tree().currentItem(), Tree().TreeNode(mScreen));
+    EXPECT_EQ(mForm->Monitor()->LedFactory(), mScreen);
+    EXPECT_EQ(mForm->Monitor()->ProgramIndex(), -1);
+    EXPECT_EQ(mForm->Monitor()->ShownProgram(), nullptr);
+    EXPECT_EQ(mForm->ProgramFrame()->Program(), nullptr);
+    EXPECT_EQ(mForm->DynamicBackgroundFrame()->Program(), nullptr);
+    EXPECT_TRUE(mForm->MonitorParamsPanel()->isVisibleTo(mForm.get()));
+    ExpectTreeMirrorsModel(Tree(), mForm->Screens());
+    // What is left draws and takes new content.
+    mForm->Monitor()->repaint();
+    EXPECT_NE(mForm->AddRegion(rtText, true), nullptr);
+    EXPECT_EQ(mScreen->Programs().Count(), 1);
 }
 
 TEST_F(TProjectTreeWindow, OnlyWhatTheTreeShowsHasANode)
