@@ -138,6 +138,10 @@ TMainForm::~TMainForm()
     // screens go before the canvas does.
     if (MonitorFrame)
         MonitorFrame->SetScreen(nullptr, -1, false, -1);
+    // The tree and the panel stop following the document before its screens go, so nothing is
+    // selected or filled anew while the window is taken down.
+    mTreeController.reset();
+    mRegionPanel.reset();
     mDocument->Clear();
     delete frmOptionDynamicBackground.data();
     delete frmOptionProgram.data();
