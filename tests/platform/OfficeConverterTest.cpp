@@ -3,6 +3,7 @@
 #include "platform/office/OfficeConverter.h"
 #include "platform/office/OfficePdfPages.h"
 
+#include "tests/support/StandInProgram.h"
 #include "tests/support/TempFolder.h"
 
 #include <QCoreApplication>
@@ -123,12 +124,7 @@ TEST(OfficeConverterTest, OnlyRegularFilesAreCopiedAndTheRunKeepsItsTemporaryFil
     ASSERT_TRUE(QDir().mkpath(bin));
     const QString noted = folder.File(QStringLiteral("noted.txt"));
     const auto writeScript = [](const QString& path, const QByteArray& body) {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("#!/bin/sh\n" + body);
-        file.close();
-        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                            QFileDevice::ExeOwner);
+        ASSERT_TRUE(WriteStandInProgram(path, "#!/bin/sh\n" + body));
     };
     writeScript(bin + QStringLiteral("/soffice"), "exit 0\n");
     writeScript(bin + QStringLiteral("/python"),
@@ -309,11 +305,7 @@ TEST(OfficeConverterTest, TheOfficeRunsWithAPrivateHomeInItsWorkFolder)
     // home the run was given beside the document copy and fails.
     TempFolder folder;
     const auto write = [&](const QString& name, const QByteArray& text) {
-        QFile file(folder.File(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text);
-        file.close();
-        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        ASSERT_TRUE(WriteStandInProgram(folder.File(name), text));
     };
     write(QStringLiteral("soffice"), "#!/bin/sh\nexit 1\n");
     write(QStringLiteral("python"),

@@ -6,6 +6,7 @@
 #include "platform/office/OfficeConverter.h"
 #include "platform/office/OfficeRunIsolation.h"
 
+#include "tests/support/StandInProgram.h"
 #include "tests/support/TempFolder.h"
 
 #include <QDir>
@@ -59,8 +60,10 @@ constexpr char kReachOut[] =
     "parent = os.getppid()\n"
     "answers = [call(ptrace, peek, parent, secret, 0),\n"
     "           call(readv, parent, ctypes.addressof(here), 1, ctypes.addressof(theirs), 1, 0),\n"
-    "           call(readv, os.getpid(), ctypes.addressof(there), 1, ctypes.addressof(here), 1, 0),\n"
-    "           call(writev, os.getpid(), ctypes.addressof(here), 1, ctypes.addressof(there), 1, 0)]\n"
+    "           call(readv, os.getpid(), ctypes.addressof(there), 1, ctypes.addressof(here), 1, "
+    "0),\n"
+    "           call(writev, os.getpid(), ctypes.addressof(here), 1, ctypes.addressof(there), 1, "
+    "0)]\n"
     "ctypes.set_errno(0)\n"
     "pidfd = libc.syscall(ctypes.c_long(pidfd_open), ctypes.c_long(parent), ctypes.c_long(0))\n"
     "answers.append(0 if pidfd >= 0 else ctypes.get_errno())\n"
@@ -87,9 +90,9 @@ TEST(OfficeRunIsolationTest, AFilteredChildReachesIntoNoOtherProcess)
         {"filtered", true, {EPERM, EPERM, EPERM, EPERM, EPERM, EPERM}},
     };
     QStringList arguments = {QStringLiteral("-c"), QString::fromLatin1(kReachOut)};
-    for (const long number : {long(SYS_ptrace), long(SYS_process_vm_readv),
-                              long(SYS_process_vm_writev), kPidfdOpen, kPidfdGetfd,
-                              long(PTRACE_PEEKDATA), long(quintptr(&gSecret))})
+    for (const long number :
+         {long(SYS_ptrace), long(SYS_process_vm_readv), long(SYS_process_vm_writev), kPidfdOpen,
+          kPidfdGetfd, long(PTRACE_PEEKDATA), long(quintptr(&gSecret))})
         arguments << QString::number(number);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -183,11 +186,7 @@ TEST(OfficeRunIsolationTest, AnOfficeRunGetsNoneOfTheProgramsDescriptorsAndClose
 {
     TempFolder folder;
     const auto write = [&](const QString& name, const QByteArray& text) {
-        QFile file(folder.File(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text);
-        file.close();
-        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        ASSERT_TRUE(WriteStandInProgram(folder.File(name), text));
     };
     int pair[2] = {-1, -1};
     ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
@@ -212,9 +211,9 @@ TEST(OfficeRunIsolationTest, AnOfficeRunGetsNoneOfTheProgramsDescriptorsAndClose
         }
     } restore;
     const OfficeNetworkGuard strongest = OfficeConverter::NetworkGuard();
-    for (const OfficeNetworkGuard guard : {OfficeNetworkGuard::Namespace,
-                                           OfficeNetworkGuard::SocketFilter,
-                                           OfficeNetworkGuard::None}) {
+    for (const OfficeNetworkGuard guard :
+         {OfficeNetworkGuard::Namespace, OfficeNetworkGuard::SocketFilter,
+          OfficeNetworkGuard::None}) {
         if (guard < strongest)
             continue;
         SCOPED_TRACE(testing::Message() << "guard " << int(guard));
@@ -223,8 +222,8 @@ TEST(OfficeRunIsolationTest, AnOfficeRunGetsNoneOfTheProgramsDescriptorsAndClose
         ASSERT_TRUE(QDir().mkpath(work));
         OfficeConverter converter;
         const OfficeConversionResult result =
-            converter.ConvertToPdf(folder.File(QStringLiteral("a.docx")),
-                                   OfficeDocumentKind::Word, QSizeF(225, 112), work);
+            converter.ConvertToPdf(folder.File(QStringLiteral("a.docx")), OfficeDocumentKind::Word,
+                                   QSizeF(225, 112), work);
         EXPECT_EQ(result.error, OfficeConversionError::Failed);
         QFile fds(work + QStringLiteral("/fds.txt"));
         ASSERT_TRUE(fds.open(QIODevice::ReadOnly));

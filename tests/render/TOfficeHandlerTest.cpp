@@ -11,6 +11,7 @@
 #include "platform/office/OfficePdfPages.h"
 #include "platform/text/TextDecoder.h"
 #include "render/office/FileFilterConstants.h"
+#include "tests/support/StandInProgram.h"
 #include "tests/support/TempFolder.h"
 
 #include <QCoreApplication>
@@ -345,10 +346,7 @@ TEST(TOfficeHandlerTest, ARunWaitingForTheOfficeEndsAtOnceWhenItsEntryGoes)
     // An office driver that notes the document copy it was given and then hangs.
     const QString started = folder.File(QStringLiteral("started.txt"));
     const auto writeProgram = [&](const QString& name, const QByteArray& body) {
-        WriteFile(folder.File(name), "#!/bin/sh\n" + body);
-        QFile(folder.File(name))
-            .setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                            QFileDevice::ExeOwner);
+        ASSERT_TRUE(WriteStandInProgram(folder.File(name), "#!/bin/sh\n" + body));
     };
     writeProgram(QStringLiteral("soffice"), "exit 0\n");
     writeProgram(QStringLiteral("python"), "[ \"$1\" = -c ] && exit 0\necho \"$5\" >> '" +
@@ -529,10 +527,8 @@ TEST(TOfficeHandlerHungOfficeTest, EndsByTheTimeOutWithItsProcessesKilled)
     ASSERT_TRUE(QDir().mkpath(bin));
     const QString pidFile = folder.File(QStringLiteral("office.pid"));
     const QString fake = bin + QStringLiteral("/soffice");
-    WriteFile(fake,
-              QByteArray("#!/bin/sh\necho $$ > '") + pidFile.toUtf8() + "'\nexec sleep 300\n");
-    QFile(fake).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                               QFileDevice::ExeOwner);
+    ASSERT_TRUE(WriteStandInProgram(fake, QByteArray("#!/bin/sh\necho $$ > '") + pidFile.toUtf8() +
+                                              "'\nexec sleep 300\n"));
     const QByteArray oldPath = qgetenv("PATH");
     qputenv("PATH", bin.toUtf8() + ':' + oldPath);
     OfficeConverter::SetOfficeProgram(QString());

@@ -7,6 +7,7 @@
 #include "model/regions/TPictureRegionInfo.h"
 #include "model/regions/TRtfRegion.h"
 #include "model/regions/TTextRegionInfo.h"
+#include "tests/support/StandInProgram.h"
 #include "tests/ui/mainwindow/MainFormTestSupport.h"
 #include "ui/dialogs/link/TDlgNetworkSetting.h"
 #include "ui/dialogs/link/TDlgSearchCard.h"
@@ -30,8 +31,8 @@ using namespace mainformtest;
 
 namespace {
 
-const QString kText = QStringLiteral(
-    "{\\rtf1\\ansi{\\fonttbl{\\f0 DejaVu Sans;}}\\f0\\fs24 Hello}");
+const QString kText =
+    QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 DejaVu Sans;}}\\f0\\fs24 Hello}");
 
 // Ends each modal dialog that opens with the code `answer` gives for it (its class name);
 // records the class names in order.
@@ -124,7 +125,8 @@ TEST_F(TMainFormActions, SendContentCheckGivesItsFourOutcomes)
          u"当前节目无区域！无法进行操作！"},
         {"only empty", false, true, false, QMessageBox::NoButton, Outcome::Refused,
          u"当前节目所有区域都为空！无法进行操作！"},
-        {"a missing picture is content", false, false, true, QMessageBox::NoButton, Outcome::Go, nullptr},
+        {"a missing picture is content", false, false, true, QMessageBox::NoButton, Outcome::Go,
+         nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -145,13 +147,16 @@ TEST_F(TMainFormActions, SendContentCheckGivesItsFourOutcomes)
         if (c.emptyText)
             empty = static_cast<TTextRegionInfo*>(Region(target, rtText, QStringLiteral("T2")));
         if (c.missingPicture) {
-            auto* picture = static_cast<TPictureRegionInfo*>(Region(target, rtPicture, QStringLiteral("P1")));
-            picture->AddRtfRegion(rtfPicture, mInstallation.Folder().File(QStringLiteral("gone.png")), false, false);
+            auto* picture =
+                static_cast<TPictureRegionInfo*>(Region(target, rtPicture, QStringLiteral("P1")));
+            picture->AddRtfRegion(
+                rtfPicture, mInstallation.Folder().File(QStringLiteral("gone.png")), false, false);
         }
         mBoxes.Clear();
         if (c.answer != QMessageBox::NoButton)
             mBoxes.Answer(c.answer);
-        const SendCheck check = TSendActions::CheckSendContent(screen, mForm.get(), mForm->MessageTitle());
+        const SendCheck check =
+            TSendActions::CheckSendContent(screen, mForm.get(), mForm->MessageTitle());
         EXPECT_EQ(int(check.Result()), int(c.expected));
         EXPECT_EQ(bool(check), c.expected == Outcome::Go);
         if (c.shown) {
@@ -177,14 +182,16 @@ TEST_F(TMainFormActions, SendContentCheckGivesItsFourOutcomes)
 TEST_F(TMainFormActions, RichTextEntriesCountByTheirFile)
 {
     TProgramInfo* program = AddProgram(*mForm, Screen(), QStringLiteral("P"));
-    auto* picture = static_cast<TPictureRegionInfo*>(AddRegion(*mForm, *program, rtPicture, QStringLiteral("R")));
+    auto* picture = static_cast<TPictureRegionInfo*>(
+        AddRegion(*mForm, *program, rtPicture, QStringLiteral("R")));
     const QString emptyFile = mInstallation.Folder().File(QStringLiteral("empty.rtf"));
     const QString textFile = mInstallation.Folder().File(QStringLiteral("text.rtf"));
     WriteBytes(emptyFile, QByteArrayLiteral("{\\rtf1\\ansi \\par}"));
     WriteBytes(textFile, kText.toLatin1());
     picture->AddRtfRegion(rtfRtf, emptyFile, false, false);
     EXPECT_FALSE(TSendActions::RegionHasContent(*picture));
-    picture->AddRtfRegion(rtfRtf, mInstallation.Folder().File(QStringLiteral("missing.rtf")), false, false);
+    picture->AddRtfRegion(rtfRtf, mInstallation.Folder().File(QStringLiteral("missing.rtf")), false,
+                          false);
     EXPECT_FALSE(TSendActions::RegionHasContent(*picture));
     picture->AddRtfRegion(rtfRtf, textFile, false, false);
     EXPECT_TRUE(TSendActions::RegionHasContent(*picture));
@@ -193,7 +200,8 @@ TEST_F(TMainFormActions, RichTextEntriesCountByTheirFile)
 TEST_F(TMainFormActions, NoToTheEmptyRegionQuestionSendsAndSavesNothing)
 {
     TProgramInfo* program = AddProgram(*mForm, Screen(), QStringLiteral("P"));
-    static_cast<TTextRegionInfo*>(AddRegion(*mForm, *program, rtText, QStringLiteral("T1")))->SetRtf(kText);
+    static_cast<TTextRegionInfo*>(AddRegion(*mForm, *program, rtText, QStringLiteral("T1")))
+        ->SetRtf(kText);
     AddRegion(*mForm, *program, rtText, QStringLiteral("T2"));
     mForm->SetModified(true);
     const QByteArray saved = ReadBytes(mForm->ProjectFileName());
@@ -221,18 +229,33 @@ TEST(TSendActionsBatch, FailuresAreReportedUnlessTheUserEndsTheRunWithNo)
     const Case cases[] = {
         {"second of three fails",
          {{false, Outcome::Go}, {true, Outcome::Go}, {false, Outcome::Go}},
-         {QStringLiteral("S1")}, 3, true},
-        {"two fail", {{true, Outcome::Go}, {false, Outcome::Go}, {true, Outcome::Go}},
-         {QStringLiteral("S0"), QStringLiteral("S2")}, 3, true},
+         {QStringLiteral("S1")},
+         3,
+         true},
+        {"two fail",
+         {{true, Outcome::Go}, {false, Outcome::Go}, {true, Outcome::Go}},
+         {QStringLiteral("S0"), QStringLiteral("S2")},
+         3,
+         true},
         // The third screen's content went away between the passes: the run ends there, and
         // what failed before is still reported.
         {"a refusal after a failure",
-         {{true, Outcome::Go}, {false, Outcome::Go}, {false, Outcome::Refused}, {true, Outcome::Go}},
-         {QStringLiteral("S0")}, 2, true},
+         {{true, Outcome::Go},
+          {false, Outcome::Go},
+          {false, Outcome::Refused},
+          {true, Outcome::Go}},
+         {QStringLiteral("S0")},
+         2,
+         true},
         // The user's No ends the command at once: no report, nothing more sent.
         {"a No after a failure",
-         {{true, Outcome::Go}, {false, Outcome::Go}, {false, Outcome::Declined}, {true, Outcome::Go}},
-         {QStringLiteral("S0")}, 2, false},
+         {{true, Outcome::Go},
+          {false, Outcome::Go},
+          {false, Outcome::Declined},
+          {true, Outcome::Go}},
+         {QStringLiteral("S0")},
+         2,
+         false},
         {"none fails", {{false, Outcome::Go}, {false, Outcome::Go}}, {}, 2, false},
     };
     for (const Case& c : cases) {
@@ -271,7 +294,8 @@ TEST(TSendActionsBatch, FailuresAreReportedUnlessTheUserEndsTheRunWithNo)
             EXPECT_TRUE(warnings.isEmpty());
         } else {
             ASSERT_EQ(warnings.size(), 1);
-            EXPECT_EQ(warnings[0], QStringLiteral(u"以下屏幕发送失败：\r\n") + c.failed.join(QStringLiteral("\r\n")) +
+            EXPECT_EQ(warnings[0], QStringLiteral(u"以下屏幕发送失败：\r\n") +
+                                       c.failed.join(QStringLiteral("\r\n")) +
                                        QStringLiteral("\r\n"));
         }
     }
@@ -475,9 +499,12 @@ TEST_F(TMainFormActions, SearchResultsLeadToTheLinkSettingsOrTheScreenParameters
         QStringList dialogs;
     };
     const Case cases[] = {
-        {"Retry", TDlgSearchCard::kResultRetry,
+        {"Retry",
+         TDlgSearchCard::kResultRetry,
          {QStringLiteral("TDlgSearchCard"), QStringLiteral("TDlgNetworkSetting")}},
-        {"OK", QDialog::Accepted, {QStringLiteral("TDlgSearchCard"), QStringLiteral("TdlgMonitorSetting")}},
+        {"OK",
+         QDialog::Accepted,
+         {QStringLiteral("TDlgSearchCard"), QStringLiteral("TdlgMonitorSetting")}},
         {"Cancel", QDialog::Rejected, {QStringLiteral("TDlgSearchCard")}},
     };
     for (const Case& c : cases) {
@@ -503,8 +530,8 @@ TEST_F(TMainFormActions, LinkSettingsSavedOrFoundShowInTheScreenInformationAtOnc
         const char16_t* shownType;
     };
     const Case cases[] = {
-        {"link settings saved", TCommandId::ActionNetworkSetting,
-         TCommunicationParameter::kNetWork, "5005", u"网口"},
+        {"link settings saved", TCommandId::ActionNetworkSetting, TCommunicationParameter::kNetWork,
+         "5005", u"网口"},
         {"card found, search closed", TCommandId::ActionSearchCard,
          TCommunicationParameter::kSerialPort, "/dev/pts/7", u"串口"},
     };
@@ -554,17 +581,20 @@ TEST_F(TMainFormActions, ScanToolEntryIsDisabledWithoutAToolAndStartsTheConfigur
     // A tool of the test's own that writes its arguments, one a line.
     const QString record = mInstallation.Folder().File(QStringLiteral("arguments.txt"));
     const QString tool = mInstallation.Folder().File(QStringLiteral("scan tool.sh"));
-    WriteBytes(tool, QByteArrayLiteral("#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > \"$0.txt.part\"\n"
-                                       "mv \"$0.txt.part\" \"$(dirname \"$0\")/arguments.txt\"\n"));
-    QFile::setPermissions(tool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ASSERT_TRUE(WriteStandInProgram(
+        tool,
+        QByteArrayLiteral("#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > \"$0.txt.part\"\n"
+                          "mv \"$0.txt.part\" \"$(dirname \"$0\")/arguments.txt\"\n")));
     const QString configs = TSystemConfigHandler::GetConfigPath() + QStringLiteral("configs.xml");
     QByteArray xml = ReadBytes(configs);
-    const QByteArray entryXml = "<ScanTool><Program>" + tool.toUtf8() +
-                                "</Program><Argument>--sets</Argument><Argument>a b; rm -rf x</Argument></ScanTool>";
+    const QByteArray entryXml =
+        "<ScanTool><Program>" + tool.toUtf8() +
+        "</Program><Argument>--sets</Argument><Argument>a b; rm -rf x</Argument></ScanTool>";
     if (xml.contains("<SystemParams>"))
         xml.replace("<SystemParams>", "<SystemParams>" + entryXml);
     else
-        xml.replace("</ConfigsInfo>", "<SystemParams>" + entryXml + "</SystemParams></ConfigsInfo>");
+        xml.replace("</ConfigsInfo>",
+                    "<SystemParams>" + entryXml + "</SystemParams></ConfigsInfo>");
     WriteBytes(configs, xml);
 
     mServices = QuietServices();

@@ -4,6 +4,7 @@
 #include "ui/mainwindow/TScanTool.h"
 
 #include "core/config/TSystemConfigHandler.h"
+#include "tests/support/StandInProgram.h"
 #include "tests/support/TempFolder.h"
 
 #include <QDir>
@@ -53,10 +54,9 @@ TEST(TScanToolTest, AToolNamedWithAFolderIsFoundFromTheInstallationFolder)
         // The tool writes the folder it runs in and its arguments, one a line.
         const QString tool = folder + QStringLiteral("/scan");
         const QString record = folder + QStringLiteral("/started.txt");
-        WriteBytes(tool,
-                   QByteArrayLiteral("#!/bin/sh\n{ pwd; for a in \"$@\"; do echo \"$a\"; "
-                                     "done; } > started.part\nmv started.part started.txt\n"));
-        QFile::setPermissions(tool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        ASSERT_TRUE(WriteStandInProgram(
+            tool, QByteArrayLiteral("#!/bin/sh\n{ pwd; for a in \"$@\"; do echo \"$a\"; "
+                                    "done; } > started.part\nmv started.part started.txt\n")));
         QString program = QString::fromUtf8(c.program);
         program.replace(QStringLiteral("@"), TSystemConfigHandler::GetAppPath());
         const QString configs = installation.File(QStringLiteral("configs.xml"));
