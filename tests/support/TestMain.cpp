@@ -5,11 +5,14 @@
 // ctest shows as skipped; under CI (CI=true), where every tool is installed, a skip is a failure,
 // unless its reason starts with "machine:": what the machine itself lacks (FUSE access, a kind of
 // processor), which no package installs, stays a skip there too.
-// Every case runs under a watchdog: a case still running past its limit (kCaseLimits) is named
-// on stderr with the stack of the test thread, and the program aborts, so a hang costs its limit
-// and not ctest's time-out of the whole suite. DORVESSA_CASE_LIMIT_SECONDS sets every limit
-// (0: no watchdog, for a debugger).
+// Every case runs under a watchdog, and so does all the program does around the cases (its
+// start, the environments' and each suite's set-up and tear-down, its end): a case or a step
+// still running past its limit is named on stderr with the stack of the test thread, and the
+// program aborts, so a hang costs its limit and not ctest's time-out of the whole suite. The
+// watchdog is there for hangs, never for slowness: its limits (CaseLimits.h) are fixed.
+// DORVESSA_CASE_LIMIT_SECONDS sets every limit (0: no watchdog, for a debugger).
 #include "platform/office/OfficeConverter.h"
+#include "tests/support/CaseLimits.h"
 #include "ui/RegisterProgramKinds.h"
 
 #include <QApplication>
@@ -27,7 +30,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fnmatch.h>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -44,32 +46,11 @@ namespace {
 constexpr int kSkippedExitCode = 77;
 constexpr char kMachineSkip[] = "machine:";
 
-// How long a case may run, by its full name (a glob); the first match counts. A case that
-// passes takes a few seconds at most, under the sanitizers on a loaded machine; those below
-// legitimately run longer: they start the office, kill saves at every step, or drive the whole
-// main window.
-struct CaseLimit
-{
-    const char* pattern;
-    int seconds;
-};
-constexpr CaseLimit kCaseLimits[] = {
-    {"*Office*.*", 240},
-    {"ProjectFileTest.*Killed*", 240},
-    {"Journey.*", 180},
-    {"*", 45},
-};
-
-int CaseLimitSeconds(const std::string& name)
+// The limit DORVESSA_CASE_LIMIT_SECONDS sets for everything, or -1 when it is not set.
+int LimitFromEnvironment()
 {
     const QByteArray every = qgetenv("DORVESSA_CASE_LIMIT_SECONDS");
-    if (!every.isEmpty())
-        return every.toInt();
-    for (const CaseLimit& limit : kCaseLimits) {
-        if (fnmatch(limit.pattern, name.c_str(), 0) == 0)
-            return limit.seconds;
-    }
-    return 0;
+    return every.isEmpty() ? -1 : every.toInt();
 }
 
 void WriteText(const char* text)
@@ -97,13 +78,16 @@ void PrintStackAndAbort(int)
     std::abort();
 }
 
-// Armed at the start of every case with the case's limit, disarmed at its end.
+// Always armed, from the program's start to its end, with what the test thread is doing and
+// that step's limit: each event of the run arms the step it begins.
 class CaseWatchdog : public ::testing::EmptyTestEventListener
 {
 public:
-    CaseWatchdog() : mTestThread(pthread_self())
+    explicit CaseWatchdog(std::string program)
+        : mTestThread(pthread_self()), mProgram(std::move(program)), mEvery(LimitFromEnvironment())
     {
         std::signal(SIGUSR2, PrintStackAndAbort);
+        Arm("the test program's start", kOrdinaryLimitSeconds);
         mThread = std::thread([this] { Watch(); });
     }
 
@@ -117,13 +101,52 @@ public:
         mThread.join();
     }
 
+    void OnEnvironmentsSetUpStart(const ::testing::UnitTest&) override
+    {
+        Arm("the environments' set-up", kOrdinaryLimitSeconds);
+    }
+
+    void OnTestSuiteStart(const ::testing::TestSuite& suite) override
+    {
+        Arm(std::string(suite.name()) + "'s set-up", kOrdinaryLimitSeconds);
+    }
+
     void OnTestStart(const ::testing::TestInfo& info) override
     {
         const std::string name = std::string(info.test_suite_name()) + '.' + info.name();
-        const int seconds = CaseLimitSeconds(name);
+        Arm(name, CaseLimitSeconds(mProgram, name));
+    }
+
+    void OnTestEnd(const ::testing::TestInfo& info) override
+    {
+        Arm(std::string(info.test_suite_name()) + " after " + info.name() +
+                " (the next case's start or the suite's tear-down)",
+            kOrdinaryLimitSeconds);
+    }
+
+    void OnTestSuiteEnd(const ::testing::TestSuite& suite) override
+    {
+        Arm(std::string("the run after ") + suite.name(), kOrdinaryLimitSeconds);
+    }
+
+    void OnEnvironmentsTearDownStart(const ::testing::UnitTest&) override
+    {
+        Arm("the environments' tear-down", kOrdinaryLimitSeconds);
+    }
+
+    void OnTestProgramEnd(const ::testing::UnitTest&) override
+    {
+        Arm("the test program's end", kOrdinaryLimitSeconds);
+    }
+
+private:
+    void Arm(std::string what, int seconds)
+    {
+        if (mEvery >= 0)
+            seconds = mEvery;
         {
             const std::lock_guard<std::mutex> lock(mLock);
-            mName = name;
+            mName = std::move(what);
             mSeconds = seconds;
             mArmed = seconds > 0;
             mDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
@@ -131,16 +154,6 @@ public:
         mChanged.notify_all();
     }
 
-    void OnTestEnd(const ::testing::TestInfo&) override
-    {
-        {
-            const std::lock_guard<std::mutex> lock(mLock);
-            mArmed = false;
-        }
-        mChanged.notify_all();
-    }
-
-private:
     void Watch()
     {
         std::unique_lock<std::mutex> lock(mLock);
@@ -169,6 +182,8 @@ private:
     }
 
     const pthread_t mTestThread;
+    const std::string mProgram;
+    const int mEvery;
     std::mutex mLock;
     std::condition_variable mChanged;
     std::thread mThread;
@@ -225,10 +240,11 @@ int main(int argc, char* argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // gtest owns the listener; it watches from here on, the application's start included.
+    CaseWatchdog* watchdog = new CaseWatchdog(argv[0]);
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    // gtest owns the listener and deletes it after the run.
-    ::testing::UnitTest::GetInstance()->listeners().Append(new CaseWatchdog);
+    ::testing::UnitTest::GetInstance()->listeners().Append(watchdog);
     // As in the program: the kinds made by name and by type code are registered, and an
     // unreadable language file is reported in a warning box.
     RegisterProgramKinds();
