@@ -49,11 +49,11 @@ void FrameParser::Reject(const QString& reason, int code)
         ++mGarbledReplies;
 }
 
-void FrameParser::Accept(qint64 start, bool enclosing)
+void FrameParser::Accept(qint64 start)
 {
-    // A frame that began earlier and is still waiting for bytes, or that these bytes completed
-    // around the reply, had a damaged length field: the good frame inside or behind it wins.
-    if (enclosing || (!mWaiting.empty() && mWaiting.begin()->first < start))
+    // A frame that began earlier and still waits for bytes had a damaged length field: the good
+    // frame inside or behind it is the answer.
+    if (!mWaiting.empty() && mWaiting.begin()->first < start)
         Reject(QStringLiteral("damaged frame before a complete reply"));
     DropBuffer(); // bytes that followed the frame go with it
 }
@@ -63,31 +63,38 @@ FrameParser::Outcome FrameParser::Feed(const QByteArray& bytes, ReplyFrame& fram
     mBuffer.append(bytes);
     const qint64 end = StreamEnd();
 
-    // Frames these bytes completed. They are weighed once the new bytes have been searched:
-    // a frame whose damaged length happens to end where a later frame ends would otherwise be
-    // taken whole, and the awaited reply inside it with it.
+    // The answer is the first frame, in the order the bytes came, that passes its checks, taken
+    // as it stands: a good reply's body may hold bytes that make a good frame (a binary body, or
+    // names other users gave), and they are part of the reply. Frames that start inside a frame
+    // are looked at only while that frame fails its checks or waits for bytes.
+    //
+    // Frames waiting for bytes all start before the search position, so those these bytes
+    // completed come first, in the order they start.
     const qint64 firstWaiting = mWaiting.empty() ? -1 : mWaiting.begin()->first;
-    std::vector<std::pair<qint64, qint64>> completed; // start, end
+    std::vector<qint64> completed;
     while (!mWaitingByEnd.empty() && mWaitingByEnd.begin()->first <= end) {
-        completed.emplace_back(mWaitingByEnd.begin()->second, mWaitingByEnd.begin()->first);
+        completed.push_back(mWaitingByEnd.begin()->second);
         mWaiting.erase(mWaitingByEnd.begin()->second);
         mWaitingByEnd.erase(mWaitingByEnd.begin());
     }
+    std::sort(completed.begin(), completed.end());
+    for (const qint64 start : completed) {
+        QString reason;
+        qint64 frameEnd = 0;
+        int code = -1;
+        if (CheckAt(start, frame, reason, frameEnd, code) == Check::Valid) {
+            Accept(start);
+            return Outcome::Accepted;
+        }
+        // Only the frame that was first in the buffer counts as dropped: the others began
+        // inside it.
+        if (start == firstWaiting)
+            Reject(reason, code);
+    }
 
-    struct Candidate
-    {
-        qint64 start = 0;
-        qint64 end = 0;
-        ReplyFrame frame;
-    };
-    std::vector<Candidate> good;
-
-    // Frame starts not looked at yet, up to the end of the first good frame among them (a
-    // good frame may start inside it).
+    // Frame starts not looked at yet.
     for (;;) {
         const qsizetype at = mBuffer.indexOf(kStart, qsizetype(mScanFrom - mBase));
-        if (!good.empty() && (at < 0 || mBase + at >= good.front().end))
-            break;
         if (at < 0) {
             // Nothing starts before the end, except a marker cut off by the end of the chunk.
             mScanFrom = std::max(mScanFrom, end - 2);
@@ -102,60 +109,18 @@ FrameParser::Outcome FrameParser::Feed(const QByteArray& bytes, ReplyFrame& fram
         QString reason;
         qint64 frameEnd = 0;
         int code = -1;
-        Candidate found;
-        const Check check = CheckAt(start, found.frame, reason, frameEnd, code);
+        const Check check = CheckAt(start, frame, reason, frameEnd, code);
         if (check == Check::Valid) {
-            found.start = start;
-            found.end = start + FrameFormat::kOverhead + found.frame.body.size();
-            good.push_back(std::move(found));
-            continue;
+            Accept(start);
+            return Outcome::Accepted;
         }
         if (check == Check::Invalid) {
-            if (good.empty() && mWaiting.empty() && completed.empty())
+            if (mWaiting.empty() && completed.empty())
                 Reject(reason, code);
         } else {
             mWaiting.emplace(start, frameEnd);
             mWaitingByEnd.emplace(frameEnd, start);
         }
-    }
-
-    std::sort(completed.begin(), completed.end());
-    for (const auto& entry : completed) {
-        const qint64 start = entry.first;
-        QString reason;
-        qint64 frameEnd = 0;
-        int code = -1;
-        Candidate candidate;
-        if (CheckAt(start, candidate.frame, reason, frameEnd, code) == Check::Valid) {
-            candidate.start = start;
-            candidate.end = start + FrameFormat::kOverhead + candidate.frame.body.size();
-            good.push_back(std::move(candidate));
-        } else if (start == firstWaiting) {
-            // Only the frame that was first in the buffer counts as dropped: the others
-            // began inside it.
-            Reject(reason, code);
-        }
-    }
-
-    // Of the good frames, the first that holds no other: a frame that another begins inside
-    // is the damaged one, its length reaching over the frame that is really there.
-    const Candidate* pick = nullptr;
-    for (const Candidate& c : good) {
-        const bool holdsAnother = std::any_of(good.begin(), good.end(), [&](const Candidate& o) {
-            return o.start > c.start && o.start < c.end;
-        });
-        if (!holdsAnother && (!pick || c.start < pick->start))
-            pick = &c;
-    }
-    if (pick) {
-        const qint64 start = pick->start;
-        frame = pick->frame;
-        const bool enclosed =
-            std::any_of(completed.begin(), completed.end(), [start](const auto& other) {
-                return other.first < start && other.second > start;
-            });
-        Accept(start, enclosed);
-        return Outcome::Accepted;
     }
     Compact();
     return Outcome::NeedMore;

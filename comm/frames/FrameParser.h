@@ -3,10 +3,11 @@
 //
 // A reply is accepted when it carries "0000" "0001", a known command code, four-digit code and
 // length fields, the end marker and a matching checksum. Bytes in front of a frame are skipped.
-// A frame that fails a check is dropped and the search goes on at the next "QBB", so one
-// corrupt or foreign frame never hides the good reply behind it. Nor does a frame whose damaged
-// length reaches past a reply: frames inside it are looked at before it, so the reply is found
-// even when the outer frame's end happens to fall on the reply's end marker.
+// The answer is the first frame that passes these checks, as it stands: whatever its body holds,
+// a frame inside it is body bytes. A frame that fails a check is dropped and the search goes on
+// at the next "QBB", inside it first, so one corrupt or foreign frame never hides the good reply
+// behind it. Nor does a frame whose damaged length asks for bytes that never come: a good frame
+// that is complete inside or behind it is the answer without waiting for them.
 //
 // Each place where "QBB" starts is looked at twice at most: once its header has arrived, and,
 // when the header asks for more bytes than are there, once more when they have all come. So a
@@ -65,8 +66,9 @@ private:
     // not arrived, or with `end` set to the stream position its last byte needs. `code` is
     // the frame's code once its address pair and code have passed, else -1.
     Check CheckAt(qint64 start, ReplyFrame& frame, QString& reason, qint64& end, int& code) const;
-    // `enclosing`: whether a frame that began earlier was dropped with this one's acceptance.
-    void Accept(qint64 start, bool enclosing);
+    // Takes the frame at `start` as the reply; a frame that began earlier and still waits for
+    // bytes is counted as dropped.
+    void Accept(qint64 start);
     // `code`: the dropped frame's code when its address pair and code passed, else -1.
     void Reject(const QString& reason, int code = -1);
     void DropBuffer();

@@ -186,10 +186,74 @@ TEST(FrameParserTest, TheFirstGoodReplyIsTheAnswerWhateverItsCode)
     }
 }
 
+// The first frame that passes its checks is the answer as it stands: a good frame inside its
+// body is part of the body. Frames inside a frame are searched only when it fails a check.
+// Streams and sums worked out by hand:
+//  G = "QBB00000001505000010QBEE9": header 0000 0001, code 5050, body "0"; sum 1257 = 0x4E9.
+//  R = "QBB0000000150820030" "Card" G ";" "QBE" "DC": a card list of 30 body bytes whose card
+//      name is G; sum 3036 = 0xBDC.
+//  B = "QBB0000000150010031" "QBE5A" G "!" "QBE" "8E": code 5001, 31 body bytes holding G
+//      behind "QBE5A"; sum 2958 = 0xB8E.
+//  A = "QBB0000000150040021" "xH" and B's header, its 21 body bytes: its end marker and sum
+//      are the "QBE5A" at the head of B's body, and its sum over those 43 bytes is 2394 = 0x95A,
+//      so A passes, by chance, and ends inside B before G starts.
+TEST(FrameParserTest, TheFirstFrameThatPassesIsTheAnswerAsItStands)
+{
+    const QByteArray g("QBB00000001505000010QBEE9");
+    const QByteArray r("QBB0000000150820030CardQBB00000001505000010QBEE9;QBEDC");
+    const QByteArray rBadSum("QBB0000000150820030CardQBB00000001505000010QBEE9;QBE00");
+    const QByteArray b("QBB0000000150010031QBE5AQBB00000001505000010QBEE9!QBE8E");
+    const QByteArray a = QByteArray("QBB0000000150040021xH") + b;
+    // A with "xI": its sum is 0x95B, and it fails.
+    const QByteArray aBadSum = QByteArray("QBB0000000150040021xI") + b;
+    struct Case
+    {
+        const char* name;
+        QByteArray stream;
+        QList<qsizetype> cuts; // where the stream is cut into chunks
+        quint16 code;
+        QByteArray body;
+    };
+    const Case cases[] = {
+        {"a reply holding a good frame", r, {}, 5082, r.mid(19, 30)},
+        {"its header first, then the rest", r, {24}, 5082, r.mid(19, 30)},
+        {"cut inside the frame it holds", r, {40}, 5082, r.mid(19, 30)},
+        {"the reply fails its sum: the frame inside it", rBadSum, {}, 5050, "0"},
+        {"two good frames: the first", g + r, {}, 5050, "0"},
+        {"a frame that passes by chance, ending inside a good frame", a, {}, 5004, a.mid(19, 21)},
+        {"the same, its header first", a, {30}, 5004, a.mid(19, 21)},
+        {"the same, byte by byte up to its end", a, {25, 30, 35, 40, 44}, 5004, a.mid(19, 21)},
+        {"that frame fails: the good frame inside it, whole", aBadSum, {}, 5001, b.mid(19, 31)},
+        {"that frame fails, its header first", aBadSum, {30}, 5001, b.mid(19, 31)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QList<QByteArray> chunks;
+        qsizetype from = 0;
+        for (const qsizetype cut : c.cuts) {
+            chunks << c.stream.mid(from, cut - from);
+            from = cut;
+        }
+        chunks << c.stream.mid(from);
+        FrameParser parser;
+        ReplyFrame frame;
+        FrameParser::Outcome outcome = FrameParser::Outcome::NeedMore;
+        for (const QByteArray& chunk : chunks) {
+            ASSERT_EQ(outcome, FrameParser::Outcome::NeedMore) << "accepted too early";
+            outcome = parser.Feed(chunk, frame);
+        }
+        ASSERT_EQ(outcome, FrameParser::Outcome::Accepted);
+        EXPECT_EQ(frame.code, c.code);
+        EXPECT_EQ(frame.body, c.body);
+        EXPECT_EQ(parser.Buffered(), 0);
+    }
+}
+
 // A frame whose damaged length field happens to reach exactly to the end of the reply behind
-// it, with a checksum that then holds by chance (one in 256), is no frame: the reply inside it
-// is the answer. `head` is what came before the reply: the damaged frame's header and the bytes
-// its length takes in, made so that its sum over all of it matches the reply's checksum digits.
+// it, with a checksum that then holds by chance (one in 256), passes its checks: it is the
+// answer, in whatever chunks it comes, and the reply inside it is its body. `head` is what came
+// before the reply: the frame's header and the bytes its length takes in, made so that its sum
+// over all of it matches the reply's checksum digits.
 QByteArray EnclosingFrameHead(const QByteArray& reply)
 {
     const QByteArray inner = reply.left(reply.size() - 5); // up to the reply's own end marker
@@ -204,10 +268,11 @@ QByteArray EnclosingFrameHead(const QByteArray& reply)
     return head + filler;
 }
 
-TEST(FrameParserTest, AReplyInsideAFrameWhoseLengthReachesOverItIsStillFound)
+TEST(FrameParserTest, AFrameWhoseLengthReachesOverAReplyAndPassesIsTheAnswer)
 {
     const QByteArray reply = Reply(5004, "1");
     const QByteArray head = EnclosingFrameHead(reply);
+    const QByteArray body = head.mid(19) + reply.left(reply.size() - 5);
     struct Case
     {
         const char* name;
@@ -231,7 +296,7 @@ TEST(FrameParserTest, AReplyInsideAFrameWhoseLengthReachesOverItIsStillFound)
         }
         ASSERT_EQ(outcome, FrameParser::Outcome::Accepted);
         EXPECT_EQ(frame.code, 5004);
-        EXPECT_EQ(frame.body, "1");
+        EXPECT_EQ(frame.body, body);
     }
 }
 
