@@ -59,6 +59,18 @@ QString ReadOnlyFolderReason()
     return TLanguageHandler::Current().GetMessage(QStringLiteral("Comm.ProjectFolderReadOnly"),
                                                   QStringLiteral(u"文件夹是只读的。"));
 }
+QString CannotReplaceReason()
+{
+    return TLanguageHandler::Current().GetMessage(
+        QStringLiteral("Comm.ProjectFileNotReplaceable"),
+        QStringLiteral(u"系统不允许替换工程文件（它可能被标记为只能追加或不可更改）。"));
+}
+QString BrokenLinkReason()
+{
+    return TLanguageHandler::Current().GetMessage(
+        QStringLiteral("Comm.ProjectLinkBroken"),
+        QStringLiteral(u"工程文件是一个链接，它指向的文件不存在。"));
+}
 QString DiskFullReason()
 {
     return TLanguageHandler::Current().GetMessage(QStringLiteral("Comm.DiskFull"),
@@ -88,7 +100,10 @@ QString ReasonOfFileError(const FileError& error, const QString& otherwise)
     case FileError::Kind::DiskFull:
         return DiskFullReason();
     case FileError::Kind::NotPermitted:
+    case FileError::Kind::Protected:
         return ReadOnlyFolderReason();
+    case FileError::Kind::BrokenLink:
+        return BrokenLinkReason();
     default:
         return otherwise;
     }
@@ -277,27 +292,35 @@ void TProjectHandler::SaveProject(TLedFactoryList& screens, const QString& fileN
         throw Exception(SaveFailMessage(fileName, NotReadCompletelyReason()),
                         QStringLiteral("the file's open failed; the partial project is not "
                                        "saved over it"));
+    // A link stays a link: the project is written beside the file it names and renamed over
+    // that file. A link that names no file is refused rather than followed to a folder that may
+    // be a drive not mounted now, or created anew by the save.
+    QString target;
+    const FileError resolved = FinalTarget(fileName, target);
+    if (resolved.Failed())
+        throw Exception(SaveFailMessage(fileName, ReasonOfFileError(resolved, WriteFailReason())),
+                        QStringLiteral("cannot follow %1: %2").arg(fileName, resolved.Text));
     // The rename would go over a read-only file as over any other: the mark is the user's, and
     // a save honours it.
-    if (QFileInfo::exists(fileName) && IsReadOnly(fileName))
-        throw Exception(SaveFailMessage(fileName, ReadOnlyFileReason()),
-                        QStringLiteral("%1 is read-only").arg(fileName));
-    const QString folder = QFileInfo(fileName).absolutePath();
+    if (QFileInfo::exists(target) && IsReadOnly(target))
+        throw Exception(SaveFailMessage(target, ReadOnlyFileReason()),
+                        QStringLiteral("%1 is read-only").arg(target));
+    const QString folder = QFileInfo(target).absolutePath();
     if (QFileInfo(folder).isDir() && FileIdentity::IsMarkedReadOnly(folder))
-        throw Exception(SaveFailMessage(fileName, ReadOnlyFolderReason()),
+        throw Exception(SaveFailMessage(target, ReadOnlyFolderReason()),
                         QStringLiteral("%1 is read-only").arg(folder));
     dm.SetDatabaseFile(QString());
     if (!QDir().mkpath(folder))
         throw Exception(TLanguageHandler::Current().GetMessage(QStringLiteral("Comm.CreateDirFail"),
                                                                QStringLiteral(u"创建目录失败！")) +
-                            QStringLiteral("\r\n>>") + FolderOf(fileName),
+                            QStringLiteral("\r\n>>") + FolderOf(target),
                         folder);
 
-    RemoveStaleTempFiles(fileName);
+    RemoveStaleTempFiles(target);
     std::unique_ptr<TempFile> temp;
     bool inTransaction = false;
     try {
-        temp = std::make_unique<TempFile>(fileName);
+        temp = std::make_unique<TempFile>(target);
         const QString tempFile = temp->Name();
         dm.SetDatabaseFile(tempFile);
         if (!dm.Connected())
@@ -320,12 +343,17 @@ void TProjectHandler::SaveProject(TLedFactoryList& screens, const QString& fileN
         SyncPath(tempFile, false);
         // A stale side file of the old project would be applied to the new one.
         for (const char* side : kSideFiles)
-            QFile::remove(fileName + QLatin1String(side));
+            QFile::remove(target + QLatin1String(side));
         Fault("rename");
-        const FileError renamed = RenameOver(tempFile, fileName);
+        const FileError renamed = RenameOver(tempFile, target);
+        // Refused whatever the permissions: the file (or its folder) is marked append-only or
+        // immutable; the folder itself may be writable.
+        if (renamed.What == FileError::Kind::Protected)
+            throw EFileStep(CannotReplaceReason(),
+                            QStringLiteral("cannot replace %1: %2").arg(target, renamed.Text));
         if (renamed.Failed())
             throw EFileStep(ReasonOfFileError(renamed, WriteFailReason()),
-                            QStringLiteral("cannot replace %1: %2").arg(fileName, renamed.Text));
+                            QStringLiteral("cannot replace %1: %2").arg(target, renamed.Text));
         temp.reset();
         // The new file is in place: the save has succeeded. A folder that cannot be synced
         // only leaves the rename less sure to outlive a power cut, so it is logged; reporting
@@ -353,7 +381,7 @@ void TProjectHandler::SaveProject(TLedFactoryList& screens, const QString& fileN
         TLogHandler::Log(QStringLiteral("Project save failed: %1").arg(e.Detail()));
         const QString reason =
             dynamic_cast<const EFileStep*>(&e) ? e.Message() : ReasonOfDatabaseError(e.Detail());
-        throw Exception(SaveFailMessage(fileName, reason), e.Detail());
+        throw Exception(SaveFailMessage(target, reason), e.Detail());
     }
     // Only now is the project on disk: the screens may let go of the files they owned.
     for (TLedFactory* screen : screens)

@@ -23,7 +23,9 @@ public:
 
     // Writes every screen into FileName; raises Exception with the user's message on failure
     // (the reason after it), leaving an existing FileName byte for byte as it was. A file
-    // marked read-only, or one in a folder marked read-only, is refused.
+    // marked read-only, or one in a folder marked read-only, is refused. When FileName is a
+    // symbolic link (or a link to a link) the file it names is saved over, from a temporary file
+    // in that file's folder, and the link stays; a link that names no file is refused.
     void SaveProject(TLedFactoryList& screens, const QString& fileName);
     // Appends the screens stored in FileName; nothing when the file is missing. Raises with the
     // user's message on failure (the reason after it); an empty file or one that is no project
@@ -43,8 +45,8 @@ public:
     // The file is marked read-only: it is opened, but never saved over.
     static bool IsReadOnly(const QString& fileName);
     // The file is the one last opened or saved here, and another file now stands in its place
-    // or it was written since (its device, inode, size or time differ): a save would write
-    // over what someone else put there.
+    // or it was written since (its device, inode, size, time of the last write or of the
+    // inode's last change differ): a save would write over what someone else put there.
     bool ChangedOnDisk(const QString& fileName) const;
     // Takes the file as it is now for the one last opened or saved (a save over it confirmed).
     void Remember(const QString& fileName);

@@ -18,6 +18,12 @@ struct FileError
         DiskFull,
         // The system refuses the write: no permission, or a read-only file system.
         NotPermitted,
+        // The system refuses to change the entry whatever the permissions (EPERM): the file or
+        // its folder is marked append-only or immutable, or the folder's sticky bit keeps the
+        // file to its owner. A rename over such a file, or out of such a folder, is refused.
+        Protected,
+        // A link names no file: what it points to is missing, or its links go round in a loop.
+        BrokenLink,
         Other,
     };
 
@@ -59,6 +65,12 @@ private:
 
     int mFd = -1;
 };
+
+// The file `path` names once the symbolic links it is are followed, links to links too, each
+// link's relative target read from the link's own folder: the real path of the last one's folder
+// and the name it gives. `path` as it stands when it is no link, also when nothing is there. A
+// link whose last target is missing, or that leads round in a loop, fails as BrokenLink.
+FileError FinalTarget(const QString& path, QString& target);
 
 // Renames `from` to `to` in one step, replacing a file `to` names: a reader sees either the old
 // file or the new one, never a missing or partial one.

@@ -18,6 +18,8 @@ FileIdentity FileIdentity::Of(const QString& path)
     identity.Size = std::int64_t(status.st_size);
     identity.ModifiedNs =
         std::int64_t(status.st_mtim.tv_sec) * 1000000000 + std::int64_t(status.st_mtim.tv_nsec);
+    identity.ChangedNs =
+        std::int64_t(status.st_ctim.tv_sec) * 1000000000 + std::int64_t(status.st_ctim.tv_nsec);
     return identity;
 }
 

@@ -17,6 +17,10 @@ struct FileIdentity
     std::int64_t Size = 0;
     // Last written, in nanoseconds since the epoch.
     std::int64_t ModifiedNs = 0;
+    // The inode's last change (a write, a rename, a change of its owner, mode or times), in
+    // nanoseconds since the epoch. Unlike the time of the last write, no program can set it back:
+    // a file rewritten in place with its size and time put back still shows it moved on.
+    std::int64_t ChangedNs = 0;
 
     bool operator==(const FileIdentity&) const = default;
 

@@ -1,7 +1,7 @@
 // The project file as the user's: files that are no project are refused without a byte written,
 // a file or folder marked read-only is never saved over, a file another program put in place of
-// the open one is noticed, failures say why, and paths with a NUL are never taken for the
-// project's own.
+// the open one or rewrote is noticed, a link to the project stays a link, failures say why, and
+// paths with a NUL are never taken for the project's own.
 #include "model/project/TProjectHandler.h"
 
 #include "core/config/TSystemConfigHandler.h"
@@ -12,10 +12,20 @@
 
 #include <QDir>
 #include <QFile>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <ctime>
 
 namespace {
 
@@ -48,6 +58,60 @@ template <typename Call> QString FailureOf(Call call)
         return e.Message();
     }
     return QString();
+}
+
+// The screens' names stored in a project file, read by a handler of its own.
+QStringList ScreenNames(const QString& file)
+{
+    TLedFactoryList screens;
+    TProjectHandler().OpenProject(screens, file, {});
+    dm.SetDatabaseFile(QString());
+    QStringList names;
+    for (const TLedFactory* screen : screens)
+        names << screen->Settings().Name();
+    return names;
+}
+
+QStringList FilesIn(const QString& folder)
+{
+    return QDir(folder).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+QString ReadLink(const QString& path)
+{
+    char text[4096];
+    const ssize_t length = ::readlink(QFile::encodeName(path).constData(), text, sizeof text);
+    return length < 0 ? QString() : QFile::decodeName(QByteArray(text, length));
+}
+
+// Sets or clears attribute flags of a file (chattr's FS_APPEND_FL, FS_IMMUTABLE_FL); false, with
+// the system's reason, where the file system or the process may not.
+bool SetFileFlag(const QString& path, int flag, bool on, QString* why)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    int flags = 0;
+    const bool done =
+        fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 &&
+        (flags = on ? (flags | flag) : (flags & ~flag), ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0);
+    if (!done && why)
+        *why = QString::fromLocal8Bit(std::strerror(errno));
+    if (fd >= 0)
+        ::close(fd);
+    return done;
+}
+
+// The system stamps a change with a clock that moves in ticks of a few milliseconds: a change in
+// the tick of the one before would carry the same time. Waits until the clock has passed `ns`.
+void WaitForTheClockToPass(std::int64_t ns)
+{
+    for (;;) {
+        timespec now = {};
+        ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+        if (std::int64_t(now.tv_sec) * 1000000000 + now.tv_nsec > ns)
+            return;
+        QThread::msleep(1);
+    }
 }
 
 constexpr QFileDevice::Permissions kReadOnly =
@@ -254,6 +318,37 @@ TEST_F(ProjectFileSafetyTest, AFileReplacedOrRewrittenSinceItWasOpenedOrSavedIsN
     handler.Remember(file);
     EXPECT_FALSE(handler.ChangedOnDisk(file));
 
+    // Rewritten in place by a program that puts the size and the time of the last write back:
+    // another project of the same size. Only the inode's change time, which no program can set
+    // back, tells it.
+    dm.SetDatabaseFile(QString());
+    ASSERT_TRUE(FailureOf([&] { handler.SaveProject(screens, file); }).isEmpty());
+    dm.SetDatabaseFile(QString());
+    const QByteArray other =
+        ReadAll(WriteProject(QStringLiteral("same-size.pvz"), {QStringLiteral("Nine")}));
+    const FileIdentity known = FileIdentity::Of(file);
+    ASSERT_FALSE(handler.ChangedOnDisk(file));
+    ASSERT_EQ(other.size(), known.Size);
+    ASSERT_NE(other, ReadAll(file));
+    WaitForTheClockToPass(known.ChangedNs);
+    {
+        QFile same(file);
+        ASSERT_TRUE(same.open(QIODevice::ReadWrite));
+        ASSERT_EQ(same.write(other), other.size());
+    }
+    const timespec times[2] = {
+        {0, UTIME_OMIT},
+        {time_t(known.ModifiedNs / 1000000000), long(known.ModifiedNs % 1000000000)}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(file).constData(), times, 0), 0);
+    const FileIdentity rewritten = FileIdentity::Of(file);
+    EXPECT_EQ(rewritten.Inode, known.Inode);
+    EXPECT_EQ(rewritten.Size, known.Size);
+    EXPECT_EQ(rewritten.ModifiedNs, known.ModifiedNs);
+    EXPECT_TRUE(handler.ChangedOnDisk(file));
+    EXPECT_EQ(ScreenNames(file), QStringList{QStringLiteral("Nine")});
+    handler.Remember(file);
+    EXPECT_FALSE(handler.ChangedOnDisk(file));
+
     // Gone: saving it again writes over nobody's file.
     dm.SetDatabaseFile(QString());
     ASSERT_TRUE(QFile::remove(file));
@@ -286,4 +381,156 @@ TEST_F(ProjectFileSafetyTest, APathWithANulIsNeverInsideTheProject)
         EXPECT_EQ(ProjectPaths::IsInsideProject(c.path), c.inside);
     }
     TSystemConfigHandler::SetAppPath(QString());
+}
+
+// Saved through a symbolic link, or a link to a link, the project replaces the file the last
+// link names, from a temporary file in that file's folder; the links stay as they were.
+TEST_F(ProjectFileSafetyTest, SavedThroughALinkTheFileItNamesIsReplacedAndTheLinkStays)
+{
+    struct Link
+    {
+        const char* at;
+        const char* target; // "@" stands for the case's folder
+    };
+    struct Case
+    {
+        const char* name;
+        const char* real;
+        std::vector<Link> links;
+    };
+    const Case cases[] = {
+        {"a link beside its file", "real.pvz", {{"link.pvz", "real.pvz"}}},
+        {"an absolute link to another folder",
+         "other/real.pvz",
+         {{"link.pvz", "@/other/real.pvz"}}},
+        {"a link to a link, each relative to its own folder",
+         "other/real.pvz",
+         {{"link.pvz", "mid/mid.pvz"}, {"mid/mid.pvz", "../other/real.pvz"}}},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString base =
+            QFileInfo(FilePath(QStringLiteral("case%1").arg(index++))).absoluteFilePath();
+        ASSERT_TRUE(QDir().mkpath(base + QStringLiteral("/mid")));
+        const QString real = base + QLatin1Char('/') + QLatin1String(c.real);
+        {
+            TLedFactoryList old;
+            AddNamedScreen(old, QStringLiteral("Old"));
+            TProjectHandler().SaveProject(old, real);
+            dm.SetDatabaseFile(QString());
+        }
+        for (const Link& link : c.links) {
+            const QString target = QString::fromLatin1(link.target).replace(QLatin1Char('@'), base);
+            ASSERT_EQ(::symlink(QFile::encodeName(target).constData(),
+                                QFile::encodeName(base + QLatin1Char('/') + QLatin1String(link.at))
+                                    .constData()),
+                      0);
+        }
+        const QString link = base + QStringLiteral("/link.pvz");
+        const QStringList linkFolderBefore = FilesIn(base);
+        const QStringList realFolderBefore = FilesIn(QFileInfo(real).absolutePath());
+
+        TProjectHandler handler;
+        TLedFactoryList screens;
+        handler.OpenProject(screens, link, {});
+        ASSERT_EQ(screens.Count(), 1);
+        screens.Clear();
+        AddNamedScreen(screens, QStringLiteral("New"));
+        EXPECT_TRUE(FailureOf([&] { handler.SaveProject(screens, link); }).isEmpty());
+        EXPECT_FALSE(handler.ChangedOnDisk(link));
+        dm.SetDatabaseFile(QString());
+
+        for (const Link& each : c.links) {
+            const QString at = base + QLatin1Char('/') + QLatin1String(each.at);
+            EXPECT_TRUE(QFileInfo(at).isSymLink()) << each.at;
+            EXPECT_EQ(ReadLink(at),
+                      QString::fromLatin1(each.target).replace(QLatin1Char('@'), base));
+        }
+        EXPECT_EQ(ScreenNames(real), QStringList{QStringLiteral("New")});
+        EXPECT_EQ(ScreenNames(link), QStringList{QStringLiteral("New")});
+        // No temporary or side file is left in either folder.
+        EXPECT_EQ(FilesIn(base), linkFolderBefore);
+        EXPECT_EQ(FilesIn(QFileInfo(real).absolutePath()), realFolderBefore);
+    }
+}
+
+// A link whose file is missing, or whose links go round in a loop, names no file to replace:
+// the save is refused saying so, and nothing is made where the link points.
+TEST_F(ProjectFileSafetyTest, ALinkThatNamesNoFileIsRefused)
+{
+    ASSERT_EQ(::symlink("gone/gone.pvz",
+                        QFile::encodeName(FilePath(QStringLiteral("dangling.pvz"))).constData()),
+              0);
+    ASSERT_EQ(::symlink("loop2.pvz",
+                        QFile::encodeName(FilePath(QStringLiteral("loop1.pvz"))).constData()),
+              0);
+    ASSERT_EQ(::symlink("loop1.pvz",
+                        QFile::encodeName(FilePath(QStringLiteral("loop2.pvz"))).constData()),
+              0);
+    const QStringList before = FilesIn(mFolder.Path());
+    TLedFactoryList screens;
+    AddNamedScreen(screens, QStringLiteral("New"));
+    for (const char* name : {"dangling.pvz", "loop1.pvz"}) {
+        SCOPED_TRACE(name);
+        const QString link = FilePath(QLatin1String(name));
+        EXPECT_EQ(FailureOf([&] { TProjectHandler().SaveProject(screens, link); }),
+                  QStringLiteral(u"保存工程失败！\r\n>>") +
+                      QDir::toNativeSeparators(mFolder.Path()) + QDir::separator() +
+                      QStringLiteral(u"\r\n工程文件是一个链接，它指向的文件不存在。"));
+        EXPECT_EQ(FilesIn(mFolder.Path()), before);
+        EXPECT_TRUE(QFileInfo(link).isSymLink());
+    }
+}
+
+// A file marked append-only cannot be replaced, whatever the folder allows: the save says that
+// the file may not be replaced, not that the folder is read-only, and leaves it as it was. One
+// marked immutable is refused as read-only before anything is written.
+TEST_F(ProjectFileSafetyTest, AFileMarkedAppendOnlyOrImmutableIsNeverReplaced)
+{
+    struct Case
+    {
+        const char* name;
+        int flag;
+        const char16_t* reason;
+    };
+    const Case cases[] = {
+        {"append-only", FS_APPEND_FL,
+         u"系统不允许替换工程文件（它可能被标记为只能追加或不可更改）。"},
+        {"immutable", FS_IMMUTABLE_FL, u"工程文件是只读的。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = WriteProject(QString::fromLatin1(c.name) + QStringLiteral(".pvz"),
+                                          {QStringLiteral("Old")});
+        const QByteArray before = ReadAll(file);
+        const QStringList folderBefore = FilesIn(mFolder.Path());
+        QString why;
+        if (!SetFileFlag(file, c.flag, true, &why))
+            GTEST_SKIP() << "the file system or this process cannot mark a file " << c.name << ": "
+                         << why.toStdString();
+        struct Unmark
+        {
+            QString path;
+            int flag;
+            ~Unmark() { SetFileFlag(path, flag, false, nullptr); }
+        } unmark{file, c.flag};
+
+        TLedFactoryList screens;
+        AddNamedScreen(screens, QStringLiteral("New"));
+        TProjectHandler handler;
+        EXPECT_EQ(FailureOf([&] { handler.SaveProject(screens, file); }),
+                  QStringLiteral(u"保存工程失败！\r\n>>") +
+                      QDir::toNativeSeparators(mFolder.Path()) + QDir::separator() +
+                      QStringLiteral("\r\n") + QString::fromUtf16(c.reason));
+        dm.SetDatabaseFile(QString());
+        EXPECT_EQ(ReadAll(file), before);
+        EXPECT_EQ(FilesIn(mFolder.Path()), folderBefore);
+
+        // Unmarked, it is saved.
+        ASSERT_TRUE(SetFileFlag(file, c.flag, false, &why)) << why.toStdString();
+        EXPECT_TRUE(FailureOf([&] { handler.SaveProject(screens, file); }).isEmpty());
+        dm.SetDatabaseFile(QString());
+        EXPECT_EQ(ScreenNames(file), QStringList{QStringLiteral("New")});
+    }
 }

@@ -5,9 +5,13 @@
 
 #include "tests/support/TempFolder.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <utility>
 
@@ -136,6 +140,71 @@ TEST(FileHandleTest, RenameOverReplacesTheOldFileWhole)
     EXPECT_EQ(error.What, FileError::Kind::Other);
     EXPECT_FALSE(error.Text.isEmpty());
     EXPECT_EQ(Read(to), QByteArray("new project"));
+}
+
+// The file a save replaces when the path it is given is a symbolic link: the one the last link
+// names, in its folder's real path.
+TEST(FileHandleTest, FinalTargetFollowsLinksToTheFileTheyName)
+{
+    TempFolder folder;
+    const QString root = QFileInfo(folder.Path()).canonicalFilePath();
+    ASSERT_TRUE(QDir(root).mkpath(QStringLiteral("a")));
+    ASSERT_TRUE(QDir(root).mkpath(QStringLiteral("b")));
+    Write(root + QStringLiteral("/b/real.pvz"), "project");
+    const auto link = [&](const char* target, const char* at) {
+        return ::symlink(
+                   target,
+                   QFile::encodeName(root + QLatin1Char('/') + QLatin1String(at)).constData()) == 0;
+    };
+    ASSERT_TRUE(link("real.pvz", "b/same-folder.pvz"));
+    ASSERT_TRUE(link(QFile::encodeName(root + QStringLiteral("/b/real.pvz")).constData(),
+                     "a/absolute.pvz"));
+    ASSERT_TRUE(link("../b/real.pvz", "a/up.pvz"));
+    ASSERT_TRUE(link("../b/same-folder.pvz", "a/to-a-link.pvz"));
+    ASSERT_TRUE(link("b", "folder-link"));
+    ASSERT_TRUE(link("../folder-link/real.pvz", "a/through-a-folder-link.pvz"));
+    ASSERT_TRUE(link("gone.pvz", "a/dangling.pvz"));
+    ASSERT_TRUE(link("../missing/gone.pvz", "a/dangling-folder.pvz"));
+    ASSERT_TRUE(link("loop2.pvz", "a/loop1.pvz"));
+    ASSERT_TRUE(link("loop1.pvz", "a/loop2.pvz"));
+
+    const QString real = root + QStringLiteral("/b/real.pvz");
+    struct Case
+    {
+        const char* path;
+        QString target; // empty: BrokenLink
+    };
+    const Case cases[] = {
+        {"b/real.pvz", real},
+        {"a/new.pvz", root + QStringLiteral("/a/new.pvz")},
+        {"b/same-folder.pvz", real},
+        {"a/absolute.pvz", real},
+        {"a/up.pvz", real},
+        {"a/to-a-link.pvz", real},
+        {"a/through-a-folder-link.pvz", real},
+        {"a/dangling.pvz", {}},
+        {"a/dangling-folder.pvz", {}},
+        {"a/loop1.pvz", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        QString target;
+        const FileError error =
+            FinalTarget(root + QLatin1Char('/') + QLatin1String(c.path), target);
+        if (c.target.isEmpty()) {
+            EXPECT_EQ(error.What, FileError::Kind::BrokenLink);
+            EXPECT_FALSE(error.Text.isEmpty());
+        } else {
+            EXPECT_FALSE(error.Failed()) << error.Text.toStdString();
+            EXPECT_EQ(target, c.target);
+        }
+    }
+    // With a NUL the system would stop there and follow the link before it.
+    QString target;
+    EXPECT_TRUE(
+        FinalTarget(root + QStringLiteral("/b/same-folder.pvz") + QChar(0) + QStringLiteral("/x"),
+                    target)
+            .Failed());
 }
 
 } // namespace
