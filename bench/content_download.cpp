@@ -1,7 +1,8 @@
 // A 1 MB content download through the protocol manager against the simulated card: screen off,
 // CLEAR_CONTENT, every file packet, SAVE_CONTENT, screen on, a fresh transport per frame: over
 // UDP each with a socket of its own, over the serial line on the one line the run keeps open,
-// which settles (is quiet for SerialPortProcessor::kSettleMs) before each frame leaves.
+// each frame leaving as soon as the reply before it has come, and one reply wait of listening
+// at the end (the closing listen) before the run reports its success.
 //
 // Over UDP on loopback the counters give the software's time per exchange beyond the card's
 // own work, beside a raw loopback ping-pong of the same datagram sizes between two plain
@@ -11,8 +12,10 @@
 // (its Qt socket thread included, as a plain blocking client meets it) as the card's own; and
 // card_floor_ratio is the time per exchange over a plain client's round trip of the same frames
 // to the same card (aim: 1.5), so it counts only what the program adds. Over the paced serial
-// leg at 115,200 baud: line_ratio = the line-rate time of every request and reply byte / the
-// measured time.
+// legs at 115,200 and 57,600 baud: line_ratio = the line-rate time of every request and reply
+// byte / the time of the run less its closing listen (aims: 0.95 at 115,200, 0.97 at 57,600);
+// run_line_ratio the same over the whole run, closing listen included (aim for 1 MB: 0.93);
+// closing_listen_ms the closing listen itself.
 #include "bench/support/BenchMain.h"
 #include "bench/support/LoopbackTrips.h"
 #include "comm/protocol/ProtocolManager.h"
@@ -144,7 +147,7 @@ double BareSecondsPerExchange(simcard::SimulatedUdpCard& card, const QList<QByte
 // the same load).
 bool TimeDownloads(benchmark::State& state, simcard::SimulatedCard& card, TMonitorInfo& screen,
                    const Content& content, double& seconds,
-                   const std::function<void()>& between = {})
+                   const std::function<void()>& between = {}, double* listenSeconds = nullptr)
 {
     for (auto _ : state) {
         card.ClearRecords();
@@ -154,6 +157,8 @@ bool TimeDownloads(benchmark::State& state, simcard::SimulatedCard& card, TMonit
         const auto result =
             manager.SendContentFiles(screen, 4, content.sizes, content.files, content.names);
         seconds += clock.nsecsElapsed() / 1e9;
+        if (listenSeconds)
+            *listenSeconds += manager.ClosingListenMs() / 1e3;
         if (!result->IsSuccess()) {
             state.SkipWithError("download failed");
             return false;
@@ -212,7 +217,7 @@ BENCHMARK(BM_ContentDownloadUdp)->Iterations(3)->Unit(benchmark::kMillisecond)->
 
 void BM_ContentDownloadSerial(benchmark::State& state)
 {
-    constexpr int kBaudRate = 115200;
+    const int baudRate = int(state.range(1));
     RegisterTransports();
     PtyPair pair;
     if (!pair.IsValid()) {
@@ -220,7 +225,7 @@ void BM_ContentDownloadSerial(benchmark::State& state)
         return;
     }
     simcard::SimulatedSerialCard card;
-    card.SetLineRate(kBaudRate);
+    card.SetLineRate(baudRate);
     if (!card.Start(pair.PortB())) {
         state.SkipWithError("the card's end did not open");
         return;
@@ -229,7 +234,7 @@ void BM_ContentDownloadSerial(benchmark::State& state)
     TCommunicationParameter& link = screen.CommunicationParameter();
     link.SetProtocolType(TCommunicationParameter::kSerialPort);
     link.SerialPort().SetPortName(pair.PortA());
-    link.SerialPort().SetBaudRate(kBaudRate);
+    link.SerialPort().SetBaudRate(baudRate);
     link.SetFrameLength(kFrameLength);
     link.SetDelay(2);
     const Content content = MakeContent(int(state.range(0)) * 1024);
@@ -239,18 +244,26 @@ void BM_ContentDownloadSerial(benchmark::State& state)
         lineBytes += frame.size() + kReplyBytes;
 
     double seconds = 0;
-    if (!TimeDownloads(state, card.Card(), screen, content, seconds))
+    double listenSeconds = 0;
+    if (!TimeDownloads(state, card.Card(), screen, content, seconds, {}, &listenSeconds))
         return;
-    const double lineSeconds = double(lineBytes) * 10.0 / kBaudRate * double(state.iterations());
+    const double lineSeconds = double(lineBytes) * 10.0 / baudRate * double(state.iterations());
+    const double frameSeconds = seconds - listenSeconds;
     state.counters["line_s"] = lineSeconds / double(state.iterations());
-    state.counters["line_ratio"] = lineSeconds / seconds;
+    state.counters["line_ratio"] = lineSeconds / frameSeconds;
+    state.counters["run_line_ratio"] = lineSeconds / seconds;
+    state.counters["closing_listen_ms"] = listenSeconds * 1000.0 / double(state.iterations());
     state.counters["overhead_ms"] =
-        (seconds - lineSeconds) * 1000.0 / double(frames.size() * state.iterations());
+        (frameSeconds - lineSeconds) * 1000.0 / double(frames.size() * state.iterations());
 }
-// 1 MB, and 100 KB to set beside the bare transport's serial benchmark of that size.
+// 1 MB, and 100 KB to set beside the bare transport's serial benchmark of that size, at
+// 115,200 baud and at the serial settings' default of 57,600.
 BENCHMARK(BM_ContentDownloadSerial)
-    ->Arg(1024)
-    ->Arg(100)
+    ->ArgNames({"KB", "baud"})
+    ->Args({1024, 115200})
+    ->Args({100, 115200})
+    ->Args({1024, 57600})
+    ->Args({100, 57600})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

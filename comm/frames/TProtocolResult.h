@@ -48,8 +48,14 @@ public:
     // garbled reply) rather than staying silent.
     bool ReplyGarbled() const { return mReplyGarbled; }
     void SetReplyGarbled(bool garbled) { mReplyGarbled = garbled; }
-    // What the state means for the user (the language text "Comm." + its name), or that the
-    // card's reply was garbled.
+    // The card answered more often than it was asked (a serial line, where nothing names the
+    // frame a reply belongs to): its answers could not be matched to the frames, so the
+    // exchange failed whatever the reply it took said. Sets the state Fail and forgets the
+    // card's status.
+    bool RepliesUnmatched() const { return mRepliesUnmatched; }
+    void SetRepliesUnmatched();
+    // What the state means for the user (the language text "Comm." + its name), that the
+    // card's reply was garbled, or that it answered more often than it was asked.
     QString StateText() const;
 
     // Text of the error that ended the exchange, if any.
@@ -94,6 +100,7 @@ private:
     QByteArray mReplyData;
     QString mErrorText;
     bool mReplyGarbled = false;
+    bool mRepliesUnmatched = false;
     int mCardStatus = 0;
     TransferStep mStep = TransferStep::None;
     QString mStepFile;

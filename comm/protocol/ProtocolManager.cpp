@@ -17,6 +17,7 @@
 #include "core/settings/TNetWorkParameterInfo.h"
 #include "core/language/TLanguageHandler.h"
 
+#include <QElapsedTimer>
 #include <QUuid>
 
 #include <exception>
@@ -135,6 +136,37 @@ std::unique_ptr<TProtocolResult> ProtocolManager::SendToColonyServer(const Colon
 {
     TNetWorkParameterInfo server(client.Ip, client.Port);
     return SendBuffer(TCommunicationParameter::kNetWork, &server, frame, client.Timeout);
+}
+
+void ProtocolManager::EndRun(TMonitorInfo& screen, TProtocolResult& result)
+{
+    mClosingListenMs = 0;
+    if (mCancelled.load() || !LinkHold::KeepsSerial() || result.RepliesUnmatched())
+        return;
+    if (!result.IsSuccess() && result.CardStatus() == 0)
+        return; // no reply decided it: nothing to doubt
+    TCommunicationParameter& link = screen.CommunicationParameter();
+    const int timeoutMs = LinkTiming::TimeoutMs(link.Delay());
+    QElapsedTimer clock;
+    clock.start();
+    bool creationFailed = false;
+    std::unique_ptr<ProcessorBase> processor = CreateProcessor(
+        link.ProtocolType(), screen.GetProtocolParameterInfo(), timeoutMs, creationFailed);
+    const bool extra = processor && processor->ListenAfterRun(timeoutMs);
+    {
+        QMutexLocker lock(&mCurrentLock);
+        mCurrent = nullptr;
+    }
+    processor.reset();
+    mClosingListenMs = clock.elapsed();
+    // A listen cut short proves nothing: the success is not told.
+    if (mCancelled.load() && result.IsSuccess())
+        result.SetState(ResultCodeType::CancelSending);
+    if (extra) {
+        TLogHandler::Log(QStringLiteral("The card answered more often than it was asked; the run "
+                                        "fails where it ended"));
+        result.SetRepliesUnmatched();
+    }
 }
 
 void ProtocolManager::CancelCurrent()
@@ -343,7 +375,11 @@ std::unique_ptr<TProtocolResult> ProtocolManager::SendFile(TMonitorInfo& screen,
 {
     const FramePackets frames = MakeFilePackets(
         bytes, name, false, size, screen.CommunicationParameter().FrameLength(), fileType);
-    return SendFrames(&screen, nullptr, frames, name, {});
+    // Held here too, so the line is still the run's for its closing listen.
+    const LinkHold keepLink;
+    std::unique_ptr<TProtocolResult> result = SendFrames(&screen, nullptr, frames, name, {});
+    EndRun(screen, *result);
+    return result;
 }
 
 std::unique_ptr<TProtocolResult> ProtocolManager::SendBinaryFile(TMonitorInfo& screen,
@@ -393,16 +429,19 @@ ProtocolManager::SendContentFiles(TMonitorInfo& screen, quint16 fileType, const 
     std::unique_ptr<TProtocolResult> result = SetScreenSwitch(screen);
     result->SetStep(TransferStep::ScreenOff);
     if (!result->IsSuccess()) {
+        EndRun(screen, *result);
         // A card that answered with a refusal kept its screen as it was; a silent one may
-        // have switched it off.
+        // have switched it off, and so may one whose answers could not be matched.
         if (result->CardStatus() != 0)
             screen.DisplayInfo().SetOpenScreen(wasOpen);
         return result;
     }
     result = ClearContent(screen);
     result->SetStep(TransferStep::ClearContent);
-    if (!result->IsSuccess())
+    if (!result->IsSuccess()) {
+        EndRun(screen, *result);
         return result;
+    }
 
     qint64 total = 0;
     for (qsizetype i = 0; i < files.size(); ++i) {
@@ -416,8 +455,10 @@ ProtocolManager::SendContentFiles(TMonitorInfo& screen, quint16 fileType, const 
             sent += frames[std::size_t(k)]->Position();
             DoProgress(k + 1, count, int(size - sent));
         });
-        if (!result->IsSuccess())
+        if (!result->IsSuccess()) {
+            EndRun(screen, *result);
             return result;
+        }
     }
 
     mExtraSeconds = SaveExtraSeconds(total);
@@ -429,12 +470,15 @@ ProtocolManager::SendContentFiles(TMonitorInfo& screen, quint16 fileType, const 
     }
     mExtraSeconds = 0;
     result->SetStep(TransferStep::SaveContent);
-    if (!result->IsSuccess())
+    if (!result->IsSuccess()) {
+        EndRun(screen, *result);
         return result;
+    }
 
     screen.DisplayInfo().SetOpenScreen(true);
     result = SetScreenSwitch(screen);
     result->SetStep(TransferStep::ScreenOn);
+    EndRun(screen, *result);
     // The card did not confirm the screen going on: as far as anyone knows it is still off.
     if (!result->IsSuccess())
         screen.DisplayInfo().SetOpenScreen(false);

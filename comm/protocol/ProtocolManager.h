@@ -56,6 +56,8 @@ public:
     // Added to the link's delay of every transport made; not 0 only while "SAVE_CONTENT" is
     // exchanged.
     int ExtraSeconds() const { return mExtraSeconds; }
+    // How long the closing listen of the last run took (0 when it had none), in milliseconds.
+    qint64 ClosingListenMs() const { return mClosingListenMs; }
     // The frame length of the last packetising of this manager (512 until one is made).
     int FrameLength() const { return mFrameLength; }
     void SetProcessorFactory(ProcessorFactory factory) { mFactory = std::move(factory); }
@@ -101,9 +103,13 @@ public:
                                                              const QStringList& names);
     // The content download: screen off, "CLEAR_CONTENT", every file's packets, "SAVE_CONTENT"
     // with its extra seconds, screen on. The first step that fails ends it, and the screen
-    // stays off. Every result names its step (and file and packet). A cancel ends the step in
-    // progress at once, the screen-on included, and nothing more is sent; the result is that
-    // step's, so it still tells how far the card acknowledged the download.
+    // stays off. Over a serial line, a run that succeeded or that a card's status ended is
+    // listened to for one more reply wait before it reports: a reply nobody asked for shows
+    // that the card's answers could not be matched to the frames, and the run fails as the
+    // step it ended at, saying so (TProtocolResult::RepliesUnmatched). Every result names its
+    // step (and file and packet). A cancel ends the step in progress at once, the screen-on
+    // included, and nothing more is sent; the result is that step's, so it still tells how far
+    // the card acknowledged the download.
     virtual std::unique_ptr<TProtocolResult>
     SendContentFiles(TMonitorInfo& screen, quint16 fileType, const QList<int>& sizes,
                      const QList<QByteArray>& files, const QStringList& names);
@@ -157,6 +163,10 @@ private:
                                                 const ColonyClientInfo* client,
                                                 const FramePackets& frames, const QString& name,
                                                 const std::function<void(int)>& acknowledged);
+    // The closing listen of a run over the screen's link, while the run's hold keeps a serial
+    // line: for a success or a card's status (the results a reply decided), one reply wait of
+    // the screen; a reply that nothing asked for turns the result into a failure that says so.
+    void EndRun(TMonitorInfo& screen, TProtocolResult& result);
     std::unique_ptr<TProtocolResult> SendDisplay(TMonitorInfo& screen, quint16 code,
                                                  void (DisplayProtocol::*makeBody)(),
                                                  bool saveAfter, bool status);
@@ -164,6 +174,7 @@ private:
                                                   const QString& body, bool status);
 
     int mExtraSeconds = 0;
+    qint64 mClosingListenMs = 0;
     int mFrameLength;
     ProcessorFactory mFactory;
     std::atomic<bool> mCancelled{false};

@@ -227,7 +227,7 @@ std::unique_ptr<QSerialPort> TComm::TakePort()
 }
 
 bool TComm::AdoptPort(std::unique_ptr<QSerialPort> port, const QString& appliedSignature,
-                      std::optional<bool> modemLines)
+                      std::optional<bool> modemLines, bool keepInput)
 {
     mPortOpenError.clear();
     mErrorDetail.clear();
@@ -243,16 +243,17 @@ bool TComm::AdoptPort(std::unique_ptr<QSerialPort> port, const QString& appliedS
     }
     mPort = std::move(port);
     // The device keeps the settings it was given; they are applied again only when they differ.
-    Attach(appliedSignature != LineSignature(), modemLines);
+    Attach(appliedSignature != LineSignature(), modemLines, keepInput);
     return true;
 }
 
-void TComm::Attach(bool applySettings, std::optional<bool> modemLines)
+void TComm::Attach(bool applySettings, std::optional<bool> modemLines, bool keepInput)
 {
     if (applySettings && !ApplyLineSettings())
         mErrorDetail = mPort->errorString();
-    // Bytes left in the device from an earlier exchange would be taken for this one's reply.
-    mPort->clear(QSerialPort::AllDirections);
+    // Bytes left in the device from an earlier exchange would be taken for this one's reply,
+    // unless the caller counts them.
+    mPort->clear(keepInput ? QSerialPort::Output : QSerialPort::AllDirections);
     mPort->clearError();
 
     connect(mPort.get(), &QSerialPort::readyRead, this, &TComm::ReadArrived);
@@ -397,6 +398,21 @@ bool TComm::WaitForData(int ms)
     if (mPort && mPort->error() == QSerialPort::TimeoutError)
         mPort->clearError();
     return false;
+}
+
+void TComm::DeliverWaiting()
+{
+    if (!PortOpen())
+        return;
+#ifdef Q_OS_UNIX
+    // What the device holds and the port has not read yet: its notifier fires only once the
+    // thread's events run, which may be after the caller has decided on the line.
+    int queued = 0;
+    if (::ioctl(int(mPort->handle()), FIONREAD, &queued) == 0 && queued > 0)
+        mPort->waitForReadyRead(0);
+#endif
+    if (mPort && mPort->bytesAvailable() > 0)
+        ReadArrived();
 }
 
 qint64 TComm::EmptyInput()

@@ -105,12 +105,13 @@ public:
     // Takes over an open device of this component's name (the caller's to match) instead of
     // opening it again: the line settings are applied (unless `appliedSignature`, the
     // LineSignature the device was last given, shows they are already its own) and bytes left
-    // in it purged, as at an open. False (and the device is closed) when it is not open or has
-    // failed. `modemLines` is whether the device showed modem lines while it was last in use;
-    // unknown, they are read again (a device without them, such as a pseudo-terminal, fails
-    // that reading with an error, at every frame of a run otherwise).
+    // in it purged, as at an open, unless `keepInput`: then what the line brought since the
+    // last component let it go stays, for DeliverWaiting. False (and the device is closed)
+    // when it is not open or has failed. `modemLines` is whether the device showed modem lines
+    // while it was last in use; unknown, they are read again (a device without them, such as a
+    // pseudo-terminal, fails that reading with an error, at every frame of a run otherwise).
     bool AdoptPort(std::unique_ptr<QSerialPort> port, const QString& appliedSignature = QString(),
-                   std::optional<bool> modemLines = std::nullopt);
+                   std::optional<bool> modemLines = std::nullopt, bool keepInput = false);
     // Every line setting in one text, to tell whether a device already has them.
     QString LineSignature() const;
     // The text of the last failed open; cleared at every open and close.
@@ -177,6 +178,9 @@ public:
     // Sleeps on the device up to `ms` milliseconds and hands over what arrives at once (the
     // handlers run inside the call); false when nothing came or the port is not open.
     bool WaitForData(int ms);
+    // Hands over, as received blocks, the bytes already waiting in the port and the device
+    // (a line taken over with its input kept), without waiting for more.
+    void DeliverWaiting();
     // Discards every received byte not yet delivered: the device's queue, the port's buffer
     // and a block held back by the read time-outs. The count of bytes discarded.
     qint64 EmptyInput();
@@ -212,7 +216,8 @@ public:
 
 private:
     // Settings, purge, notifications and modem-line polling of a newly opened device.
-    void Attach(bool applySettings, std::optional<bool> modemLines = std::nullopt);
+    void Attach(bool applySettings, std::optional<bool> modemLines = std::nullopt,
+                bool keepInput = false);
     bool ApplyLineSettings();
     bool ApplyTerminalFlags();
     bool Reapply();

@@ -1,7 +1,11 @@
 // A card's serial line kept open between the frames of one run.
 #include "comm/transports/LinkHold.h"
 
+#include "comm/transports/ReplyTally.h"
+
 #include <QSerialPort>
+
+#include <map>
 
 namespace {
 
@@ -12,6 +16,7 @@ struct KeptLinks
     QString signature;
     bool modemLines = false;
     std::unique_ptr<QSerialPort> port;
+    std::map<QString, ReplyTally> tallies;
 };
 
 KeptLinks& Kept()
@@ -43,6 +48,7 @@ LinkHold::~LinkHold()
         return;
     kept.device.clear();
     CloseDevice(std::move(kept.port));
+    kept.tallies.clear();
 }
 
 bool LinkHold::Active()
@@ -75,4 +81,18 @@ std::unique_ptr<QSerialPort> LinkHold::TakeSerial(const QString& device, QString
     signature = kept.signature;
     modemLines = kept.modemLines;
     return std::move(kept.port);
+}
+
+bool LinkHold::KeepsSerial()
+{
+    const KeptLinks& kept = Kept();
+    return kept.port && kept.port->isOpen();
+}
+
+ReplyTally* LinkHold::Tally(const QString& device)
+{
+    KeptLinks& kept = Kept();
+    if (kept.holds <= 0)
+        return nullptr;
+    return &kept.tallies[device];
 }

@@ -3,10 +3,12 @@
 // and closes it again. Opening a serial device takes its lock file, which the system writes
 // through to disk, and on a busy disk that costs more than the line time of a packet. While a
 // hold lives on a thread, a serial transport of that thread closing its line leaves it open here
-// instead, and the next transport of the same device takes it over (it settles the line before
-// its frame leaves, SerialPortProcessor). The line is closed when the last hold of the thread
-// ends. A UDP link is never kept: each frame has a socket of its own, so a late reply to an
-// earlier frame finds its port closed.
+// instead, and the next transport of the same device takes it over with whatever the line
+// brought meanwhile. The hold also keeps the run's count of each line's sends and replies
+// (ReplyTally), by which the serial transport matches the card's answers to the frames: a reply
+// that comes between two frames is counted, not purged. The line is closed, and the counts
+// forgotten, when the last hold of the thread ends. A UDP link is never kept: each frame has a
+// socket of its own, so a late reply to an earlier frame finds its port closed.
 #pragma once
 
 #include <QString>
@@ -14,6 +16,7 @@
 #include <memory>
 
 class QSerialPort;
+class ReplyTally;
 
 class LinkHold
 {
@@ -37,5 +40,10 @@ public:
     // it has modem lines.
     static std::unique_ptr<QSerialPort> TakeSerial(const QString& device, QString& signature,
                                                    bool& modemLines);
+    // Whether a serial device is kept on this thread now.
+    static bool KeepsSerial();
 
+    // The run's count of sends and replies of `device`, made at its first use; none when no
+    // hold is active on this thread. It lives until the last hold of the thread ends.
+    static ReplyTally* Tally(const QString& device);
 };

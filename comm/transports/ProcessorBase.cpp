@@ -38,6 +38,7 @@ std::unique_ptr<TProtocolResult> ProcessorBase::ExecuteBytes(const QByteArray& f
         mGeneration = 0;
         mReplyGeneration = 0;
         mGarbledReply = false;
+        mRepliesUnmatched = false;
         mResult.SetReplyGarbled(false);
         mSentAtMs = LinkTiming::NowMs();
         // Replies carry the request's code (or it + 5000); any code for a frame too short
@@ -54,7 +55,7 @@ std::unique_ptr<TProtocolResult> ProcessorBase::ExecuteBytes(const QByteArray& f
             WaitForReply(Timeout());
             // The state, not the event, decides: a reply accepted just after the wait gave up
             // still counts, and one accepted later still is kept by the next Send.
-            if (Cancelled() || EndsExchange(State()))
+            if (Cancelled() || EndsExchange(State()) || RepliesUnmatched())
                 break;
             if (attempt < kSendAttempts)
                 Send(frame);
@@ -120,6 +121,8 @@ void ProcessorBase::Cancel()
 void ProcessorBase::Send(const QByteArray& /*frame*/)
 {
     QMutexLocker lock(&mLock);
+    if (mRepliesUnmatched)
+        return;
     if (mGeneration > 0 && EndsExchange(mResult.State()))
         return; // the reply to an earlier send is here: keep it, send nothing
     ++mGeneration;
@@ -133,7 +136,7 @@ bool ProcessorBase::MayTransmit() const
     if (Cancelled())
         return false;
     QMutexLocker lock(&mLock);
-    return !EndsExchange(mResult.State());
+    return !mRepliesUnmatched && !EndsExchange(mResult.State());
 }
 
 int ProcessorBase::SendGeneration() const
@@ -151,6 +154,8 @@ int ProcessorBase::ReplyGeneration() const
 int ProcessorBase::DataReceived(const QByteArray& bytes)
 {
     QMutexLocker lock(&mLock);
+    if (mRepliesUnmatched)
+        return 0;
     const int rejectedBefore = mParser.RejectedCount();
     const int garbledBefore = mParser.GarbledReplyCount();
     ReplyFrame frame;
@@ -197,6 +202,25 @@ void ProcessorBase::ReportReceiveFailure(ResultCodeType state, const QString& er
     mResult.SetState(state);
     mResult.SetErrorText(errorText);
     mReplyEvent.Set();
+}
+
+void ProcessorBase::ReportRepliesUnmatched()
+{
+    QMutexLocker lock(&mLock);
+    mRepliesUnmatched = true;
+    mResult.SetRepliesUnmatched();
+    mReplyEvent.Set();
+}
+
+bool ProcessorBase::RepliesUnmatched() const
+{
+    QMutexLocker lock(&mLock);
+    return mRepliesUnmatched;
+}
+
+bool ProcessorBase::ListenAfterRun(int /*timeoutMs*/)
+{
+    return false;
 }
 
 void ProcessorBase::ClearReceived()

@@ -52,6 +52,12 @@ public:
     int SendGeneration() const;
     int ReplyGeneration() const;
 
+    // After the last exchange of a run has ended, listens up to `timeoutMs` for a reply that
+    // nothing asked for; true when one came (the card answered more often than it was asked,
+    // so the run's replies cannot be trusted to answer their frames). A link that gives each
+    // frame a socket or connection of its own has nothing to listen to: false at once.
+    virtual bool ListenAfterRun(int timeoutMs);
+
     // `destination` becomes `count` bytes of `source` from `start`.
     static void CopyBytes(const QByteArray& source, int start, QByteArray& destination, int count);
 
@@ -88,6 +94,11 @@ protected:
     void ReportReceiveFailure(ResultCodeType state, const QString& errorText);
     // Forgets bytes buffered from earlier deliveries.
     void ClearReceived();
+    // The card answered more often than it was asked: the exchange ends at once as a failure
+    // that says so (TProtocolResult::RepliesUnmatched), whatever reply it took, and nothing
+    // more is sent.
+    void ReportRepliesUnmatched();
+    bool RepliesUnmatched() const;
 
 private:
     static bool EndsExchange(ResultCodeType state);
@@ -100,6 +111,7 @@ private:
     int mReplyGeneration = 0;
     // A reply to this request failed its check during the exchange.
     bool mGarbledReply = false;
+    bool mRepliesUnmatched = false;
     // When the last send began, by the link clock: its wait counts from there, so the time
     // spent transmitting is part of it.
     qint64 mSentAtMs = 0;

@@ -9,54 +9,14 @@
 #include "core/settings/TSerialPortParameterInfo.h"
 
 #include <QCoreApplication>
-#include <QHash>
-#include <QMutex>
+#include <QElapsedTimer>
 #include <QSerialPort>
 #include <QRegularExpression>
 
-#include <chrono>
+#include <algorithm>
 #include <exception>
 
 const char* const SerialPortProcessor::kClassName = "SerialPortProcessor";
-
-namespace {
-
-qint64 SteadyMs()
-{
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-// When each device last brought a byte, on the steady clock: the next transport of the device
-// (a fresh one opens the line again, or takes it over within a run) settles from there.
-class LastBytes
-{
-public:
-    void Note(const QString& device, qint64 atMs)
-    {
-        QMutexLocker lock(&mLock);
-        mAt.insert(device, atMs);
-    }
-    // -1 when the device brought nothing yet.
-    qint64 At(const QString& device) const
-    {
-        QMutexLocker lock(&mLock);
-        return mAt.value(device, -1);
-    }
-
-private:
-    mutable QMutex mLock;
-    QHash<QString, qint64> mAt;
-};
-
-LastBytes& Last()
-{
-    static LastBytes last;
-    return last;
-}
-
-} // namespace
 
 SerialPortProcessor::SerialPortProcessor(ProtocolParameterInfo* parameterInfo, int timeoutMs)
     : ProcessorBase(parameterInfo, timeoutMs), mComm(std::make_unique<TComm>())
@@ -111,7 +71,8 @@ bool SerialPortProcessor::Open()
     bool modemLines = false;
     if (std::unique_ptr<QSerialPort> kept =
             LinkHold::TakeSerial(mComm->CommName(), signature, modemLines)) {
-        if (mComm->AdoptPort(std::move(kept), signature, modemLines))
+        // What the line brought since the last frame is kept: it is counted, not purged.
+        if (mComm->AdoptPort(std::move(kept), signature, modemLines, true))
             return true;
     }
     if (mComm->SetPortOpen(true))
@@ -123,8 +84,21 @@ bool SerialPortProcessor::Open()
 
 void SerialPortProcessor::Close()
 {
+    mAwaiting = false;
     if (!mComm->PortOpen())
         return;
+    ReplyTally& tally = Tally();
+    if (tally.Owed() > 0 && mFirstSent.isValid()) {
+        // A card slower than the wait answers the sends in turn, each as late after the one
+        // before as the first was after its send: the owed answers are due by then, and a
+        // whole reply wait later they are given up. Without a reply the run ends anyway.
+        // The card's lateness is taken on the steady clock: the link clock may be moved on.
+        const qint64 now = LinkTiming::NowMs();
+        qint64 until = now + Timeout();
+        if (mAcceptedAtMs >= 0)
+            until = mAcceptedAtMs + tally.Owed() * mLateness + Timeout();
+        tally.SetOwedUntilMs(std::max(until, now));
+    }
     if (LinkHold::Active()) {
         // Asked before the device is taken out of the component, which forgets them.
         const QString signature = mComm->LineSignature();
@@ -135,12 +109,25 @@ void SerialPortProcessor::Close()
     }
 }
 
+ReplyTally& SerialPortProcessor::Tally()
+{
+    // The run's count goes with its hold; a transport that outlives it keeps its own.
+    if (mTally != &mOwnTally && !LinkHold::Active())
+        mTally = nullptr;
+    if (!mTally) {
+        mTally = LinkHold::Tally(mComm->CommName());
+        if (!mTally)
+            mTally = &mOwnTally;
+    }
+    return *mTally;
+}
+
 void SerialPortProcessor::Send(const QByteArray& frame)
 {
-    // Resends of the frame need no settling: a late reply to the first send answers them too.
-    if (!mSettled && mRefusal.isEmpty() && mComm->PortOpen() && !Cancelled()) {
-        mSettled = true;
-        SettleLine();
+    if (!mOwedTaken && mRefusal.isEmpty() && !Cancelled()) {
+        mOwedTaken = true;
+        if (mComm->PortOpen())
+            TakeOwedAnswers();
     }
     ProcessorBase::Send(frame);
     if (!MayTransmit())
@@ -150,11 +137,69 @@ void SerialPortProcessor::Send(const QByteArray& frame)
     if (!mComm->PortOpen() && !Open())
         throw Exception(QStringLiteral("%1: %2").arg(mComm->CommName(), mComm->PortOpenError()),
                         mComm->ErrorDetail());
+    // Counted before the bytes leave: the answer cannot come sooner.
+    Tally().Sent();
+    mAwaiting = true;
+    if (!mFirstSent.isValid())
+        mFirstSent.start();
     if (!mComm->QueueOutput(frame))
         throw Exception(
             QStringLiteral("%1: the frame could not be written.").arg(mComm->CommName()),
             mComm->ErrorDetail());
     TLogHandler::LogBytes(frame);
+}
+
+void SerialPortProcessor::TakeOwedAnswers()
+{
+    mComm->DeliverWaiting();
+    ReplyTally& tally = Tally();
+    if (!tally.Extra() && tally.Owed() > 0)
+        Listen(tally.OwedUntilMs(), true);
+    if (tally.Extra()) {
+        ReportRepliesUnmatched();
+        return;
+    }
+    if (tally.Owed() > 0) {
+        TLogHandler::Log(
+            QStringLiteral("%1: %2 answer(s) to an earlier frame did not come; given up")
+                .arg(mComm->CommName())
+                .arg(tally.Owed()));
+        tally.GiveUpOwed();
+    }
+}
+
+void SerialPortProcessor::Listen(qint64 untilMs, bool untilOwedCame)
+{
+    constexpr int kSliceMs = 1;
+    ReplyTally& tally = Tally();
+    for (;;) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        if (Cancelled() || tally.Extra() || !mComm->PortOpen())
+            return;
+        if (untilOwedCame && tally.Owed() <= 0)
+            return;
+        const qint64 left = untilMs - LinkTiming::NowMs();
+        if (left <= 0)
+            return;
+        mComm->WaitForData(int(qMin<qint64>(left, kSliceMs)));
+    }
+}
+
+bool SerialPortProcessor::ListenAfterRun(int timeoutMs)
+{
+    if (!mRefusal.isEmpty() || !mComm->PortOpen())
+        return false;
+    mComm->DeliverWaiting();
+    ReplyTally& tally = Tally();
+    qint64 until = LinkTiming::NowMs() + timeoutMs;
+    if (tally.Owed() > 0)
+        until = std::max(until, tally.OwedUntilMs());
+    if (!tally.Extra())
+        Listen(until, false);
+    const bool extra = tally.Extra();
+    Close();
+    return extra;
 }
 
 bool SerialPortProcessor::WaitForReply(int timeoutMs)
@@ -182,53 +227,52 @@ bool SerialPortProcessor::WaitForReply(int timeoutMs)
     }
 }
 
-void SerialPortProcessor::SettleLine()
-{
-    const QString& device = mComm->CommName();
-    if (mComm->EmptyInput() > 0)
-        Last().Note(device, SteadyMs());
-    const qint64 last = Last().At(device);
-    if (last < 0)
-        return;
-    constexpr int kSliceMs = 1;
-    const qint64 giveUpAt = SteadyMs() + Timeout();
-    qint64 dropped = 0;
-    mSettling = true;
-    for (;;) {
-        const qint64 now = SteadyMs();
-        const qint64 quietUntil = Last().At(device) + kSettleMs;
-        if (now >= quietUntil || now >= giveUpAt || Cancelled() || !mComm->PortOpen())
-            break;
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        const qint64 before = mComm->EmptyInput(); // a block the read time-outs held back
-        if (before > 0) {
-            dropped += before;
-            Last().Note(device, SteadyMs());
-        }
-        mComm->WaitForData(kSliceMs);
-    }
-    mSettling = false;
-    if (dropped > 0 || mDroppedWhileSettling > 0)
-        TLogHandler::Log(QStringLiteral("%1: %2 byte(s) that came before the frame dropped")
-                             .arg(device)
-                             .arg(dropped + mDroppedWhileSettling));
-    mDroppedWhileSettling = 0;
-}
-
 void SerialPortProcessor::ReceiveData(const QByteArray& block)
 {
-    Last().Note(mComm->CommName(), SteadyMs());
-    if (mSettling) {
-        // Sent before this frame left: no answer to it.
-        mDroppedWhileSettling += block.size();
-        return;
-    }
     TLogHandler::LogBytes(block);
-    try {
-        DataReceived(block); // signals the reply event once a reply is accepted
-    } catch (const std::exception& e) {
-        ReportReceiveFailure(ResultCodeType::Fail, QString::fromUtf8(e.what()));
+    const bool awaiting = mAwaiting && State() != ResultCodeType::Success && !RepliesUnmatched();
+    if (awaiting) {
+        try {
+            DataReceived(block); // signals the reply event once a reply is accepted
+        } catch (const std::exception& e) {
+            ReportReceiveFailure(ResultCodeType::Fail, QString::fromUtf8(e.what()));
+        }
+        if (State() == ResultCodeType::Success) {
+            mAwaiting = false;
+            mAcceptedAtMs = LinkTiming::NowMs();
+            mLateness = mFirstSent.isValid() ? mFirstSent.elapsed() : 0;
+        }
+    }
+
+    // Every frame on the line is counted, the one just taken included. The parser empties
+    // itself at a good frame, so it is fed a byte at a time to find each one.
+    ReplyTally& tally = Tally();
+    FrameParser& parser = tally.Parser();
+    const int rejectedBefore = parser.RejectedCount();
+    int good = 0;
+    ReplyFrame frame;
+    for (const char byte : block) {
+        if (parser.Feed(QByteArray(1, byte), frame) == FrameParser::Outcome::Accepted) {
+            ++good;
+            tally.Replied();
+        }
+    }
+    // A garbled answer to the frame awaited made it go again: that send had its answer.
+    if (awaiting) {
+        for (int k = parser.RejectedCount() - rejectedBefore; k > 0; --k)
+            tally.Replied();
+    }
+    if (tally.Extra()) {
+        if (!RepliesUnmatched())
+            TLogHandler::Log(QStringLiteral("%1: the card answered more often than it was asked "
+                                            "(%2 replies to %3 frames)")
+                                 .arg(mComm->CommName())
+                                 .arg(tally.Replies())
+                                 .arg(tally.Sends()));
+        ReportRepliesUnmatched();
+    } else if (good > (awaiting && State() == ResultCodeType::Success ? 1 : 0)) {
+        TLogHandler::Log(
+            QStringLiteral("%1: the answer to an earlier send dropped").arg(mComm->CommName()));
     }
 }
 

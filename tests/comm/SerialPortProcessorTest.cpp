@@ -3,6 +3,7 @@
 #include "comm/transports/SerialPortProcessor.h"
 
 #include "comm/serial/TComm.h"
+#include "comm/transports/LinkHold.h"
 #include "comm/transports/RegisterTransports.h"
 #include "core/Exception.h"
 #include "core/config/TSystemConfigHandler.h"
@@ -66,16 +67,18 @@ TEST_F(SerialPortProcessorTest, FullExchange)
     EXPECT_TRUE(next.Open());
 }
 
-// Two frames one after the other, each over a transport that opens the line afresh (as a
-// brightness setting and its save do): the card repeats its answer to the first some
-// milliseconds later and refuses the second only after that copy. The copy came before the
-// second frame left, so the second exchange takes the card's refusal.
-TEST_F(SerialPortProcessorTest, ARepeatedReplyToTheFrameBeforeIsNoAnswer)
+// Two frames of one run, each over its own transport on the line the run keeps (as a
+// brightness setting and its save would be): the card repeats its answer to the first some
+// milliseconds later and refuses the second only after that copy. Whether the copy comes
+// before the second frame leaves or while it awaits its answer, the card has answered more
+// often than it was asked, and the run's closing listen, or the second exchange, says so.
+TEST_F(SerialPortProcessorTest, ARepeatedReplyToTheFrameBeforeShowsAsOneReplyTooMany)
 {
     const QByteArray save("QBB0001000000520017SAVE_DISPLAY_PARAQBEE4");
-    for (const int copyMs : {5, 20, 40}) {
+    for (const int copyMs : {0, 5, 20, 40, 150}) {
         SCOPED_TRACE(copyMs);
         mCard.Card().ClearRecords();
+        mCard.Card().ClearFaults();
         simcard::Fault twice;
         twice.kind = simcard::FaultKind::Duplicate;
         twice.delayMs = copyMs;
@@ -85,21 +88,61 @@ TEST_F(SerialPortProcessorTest, ARepeatedReplyToTheFrameBeforeIsNoAnswer)
         slow.delayMs = copyMs + 100;
         mCard.Card().QueueFaultFor(52, slow);
         mCard.Card().SetStatus(52, 1);
+        const LinkHold run;
         {
             SerialPortProcessor first(&mLink, 2000);
             ASSERT_TRUE(first.Open());
             const auto result = first.ExecuteBytes(kScreenOn);
+            if (result->RepliesUnmatched())
+                continue; // the copy came within the first exchange
             ASSERT_EQ(result->State(), ResultCodeType::Success);
             EXPECT_EQ(result->ReplyData(), QByteArray("0"));
         }
         SerialPortProcessor second(&mLink, 2000);
         ASSERT_TRUE(second.Open());
         const auto result = second.ExecuteBytes(save);
-        ASSERT_EQ(result->State(), ResultCodeType::Success);
-        EXPECT_EQ(result->ReplyCode(), 5052);
-        EXPECT_EQ(result->ReplyData(), QByteArray("1"));
-        EXPECT_EQ(mCard.Card().RequestCount(52), 1) << "the frame was sent again";
+        if (!result->RepliesUnmatched()) {
+            // The copy was taken for the second frame's answer: one answer is left over.
+            EXPECT_EQ(result->State(), ResultCodeType::Success);
+            SerialPortProcessor after(&mLink, 2000);
+            ASSERT_TRUE(after.Open());
+            EXPECT_TRUE(after.ListenAfterRun(2000));
+        }
+        EXPECT_LE(mCard.Card().RequestCount(52), 1) << "the frame was sent again";
     }
+}
+
+// Within a run, an exchange that had to send its frame again is owed the answer to its other
+// send: a card slower than the wait answers both. The next frame leaves only once that answer
+// has come, and it does not take it for its own: the card's refusal of the next frame is what
+// that exchange reports.
+TEST_F(SerialPortProcessorTest, TheAnswerOwedToAResentFrameIsDroppedBeforeTheNextLeaves)
+{
+    const QByteArray save("QBB0001000000520017SAVE_DISPLAY_PARAQBEE4");
+    simcard::Fault slow;
+    slow.kind = simcard::FaultKind::Delay;
+    slow.delayMs = 450; // after a wait of 300 ms
+    mCard.Card().SetEveryReplyFault(slow);
+    mCard.Card().SetStatus(52, 1);
+    const LinkHold run;
+    {
+        SerialPortProcessor first(&mLink, 300);
+        ASSERT_TRUE(first.Open());
+        const auto result = first.ExecuteBytes(kScreenOn);
+        ASSERT_EQ(result->State(), ResultCodeType::Success);
+        EXPECT_EQ(mCard.Card().RequestCount(50), 2);
+    }
+    SerialPortProcessor second(&mLink, 300);
+    ASSERT_TRUE(second.Open());
+    const auto result = second.ExecuteBytes(save);
+    EXPECT_EQ(result->State(), ResultCodeType::Success);
+    EXPECT_EQ(result->ReplyCode(), 5052);
+    EXPECT_EQ(result->ReplyData(), QByteArray("1"));
+    EXPECT_FALSE(result->RepliesUnmatched());
+    // The card saw the save only once the screen-on's second answer had left it.
+    const QList<simcard::ReceivedRequest> requests = mCard.Card().Requests();
+    ASSERT_GE(requests.size(), 3);
+    EXPECT_GE((requests[2].receivedAtNs - requests[1].receivedAtNs) / 1000000, 450 / 2);
 }
 
 TEST_F(SerialPortProcessorTest, FramesAndReceivedBlocksAreLoggedAsHex)

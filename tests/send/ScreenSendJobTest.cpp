@@ -482,6 +482,9 @@ TEST(ScreenSendJobReasonTest, TheReasonNamesTheStepAndWhatTheCardDid)
     TProtocolResult garbled =
         make(ResultCodeType::UnauthorizedAccessReplyPacket, 0, TransferStep::ScreenOn);
     garbled.SetReplyGarbled(true);
+    TProtocolResult unmatched =
+        make(ResultCodeType::Fail, 1, TransferStep::FilePacket, QStringLiteral("s_p0.pcf"), 2, 5);
+    unmatched.SetRepliesUnmatched();
     const Case cases[] = {
         {"a silent packet",
          make(ResultCodeType::UnauthorizedAccessReplyPacket, 0, TransferStep::FilePacket,
@@ -500,6 +503,11 @@ TEST(ScreenSendJobReasonTest, TheReasonNamesTheStepAndWhatTheCardDid)
         {"an error text of its own", withText, "串口 COM3 不存在", "串口 COM3 不存在"},
         {"a garbled reply", garbled, "打开屏幕时控制卡的回复已损坏，无法识别",
          "while switching the screen on: The card's reply was garbled and could not be read"},
+        {"more answers than frames", unmatched,
+         "发送文件 s_p0.pcf 的第 2 个包（共 5 个）时控制卡回复的次数多于请求的次数，"
+         "无法确定回复对应哪一帧",
+         "while sending file s_p0.pcf, packet 2 of 5: The card answered more often than it was "
+         "asked, so its replies could not be matched to the frames"},
     };
     for (const int language : {2052, 1033}) {
         ShippedLanguage shipped(language);

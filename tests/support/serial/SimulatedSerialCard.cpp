@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include <deque>
+#include <map>
 #include <thread>
 
 namespace simcard {
@@ -136,13 +137,19 @@ private:
         Arm();
     }
 
-    // A line carries one chunk after another: each chunk's delay counts from the end of the
-    // one before it, so a reply split with a delay arrives as pieces that far apart.
+    // A line carries one frame after another, never two at once. Each chunk's delay counts
+    // from the end of the chunk before it in the same answer (so a reply split with a delay
+    // arrives as pieces that far apart), and the first's from now; a chunk goes at the first
+    // time from then on that the line is free for all of its bytes. A delayed chunk (a slow
+    // answer, a late copy) therefore does not hold back an answer made after it that is due
+    // sooner, as a card's own transmitter would not.
     void Answer(const QList<ReplyChunk>& chunks)
     {
-        double at = std::max(mOutboundFreeMs, NowMs());
+        double previousEnd = NowMs();
         for (const ReplyChunk& chunk : chunks) {
-            at += chunk.delayMs;
+            const double lineMs = LineMs(chunk.bytes.size());
+            double at = PlaceOnLine(previousEnd + chunk.delayMs, lineMs);
+            previousEnd = at + lineMs;
             const qsizetype block = mBaudRate > 0 ? kPacedBlock : chunk.bytes.size();
             for (qsizetype offset = 0; offset < chunk.bytes.size(); offset += block) {
                 const QByteArray piece = chunk.bytes.mid(offset, block);
@@ -150,7 +157,25 @@ private:
                 Schedule(Due{at, false, piece});
             }
         }
-        mOutboundFreeMs = at;
+    }
+
+    // The earliest start from `desiredMs` on at which the outbound line is free for
+    // `durationMs`; that time is then taken.
+    double PlaceOnLine(double desiredMs, double durationMs)
+    {
+        const double now = NowMs();
+        while (!mOutboundBusy.empty() && mOutboundBusy.begin()->second < now)
+            mOutboundBusy.erase(mOutboundBusy.begin());
+        double start = std::max(desiredMs, now);
+        for (const auto& [busyFrom, busyUntil] : mOutboundBusy) {
+            if (busyUntil <= start)
+                continue;
+            if (busyFrom >= start + durationMs)
+                break;
+            start = busyUntil;
+        }
+        mOutboundBusy.emplace(start, start + durationMs);
+        return start;
     }
 
     SimulatedCard& mCard;
@@ -160,7 +185,8 @@ private:
     QTimer* mTick = nullptr;
     std::deque<Due> mQueue;
     double mInboundFreeMs = 0;
-    double mOutboundFreeMs = 0;
+    // When the outbound line is taken: start -> end, in milliseconds of mClock.
+    std::multimap<double, double> mOutboundBusy;
 };
 
 SimulatedSerialCard::SimulatedSerialCard() = default;
