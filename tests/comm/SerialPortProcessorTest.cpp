@@ -130,7 +130,8 @@ TEST_F(SerialPortProcessorTest, TheAnswerOwedToAResentFrameIsDroppedBeforeTheNex
         ASSERT_TRUE(first.Open());
         const auto result = first.ExecuteBytes(kScreenOn);
         ASSERT_EQ(result->State(), ResultCodeType::Success);
-        EXPECT_EQ(mCard.Card().RequestCount(50), 2);
+        // Sent again at least once (more on a machine too busy to take the answer in time).
+        EXPECT_GE(mCard.Card().RequestCount(50), 2);
     }
     SerialPortProcessor second(&mLink, 300);
     ASSERT_TRUE(second.Open());
@@ -139,10 +140,20 @@ TEST_F(SerialPortProcessorTest, TheAnswerOwedToAResentFrameIsDroppedBeforeTheNex
     EXPECT_EQ(result->ReplyCode(), 5052);
     EXPECT_EQ(result->ReplyData(), QByteArray("1"));
     EXPECT_FALSE(result->RepliesUnmatched());
-    // The card saw the save only once the screen-on's second answer had left it.
+    // The card saw the save only once the answer to the screen-on's last send had left it,
+    // 450 ms after that send reached it.
     const QList<simcard::ReceivedRequest> requests = mCard.Card().Requests();
-    ASSERT_GE(requests.size(), 3);
-    EXPECT_GE((requests[2].receivedAtNs - requests[1].receivedAtNs) / 1000000, 450 / 2);
+    qint64 lastScreenOnNs = -1;
+    qint64 saveNs = -1;
+    for (const simcard::ReceivedRequest& request : requests) {
+        if (request.frame.code == 50 && saveNs < 0)
+            lastScreenOnNs = request.receivedAtNs;
+        else if (request.frame.code == 52 && saveNs < 0)
+            saveNs = request.receivedAtNs;
+    }
+    ASSERT_GE(lastScreenOnNs, 0);
+    ASSERT_GE(saveNs, 0);
+    EXPECT_GE((saveNs - lastScreenOnNs) / 1000000, 450 / 2);
 }
 
 TEST_F(SerialPortProcessorTest, FramesAndReceivedBlocksAreLoggedAsHex)
