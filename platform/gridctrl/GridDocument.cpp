@@ -101,7 +101,14 @@ QImage GridDocument::Render() const
     QImage image(ImageSize(), QImage::Format_RGB32);
     image.fill(lineColor);
     QPainter painter(&image);
-    painter.setFont(font);
+    // Every pixel of a cell is its text colour or its cell colour, never a blend: an LED is on
+    // or off, and a smoothed edge between two colours of the screen would be matched to one of
+    // them, which thins a dark glyph on a lit cell to a dot and fattens a lit one.
+    QFont unsmoothed = font;
+    unsmoothed.setStyleStrategy(
+        QFont::StyleStrategy(unsmoothed.styleStrategy() | QFont::NoAntialias));
+    painter.setFont(unsmoothed);
+    painter.setRenderHint(QPainter::TextAntialiasing, false);
     int y = 1;
     for (int r = 0; r < Rows(); ++r) {
         int x = 1;

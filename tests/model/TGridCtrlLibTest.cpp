@@ -3,13 +3,18 @@
 #include "model/grid/TGridCtrlLib.h"
 
 #include "core/config/TSystemConfigHandler.h"
+#include "core/settings/TMonitorInfo.h"
 #include "platform/gridctrl/GridDocument.h"
+#include "platform/gridctrl/GridEditorDialog.h"
+#include "render/makers/ImageMaker.h"
+#include "tests/support/PinnedFont.h"
 #include "tests/support/TempFolder.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QPainter>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -102,6 +107,81 @@ TEST(TGridCtrlLibTest, RedrawsAStoredGridWithoutTheEditor)
     EXPECT_TRUE(drawn.isNull());
     TGridCtrlLib::SetCallback({});
     EXPECT_TRUE(TGridCtrlLib::IsLoaded());
+}
+
+// A cell's glyph reaches the screen whole in every text and cell colour the colour mode
+// offers: the grid drawn by the library and mapped to the screen's LEDs as the canvas maps it
+// lights (or leaves dark) exactly the pixels of the glyph drawn alone, and no others.
+TEST(TGridCtrlLibTest, EveryColourPairShowsTheWholeGlyph)
+{
+    ASSERT_FALSE(testsupport::PinnedCjkFamily().isEmpty());
+    TempFolder folder;
+    const QString file = folder.File(QStringLiteral("g.cgr"));
+    const QString glyph = QStringLiteral(u"末");
+    GridDocument grid;
+    grid.Resize(1, 1);
+    grid.SetColumnWidth(0, 48);
+    grid.SetRowHeight(16);
+    grid.font = QFont(testsupport::PinnedCjkFamily());
+    grid.font.setPixelSize(12);
+    grid.Cell(0, 0).text = glyph;
+    const QRect cell(1, 1, 48, 16);
+
+    // The glyph alone: white on black, without smoothing, where the cell puts it.
+    QImage alone(grid.ImageSize(), QImage::Format_RGB32);
+    alone.fill(Qt::black);
+    {
+        QPainter painter(&alone);
+        QFont font = grid.font;
+        font.setStyleStrategy(QFont::NoAntialias);
+        painter.setFont(font);
+        painter.setPen(Qt::white);
+        painter.drawText(cell, Qt::AlignCenter | Qt::TextSingleLine, glyph);
+    }
+    int glyphPixels = 0;
+    for (int y = cell.top(); y <= cell.bottom(); ++y)
+        for (int x = cell.left(); x <= cell.right(); ++x)
+            glyphPixels += alone.pixel(x, y) != QColor(Qt::black).rgb();
+    ASSERT_GT(glyphPixels, 20);
+
+    for (int mode : {0, 1, 2}) {
+        const TColorFilter filter =
+            TColorFilter::ForScreen(mode, 0, TMonitorInfo::kDefaultThreshold);
+        const QList<QColor> palette = GridEditorDialog::Palette(mode);
+        for (const QColor& text : palette) {
+            for (const QColor& back : palette) {
+                if (text == back)
+                    continue;
+                SCOPED_TRACE(QStringLiteral("mode %1, text %2 on %3")
+                                 .arg(mode)
+                                 .arg(text.name(), back.name())
+                                 .toStdString());
+                grid.textColor = text;
+                grid.cellColor = back;
+                ASSERT_TRUE(grid.Save(file));
+                QImage drawn;
+                TGridCtrlLib::SetCallback([&](const QImage& bitmap, int, int) { drawn = bitmap; });
+                ASSERT_TRUE(TGridCtrlLib::ShowGridDialog(file, QString(), QString(), false, mode));
+                TGridCtrlLib::SetCallback({});
+                const std::unique_ptr<TLedBitmap> led =
+                    ImageMaker(drawn.width(), drawn.height(), filter).ScaleToLed(drawn, false);
+                ASSERT_TRUE(led);
+                const QRgb cellLed = led->pixel(cell.topLeft());
+                int lit = 0;
+                int wrong = 0;
+                for (int y = cell.top(); y <= cell.bottom(); ++y) {
+                    for (int x = cell.left(); x <= cell.right(); ++x) {
+                        const bool inGlyph = alone.pixel(x, y) != QColor(Qt::black).rgb();
+                        const bool differs = led->pixel(x, y) != cellLed;
+                        lit += differs;
+                        wrong += inGlyph != differs;
+                    }
+                }
+                EXPECT_EQ(lit, glyphPixels);
+                EXPECT_EQ(wrong, 0);
+            }
+        }
+    }
 }
 
 // The editor writes the grid back where it came from, so a grid file outside the project
