@@ -294,6 +294,10 @@ ScreenSendJob::Outcome ScreenSendJob::Run()
         mManager->OnProgress = nullptr;
         if (!result->IsSuccess()) {
             outcome.ScreenLeftOff = !settings.DisplayInfo().OpenScreen();
+            if (result->Step() == TransferStep::FilePacket) {
+                outcome.StoppedPacket = result->StepPacket();
+                outcome.StoppedPacketCount = result->StepPacketCount();
+            }
             Failed(outcome, sendFailKey, sendFailText, {FailureReason(*result)});
         } else {
             Status(QStringLiteral("Comm.SendDataFileSuccess"), QStringLiteral("发送成功。"));

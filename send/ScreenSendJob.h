@@ -71,6 +71,10 @@ public:
         QStringList MissingFiles;
         // Bytes of the content members sent (or that would have been).
         qint64 ContentBytes = 0;
+        // The content download stopped at a file's packet: its number (from 1) and the
+        // file's packet count, the packets before it acknowledged; 0 otherwise.
+        int StoppedPacket = 0;
+        int StoppedPacketCount = 0;
     };
 
     // UI thread: the snapshot and the scan-set facts of `screen`; `handler` defaults to the

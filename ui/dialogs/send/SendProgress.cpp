@@ -18,6 +18,13 @@ qint64 SteadyMs()
     return timer.elapsed();
 }
 
+// The integer part of k / n x 100; a value beyond the bar shows as 0.
+int Percentage(int packets, int count)
+{
+    const int percent = count > 0 ? int(qint64(packets) * 100 / count) : 0;
+    return percent > 100 || percent < 0 ? 0 : percent;
+}
+
 } // namespace
 
 SendProgress::SendProgress(QList<qint64> fileSizes, Clock clock)
@@ -49,10 +56,7 @@ SendProgress::Display SendProgress::Report(int packet, int count, int bytesLeft)
     }
 
     Display display;
-    // The integer part of k / n x 100; a value beyond the bar shows as 0.
-    display.Percent = count > 0 ? int(qint64(packet) * 100 / count) : 0;
-    if (display.Percent > 100 || display.Percent < 0)
-        display.Percent = 0;
+    display.Percent = Percentage(packet, count);
 
     const qint64 elapsedMs = now - mStartMs;
     const qint64 measured = mBytesDone - mStartBytes;
@@ -65,5 +69,12 @@ SendProgress::Display SendProgress::Report(int packet, int count, int bytesLeft)
     display.Due = first || remaining == 0 || now - mDueAtMs >= kShowIntervalMs;
     if (display.Due)
         mDueAtMs = now;
+    return display;
+}
+
+SendProgress::Display SendProgress::Stopped(int packet, int count)
+{
+    Display display;
+    display.Percent = Percentage(packet - 1, count);
     return display;
 }

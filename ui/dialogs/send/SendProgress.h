@@ -35,6 +35,10 @@ public:
     // file not yet acknowledged (below zero near its end). A packet number not above the last
     // one starts the next file.
     Display Report(int packet, int count, int bytesLeft);
+    // The download stopped at packet number `packet` (from 1) of `count` of a file, the one in
+    // progress or the next one: that file's share acknowledged, the packets before it (0 when
+    // it stopped at the file's first packet). The time left is not known any more.
+    static Display Stopped(int packet, int count);
 
     // Bytes acknowledged so far over all files.
     qint64 BytesDone() const { return mBytesDone; }

@@ -38,5 +38,15 @@ void TSendDataThread::run()
 {
     mProgress.reset();
     mOutcome = mJob.Run();
+    // A download that stopped at a packet shows that file's own share, not the last file's
+    // 100 %: the failed packet may be the first of a file no report was made for.
+    if (mOutcome.StoppedPacket > 0) {
+        {
+            QMutexLocker lock(&mProgressLock);
+            mLatest = SendProgress::Stopped(mOutcome.StoppedPacket, mOutcome.StoppedPacketCount);
+        }
+        if (!mProgressPending.exchange(true))
+            emit ProgressChanged();
+    }
     emit SendDone(mOutcome.Success);
 }

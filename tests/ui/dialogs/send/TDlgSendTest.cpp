@@ -160,6 +160,30 @@ TEST_F(TDlgSendTest, AFailedDownloadShowsTheStepTheCardRefused)
     dialog.reject();
 }
 
+// The card refuses the first packet of the download's second file, right after the first file
+// (one packet) reached 100 %: the dialog shows the refused file's own share, none of it.
+TEST_F(TDlgSendTest, AFileRefusedAtItsFirstPacketShowsItsOwnPercentage)
+{
+    CardOnLink card(Link::Udp, mScreen->Settings());
+    ASSERT_TRUE(card.Ready());
+    card.Card().SetReplyBodyAt(4, 2, "3");
+    TDlgSend dialog(mScreen.get());
+    bool finished = false;
+    QObject::connect(&dialog, &TDlgSend::SendFinished, [&](bool) { finished = true; });
+    dialog.show();
+    dialog.StartSend();
+    ASSERT_TRUE(RunUntil([&] { return finished; }));
+    EXPECT_TRUE(dialog.Failed());
+    const QStringList requests = card.Card().RequestSequence();
+    ASSERT_TRUE(requests.contains(QStringLiteral("4:ALL.ccf@0")))
+        << requests.join(u'|').toStdString();
+    EXPECT_TRUE(dialog.HeadlineText().contains(QStringLiteral(u"的第 1 个包")))
+        << dialog.HeadlineText().toStdString();
+    EXPECT_EQ(dialog.ProgressValue(), 0);
+    EXPECT_EQ(dialog.ProgressText(), QStringLiteral("进度比例：0%"));
+    dialog.reject();
+}
+
 TEST_F(TDlgSendTest, InBatchModeAFailureClosesTheDialogWithFailed)
 {
     CardOnLink card(Link::Udp, mScreen->Settings());
