@@ -7,6 +7,7 @@
 #include "core/colony/GprsColonySettingsInfo.h"
 #include "core/colony/TGprsColonyCardGroupsInfo.h"
 #include "core/helpers/DorvessaHelper.h"
+#include "core/language/TLanguageHandler.h"
 #include "model/regions/TPictureRegionInfo.h"
 #include "tests/send/SendTestSupport.h"
 #include "tests/support/relay/FakeGprsRelay.h"
@@ -24,6 +25,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFileInfo>
 #include <QImage>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -220,10 +222,40 @@ TEST_F(CardJourney, BatchSendNamesTheOneScreenThatFailed)
     EXPECT_EQ(outcomes,
               (QStringList{first + QStringLiteral(" sent"), second + QStringLiteral(" failed"),
                            third + QStringLiteral(" sent")}));
+    // The warning names the screen that failed with its reason, as its own send said it.
+    const QString reason = QStringLiteral(u"发送失败，错误原因：查询控制卡时控制卡没有回复。");
     ASSERT_EQ(mBoxes.Shown().size(), 1);
     EXPECT_EQ(mBoxes.Last().icon, MessageBoxService::Icon::Warning);
     EXPECT_EQ(mBoxes.Last().text, QStringLiteral(u"以下屏幕发送失败：") + QStringLiteral("\r\n") +
-                                      second + QStringLiteral("\r\n"));
+                                      second + QStringLiteral(u"：") + reason +
+                                      QStringLiteral("\r\n"));
+    // The status bar keeps the batch's outcome, not the last screen's, and says it again in
+    // the language the user switches to.
+    const struct
+    {
+        const char* language;
+        QString outcome;
+    } steps[] = {
+        {"zh-CN",
+         QStringLiteral(u"发送所有屏幕：2 个屏幕发送成功（共 3 个），发送失败：") + second},
+        {"en", QStringLiteral("Send all screens: 2 of 3 screens sent; failed: ") + second},
+        {"zh-CN",
+         QStringLiteral(u"发送所有屏幕：2 个屏幕发送成功（共 3 个），发送失败：") + second},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.language);
+        const TLanguageHandler& language = TLanguageHandler::Current();
+        QAction* choice = nullptr;
+        for (int i = 1; i < language.LanguageFiles().size(); ++i)
+            if (QFileInfo(language.LanguageFiles()[i]).fileName() ==
+                QLatin1String(step.language) + QStringLiteral(".xml"))
+                choice =
+                    mForm->findChild<QAction*>(QStringLiteral("ActionSelectLanguage%1").arg(i));
+        ASSERT_NE(choice, nullptr);
+        choice->trigger();
+        // "hh:mm:ss " before the outcome.
+        EXPECT_EQ(mForm->OutcomePanel()->text().mid(9), step.outcome);
+    }
     // A send that reached its end saved the content and switched the screen on again.
     for (int i : {0, 1, 2}) {
         SCOPED_TRACE(i);

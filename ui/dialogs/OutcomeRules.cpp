@@ -85,6 +85,20 @@ QColor OutcomeRules::Color() const
 QString OutcomeRules::StatusBarLine(const Entry& entry)
 {
     const TLanguageHandler& language = TLanguageHandler::Current();
+    if (entry.batchTried > 0) {
+        const QString job = language.GetText(entry.jobSection, entry.jobKey, entry.jobText);
+        QString line =
+            language.GetMessageFmt(QStringLiteral("Comm.BatchOutcomeLine"),
+                                   QStringLiteral(u"%s %s：%d 个屏幕发送成功（共 %d 个）"),
+                                   {entry.at.toString(QStringLiteral("hh:mm:ss")), job,
+                                    entry.batchSucceeded, entry.batchTried});
+        if (!entry.batchFailed.isEmpty())
+            line += language.GetMessageFmt(
+                QStringLiteral("Comm.BatchOutcomeFailed"), QStringLiteral(u"，发送失败：%s"),
+                {entry.batchFailed.join(language.GetMessage(
+                    QStringLiteral("Comm.BatchOutcomeNameSeparator"), QStringLiteral(u"、")))});
+        return line;
+    }
     const QString result =
         entry.failed
             ? language.GetMessage(QStringLiteral("Comm.OutcomeFailed"), QStringLiteral("失败"))
@@ -102,8 +116,36 @@ void OutcomeRules::Report(const QString& screenName, const QString& jobSection,
 {
     if (mState != State::Succeeded && mState != State::Failed)
         return;
+    Entry entry;
+    entry.screenName = screenName;
+    entry.jobSection = jobSection;
+    entry.jobKey = jobKey;
+    entry.jobText = jobText;
+    entry.failed = mState == State::Failed;
+    entry.at = NowSource::Now();
+    Post(entry);
+}
+
+OutcomeRules::Entry OutcomeRules::BatchEntry(int tried, const QStringList& failed,
+                                             const QString& jobSection, const QString& jobKey,
+                                             const QString& jobText)
+{
+    Entry entry;
+    entry.jobSection = jobSection;
+    entry.jobKey = jobKey;
+    entry.jobText = jobText;
+    entry.failed = !failed.isEmpty();
+    entry.at = NowSource::Now();
+    entry.batchTried = tried;
+    entry.batchSucceeded = tried - int(failed.size());
+    entry.batchFailed = failed;
+    return entry;
+}
+
+void OutcomeRules::Post(const Entry& entry)
+{
     if (const Sink& sink = StatusBarSink())
-        sink({screenName, jobSection, jobKey, jobText, mState == State::Failed, NowSource::Now()});
+        sink(entry);
 }
 
 void OutcomeRules::SetStatusBarSink(Sink sink)

@@ -67,10 +67,23 @@ public:
         QString jobText; // the job's text when it was reported; the default of its key
         bool failed = false;
         QDateTime at;
+        // A job over several screens (the batch send): how many it tried, how many of them
+        // succeeded and the names of those that failed; screenName is then empty.
+        int batchTried = 0;
+        int batchSucceeded = 0;
+        QStringList batchFailed;
         bool operator==(const Entry&) const = default;
     };
-    // The entry's line in the current language: "<time> <screen>: <job>, succeeded/failed".
+    // The entry's line in the current language: "<time> <screen>: <job>, succeeded/failed";
+    // for a job over several screens "<time> <job>: <n> of <m> screens succeeded", followed by
+    // the screens that failed.
     static QString StatusBarLine(const Entry& entry);
+    // The entry of a job over several screens, at the clock's now: `tried` screens, those of
+    // `failed` failed, the job named by a text of the language file.
+    static Entry BatchEntry(int tried, const QStringList& failed, const QString& jobSection,
+                            const QString& jobKey, const QString& jobText);
+    // Sends an entry to the main window's status bar, when it listens.
+    static void Post(const Entry& entry);
     // Sends the ended job (at the clock's now) to the main window's status bar, when it
     // listens. The job is named by a text of the language file (`jobText` its built-in text).
     void Report(const QString& screenName, const QString& jobSection, const QString& jobKey,

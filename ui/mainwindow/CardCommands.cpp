@@ -13,6 +13,7 @@
 #include "ui/dialogs/colony/TDlgGprsColony.h"
 #include "ui/dialogs/colony/TDlgGprsColonySetting.h"
 #include "ui/dialogs/link/TDlgNetworkSetting.h"
+#include "ui/dialogs/OutcomeRules.h"
 #include "ui/dialogs/link/TDlgSearchCard.h"
 #include "ui/dialogs/send/TDlgSend.h"
 #include "ui/dialogs/send/TDlgUsbForm.h"
@@ -105,18 +106,26 @@ void CardCommands::BatchSend()
     host.CheckSendContent = [this](TLedFactory& screen) {
         return TSendActions::CheckSendContent(screen, mView.Owner, mView.MessageTitle());
     };
-    host.SendFailed = [this](TLedFactory& screen) {
+    host.Send = [this](TLedFactory& screen) -> std::optional<QString> {
         TDlgSend dialog(&screen, mView.Owner);
         dialog.SetScreen(&screen);
         dialog.SetBatchMode(true);
         mView.RunSendDialog(dialog);
-        return dialog.Failed();
+        if (!dialog.Failed())
+            return std::nullopt;
+        return dialog.Shown().Headline();
     };
     host.AskToSelectScreen = [this] { AskToSelectScreen(); };
     host.Warn = [this](const QString& text) {
         ShowWarning(mView.Owner, text, mView.MessageTitle());
     };
-    TSendActions::BatchSend(host);
+    // Each send left its own line in the status bar; the batch's line takes its place, so
+    // the last screen's outcome does not stand for the whole batch.
+    const TSendActions::BatchResult result = TSendActions::BatchSend(host);
+    if (result.Tried() > 0)
+        OutcomeRules::Post(OutcomeRules::BatchEntry(
+            result.Tried(), result.FailedNames(), QStringLiteral("TMainForm"),
+            QStringLiteral("ActionBatchSend.Caption"), QStringLiteral("发送所有屏幕")));
 }
 
 void CardCommands::NetworkSetting()

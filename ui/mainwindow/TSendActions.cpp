@@ -116,16 +116,28 @@ SendCheck TSendActions::CheckSendContent(TLedFactory& screen, QWidget* owner, co
     return Outcome::Refused;
 }
 
-QString TSendActions::BatchFailureText(const QStringList& failed)
+QStringList TSendActions::BatchResult::FailedNames() const
+{
+    QStringList names;
+    for (const BatchFailure& failure : Failed)
+        names.append(failure.Name);
+    return names;
+}
+
+QString TSendActions::BatchFailureText(const QList<BatchFailure>& failed)
 {
     QString text = kTexts.Text("Messages.BatchSendErrorMessage", u"以下屏幕发送失败：") +
                    QStringLiteral("\r\n");
-    for (const QString& name : failed)
-        text += name + QStringLiteral("\r\n");
+    for (const BatchFailure& failure : failed)
+        text +=
+            (failure.Reason.isEmpty() ? failure.Name
+                                      : kTexts.Format("Messages.BatchSendFailedScreen", u"%s：%s",
+                                                      {failure.Name, failure.Reason})) +
+            QStringLiteral("\r\n");
     return text;
 }
 
-QStringList TSendActions::BatchSend(const BatchHost& host)
+TSendActions::BatchResult TSendActions::BatchSend(const BatchHost& host)
 {
     const int count = host.ScreenCount();
     for (int i = 0; i < count; ++i) {
@@ -133,7 +145,7 @@ QStringList TSendActions::BatchSend(const BatchHost& host)
         if (screen && !host.CheckSendContent(*screen))
             return {};
     }
-    QStringList failed;
+    BatchResult result;
     for (int i = 0; i < count; ++i) {
         TLedFactory* screen = host.SelectScreen(i);
         if (!screen) {
@@ -142,13 +154,15 @@ QStringList TSendActions::BatchSend(const BatchHost& host)
         }
         const SendCheck check = host.CheckSendContent(*screen);
         if (check.Result() == SendCheck::Outcome::Declined)
-            return failed;
+            return result;
         if (!check)
             break;
-        if (host.SendFailed(*screen))
-            failed.append(screen->Settings().Name());
+        if (const std::optional<QString> reason = host.Send(*screen))
+            result.Failed.append({screen->Settings().Name(), *reason});
+        else
+            ++result.Sent;
     }
-    if (!failed.isEmpty())
-        host.Warn(BatchFailureText(failed));
-    return failed;
+    if (!result.Failed.isEmpty())
+        host.Warn(BatchFailureText(result.Failed));
+    return result;
 }

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class QWidget;
 class TLedFactory;
@@ -58,20 +59,39 @@ public:
         std::function<TLedFactory*(int index)> SelectScreen;
         // The content check of a screen.
         std::function<SendCheck(TLedFactory& screen)> CheckSendContent;
-        // Sends one screen through the send dialog in batch mode; true when it failed.
-        std::function<bool(TLedFactory& screen)> SendFailed;
+        // Sends one screen through the send dialog in batch mode; when it failed, the
+        // failure's reason as the dialog's headline gave it.
+        std::function<std::optional<QString>(TLedFactory& screen)> Send;
         // "请选择一个屏幕！" for a node without a screen.
         std::function<void()> AskToSelectScreen;
         // The closing warning with every screen that failed.
         std::function<void(const QString& text)> Warn;
     };
 
+    // A screen of the batch whose send failed, and why.
+    struct BatchFailure
+    {
+        QString Name;
+        QString Reason;
+        bool operator==(const BatchFailure&) const = default;
+    };
+    // What the batch sent: the screens whose send reached its end and those that failed, in
+    // the order they were sent.
+    struct BatchResult
+    {
+        int Sent = 0;
+        QList<BatchFailure> Failed;
+        // Screens that went through the send dialog.
+        int Tried() const { return Sent + int(Failed.size()); }
+        QStringList FailedNames() const;
+    };
+
     // Checks every screen first (the first refusal ends the command before anything is sent),
     // then sends them in turn. In the second pass the user's No to the empty-region question
     // ends the command at once, without the failure report: the user stopped it. A screen the
     // check refuses ends the sending too, and every failure collected until then is reported.
-    // Returns the names of the screens that failed.
-    static QStringList BatchSend(const BatchHost& host);
-    // The warning's text for the failed screens.
-    static QString BatchFailureText(const QStringList& failed);
+    // Returns what was sent until the command ended.
+    static BatchResult BatchSend(const BatchHost& host);
+    // The warning's text for the failed screens: each screen's name with its reason.
+    static QString BatchFailureText(const QList<BatchFailure>& failed);
 };

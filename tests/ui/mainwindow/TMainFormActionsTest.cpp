@@ -281,22 +281,29 @@ TEST(TSendActionsBatch, FailuresAreReportedUnlessTheUserEndsTheRunWithNo)
             // The first pass passes every screen; the second may end the run at one.
             return checks <= int(screens.size()) ? Outcome::Go : c.screens[size_t(selected)].second;
         };
-        host.SendFailed = [&](TLedFactory& screen) {
+        host.Send = [&](TLedFactory& screen) -> std::optional<QString> {
             EXPECT_EQ(&screen, screens[size_t(selected)].get());
             ++sends;
-            return c.screens[size_t(selected)].first;
+            if (!c.screens[size_t(selected)].first)
+                return std::nullopt;
+            return QStringLiteral("reason %1").arg(selected);
         };
         host.AskToSelectScreen = [] {};
         host.Warn = [&](const QString& text) { warnings.append(text); };
-        EXPECT_EQ(TSendActions::BatchSend(host), c.failed);
+        const TSendActions::BatchResult result = TSendActions::BatchSend(host);
+        EXPECT_EQ(result.FailedNames(), c.failed);
+        EXPECT_EQ(result.Tried(), c.sends);
+        EXPECT_EQ(result.Sent, c.sends - c.failed.size());
         EXPECT_EQ(sends, c.sends);
         if (!c.reported) {
             EXPECT_TRUE(warnings.isEmpty());
         } else {
+            // Each failed screen with the reason its send gave.
+            QString expected = QStringLiteral(u"以下屏幕发送失败：\r\n");
+            for (const QString& name : c.failed)
+                expected += QStringLiteral(u"%1：reason %2\r\n").arg(name, name.mid(1));
             ASSERT_EQ(warnings.size(), 1);
-            EXPECT_EQ(warnings[0], QStringLiteral(u"以下屏幕发送失败：\r\n") +
-                                       c.failed.join(QStringLiteral("\r\n")) +
-                                       QStringLiteral("\r\n"));
+            EXPECT_EQ(warnings[0], expected);
         }
     }
 }
@@ -312,10 +319,13 @@ TEST(TSendActionsBatch, AScreenRefusedInTheFirstPassSendsNothing)
     host.CheckSendContent = [&](TLedFactory& screen) {
         return &screen == &a ? SendCheck::Outcome::Go : SendCheck::Outcome::Refused;
     };
-    host.SendFailed = [&](TLedFactory&) { return ++sends, false; };
+    host.Send = [&](TLedFactory&) -> std::optional<QString> {
+        ++sends;
+        return std::nullopt;
+    };
     host.AskToSelectScreen = [] {};
     host.Warn = [](const QString&) { ADD_FAILURE(); };
-    EXPECT_TRUE(TSendActions::BatchSend(host).isEmpty());
+    EXPECT_EQ(TSendActions::BatchSend(host).Tried(), 0);
     EXPECT_EQ(sends, 0);
 }
 
