@@ -342,7 +342,7 @@ TEST(TimerOptionFramesTest, FramesFollowTheLanguage)
     };
     const Case titles[] = {
         {&clock, QStringLiteral("时钟属性"), QStringLiteral("Clock")},
-        {&watch, QStringLiteral("表盘属性"), QStringLiteral("Dial")},
+        {&watch, QStringLiteral("表盘属性"), QStringLiteral("Watch")},
         {&timing, QStringLiteral("计时属性"), QStringLiteral("Timer")},
         {&temperature, QStringLiteral("温度属性"), QStringLiteral("Temperature")},
     };

@@ -246,6 +246,35 @@ TEST(RegionKindsTest, EveryKindsTextsStandInBothLanguageFiles)
     }
 }
 
+// One name for a kind in each language: a new region is named as the menu entry and the tool
+// button that make it (the name less its number).
+TEST(RegionKindsTest, ANewRegionIsNamedAsTheCommandThatMakesIt)
+{
+    for (const int language : {2052, 1033}) {
+        SCOPED_TRACE(language);
+        ShippedLanguage shipped(language);
+        ASSERT_TRUE(shipped.IsActive());
+        auto text = [&](const QString& key) {
+            return shipped.Handler().GetText(kSection, key, QString()).remove(QLatin1Char('&'));
+        };
+        for (const TRegionKind& kind : RegionKinds::All()) {
+            SCOPED_TRACE(kind.TypeCode);
+            const TRegionKindUi* shown = RegionKindsUi::Find(kind.TypeCode);
+            ASSERT_NE(shown, nullptr);
+            const QString name =
+                text(QLatin1String(kind.NameKey)).remove(QStringLiteral("%d")).trimmed();
+            ASSERT_FALSE(name.isEmpty()) << kind.NameKey;
+            EXPECT_EQ(
+                text(TMainCommandTable::Name(shown->InsertCommand.Id) + QStringLiteral(".Caption")),
+                name);
+            if (shown->ToolButton.Name) {
+                EXPECT_EQ(text(QLatin1String(shown->ToolButton.Name) + QStringLiteral(".Caption")),
+                          name);
+            }
+        }
+    }
+}
+
 // A project opens with thousands of region nodes: each kind's picture is drawn once per tree
 // and every node of the kind shows that same picture.
 TEST(RegionKindsTest, TreeDrawsOnePicturePerKind)
