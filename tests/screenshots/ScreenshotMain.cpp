@@ -298,19 +298,24 @@ QStringList ClippedTexts(QWidget* top)
             for (int i = 0; i < header->count(); ++i) {
                 if (header->isSectionHidden(i))
                     continue;
-                // A section scrolled out of sight is not cut by the layout.
+                const bool horizontal = header->orientation() == Qt::Horizontal;
                 const int at = header->sectionViewportPosition(i);
                 const int size = header->sectionSize(i);
-                const int room = header->orientation() == Qt::Horizontal ? header->viewport()->width()
-                                                                          : header->viewport()->height();
-                if (at < 0 || at + size > room)
+                const int room =
+                    horizontal ? header->viewport()->width() : header->viewport()->height();
+                // Rows past the view's foot are the list's length, seen by scrolling down; a
+                // column past the view's right edge is cut, or not seen at all, when the
+                // window opens: what of it shows is its room.
+                if (!horizontal && (at < 0 || at + size > room))
                     continue;
                 const QString title =
                     model->headerData(i, header->orientation(), Qt::DisplayRole).toString();
                 if (title.isEmpty())
                     continue;
                 const int wide = header->fontMetrics().horizontalAdvance(title) + 2 * margin;
-                const int space = header->orientation() == Qt::Horizontal ? size : header->width();
+                const int space = horizontal
+                                      ? std::max(0, std::min(at + size, room) - std::max(at, 0))
+                                      : header->width();
                 if (wide > space + 1)
                     clipped << QStringLiteral("%1 section %2 \"%3\" needs %4 px, has %5")
                                    .arg(what)

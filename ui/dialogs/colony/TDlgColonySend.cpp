@@ -20,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -139,6 +140,12 @@ void TDlgColonySend::SetHeaders()
 {
     mRows->setHorizontalHeaderLabels(
         kTexts.Items(QStringLiteral("ListViewCards.Columns"), ColumnDefaults()));
+    // The list is as wide as its columns, titles and cards, so none lies past its edge: the
+    // window grows with it.
+    QHeaderView* header = ListViewCards->header();
+    header->resizeSections(QHeaderView::ResizeToContents);
+    ListViewCards->setMinimumWidth(header->length() + 2 * ListViewCards->frameWidth() +
+                                   ListViewCards->verticalScrollBar()->sizeHint().width());
 }
 
 void TDlgColonySend::Translate()
