@@ -50,24 +50,24 @@ TFrameOptionTiming::TFrameOptionTiming(QWidget* parent)
     modes->addWidget(mCountUp);
     modes->addStretch(1);
     grid->addLayout(modes, 0, 0, 1, 3);
+    // The time below the long date, so the frame leaves the row of the main window's panel
+    // room for its other groups.
     grid->addWidget(mDestLabel, 1, 0);
-    auto* destRow = new QHBoxLayout;
-    destRow->addWidget(mDestDate);
-    destRow->addWidget(mDestTime);
-    destRow->addStretch(1);
-    grid->addLayout(destRow, 1, 1, 1, 2);
-    grid->addWidget(mFormatLabel, 2, 0);
-    auto* units = new QHBoxLayout;
-    for (QCheckBox* unit : mUnits)
-        units->addWidget(unit);
-    units->addStretch(1);
-    grid->addLayout(units, 2, 1, 1, 2);
-    grid->addWidget(mNumberColorLabel, 3, 0);
-    grid->addWidget(mNumberColor, 3, 1);
-    grid->addWidget(mUnitColorLabel, 4, 0);
-    grid->addWidget(mUnitColor, 4, 1);
+    grid->addWidget(mDestDate, 1, 1, 1, 2, Qt::AlignLeft);
+    grid->addWidget(mDestTime, 2, 1, Qt::AlignLeft);
+    grid->addWidget(mFormatLabel, 3, 0);
+    // The units two by two, for the same reason.
+    auto* units = new QGridLayout;
+    for (int u = 0; u < 4; ++u)
+        units->addWidget(mUnits[u], u / 2, u % 2);
+    units->setColumnStretch(2, 1);
+    grid->addLayout(units, 3, 1, 1, 2);
+    grid->addWidget(mNumberColorLabel, 4, 0);
+    grid->addWidget(mNumberColor, 4, 1);
+    grid->addWidget(mUnitColorLabel, 5, 0);
+    grid->addWidget(mUnitColor, 5, 1);
     grid->setColumnStretch(2, 1);
-    grid->setRowStretch(5, 1);
+    grid->setRowStretch(6, 1);
 
     LayOutSides(mGroup, {mFont.GroupBoxFont, mFont.GroupBoxText});
 

@@ -154,7 +154,16 @@ TRegionPanel::TRegionPanel(QWidget* parent) : QWidget(parent)
     base->addWidget(NewLabel("lblRegionHeight"), 2, 2);
     base->addWidget(edtRegionHeight, 2, 3);
     base->setRowStretch(3, 1);
-    row->addWidget(GroupBoxBaseInfo);
+    // The base information and the flash border share one column, one above the other: with
+    // the kind's frame and the display settings beside them, the row fits a window of 1024
+    // pixels in either language, whatever kind is shown.
+    PanelBaseAndBorder = new QWidget(this);
+    PanelBaseAndBorder->setObjectName(QStringLiteral("PanelBaseAndBorder"));
+    mBaseAndBorderLayout = new QVBoxLayout(PanelBaseAndBorder);
+    mBaseAndBorderLayout->setContentsMargins(0, 0, 0, 0);
+    mBaseAndBorderLayout->setSpacing(2);
+    mBaseAndBorderLayout->addWidget(GroupBoxBaseInfo);
+    row->addWidget(PanelBaseAndBorder);
 
     // The kind's option frame (or the program frame).
     PanelRegionInfo = new QWidget(this);
@@ -244,7 +253,7 @@ TRegionPanel::TRegionPanel(QWidget* parent) : QWidget(parent)
           static_cast<QWidget*>(optFlashBorderFlashColor), static_cast<QWidget*>(cmbFlashBorderFlashColor),
           static_cast<QWidget*>(cmbFlashBorderSpeed), static_cast<QWidget*>(cmbFlashBorderDirection)})
         control->setEnabled(false);
-    row->addWidget(GroupBoxFlashBorder);
+    mBaseAndBorderLayout->addWidget(GroupBoxFlashBorder, 1);
 
     // The program's dynamic background.
     PanelDynamicBackground = new QWidget(this);
@@ -258,11 +267,14 @@ TRegionPanel::TRegionPanel(QWidget* parent) : QWidget(parent)
     // its items ask for. The base information holds only edits and short labels, and gives
     // up its spare width first.
     for (QWidget* group : {static_cast<QWidget*>(GroupBoxDisplayInfo),
-                           static_cast<QWidget*>(GroupBoxFlashBorder),
                            static_cast<QWidget*>(PanelDynamicBackground)})
         group->setSizePolicy(QSizePolicy::Fixed, group->sizePolicy().verticalPolicy());
+    // The base information holds only edits and short labels: its column gives up its spare
+    // width first, down to what the base information and the border's lists need.
     GroupBoxBaseInfo->setSizePolicy(QSizePolicy::Maximum,
                                     GroupBoxBaseInfo->sizePolicy().verticalPolicy());
+    PanelBaseAndBorder->setSizePolicy(QSizePolicy::Maximum,
+                                      PanelBaseAndBorder->sizePolicy().verticalPolicy());
 
     Retranslate();
 }
@@ -283,8 +295,9 @@ int TRegionPanel::UniformHeight() const
         optional[i]->setHidden(hidden[i]);
     GroupBoxDisplayInfo->layout()->invalidate();
 
-    height = std::max({height, GroupBoxBaseInfo->sizeHint().height(),
-                       GroupBoxFlashBorder->sizeHint().height()});
+    height =
+        std::max(height, GroupBoxBaseInfo->sizeHint().height() + mBaseAndBorderLayout->spacing() +
+                             GroupBoxFlashBorder->sizeHint().height());
     for (const QWidget* place : {PanelRegionInfo, PanelDynamicBackground})
         for (const QWidget* frame : place->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
             height = std::max(height, frame->sizeHint().height());

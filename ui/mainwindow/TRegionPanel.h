@@ -1,9 +1,10 @@
 // The property panel of the main window's bottom area for programs and regions: the base
 // information (name, position, size), the place of the kind's option frame, the display
-// settings, the flash border and the place of the dynamic-background frame, left to right in
-// one row; a hidden group takes no room. The panel keeps one height whatever it shows, so the
-// canvas above it stays put from one selection to the next. Every control carries its tag and
-// reports through one signal; the controls' values are read and filled as one set of values.
+// settings and the place of the dynamic-background frame, left to right in one row, the flash
+// border below the base information; a hidden group takes no room. The panel keeps one height
+// whatever it shows, so the canvas above it stays put from one selection to the next. Every control
+// carries its tag and reports through one signal; the controls' values are read and filled as one
+// set of values.
 #pragma once
 
 #include "ui/mainwindow/TRegionOptionRules.h"
@@ -21,6 +22,7 @@ class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
+class QVBoxLayout;
 class TEasySpinEdit;
 class TFlashBorderComboBox;
 
@@ -122,6 +124,7 @@ private:
     QLabel* NewLabel(const char* name);
     TEasySpinEdit* SpinOf(int tag) const;
 
+    QWidget* PanelBaseAndBorder;
     QGroupBox* GroupBoxBaseInfo;
     QLineEdit* edtRegionName;
     TEasySpinEdit* edtRegionX;
@@ -154,6 +157,7 @@ private:
 
     QWidget* PanelDynamicBackground;
 
+    QVBoxLayout* mBaseAndBorderLayout = nullptr;
     QHBoxLayout* mRegionInfoLayout = nullptr;
     QHBoxLayout* mDynamicBackgroundLayout = nullptr;
     QList<QLabel*> mLabels;

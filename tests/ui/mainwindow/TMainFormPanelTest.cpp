@@ -144,8 +144,9 @@ TEST_F(TMainFormPanel, TheBottomAreaFitsThePanelShownUntilTheUserDragsIt)
 namespace {
 
 // What a user can reach of a visible control in the panel: it lies whole inside each of its
-// parents up to the panel, no lower than it asks to be.
-void ExpectWholeInsidePanel(const QWidget& panel)
+// parents up to the panel, no lower than it asks to be, and inside the part of the panel the
+// window shows.
+void ExpectWholeInsidePanel(const QWidget& panel, const QWidget& shown)
 {
     for (const QWidget* control : panel.findChildren<QWidget*>()) {
         const bool kind = qobject_cast<const QLabel*>(control) ||
@@ -182,6 +183,9 @@ void ExpectWholeInsidePanel(const QWidget& panel)
             if (outer == &panel)
                 break;
         }
+        const QRect seen(control->mapTo(&shown, QPoint(0, 0)), control->size());
+        EXPECT_TRUE(shown.rect().contains(seen))
+            << "at " << seen.left() << ".." << seen.right() << " of 0.." << shown.width() - 1;
     }
 }
 
@@ -247,16 +251,13 @@ TEST_F(TMainFormPanel, TheWindowFitsTheScreensPeopleHaveInBothLanguages)
                 EXPECT_EQ(splitter->sizes()[1], bottomArea);
                 if (node == mForm->Tree()->TreeNode(mScreen))
                     continue;
-                // The panel shows whole from top to bottom; a row wider than the window
-                // scrolls sideways, as far as its last group.
+                // The panel shows whole, every control of every kind in sight without
+                // scrolling.
                 EXPECT_FALSE(params->verticalScrollBar()->isVisible());
+                EXPECT_FALSE(params->horizontalScrollBar()->isVisible());
                 EXPECT_LE(Panel().height(), params->viewport()->height());
-                if (Panel().width() > params->viewport()->width()) {
-                    EXPECT_TRUE(params->horizontalScrollBar()->isVisible());
-                    EXPECT_EQ(params->horizontalScrollBar()->maximum(),
-                              Panel().width() - params->viewport()->width());
-                }
-                ExpectWholeInsidePanel(Panel());
+                EXPECT_LE(Panel().width(), params->viewport()->width());
+                ExpectWholeInsidePanel(Panel(), *params->viewport());
             }
         }
     }
