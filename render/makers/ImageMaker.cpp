@@ -41,9 +41,11 @@ bool AnnouncesTooManyPixels(QImageReader& reader)
 // Larger GIF files are left to Qt's own reader.
 constexpr qint64 kMaxGifFileBytes = 256 * 1024 * 1024;
 // The pixels of all of a GIF's frames together, each frame counted by what decoding it costs:
-// its part on the logical screen (an interlaced one's rows down to the last shown one in its
-// data's order): ten frames of the largest picture. A file announcing more is refused before
-// any frame is decoded.
+// its rows down to the last one on the logical screen (an interlaced one's in its data's
+// order), each at the width the frame declares, since the reader walks every pixel of a row
+// whether it lies on the screen or not: ten frames of the largest picture. A file announcing
+// more is refused by name before any frame is decoded, so that making a picture's frames takes
+// no longer than making ten of the largest pictures, whatever its frames declare.
 constexpr qint64 kMaxGifFramePixels = 10 * kMaxPicturePixels;
 constexpr int kMaxGifFrames = ImageMaker::kMaxGifFrames;
 
@@ -255,8 +257,10 @@ private:
 // them, the end code or a code no decoder takes; -1 when the data ends first (all of it is
 // needed). Nothing is decoded: only the length of each code's string is followed, so that data
 // far beyond what the pixels need (a few pixels followed by megabytes of codes) is never handed
-// to the reader, which spends its time on every byte. No encoding of n pixels needs more than
-// a clear code before each of them, so more codes than that end the data too.
+// to the reader, which spends its time on every byte. Every code is followed, whatever its
+// kind: an encoder may put clear codes anywhere, any number of them in a row, so the count of
+// codes says nothing of the pixels they give. Each code takes at least two bits of the data,
+// so the walk costs the data's length.
 qint64 LzwBytesFor(const GifFrame& frame, qint64 pixels)
 {
     const int minimum = uchar(frame.image[frame.dataAt]);
@@ -270,12 +274,10 @@ qint64 LzwBytesFor(const GifFrame& frame, qint64 pixels)
     int next = clear + 2;
     int previous = -1;
     qint64 given = 0;
-    const qint64 mostCodes = 2 * pixels + 16;
-    qint64 codes = 0;
     int code = 0;
     while (given < pixels) {
-        if (++codes > mostCodes || !bits.Read(size, code))
-            return codes > mostCodes ? bits.Taken() : -1;
+        if (!bits.Read(size, code))
+            return -1;
         if (code == clear) {
             size = minimum + 1;
             next = clear + 2;
@@ -454,7 +456,7 @@ public:
     int Count()
     {
         const GifFile* gif = Gif();
-        if (mRefused)
+        if (mRefusal != Refusal::None)
             return 0;
         if (gif)
             return int(gif->frames.size());
@@ -473,7 +475,7 @@ public:
     template <typename Take> bool Read(int first, int last, Take take)
     {
         const GifFile* gif = Gif();
-        if (mRefused)
+        if (mRefusal != Refusal::None)
             return false;
         if (gif)
             return ReadGif(*gif, first, last, take);
@@ -500,8 +502,16 @@ public:
         return any;
     }
 
+    // Why a GIF too large to decode was refused.
+    enum class Refusal
+    {
+        None,
+        TooManyFrames,
+        TooManyPixels,
+    };
+
     QString Error() const { return mError; }
-    bool TooManyFrames() const { return mTooManyFrames; }
+    Refusal Refused() const { return mRefusal; }
 
 private:
     const GifFile* Gif()
@@ -520,16 +530,17 @@ private:
                     for (const GifFrame& frame : mGif->frames) {
                         const QRect shown = ShownPart(*mGif, frame);
                         if (!shown.isEmpty())
-                            pixels += qint64(shown.width()) * RowsToDecode(frame, shown.height());
+                            pixels +=
+                                qint64(frame.rect.width()) * RowsToDecode(frame, shown.height());
                     }
                     if (mGif->tooManyFrames) {
-                        mRefused = true;
-                        mTooManyFrames = true;
+                        mRefusal = Refusal::TooManyFrames;
                         mError = QStringLiteral("the GIF has more than %1 frames").arg(kMaxGifFrames);
                         mGif.reset();
                     } else if (pixels > kMaxGifFramePixels) {
-                        mRefused = true;
-                        mError = QStringLiteral("the GIF's %1 frames hold %2 pixels, more than %3")
+                        mRefusal = Refusal::TooManyPixels;
+                        mError = QStringLiteral("decoding the GIF's %1 frames takes %2 pixels, "
+                                                "more than %3")
                                      .arg(mGif->frames.size())
                                      .arg(pixels)
                                      .arg(kMaxGifFramePixels);
@@ -580,8 +591,8 @@ private:
     bool mInMemory = false;
     bool mGifParsed = false;
     std::optional<GifFile> mGif;
-    bool mRefused = false; // a GIF too large to decode: not handed to another reader either
-    bool mTooManyFrames = false;
+    // A GIF too large to decode: not handed to another reader either.
+    Refusal mRefusal = Refusal::None;
     std::optional<GifComposer> mComposer;
     std::unique_ptr<QBuffer> mBuffer;
     QString mError;
@@ -604,11 +615,22 @@ private:
                     detail);
 }
 
+[[noreturn]] void ThrowTooManyPixels(const QString& fileName, const QString& detail)
+{
+    throw Exception(TLanguageHandler::Current().GetMessageFmt(
+                        QStringLiteral("PictureTooManyPixels"),
+                        QString::fromUtf8("GIF 动画 %s 的各帧要解码的像素超过 %d 个，不予读取。"),
+                        {fileName, int(kMaxGifFramePixels)}),
+                    detail);
+}
+
 // A picture that gave no frame count: refused or unreadable.
 [[noreturn]] void ThrowNoFrames(const QString& fileName, const FrameSource& source)
 {
-    if (source.TooManyFrames())
+    if (source.Refused() == FrameSource::Refusal::TooManyFrames)
         ThrowTooManyFrames(fileName, source.Error());
+    if (source.Refused() == FrameSource::Refusal::TooManyPixels)
+        ThrowTooManyPixels(fileName, source.Error());
     ThrowUnreadable(fileName, source.Error().isEmpty()
                                   ? QStringLiteral("no image reader could decode the file")
                                   : source.Error());

@@ -672,6 +672,102 @@ TEST(ImageMakerTest, GifFrameWithLzwDataFarBeyondItsPixelsEqualsImageMagicksRead
                 << x << ", " << y;
 }
 
+TEST(ImageMakerTest, GifFrameWithClearCodesAnywhereEqualsImageMagicksReading)
+{
+    const QString convert = QStandardPaths::findExecutable(QStringLiteral("convert"));
+    if (convert.isEmpty())
+        GTEST_SKIP() << "ImageMagick's convert is not installed";
+    // An encoder may put clear codes anywhere, many in a row: their count says nothing of the
+    // pixels the frame's codes give, and the frame's last pixels must still be read.
+    const auto pattern = [](int count) {
+        QList<int> pixels;
+        for (int i = 0; i < count; ++i)
+            pixels << 1 + (i * 7 / 3) % 3;
+        return pixels;
+    };
+    QList<int> clears;
+    for (int i = 0; i < 500; ++i)
+        clears << GifWriter::kClearCode;
+    struct Case
+    {
+        const char* what;
+        QSize screen;
+        QList<GifPiece> frames;
+    };
+    const Case cases[] = {
+        {"20 clear codes, then one red pixel",
+         {1, 1},
+         {{{0, 0}, 1, 1, QSize(1, 1), {1}, false, {}, 0, 20}}},
+        {"three clear codes before each pixel of 8 x 8",
+         {8, 8},
+         {{{0, 0}, 1, 1, QSize(8, 8), pattern(64), false, {}, 0, 3}}},
+        {"forty clear codes before each pixel, then clear codes past the last one",
+         {4, 4},
+         {{{0, 0}, 1, 1, QSize(4, 4), pattern(16), false, clears, 0, 40}}},
+        {"a frame twice the screen's height with clear codes before each pixel, then another",
+         {8, 8},
+         {{{0, 0}, 1, 1, QSize(8, 16), pattern(128), false, {}, 0, 6},
+          {{1, 1}, 3, 1, QSize(3, 3), pattern(9), false, {}, 0, 9}}},
+        {"an interlaced frame past the screen's bottom with clear codes before each pixel",
+         {8, 8},
+         {{{0, 2}, 1, 1, QSize(8, 16), pattern(128), true, {}, 0, 4}}},
+        {"clear codes before each pixel, then a long run to the frame's last pixel",
+         {16, 16},
+         {{{0, 0}, 1, 1, QSize(16, 16), pattern(40), false, {}, 216, 5}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        const QString file = folder.File(QStringLiteral("clears.gif"));
+        WriteFile(file, MakeGif(c.screen, c.frames));
+        ExpectFramesOfImageMagick(convert, folder, file, c.screen, int(c.frames.size()));
+    }
+    // Worked out by hand: the one pixel is red, and every pixel of the 8 x 8 frame has the
+    // colour its index in the data gives.
+    const QRgb palette[] = {0u, Colour(255, 0, 0), Colour(0, 255, 0), Colour(0, 0, 255)};
+    TempFolder folder;
+    const QString red = folder.File(QStringLiteral("red.gif"));
+    WriteFile(red, MakeGif(cases[0].screen, cases[0].frames));
+    const auto pixel = ImageMaker(1, 1, PassColours()).GetFrame(red, 1);
+    ASSERT_NE(pixel, nullptr);
+    EXPECT_EQ(Rgb(*pixel, 0, 0), Colour(255, 0, 0));
+    const QString eight = folder.File(QStringLiteral("eight.gif"));
+    WriteFile(eight, MakeGif(cases[1].screen, cases[1].frames));
+    const auto frame = ImageMaker(8, 8, PassColours()).GetFrame(eight, 1);
+    ASSERT_NE(frame, nullptr);
+    const QList<int> indices = pattern(64);
+    for (int i = 0; i < 64; ++i)
+        EXPECT_EQ(Rgb(*frame, i % 8, i / 8), palette[indices[i]]) << "pixel " << i;
+}
+
+TEST(ImageMakerTest, GifFramesFarWiderThanTheScreenAreCountedAtTheirDeclaredWidth)
+{
+    // The reader decodes every row of a frame at the width the frame declares, shown or not:
+    // a 65535 x 16384 frame of long-run codes on a screen 1 pixel wide takes a billion pixels
+    // to decode for 16384 shown, and is refused by name before any of it is decoded.
+    TempFolder folder;
+    const QString file = folder.File(QStringLiteral("wide.gif"));
+    const qint64 declared = qint64(65535) * 16384;
+    WriteFile(file, MakeGif(QSize(1, 16384),
+                            {{{0, 0}, 2, 1, QSize(65535, 16384), {2}, false, {}, declared - 1}}));
+    const ImageMaker maker(1, 16384, PassColours());
+    EXPECT_EQ(maker.GetFrameCount(file), 0);
+    int taken = 0;
+    const std::function<void()> refused[] = {
+        [&] { maker.TakeAllFrames(file, [&](std::unique_ptr<TLedBitmap>) { ++taken; }); },
+        [&] { maker.GetFrame(file, 1); },
+    };
+    for (const auto& call : refused) {
+        try {
+            call();
+            ADD_FAILURE() << "the GIF was decoded";
+        } catch (const Exception& e) {
+            EXPECT_TRUE(e.Message().contains(file)) << e.Message().toStdString();
+        }
+    }
+    EXPECT_EQ(taken, 0);
+}
+
 TEST(ImageMakerTest, GifOfThousandsOfOnePixelFramesEqualsImageMagicksComposedFrames)
 {
     const QString convert = QStandardPaths::findExecutable(QStringLiteral("convert"));

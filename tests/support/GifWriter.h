@@ -1,10 +1,10 @@
 // GIFs written here for the tests, byte by byte from the format: a logical screen with a global
 // table of four colours (black, red, green, blue), then frames each with a graphic control
 // extension (its disposal) and an image of 2-bit colour indices, plain or interlaced, coded as
-// LZW with a clear code before every pixel (the code table never grows, every code is 3 bits)
-// and the end code, in data sub-blocks of at most 255 bytes. A frame may add a long run of one
-// colour after its pixels, coded as an encoder codes it: each code one pixel longer than the
-// last, the table growing to its 4096 codes of up to 12 bits, then a clear code.
+// LZW with a clear code before every pixel, or several in a row (the code table never grows,
+// every code is 3 bits) and the end code, in data sub-blocks of at most 255 bytes. A frame may add
+// a long run of one colour after its pixels, coded as an encoder codes it: each code one pixel
+// longer than the last, the table growing to its 4096 codes of up to 12 bits, then a clear code.
 #pragma once
 
 #include <QByteArray>
@@ -29,6 +29,8 @@ struct Frame
     QList<int> trailing = {};
     // Pixels of colour 1 coded after those, before the end code.
     qint64 run = 0;
+    // Clear codes before each of `pixels`: a decoder takes any number of them in a row.
+    int clears = 1;
 };
 
 // The rows of an image of `height` rows in the order an interlaced image gives them.
@@ -103,11 +105,12 @@ inline void PutRun(CodePacker& out, int colour, qint64 pixels)
 }
 
 inline QByteArray LzwBlocks(const QList<int>& colours, const QList<int>& trailing = {},
-                            qint64 run = 0)
+                            qint64 run = 0, int clears = 1)
 {
     CodePacker out;
     for (const int colour : colours) {
-        out.Put(kClearCode, 3);
+        for (int i = 0; i < clears; ++i)
+            out.Put(kClearCode, 3);
         out.Put(colour, 3);
     }
     for (const int code : trailing)
@@ -156,7 +159,7 @@ inline QByteArray FrameBlocks(const Frame& frame)
     gif.append(char(frame.interlaced ? 0x40 : 0));
     gif.append(char(2)); // the LZW code size of 2-bit colours
     gif.append(LzwBlocks(frame.pixels.isEmpty() ? QList<int>{frame.colour} : frame.pixels,
-                         frame.trailing, frame.run));
+                         frame.trailing, frame.run, frame.clears));
     gif.append(char(0));
     return gif;
 }
