@@ -256,7 +256,12 @@ void TPictureRegionInfo::MakePagesLocked(const QString& richText, const QImage* 
                 return;
             if (!LoadPictureFile(full, mPicture))
                 return;
-            SetPageCount(1);
+            // A GIF's pages are its frames, counted without decoding any (the page label shows
+            // them before the first is drawn).
+            SetPageCount(entry->GetRtfType() == rtfGif
+                             ? std::max(1, ImageMaker(size.width(), size.height(), ColorFilter())
+                                               .GetFrameCount(full))
+                             : 1);
             SetCurrentPage(1);
             break;
         case rtfGrid:
@@ -469,8 +474,10 @@ std::unique_ptr<TLedBitmap> TPictureRegionInfo::GetNextFrame()
         if (mEntries.IsEmpty())
             return nullptr;
         if (mPagesStale) {
-            if (!OnUiThread())
+            if (!OnUiThread()) {
+                EndPlay();
                 return nullptr;
+            }
             MakePagesLocked(QString(), nullptr);
             SetCurrentPage(0);
         }
@@ -488,7 +495,10 @@ std::unique_ptr<TLedBitmap> TPictureRegionInfo::GetNextFrame()
         }
         mCurrentIndex = mCurrentIndex + 1 >= mEntries.Count() ? 0 : mCurrentIndex + 1;
         if (mEntries.Count() > 1) {
-            // The next entry starts with its own effect: the player ends this one.
+            // The next entry starts with its own effect, in a play of its own: this play
+            // ends here whatever its effect (one that shows a page at once would otherwise
+            // ask on for pages that only the UI thread lays out, and show the background).
+            EndPlay();
             if (OnUiThread())
                 MakePagesLocked(QString(), nullptr);
             else

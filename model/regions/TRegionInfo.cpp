@@ -24,6 +24,8 @@ constexpr int kRandomEffectCount = 41;
 constexpr int kGifEntry = 2;
 constexpr int kAnimatedLibraryEntry = 3;
 constexpr int kAnimatedEntryFrameDelay = 100;
+// The entry effect that shows each page at once (Animator01).
+constexpr int kPageAtOnceEffect = 1;
 // How often a preview asks a region for its first frame before it takes the region as empty: a
 // picture region answers no frame once for each entry it passes that has no pages.
 constexpr int kMaxEmptyFrameTries = 64;
@@ -309,6 +311,7 @@ void TRegionInfo::SetPreviewing(bool on)
     if (!mAnimator)
         return;
     if (!on) {
+        mEndedPlay = mPlay.load(); // its draw thread takes no further page
         mAnimator->Stop();
         return;
     }
@@ -374,7 +377,46 @@ void TRegionInfo::StartEffect()
         TLogHandler::Log(QStringLiteral("Region \"%1\": nothing to preview").arg(Name()));
         return;
     }
-    mAnimator->Play(code, first.get(), [this](int) { return GetNextFrame(); });
+    if (!mPlayEnds)
+        mPlayEnds = std::make_unique<QObject>();
+    const int play = ++mPlay;
+    // The page-at-once effect shows only the pages it takes from the page source, so its first
+    // take is the first page: the play shows every page of the region once, the first too.
+    auto firstAgain = code == kPageAtOnceEffect ? std::make_shared<std::unique_ptr<TLedBitmap>>(
+                                                      std::make_unique<TLedBitmap>(first->copy()))
+                                                : nullptr;
+    // Each play's thread keeps the frame handler it was started with: frames of a play that
+    // has ended (the background an effect shows for a page not given) or that another has
+    // followed (its thread still ending) are not shown.
+    mAnimator->SetOnFrame([this, play](const TLedBitmap& frame, int) {
+        if (mPlay == play && mEndedPlay != play)
+            AnimationFrame(frame);
+    });
+    mAnimator->Play(code, first.get(),
+                    [this, play, firstAgain](int) -> std::unique_ptr<TLedBitmap> {
+                        if (mEndedPlay == play || mPlay != play)
+                            return nullptr;
+                        if (firstAgain && *firstAgain)
+                            return std::move(*firstAgain);
+                        return GetNextFrame();
+                    });
+}
+
+void TRegionInfo::EndPlay()
+{
+    const int play = mPlay;
+    if (play == 0 || mEndedPlay.exchange(play) == play || !mPlayEnds)
+        return;
+    QMetaObject::invokeMethod(
+        mPlayEnds.get(), [this, play] { PlayEnded(play); }, Qt::QueuedConnection);
+}
+
+void TRegionInfo::PlayEnded(int play)
+{
+    if (!mPreviewing || !mAnimator || play != mPlay)
+        return;
+    mAnimator->Stop();
+    AnimationFinished();
 }
 
 void TRegionInfo::AnimationFinished()

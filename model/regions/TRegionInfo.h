@@ -13,6 +13,7 @@
 #include "model/regions/TRegionFlashBorder.h"
 
 #include <QMutex>
+#include <QObject>
 #include <QRect>
 
 #include <atomic>
@@ -198,6 +199,12 @@ protected:
 
     void AnimationFinished();
     void AnimationFrame(const TLedBitmap& frame);
+    // Ends the play the player runs, whatever its effect, from any thread: a kind calls it
+    // where it answers no frame because its next pages belong to the next play (a picture
+    // region's next entry, with that entry's own effect). An effect that takes a page on every
+    // frame never ends by itself and would show the background in their place. The play's
+    // later frames are not shown, and the UI thread starts the next play.
+    void EndPlay();
     // Stops the player and waits until its draw thread has ended. A kind whose `GetNextFrame`
     // uses its own members calls it first in its destructor, so the draw thread never sees a
     // half-destroyed region; the base calls it again (then it does nothing).
@@ -209,6 +216,8 @@ protected:
 
 private:
     void WirePreview();
+    // On the UI thread: the next play follows `play` when a kind ended it and it still runs.
+    void PlayEnded(int play);
 
     std::uint8_t mRegionType;
     bool mReady = false;
@@ -230,6 +239,11 @@ private:
     std::unique_ptr<TRegionFlashBorder> mFlashBorder;
     std::unique_ptr<TRegionDisplayInfo> mDisplayInfo;
     std::unique_ptr<IRegionPlayer> mAnimator;
+    // The number of the play the player runs (0 before the first), the last one a kind ended,
+    // and the UI thread's receiver of the ends (made by the first play, on the UI thread).
+    std::atomic<int> mPlay = 0;
+    std::atomic<int> mEndedPlay = 0;
+    std::unique_ptr<QObject> mPlayEnds;
 
     RegionHandler mOnPositionChanged;
     RegionHandler mOnPagesChanged;

@@ -4,16 +4,24 @@
 #include "model/regions/TPictureRegionInfo.h"
 
 #include "core/config/TSystemConfigHandler.h"
+#include "render/effects/RegisterAnimators.h"
+#include "render/makers/ImageMaker.h"
+#include "render/preview/AnimatorImagePlayer.h"
+#include "render/richtext/RtfMaker.h"
 #include "tests/core/ProjectDatabaseFixture.h"
 #include "tests/model/FakeRegionPreview.h"
+#include "tests/support/GifWriter.h"
 #include "tests/support/TempFolder.h"
 
 #include <QDir>
 #include <QFile>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <map>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -368,4 +376,143 @@ TEST_F(PictureRegionTest, EditsWhileThePlayerThreadDraws)
     player.join();
     p.region->SetPreviewing(false);
     EXPECT_EQ(p.region->Entries().Count(), 1);
+}
+
+namespace {
+
+// A clock that never sleeps: the draw thread makes its frames as fast as it can.
+class NoWaitClock final : public PlayerClock
+{
+public:
+    bool Wait(StopSignal& stop, qint64) override { return !stop.IsRaised(); }
+};
+
+// The region's control played by the real animation player on its draw thread: it keeps the
+// first frames the player hands to the control.
+class PlayedPreview final : public FakeRegionPreview
+{
+public:
+    // The number of frames kept; none before it is set.
+    void Keep(std::size_t keep)
+    {
+        const std::lock_guard lock(mMutex);
+        mKeep = keep;
+    }
+
+    std::unique_ptr<IRegionPlayer> CreatePlayer(int frameDelay, int stayTime) override
+    {
+        auto made = std::make_unique<AnimatorImagePlayer>(frameDelay, stayTime);
+        made->Player().SetClock(std::make_shared<NoWaitClock>());
+        return made;
+    }
+    void ShowFrame(const QImage& frame) override
+    {
+        const std::lock_guard lock(mMutex);
+        if (mShown.size() < mKeep)
+            mShown.push_back(frame.convertToFormat(QImage::Format_RGB32));
+    }
+    std::vector<QImage> Shown()
+    {
+        const std::lock_guard lock(mMutex);
+        return mShown;
+    }
+
+private:
+    std::mutex mMutex;
+    std::size_t mKeep = 0;
+    std::vector<QImage> mShown;
+};
+
+} // namespace
+
+// The preview plays each entry's pages with the entry's own effect, one play after the other,
+// and shows them as the card gets them: every page of every entry in turn, the first one of
+// each too, and never a page of background in between.
+TEST_F(PictureRegionTest, PreviewThroughThePlayerShowsEveryEntrysContentPages)
+{
+    RegisterAnimators();
+    constexpr QSize kContent(32, 16);
+    WritePicture(Project(QStringLiteral("red.png")), Qt::red);
+    Write(Project(QStringLiteral("two.gif")),
+          GifWriter::Make(QSize(8, 8), {{{0, 0}, 2, 1, QSize(8, 8), QList<int>(64, 2)},
+                                        {{2, 2}, 3, 1, QSize(4, 4), QList<int>(16, 3)}}));
+    Write(Project(QStringLiteral("three.rtf")),
+          "{\\rtf1\\ansi{\\fonttbl{\\f0 DejaVu Sans;}}\\f0\\fs24 Ab\\par Cd\\par Ef}");
+
+    // The pages the card gets from each entry, made as the content build makes them with the
+    // filter of the region's screen.
+    const auto contentPages = [&](const TColorFilter& filter, bool quantise) {
+        const auto asShown = [](const QImage& page) {
+            return page.convertToFormat(QImage::Format_RGB32);
+        };
+        std::map<QString, std::vector<QImage>> pages;
+        const ImageMaker pictures(kContent.width(), kContent.height(), filter);
+        pages[QStringLiteral("red.png")] = {
+            asShown(*pictures.GetPicture(Project(QStringLiteral("red.png"))))};
+        pictures.TakeAllFrames(Project(QStringLiteral("two.gif")),
+                               [&](std::unique_ptr<TLedBitmap> frame) {
+                                   pages[QStringLiteral("two.gif")].push_back(asShown(*frame));
+                               });
+        RtfMaker text(false, true, filter);
+        text.SetBackColor(TLedColor::Create(0).Argb());
+        text.LoadFile(Project(QStringLiteral("three.rtf")), kContent.width(), kContent.height(),
+                      false);
+        for (int n = 1; n <= text.PageCount(); ++n)
+            pages[QStringLiteral("three.rtf")].push_back(asShown(*text.GetPage(n, 1, quantise)));
+        return pages;
+    };
+
+    struct Entry
+    {
+        int type;
+        const char* file;
+    };
+    struct Case
+    {
+        const char* what;
+        std::vector<Entry> entries; // the last is current when the preview starts
+    };
+    const Case cases[] = {
+        {"a picture and a GIF", {{rtfPicture, "red.png"}, {rtfGif, "two.gif"}}},
+        {"a GIF alone", {{rtfGif, "two.gif"}}},
+        {"a GIF and a rich text", {{rtfGif, "two.gif"}, {rtfRtf, "three.rtf"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TRegionBaseInfo source(nullptr);
+        source.SetWidth(kContent.width());
+        source.SetHeight(kContent.height());
+        auto control = std::make_unique<PlayedPreview>();
+        PlayedPreview* preview = control.get();
+        preview->content = QImage(kContent, QImage::Format_ARGB32);
+        TPictureRegionInfo region(std::move(control), 64, 128, &source);
+        std::map<QString, std::vector<QImage>> pages =
+            contentPages(region.ColorFilter(), region.ColorMode() != 2);
+        ASSERT_EQ(pages[QStringLiteral("two.gif")].size(), 2u);
+        ASSERT_EQ(pages[QStringLiteral("three.rtf")].size(), 3u);
+        ASSERT_NE(pages[QStringLiteral("two.gif")][0], pages[QStringLiteral("two.gif")][1]);
+        // The pages of one round, from the current entry on.
+        std::vector<QImage> round;
+        for (std::size_t i = 0; i < c.entries.size(); ++i) {
+            const Entry& e = c.entries[(c.entries.size() - 1 + i) % c.entries.size()];
+            const auto& its = pages[QString::fromLatin1(e.file)];
+            round.insert(round.end(), its.begin(), its.end());
+        }
+        const std::size_t keep = 3 * round.size(); // three rounds
+        preview->Keep(keep);
+        for (const Entry& e : c.entries) {
+            // Pictures and text shown at once, so that every frame is a whole page.
+            TRtfRegion* entry =
+                region.AddRtfRegion(e.type, QString::fromLatin1(e.file), false, true);
+            ASSERT_NE(entry, nullptr);
+            entry->SetModeIndex(1);
+        }
+        region.SetPreviewing(true);
+        const bool all = QTest::qWaitFor([&] { return preview->Shown().size() >= keep; }, 120000);
+        region.SetPreviewing(false);
+        const std::vector<QImage> shown = preview->Shown();
+        ASSERT_TRUE(all) << shown.size() << " frames of " << keep;
+        for (std::size_t i = 0; i < keep; ++i)
+            ASSERT_EQ(shown[i], round[i % round.size()]) << "frame " << i + 1;
+    }
 }
