@@ -2,9 +2,11 @@
 // a moving text and bar), every frame decoded, composed, stretched and mapped to the
 // dual-colour LEDs, beside Qt's decoding alone; and one Office document converted and rendered end
 // to end (the office's start dominates, which is why one conversion runs at a time and results are
-// cached). Hostile GIFs: a small frame with a megabyte of LZW codes after its last pixel, and
-// 20,000 one-pixel frames taken one by one at a region's size.
+// cached). Hostile GIFs: a small frame with a megabyte of LZW codes after its last pixel,
+// 20,000 one-pixel frames taken one by one at a region's size, and a frame far wider than the
+// screen.
 #include "bench/support/BenchMain.h"
+#include "core/Exception.h"
 #include "core/color/TColorFilter.h"
 #include "platform/office/OfficeConverter.h"
 #include "render/makers/ImageMaker.h"
@@ -311,6 +313,46 @@ void BM_GifOfOnePixelFramesTaken(benchmark::State& state)
         benchmark::Counter(20000.0, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_GifOfOnePixelFramesTaken)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// One frame of long-run codes declaring 65535 columns on a screen 1 pixel wide: the reader walks
+// every pixel of each decoded row, shown or not, so decoding costs the declared width times the
+// rows down to the screen's bottom. Argument: the screen's height (the rows decoded). 16384
+// rows are a billion pixels to decode for 16,384 shown (463 kB of GIF; 4.5 s before they were
+// counted): refused by name before anything is decoded. 7300 rows are 478 megapixels, just
+// within the budget of ten of the largest pictures: decoded, the most any GIF may cost.
+void BM_GifFrameFarWiderThanTheScreen(benchmark::State& state)
+{
+    const int rows = int(state.range(0));
+    const QString gif = WrittenGif(
+        QStringLiteral("wide-%1.gif").arg(rows),
+        GifWriter::Make(
+            QSize(1, rows),
+            {{{0, 0}, 2, 1, QSize(65535, rows), {2}, false, {}, qint64(65535) * rows - 1}}));
+    if (gif.isEmpty()) {
+        state.SkipWithError("the GIF could not be written");
+        return;
+    }
+    const ImageMaker maker(1, rows, TColorFilter::ForScreen(2, 1, 28));
+    bool refused = false;
+    for (auto _ : state) {
+        try {
+            maker.TakeAllFrames(gif, [](std::unique_ptr<TLedBitmap> frame) {
+                benchmark::DoNotOptimize(frame.get());
+            });
+        } catch (const Exception&) {
+            refused = true;
+        }
+    }
+    state.counters["refused"] = refused ? 1 : 0;
+    state.counters["decoded_Mpx"] = 65535.0 * rows / 1e6;
+    state.counters["file_kB"] = double(QFileInfo(gif).size()) / 1024.0;
+}
+BENCHMARK(BM_GifFrameFarWiderThanTheScreen)
+    ->Arg(16384)
+    ->Arg(7300)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 // One three-page document, converted afresh each time (a new handler has no cache).
 void BM_OfficeConversion(benchmark::State& state)
