@@ -127,11 +127,15 @@ public:
     using Exception::Exception;
 };
 
-QString SaveFailMessage(const QString& fileName, const QString& reason)
+// The message names the folder the save could not write in, or `shown` (the file itself when
+// the file is what refused).
+QString SaveFailMessage(const QString& fileName, const QString& reason,
+                        const QString& shown = QString())
 {
     return TLanguageHandler::Current().GetMessage(QStringLiteral("Comm.SaveProjectFail"),
                                                   QStringLiteral(u"保存工程失败！")) +
-           QStringLiteral("\r\n>>") + FolderOf(fileName) + QStringLiteral("\r\n") + reason;
+           QStringLiteral("\r\n>>") + (shown.isEmpty() ? FolderOf(fileName) : shown) +
+           QStringLiteral("\r\n") + reason;
 }
 
 QString OpenFailMessage(const QString& reason)
@@ -303,8 +307,10 @@ void TProjectHandler::SaveProject(TLedFactoryList& screens, const QString& fileN
     // The rename would go over a read-only file as over any other: the mark is the user's, and
     // a save honours it.
     if (QFileInfo::exists(target) && IsReadOnly(target))
-        throw Exception(SaveFailMessage(target, ReadOnlyFileReason()),
-                        QStringLiteral("%1 is read-only").arg(target));
+        throw Exception(
+            SaveFailMessage(target, ReadOnlyFileReason(),
+                            QDir::toNativeSeparators(QFileInfo(target).absoluteFilePath())),
+            QStringLiteral("%1 is read-only").arg(target));
     const QString folder = QFileInfo(target).absolutePath();
     if (QFileInfo(folder).isDir() && FileIdentity::IsMarkedReadOnly(folder))
         throw Exception(SaveFailMessage(target, ReadOnlyFolderReason()),

@@ -78,6 +78,13 @@ RegionPanelController::RegionPanelController(ProjectDocument& document, TRegionP
                          [this](TLedFactory* screen, TProgramInfo* program, TRegionInfo* region) {
                              FollowSelection(screen, program, region);
                          });
+    // Screens replaced or emptied with nothing selected yet (a new project before its first
+    // screen): the panel shows no screen that went.
+    mResetConnection =
+        QObject::connect(&document, &ProjectDocument::ScreensReset, &document, [this] {
+            if (!mDocument.CurrentScreen())
+                FollowSelection(nullptr, nullptr, nullptr);
+        });
     mPageConnection = QObject::connect(&document, &ProjectDocument::RegionPageShown, &document,
                                        [this](TRegionInfo* region) { ShowPageInfo(region); });
     mChangeConnection = QObject::connect(&panel, &TRegionPanel::OptionChanged, &panel,
@@ -87,6 +94,7 @@ RegionPanelController::RegionPanelController(ProjectDocument& document, TRegionP
 RegionPanelController::~RegionPanelController()
 {
     QObject::disconnect(mSelectionConnection);
+    QObject::disconnect(mResetConnection);
     QObject::disconnect(mPageConnection);
     QObject::disconnect(mChangeConnection);
 }
@@ -95,6 +103,9 @@ void RegionPanelController::FollowSelection(TLedFactory* screen, TProgramInfo* p
                                             TRegionInfo* region)
 {
     if (!screen) {
+        // Nothing of a screen that went stays shown, also while a new project's first screen
+        // is still being set up.
+        ShowScreenInfo();
         mView.ShowScreenInfoBox(true);
         ShowRegionPanel(false, nullptr);
         ShowPageInfo(nullptr);
@@ -414,11 +425,17 @@ void RegionPanelController::ContentChanged()
 
 void RegionPanelController::ShowScreenInfo()
 {
+    // With nothing selected the first screen's, as the add commands take it; none while the
+    // project has no screen.
     const TLedFactory* screen = mDocument.CurrentScreen();
-    if (!screen)
-        return;
-    const TMonitorInfo& settings = screen->Settings();
+    if (!screen && !mDocument.Screens().IsEmpty())
+        screen = mDocument.Screens()[0];
     ScreenInfo info;
+    if (!screen) {
+        mView.ShowScreenInfo(info);
+        return;
+    }
+    const TMonitorInfo& settings = screen->Settings();
     info.CardModel = settings.ControlCardInfo().Model();
     info.Width = QString::number(settings.Width());
     info.Height = QString::number(settings.Height());

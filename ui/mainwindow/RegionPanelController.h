@@ -101,6 +101,7 @@ private:
     // The option frame shown in the panel's frame place, if any.
     QPointer<QWidget> mShownFrame;
     QMetaObject::Connection mSelectionConnection;
+    QMetaObject::Connection mResetConnection;
     QMetaObject::Connection mPageConnection;
     QMetaObject::Connection mChangeConnection;
 };

@@ -161,12 +161,24 @@ TEST_F(RegionPanelControllerTest, TheSelectionShowsItsPanelAndFillingChangesNoth
     EXPECT_EQ(mScreenInfo.Height, QStringLiteral("128"));
     EXPECT_FALSE(mDocument.Modified());
 
-    // Nothing selected: the screen information's box, and no page.
+    // Nothing selected: the screen information's box (the first screen's), and no page.
     mPageText = QStringLiteral("unset");
+    mScreen->Settings().SetWidth(512);
     mDocument.Select(nullptr);
     EXPECT_TRUE(mScreenInfoBox);
     EXPECT_FALSE(mPanelBox);
     EXPECT_EQ(mPageText, QString());
+    EXPECT_EQ(mScreenInfo.Width, QStringLiteral("512"));
+
+    // No screen left: nothing of the one that went.
+    mFrames.Release();
+    mProgramFrame->SetProgram(nullptr);
+    mBackgroundFrame->SetProgram(nullptr);
+    mDocument.Clear();
+    EXPECT_TRUE(mScreenInfoBox);
+    EXPECT_EQ(mScreenInfo.Width, QString());
+    EXPECT_EQ(mScreenInfo.ConnectPort, QString());
+    EXPECT_EQ(mScreenInfo.CardModel, QString());
 }
 
 TEST_F(RegionPanelControllerTest, PositionBeyondTheBoundsIsStoredClippedAndShown)
