@@ -16,6 +16,7 @@
 
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
@@ -87,11 +88,10 @@ void UsbFileWriter::SyncFolder(const QString& folder)
 
 QStringList UsbExportJob::FileNames()
 {
-    using namespace CardFileKinds;
-    return {kScreenConfiguration.UsbFileName(), kScreenConfiguration.UsbCopyFileName(),
-            kScanExtension.UsbFileName(),       kScanExtension.UsbCopyFileName(),
-            RCFBinaryFile::BigEndianFileName(), RCFBinaryFile::LittleEndianFileName(),
-            kDisplaySettings.UsbFileName(),     kDisplaySettings.UsbCopyFileName()};
+    QStringList names;
+    for (const CardFileKind* kind : CardFileKinds::kOnUsbDrive)
+        names << kind->UsbFileName() << kind->UsbCopyFileName();
+    return names;
 }
 
 UsbExportJob::FileSystemCheck UsbExportJob::CheckFileSystem(const QString& fileSystem)
@@ -187,12 +187,23 @@ QList<UsbExportJob::UsbFile> UsbExportJob::Build(Result& result)
     const QByteArray display = DCFBinaryFile(&settings).MakeBytes();
     result.Bytes = configuration.size() + extension.size() + firstContainer.size() + display.size();
 
-    const QStringList names = FileNames();
-    QList<UsbFile> files{{names[0], configuration}, {names[1], configuration}};
-    if (mInput.Screen.HasScanExtension)
-        files << UsbFile{names[2], extension} << UsbFile{names[3], extension};
-    files << UsbFile{names[4], firstContainer} << UsbFile{names[5], secondContainer}
-          << UsbFile{names[6], display} << UsbFile{names[7], display};
+    // Each kind's file and its copy; the container's copy holds the other word order.
+    const auto bytesOf = [&](const CardFileKind* kind) -> std::pair<QByteArray, QByteArray> {
+        if (kind == &CardFileKinds::kScreenConfiguration)
+            return {configuration, configuration};
+        if (kind == &CardFileKinds::kScanExtension)
+            return {extension, extension};
+        if (kind == &CardFileKinds::kContent)
+            return {firstContainer, secondContainer};
+        return {display, display};
+    };
+    QList<UsbFile> files;
+    for (const CardFileKind* kind : CardFileKinds::kOnUsbDrive) {
+        if (kind == &CardFileKinds::kScanExtension && !mInput.Screen.HasScanExtension)
+            continue;
+        const auto [file, copy] = bytesOf(kind);
+        files << UsbFile{kind->UsbFileName(), file} << UsbFile{kind->UsbCopyFileName(), copy};
+    }
     return files;
 }
 

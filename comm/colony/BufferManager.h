@@ -1,4 +1,6 @@
-// Byte arrays taken out of byte buffers for the colony sends.
+// A byte buffer's content as a byte array. The colony sends take their files as bytes from the
+// build itself (IBuffer::BytesAt), so nothing in the program includes this header; only its
+// test does.
 #pragma once
 
 #include <QByteArray>

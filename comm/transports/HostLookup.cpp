@@ -1,12 +1,9 @@
 // Host name lookups that a link can wait for with a limit.
 #include "comm/transports/HostLookup.h"
 
-#include <QMutex>
+#include "platform/net/NameLookup.h"
 
-#include <arpa/inet.h>
-#include <netdb.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
+#include <QMutex>
 
 #include <chrono>
 #include <thread>
@@ -39,22 +36,10 @@ bool IsReservedInvalid(const QString& name)
 bool HostLookup::SystemResolve(const QString& name, QHostAddress& address, QString& error)
 {
     if (name.isEmpty() || IsReservedInvalid(name)) {
-        error = QString::fromLocal8Bit(::gai_strerror(EAI_NONAME));
+        error = NameLookup::NotFoundText();
         return false;
     }
-    addrinfo hints{};
-    hints.ai_family = AF_INET; // cards and the colony server are reached over IPv4
-    hints.ai_socktype = SOCK_DGRAM;
-    addrinfo* found = nullptr;
-    const int status = ::getaddrinfo(name.toUtf8().constData(), nullptr, &hints, &found);
-    if (status != 0 || found == nullptr) {
-        error = QString::fromLocal8Bit(::gai_strerror(status != 0 ? status : EAI_NONAME));
-        return false;
-    }
-    const auto* ipv4 = reinterpret_cast<const sockaddr_in*>(found->ai_addr);
-    address = QHostAddress(quint32(ntohl(ipv4->sin_addr.s_addr)));
-    ::freeaddrinfo(found);
-    return true;
+    return NameLookup::ResolveIPv4(name, address, error);
 }
 
 void HostLookup::SetResolver(Resolver resolver)

@@ -1,4 +1,6 @@
-// Small conversions on byte arrays used by the matrices and card files.
+// Small conversions on byte arrays, bounds-checked. The matrices and card files read and write
+// their fields through the byte buffers (core/buffers) instead, so nothing in the program
+// includes this header; only the matrices' tests do.
 #pragma once
 
 #include <QByteArray>

@@ -1,6 +1,7 @@
-// The program-wide switch of the USB export: build every content file in both word orders.
-// The order of one build's words is the build's own (WordOrders, BinaryFileBase::
-// SetBigEndianWords), never a switch here.
+// A program-wide "both word orders" switch that no build reads. Every build carries its own word
+// order (WordOrders, BinaryFileBase::SetBigEndianWords): the USB export asks its build for both
+// orders and a send for the card's one, so two builds never share a setting. Nothing in the
+// program includes this header; its tests show that the switch never reaches a file's words.
 #pragma once
 
 #include <atomic>

@@ -42,4 +42,8 @@ inline constexpr CardFileKind kScanExtension{10, "ALL.SEF", "ALL.sef", "ALL.sex"
 inline constexpr CardFileKind kDisplaySettings{CardFileKind::kNoFilePacket, nullptr, "ALL.dcf",
                                                "ALL.dcx"};
 
+// The kinds a USB drive gets, in the order they are written: each under its name and its copy's.
+inline constexpr const CardFileKind* kOnUsbDrive[] = {&kScreenConfiguration, &kScanExtension,
+                                                      &kContent, &kDisplaySettings};
+
 } // namespace CardFileKinds

@@ -1,6 +1,7 @@
-// The installation's folders, the names of new and copied content files, the project file
-// filter, the version text and status posting to the main window. The configuration files
-// (configs.xml, scan sets, colony and GPRS settings) are read and written by the same class.
+// The installation's configuration files (configs.xml, scan sets, the scan tool's pairs, colony
+// and GPRS settings), read and written, with the project file filter, the version text and the
+// fixed values. The folders and the names of content files are InstallFolders', status posting
+// is StatusPoster's.
 #pragma once
 
 #include "core/colony/ColonyClientInfo.h"
@@ -33,40 +34,6 @@ public:
     TSystemConfigHandler(const TSystemConfigHandler&) = delete;
     TSystemConfigHandler& operator=(const TSystemConfigHandler&) = delete;
 
-    // --- Folders (InstallFolders answers them). Every folder is answered with its trailing '/'.
-
-    // The base folder: the folder of the program file, unless SetAppPath points it elsewhere.
-    // Every other folder of the installation lies directly inside it.
-    static QString GetAppPath();
-    // Points the base folder at another folder (tests use a temporary one); an empty text
-    // goes back to the program's folder. Set it before the log or any handler starts.
-    static void SetAppPath(const QString& folder);
-
-    static QString GetProjectPath();
-    static QString GetConfigPath();
-    static QString GetBinPath();
-    static QString GetLanguagesPath();
-    static QString GetLogsPath();
-    static QString GetPelvarPath();
-    // The picture editor's scratch folder, created when it does not exist.
-    static QString GetTempPath();
-    // Creates Project/ and bin/ when they are missing; loading the configuration does this
-    // first at start-up. Returns false when one of them could not be made.
-    static bool CreateFolders();
-
-    static QString GetDefaultProjectFileName();
-
-    // --- Content-file names.
-
-    // "qb", the millisecond tick count and ".rtf" / ".cgr" in Project/. A name is reserved
-    // for the program's run when it is handed out, so two names asked for before either is
-    // written never coincide.
-    static QString NewRtfFileName();
-    static QString NewGridFileName();
-    // A free name in Project/ for a copy of the source: the source's own file name when it is
-    // free, otherwise "<base>.<n><.ext>" for the first free n from 1.
-    static QString GetCopyFileName(const QString& sourceFileName);
-
     // The open and save dialogs' filter of project files: the translated description and
     // the pattern, "Dorvessa工程文件(*.pvz)" in the built-in language.
     static QString GetProjectFileFilter();
@@ -77,12 +44,6 @@ public:
     static constexpr std::uint32_t GetBackgroundColor() { return 0; }
     // The program's version text, from the build.
     static QString GetFileVersion();
-
-    // --- Status posting.
-
-    // Posts the status code to the main window through StatusPoster and returns at once; any
-    // thread may call it.
-    static void PostStatus(int code);
 
     // --- Configuration files: configs.xml, scan sets and the scan tool's pairs in Pelvar/.
     //     Every reader keeps its defaults on error and logs it; every writer leaves the old

@@ -5,6 +5,7 @@
 #include "core/Exception.h"
 #include "core/colony/GprsColonySettingsInfo.h"
 #include "core/colony/TGprsColonyCardGroupsInfo.h"
+#include "core/config/InstallFolders.h"
 #include "core/config/TXmlHandler.h"
 #include "core/helpers/DorvessaHelper.h"
 #include "core/log/TLogHandler.h"
@@ -24,17 +25,17 @@ const QString kSettingsRoot = QStringLiteral("GprsColonySettingsInfo");
 
 QString SettingsFileName()
 {
-    return TSystemConfigHandler::GetConfigPath() + QStringLiteral("gcsettings.xml");
+    return InstallFolders::ConfigPath() + QStringLiteral("gcsettings.xml");
 }
 
 QString GroupsFileName()
 {
-    return TSystemConfigHandler::GetConfigPath() + QStringLiteral("gprsgroups.xml");
+    return InstallFolders::ConfigPath() + QStringLiteral("gprsgroups.xml");
 }
 
 QString FiltersFileName()
 {
-    return TSystemConfigHandler::GetConfigPath() + QStringLiteral("GprsFilters.dll");
+    return InstallFolders::ConfigPath() + QStringLiteral("GprsFilters.dll");
 }
 
 void LogConfig(const QString& text)

@@ -2,6 +2,7 @@
 // tool's pairs in Pelvar/, the last project file and the colony client.
 #include "core/config/TSystemConfigHandler.h"
 
+#include "core/config/InstallFolders.h"
 #include "core/config/TXmlHandler.h"
 #include "core/helpers/DorvessaHelper.h"
 #include "core/language/TLanguageHandler.h"
@@ -36,7 +37,7 @@ const QString kColonyClientInfo = QStringLiteral("ColonyClientInfo");
 
 QString ConfigsFileName()
 {
-    return TSystemConfigHandler::GetConfigPath() + QStringLiteral("configs.xml");
+    return InstallFolders::ConfigPath() + QStringLiteral("configs.xml");
 }
 
 void LogConfig(const QString& text)
@@ -191,7 +192,7 @@ TScanSetInfo TSystemConfigHandler::DefaultScanSet()
 
 bool TSystemConfigHandler::LoadConfigs()
 {
-    if (!CreateFolders())
+    if (!InstallFolders::CreateFolders())
         LogConfig(QStringLiteral("the folders Project/ and bin/ could not all be made"));
     LoadScanSets();
     LoadGprsColonySettings(DorvessaHelper::GetGprsColonySettings());
@@ -233,7 +234,7 @@ void TSystemConfigHandler::LoadPelvarSets()
     mPelvarFiles.clear();
     mPelvarFirstIndex = static_cast<int>(mScanSets.size());
 
-    const QDir folder(GetPelvarPath());
+    const QDir folder(InstallFolders::PelvarPath());
     QStringList files = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
     // Directory listings come in no fixed order; the numbers go to the card and into stored
     // screens, so they follow the names.
@@ -392,7 +393,7 @@ QString TSystemConfigHandler::GetScanSetSefFileName(int index) const
     const int pelvar = index - mPelvarFirstIndex;
     if (mPelvarFirstIndex >= 0 && pelvar >= 0 && pelvar < mPelvarFiles.size())
         return mPelvarFiles.at(pelvar).first;
-    return GetPelvarPath() + mScanSets.at(index).Name + QStringLiteral(".SEF");
+    return InstallFolders::PelvarPath() + mScanSets.at(index).Name + QStringLiteral(".SEF");
 }
 
 QString TSystemConfigHandler::GetScanSetScfFileName(int index) const
@@ -402,7 +403,7 @@ QString TSystemConfigHandler::GetScanSetScfFileName(int index) const
     const int pelvar = index - mPelvarFirstIndex;
     if (mPelvarFirstIndex >= 0 && pelvar >= 0 && pelvar < mPelvarFiles.size())
         return mPelvarFiles.at(pelvar).second;
-    return GetPelvarPath() + mScanSets.at(index).Name + QStringLiteral(".SCF");
+    return InstallFolders::PelvarPath() + mScanSets.at(index).Name + QStringLiteral(".SCF");
 }
 
 QString TSystemConfigHandler::GetScanSetDisplayName(const TScanSetInfo& set) const
@@ -435,7 +436,7 @@ QString TSystemConfigHandler::RecordedLastProjectFileName(bool* relative)
         return name;
     if (relative)
         *relative = true;
-    return GetProjectPath() + name;
+    return InstallFolders::ProjectPath() + name;
 }
 
 QString TSystemConfigHandler::LoadLastProjectFileName()
@@ -448,7 +449,7 @@ QString TSystemConfigHandler::LoadLastProjectFileName()
 void TSystemConfigHandler::SaveLastProjectFileName(const QString& fileName)
 {
     QString name = QDir::fromNativeSeparators(fileName);
-    const QString project = GetProjectPath();
+    const QString project = InstallFolders::ProjectPath();
     if (name.startsWith(project, Qt::CaseInsensitive))
         name = name.mid(project.size());
     QDomDocument document;
@@ -525,7 +526,7 @@ void TSystemConfigHandler::WatchPelvarFolder()
     // Only Pelvar/ is watched: other folders of the installation (temp/, logs/) change all
     // the time, and a reload renumbers the scan tool's sets. The folder is made when missing,
     // so the tool's first save is seen too.
-    QString pelvar = GetPelvarPath();
+    QString pelvar = InstallFolders::PelvarPath();
     pelvar.chop(1);
     if (!QDir().mkpath(pelvar)) {
         LogConfig(QStringLiteral("%1 cannot be made: the scan tool's changes are not followed")

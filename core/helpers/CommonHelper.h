@@ -1,4 +1,6 @@
-// Splitting helpers with empty parts skipped, and the bit table of the on/off timer masks.
+// Splitting helpers with empty parts skipped, and the bit table of the on/off timer masks. The
+// display settings and the card's reply texts split with QString::split and test the mask bits
+// themselves, so nothing in the program includes this header; only its test does.
 #pragma once
 
 #include <QList>

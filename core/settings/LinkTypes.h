@@ -1,7 +1,8 @@
 // The kinds of link between the computer and a card, one row each: the code a screen stores
 // (`TCommunicationParameter::ProtocolType`), the class of the processor that talks over it (made
 // by name by comm's transport registry), the settings of the screen it reads, and its name as
-// shown. A new link type is a row here and its picture (ui/dialogs/link/LinkPictures.cpp).
+// shown. A new link type is a row here, its processor and the files ui/README.md lists under
+// "A new link type".
 #pragma once
 
 #include <QString>

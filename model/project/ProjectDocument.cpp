@@ -7,6 +7,8 @@
 
 #include "core/language/TextSection.h"
 
+#include <QMetaMethod>
+
 namespace {
 // The default names are the main window's texts.
 const TextSection kDocumentTexts(QStringLiteral("TMainForm"));
@@ -131,6 +133,12 @@ void ProjectDocument::ClearSelection()
 void ProjectDocument::ScreensModified(const void* sender)
 {
     MarkModified();
+    // Every change of the project comes here, a screen's delete once for each of its programs
+    // and regions: finding the region that changed walks the whole project, so it is looked for
+    // only while something follows the signal, and an edit costs the same in a project of any
+    // size.
+    if (!isSignalConnected(QMetaMethod::fromSignal(&ProjectDocument::RegionChanged)))
+        return;
     // A region reports its own changes and those of its settings' parts.
     for (TLedFactory* screen : mScreens)
         for (TProgramInfo* program : screen->Programs())

@@ -147,7 +147,9 @@ signals:
     void RegionRemoved(TProgramInfo* program, int index);
     void RegionMoved(TProgramInfo* program, int from, int to);
     void RegionRenamed(TRegionInfo* region);
-    // A setting of the region changed (its change callback fired).
+    // A setting of the region changed (its change callback fired). Nothing in the program
+    // follows it; finding the region costs a walk of the project, made only while something
+    // is connected.
     void RegionChanged(TRegionInfo* region);
 
 private:

@@ -1,5 +1,6 @@
 // Layout of the pieces of a temperature screen (value and unit sign): the same operations as a
-// timing screen's, 5 pixels apart.
+// timing screen's, 5 pixels apart. The temperature matrix calls TimingMaker itself, so nothing in
+// the program includes this header; only the makers' test does.
 #pragma once
 
 #include "render/makers/TimingMaker.h"

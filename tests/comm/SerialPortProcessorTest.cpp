@@ -6,7 +6,7 @@
 #include "comm/transports/LinkHold.h"
 #include "comm/transports/RegisterTransports.h"
 #include "core/Exception.h"
-#include "core/config/TSystemConfigHandler.h"
+#include "core/config/InstallFolders.h"
 #include "core/helpers/NowSource.h"
 #include "core/log/TLogHandler.h"
 #include "core/settings/TGprsParameterInfo.h"
@@ -159,7 +159,7 @@ TEST_F(SerialPortProcessorTest, TheAnswerOwedToAResentFrameIsDroppedBeforeTheNex
 TEST_F(SerialPortProcessorTest, FramesAndReceivedBlocksAreLoggedAsHex)
 {
     TempFolder base;
-    TSystemConfigHandler::SetAppPath(base.Path());
+    InstallFolders::SetAppPath(base.Path());
     // The log is named after the program clock's day, pinned so midnight cannot move it.
     const NowSource::FixedScope now(QDateTime(QDate(2026, 12, 16), QTime(23, 59, 59)));
     TLogHandler::Start();
@@ -169,7 +169,7 @@ TEST_F(SerialPortProcessorTest, FramesAndReceivedBlocksAreLoggedAsHex)
         EXPECT_TRUE(processor.ExecuteBytes(kScreenOn)->IsSuccess());
     }
     TLogHandler::Stop();
-    TSystemConfigHandler::SetAppPath(QString());
+    InstallFolders::SetAppPath(QString());
 
     QFile log(base.File(QStringLiteral("logs/")) +
               QStringLiteral("20261216.log"));

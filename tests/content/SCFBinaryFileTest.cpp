@@ -7,6 +7,7 @@
 #include "content/cardfiles/ScanSetFiles.h"
 #include "core/Exception.h"
 #include "core/buffers/BufferFactory.h"
+#include "core/config/InstallFolders.h"
 #include "core/config/TSystemConfigHandler.h"
 #include "core/settings/TMonitorInfo.h"
 #include "tests/content/CardFileStructure.h"
@@ -35,9 +36,9 @@ class SCFBinaryFileTest : public ::testing::Test
 protected:
     void Load(int ownSets, int pelvarSets)
     {
-        TSystemConfigHandler::SetAppPath(mFolder.Path());
-        ASSERT_TRUE(QDir().mkpath(TSystemConfigHandler::GetConfigPath()));
-        ASSERT_TRUE(QDir().mkpath(TSystemConfigHandler::GetPelvarPath()));
+        InstallFolders::SetAppPath(mFolder.Path());
+        ASSERT_TRUE(QDir().mkpath(InstallFolders::ConfigPath()));
+        ASSERT_TRUE(QDir().mkpath(InstallFolders::PelvarPath()));
         QByteArray xml = "<ConfigsInfo><ScanSetInfos>"
                          "<ScanSetInfo><Name>ScanSetName1</Name><ScanType>4</ScanType>"
                          "<RowCount>16</RowCount><WindingDigit>8</WindingDigit>"
@@ -48,10 +49,9 @@ protected:
             xml += "<ScanSetInfo><Name>Own" + QByteArray::number(i) +
                    "</Name><RowCount>8</RowCount></ScanSetInfo>";
         xml += "</ScanSetInfos></ConfigsInfo>";
-        Write(TSystemConfigHandler::GetConfigPath() + QStringLiteral("configs.xml"), xml);
+        Write(InstallFolders::ConfigPath() + QStringLiteral("configs.xml"), xml);
         for (int i = 0; i < pelvarSets; ++i) {
-            const QString base =
-                TSystemConfigHandler::GetPelvarPath() + QStringLiteral("Tool%1").arg(i);
+            const QString base = InstallFolders::PelvarPath() + QStringLiteral("Tool%1").arg(i);
             Write(base + QStringLiteral(".SCF"), ReadHexFixture(QStringLiteral("scf_external_set_file.hex")));
             QByteArray sef = ReadHexFixture(QStringLiteral("sef_set_file.hex"));
             sef.append(QByteArray(560 - sef.size(), '\x5A')); // the tool's number goes at 540
@@ -64,7 +64,7 @@ protected:
     void TearDown() override
     {
         mHandler.reset();
-        TSystemConfigHandler::SetAppPath(QString());
+        InstallFolders::SetAppPath(QString());
     }
 
     static void Write(const QString& name, const QByteArray& bytes)

@@ -7,7 +7,7 @@
 #include "content/cardfiles/ACFBinaryFile.h"
 #include "content/matrices/TextMatrix.h"
 #include "core/Exception.h"
-#include "core/config/TSystemConfigHandler.h"
+#include "core/config/InstallFolders.h"
 #include "core/log/TLogHandler.h"
 #include "model/regions/TPictureRegionInfo.h"
 #include "model/regions/TRegionBaseInfo.h"
@@ -261,7 +261,7 @@ TEST_F(TeleTextMatrixTest, AllFilesMissingGiveNoPagesAndEveryNameIsLogged)
 {
     TempFolder base;
     ASSERT_TRUE(base.IsValid());
-    TSystemConfigHandler::SetAppPath(base.Path());
+    InstallFolders::SetAppPath(base.Path());
     TLogHandler::Start();
 
     auto region = Region(32, 16);
@@ -278,7 +278,7 @@ TEST_F(TeleTextMatrixTest, AllFilesMissingGiveNoPagesAndEveryNameIsLogged)
     Entry(*region, rtfSystem, QStringLiteral("Nothing_6_999"));
     const auto result = Make(*region);
     TLogHandler::Stop();
-    TSystemConfigHandler::SetAppPath(QString());
+    InstallFolders::SetAppPath(QString());
 
     ASSERT_NE(result, nullptr);
     EXPECT_EQ(result->PageCount(), 0);

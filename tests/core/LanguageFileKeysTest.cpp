@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QMutex>
 #include <QRegularExpression>
@@ -179,22 +180,52 @@ const QStringList& ProgramFolders()
     return folders;
 }
 
-TEST(LanguageFileKeysTest, BothShippedLanguageFilesHoldEveryKeyTheProgramAsksFor)
+TEST(LanguageFileKeysTest, TheShippedLanguageFilesAreTheListedOnes)
+{
+    const QStringList files = ShippedLanguageFiles();
+    EXPECT_TRUE(files.contains(QStringLiteral("data/Languages/zh-CN.xml")));
+    EXPECT_TRUE(files.contains(QStringLiteral("data/Languages/en.xml")));
+    for (const QString& name : files)
+        EXPECT_TRUE(QFileInfo::exists(QDir(QStringLiteral(DORVESSA_SOURCE_DIR)).filePath(name)))
+            << name.toStdString();
+}
+
+TEST(LanguageFileKeysTest, EveryShippedLanguageFileHoldsEveryKeyTheProgramAsksFor)
 {
     const QString root = QStringLiteral(DORVESSA_SOURCE_DIR);
     const LanguageKeyScan scan = ScanLanguageLookupsInTree(root, ProgramFolders());
     // A scan that finds next to nothing read the wrong folder or lost its way in the sources.
     ASSERT_GE(scan.Lookups.size(), 20) << "sources read from " << root.toStdString();
 
-    for (const char* name : {"data/Languages/zh-CN.xml", "data/Languages/en.xml"}) {
-        SCOPED_TRACE(name);
-        const QString file = QDir(root).filePath(QString::fromUtf8(name));
+    for (const QString& name : ShippedLanguageFiles()) {
+        SCOPED_TRACE(name.toStdString());
+        const QString file = QDir(root).filePath(name);
         QString error;
         const QList<LanguageLookup> missing = MissingFromLanguageFile(scan.Lookups, file, error);
         ASSERT_TRUE(error.isEmpty()) << error.toStdString();
-        EXPECT_TRUE(missing.isEmpty())
-            << DescribeMissingKeys(QString::fromUtf8(name), missing).toStdString();
+        EXPECT_TRUE(missing.isEmpty()) << DescribeMissingKeys(name, missing).toStdString();
     }
+}
+
+// The built-in texts are the Chinese ones: the Chinese file says the same, so the program reads
+// the same whether it finds the file or falls back on its own texts.
+TEST(LanguageFileKeysTest, TheChineseFileSaysWhatTheBuiltInTextsSay)
+{
+    const QString root = QStringLiteral(DORVESSA_SOURCE_DIR);
+    const LanguageKeyScan scan = ScanLanguageLookupsInTree(root, ProgramFolders());
+    ASSERT_GE(scan.Lookups.size(), 20) << "sources read from " << root.toStdString();
+    QString error;
+    const QList<LanguageLookup> differing = DifferingInLanguageFile(
+        scan.Lookups, QDir(root).filePath(QStringLiteral("data/Languages/zh-CN.xml")), error);
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    QStringList described;
+    for (const LanguageLookup& lookup : differing)
+        described << QStringLiteral("%1/%2 (%3:%4): \"%5\"")
+                         .arg(lookup.Section, lookup.Key, lookup.File)
+                         .arg(lookup.Line)
+                         .arg(lookup.DefaultValue);
+    EXPECT_TRUE(differing.isEmpty()) << "zh-CN.xml differs from the built-in text of:\n  "
+                                     << described.join(QStringLiteral("\n  ")).toStdString();
 }
 
 // Keys the sources do not spell out (rows of tables: the status codes, the panel's labels, the
@@ -246,15 +277,13 @@ TEST(LanguageFileKeysTest, BothShippedLanguageFilesHoldTheKeysThatComeFromTables
     ASSERT_TRUE(seen.contains(QStringLiteral("TMainForm/lblRegionName.Caption")));
     ASSERT_TRUE(seen.contains(QStringLiteral("Messages/Comm.ScanSetName1")));
 
-    for (const char* name : {"data/Languages/zh-CN.xml", "data/Languages/en.xml"}) {
-        SCOPED_TRACE(name);
-        const QString file =
-            QDir(QStringLiteral(DORVESSA_SOURCE_DIR)).filePath(QString::fromUtf8(name));
+    for (const QString& name : ShippedLanguageFiles()) {
+        SCOPED_TRACE(name.toStdString());
+        const QString file = QDir(QStringLiteral(DORVESSA_SOURCE_DIR)).filePath(name);
         QString error;
         const QList<LanguageLookup> missing = MissingFromLanguageFile(asked, file, error);
         ASSERT_TRUE(error.isEmpty()) << error.toStdString();
-        EXPECT_TRUE(missing.isEmpty())
-            << DescribeMissingKeys(QString::fromUtf8(name), missing).toStdString();
+        EXPECT_TRUE(missing.isEmpty()) << DescribeMissingKeys(name, missing).toStdString();
     }
 }
 
@@ -280,9 +309,9 @@ void CollectRepeatedKeys(const QDomElement& element, const QString& path, QStrin
 
 TEST(LanguageFileKeysTest, NoKeyStandsTwiceInAShippedLanguageFile)
 {
-    for (const char* name : {"data/Languages/zh-CN.xml", "data/Languages/en.xml"}) {
-        SCOPED_TRACE(name);
-        QFile file(QDir(QStringLiteral(DORVESSA_SOURCE_DIR)).filePath(QString::fromUtf8(name)));
+    for (const QString& name : ShippedLanguageFiles()) {
+        SCOPED_TRACE(name.toStdString());
+        QFile file(QDir(QStringLiteral(DORVESSA_SOURCE_DIR)).filePath(name));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         QDomDocument document;
         QString error;
@@ -292,7 +321,7 @@ TEST(LanguageFileKeysTest, NoKeyStandsTwiceInAShippedLanguageFile)
         QStringList repeated;
         CollectRepeatedKeys(document.documentElement(), QString(), repeated);
         EXPECT_TRUE(repeated.isEmpty())
-            << name << " holds these keys twice; keep one of each:\n  "
+            << name.toStdString() << " holds these keys twice; keep one of each:\n  "
             << repeated.join(QStringLiteral("\n  ")).toStdString();
     }
 }

@@ -1,8 +1,6 @@
 // Status codes posted from any thread reach their listener queued, on the listener's thread.
 #include "core/helpers/StatusPoster.h"
 
-#include "core/config/TSystemConfigHandler.h"
-
 #include <QCoreApplication>
 #include <QThread>
 
@@ -34,7 +32,7 @@ TEST(StatusPosterTest, StatusFromAWorkerArrivesOnTheReceiversThreadInOrder)
 {
     StatusSink sink;
     std::unique_ptr<QThread> worker(QThread::create([] {
-        TSystemConfigHandler::PostStatus(1);
+        StatusPoster::Post(1);
         StatusPoster::Post(4);
     }));
     worker->start();
@@ -48,16 +46,16 @@ TEST(StatusPosterTest, StatusFromAWorkerArrivesOnTheReceiversThreadInOrder)
 
 TEST(StatusPosterTest, StatusWithoutOrAfterItsReceiverIsDropped)
 {
-    TSystemConfigHandler::PostStatus(7); // nobody listens
+    StatusPoster::Post(7); // nobody listens
     {
         auto sink = std::make_unique<StatusSink>();
-        TSystemConfigHandler::PostStatus(6);
+        StatusPoster::Post(6);
     } // the receiver goes away with a code still queued
-    TSystemConfigHandler::PostStatus(8);
+    StatusPoster::Post(8);
     QCoreApplication::sendPostedEvents();
 
     StatusSink next;
-    TSystemConfigHandler::PostStatus(16);
+    StatusPoster::Post(16);
     QCoreApplication::sendPostedEvents(&next);
     EXPECT_EQ(next.codes, (QList<int>{16}));
 }

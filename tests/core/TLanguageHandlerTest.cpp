@@ -2,6 +2,7 @@
 // literals, and the translation of windows, frames and their controls by object name.
 #include "core/language/TLanguageHandler.h"
 
+#include "core/config/InstallFolders.h"
 #include "core/config/TSystemConfigHandler.h"
 #include "core/config/TXmlHandler.h"
 #include "core/language/TIniFile.h"
@@ -56,12 +57,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(mBase.IsValid());
-        TSystemConfigHandler::SetAppPath(mBase.Path());
+        InstallFolders::SetAppPath(mBase.Path());
     }
-    void TearDown() override
-    {
-        TSystemConfigHandler::SetAppPath(QString());
-    }
+    void TearDown() override { InstallFolders::SetAppPath(QString()); }
 
     QString Languages() const { return mBase.Path() + QStringLiteral("/Languages/"); }
 

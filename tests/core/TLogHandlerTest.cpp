@@ -1,7 +1,7 @@
 // The log file: its name, line format, appending across starts and a log that cannot open.
 #include "core/log/TLogHandler.h"
 
-#include "core/config/TSystemConfigHandler.h"
+#include "core/config/InstallFolders.h"
 #include "tests/support/TempFolder.h"
 
 #include <QFile>
@@ -123,7 +123,7 @@ TEST(TLogHandlerTest, ByteDumpIsUpperCaseHexSeparatedByBlanks)
 TEST(TLogHandlerTest, ProgramLogWritesIntoTheBaseFolderAndStopsWriting)
 {
     TempFolder base;
-    TSystemConfigHandler::SetAppPath(base.Path());
+    InstallFolders::SetAppPath(base.Path());
     TLogHandler::Start();
     TLogHandler::Log(QStringLiteral("started"));
     const char bytes[] = {0x0A, static_cast<char>(0xFF), 0x00};
@@ -131,7 +131,7 @@ TEST(TLogHandlerTest, ProgramLogWritesIntoTheBaseFolderAndStopsWriting)
     TLogHandler::LogBytes(bytes, 0);
     TLogHandler::Stop();
     TLogHandler::Log(QStringLiteral("after stop"));
-    TSystemConfigHandler::SetAppPath(QString());
+    InstallFolders::SetAppPath(QString());
 
     const QString name = base.File(QStringLiteral("logs/")) +
                          QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) +

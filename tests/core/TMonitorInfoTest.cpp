@@ -5,6 +5,7 @@
 #include "core/cardmodels/CardModelFile.h"
 #include "core/cardmodels/TCardModelInfoHandler.h"
 #include "core/color/TColorFilter.h"
+#include "core/config/InstallFolders.h"
 #include "core/config/TSystemConfigHandler.h"
 #include "core/database/DbQuery.h"
 #include "core/helpers/DorvessaHelper.h"
@@ -41,14 +42,14 @@ protected:
     void SetUp() override
     {
         ProjectDatabaseTest::SetUp();
-        TSystemConfigHandler::SetAppPath(mFolder.Path());
-        ASSERT_TRUE(QDir().mkpath(TSystemConfigHandler::GetConfigPath()));
+        InstallFolders::SetAppPath(mFolder.Path());
+        ASSERT_TRUE(QDir().mkpath(InstallFolders::ConfigPath()));
     }
     void TearDown() override
     {
         mModels.reset();
         mConfig.reset();
-        TSystemConfigHandler::SetAppPath(QString());
+        InstallFolders::SetAppPath(QString());
         ProjectDatabaseTest::TearDown();
     }
 
@@ -59,7 +60,7 @@ protected:
             xml += "<ScanSetInfo><Name>S" + QByteArray::number(i) + "</Name><RowCount>" +
                    QByteArray::number(8 * (i + 1)) + "</RowCount></ScanSetInfo>";
         xml += "</ScanSetInfos></ConfigsInfo>";
-        QFile file(TSystemConfigHandler::GetConfigPath() + QStringLiteral("configs.xml"));
+        QFile file(InstallFolders::ConfigPath() + QStringLiteral("configs.xml"));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(xml);
         file.close();

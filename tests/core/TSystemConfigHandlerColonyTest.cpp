@@ -4,6 +4,7 @@
 
 #include "core/colony/GprsColonySettingsInfo.h"
 #include "core/colony/TGprsColonyCardGroupsInfo.h"
+#include "core/config/InstallFolders.h"
 #include "core/config/TXmlHandler.h"
 #include "core/helpers/DorvessaHelper.h"
 #include "core/security/PasswordProtection.h"
@@ -30,14 +31,14 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(mBase.IsValid());
-        TSystemConfigHandler::SetAppPath(mBase.Path());
-        ASSERT_TRUE(QDir().mkpath(TSystemConfigHandler::GetConfigPath()));
+        InstallFolders::SetAppPath(mBase.Path());
+        ASSERT_TRUE(QDir().mkpath(InstallFolders::ConfigPath()));
     }
-    void TearDown() override { TSystemConfigHandler::SetAppPath(QString()); }
+    void TearDown() override { InstallFolders::SetAppPath(QString()); }
 
     static QString Config(const char* name)
     {
-        return TSystemConfigHandler::GetConfigPath() + QString::fromLatin1(name);
+        return InstallFolders::ConfigPath() + QString::fromLatin1(name);
     }
     static void Write(const char* name, const QByteArray& bytes)
     {

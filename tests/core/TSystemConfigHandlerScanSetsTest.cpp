@@ -2,6 +2,7 @@
 // folder.
 #include "core/config/TSystemConfigHandler.h"
 
+#include "core/config/InstallFolders.h"
 #include "core/config/TXmlHandler.h"
 #include "tests/support/TempFolder.h"
 
@@ -49,14 +50,14 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(mBase.IsValid());
-        TSystemConfigHandler::SetAppPath(mBase.Path());
-        ASSERT_TRUE(QDir().mkpath(TSystemConfigHandler::GetConfigPath()));
+        InstallFolders::SetAppPath(mBase.Path());
+        ASSERT_TRUE(QDir().mkpath(InstallFolders::ConfigPath()));
     }
-    void TearDown() override { TSystemConfigHandler::SetAppPath(QString()); }
+    void TearDown() override { InstallFolders::SetAppPath(QString()); }
 
     QString ConfigsFile() const
     {
-        return TSystemConfigHandler::GetConfigPath() + QStringLiteral("configs.xml");
+        return InstallFolders::ConfigPath() + QStringLiteral("configs.xml");
     }
 
     void WriteConfigs(const char* xml)
@@ -69,7 +70,7 @@ protected:
     // The fixture's pairs copied into Pelvar/.
     void CopyPelvarFixture()
     {
-        const QString pelvar = TSystemConfigHandler::GetPelvarPath();
+        const QString pelvar = InstallFolders::PelvarPath();
         ASSERT_TRUE(QDir().mkpath(pelvar));
         const QDir fixture(QStringLiteral(DORVESSA_FIXTURES_DIR "/core/pelvar"));
         for (const QString& name : fixture.entryList(QDir::Files))
@@ -77,7 +78,7 @@ protected:
     }
     QString Pelvar(const char* name) const
     {
-        return TSystemConfigHandler::GetPelvarPath() + QString::fromLatin1(name);
+        return InstallFolders::PelvarPath() + QString::fromLatin1(name);
     }
 
     QStringList Names(const TSystemConfigHandler& handler) const
@@ -361,7 +362,7 @@ TEST_F(ScanSets, LastProjectFileName)
     WriteConfigs(kTwoSets);
     TSystemConfigHandler handler;
     // A SystemParams with other children receives the name; the rest of the file stays.
-    handler.SaveLastProjectFileName(TSystemConfigHandler::GetProjectPath().toUpper().replace(
+    handler.SaveLastProjectFileName(InstallFolders::ProjectPath().toUpper().replace(
                                         QStringLiteral("PROJECT/"), QStringLiteral("Project/")) +
                                     QStringLiteral("a.pvz"));
     QDomDocument document;
@@ -380,7 +381,7 @@ TEST_F(ScanSets, LastProjectFileName)
         const char* fileToMake; // inside Project/, or nullptr
         QString expected;
     };
-    const QString project = TSystemConfigHandler::GetProjectPath();
+    const QString project = InstallFolders::ProjectPath();
     const Case cases[] = {
         {"Show\\a.pvz", "Show/a.pvz", project + QStringLiteral("Show/a.pvz")},
         {"Show\\b.pvz", nullptr, QString()},
@@ -424,11 +425,11 @@ TEST_F(ScanSets, ScanToolChangesReloadThePelvarSets)
     handler.SetPelvarReloadDelay(0);
     ASSERT_TRUE(handler.LoadConfigs());
     EXPECT_EQ(handler.ScanSets().size(), 2);
-    EXPECT_TRUE(QFileInfo(TSystemConfigHandler::GetProjectPath()).isDir());
-    EXPECT_TRUE(QFileInfo(TSystemConfigHandler::GetBinPath()).isDir());
+    EXPECT_TRUE(QFileInfo(InstallFolders::ProjectPath()).isDir());
+    EXPECT_TRUE(QFileInfo(InstallFolders::BinPath()).isDir());
 
     // Pelvar/ is there for the tool's first save.
-    EXPECT_TRUE(QFileInfo(TSystemConfigHandler::GetPelvarPath()).isDir());
+    EXPECT_TRUE(QFileInfo(InstallFolders::PelvarPath()).isDir());
 
     // Folders beside it come and go without renumbering the sets.
     QSignalSpy reloaded(&handler, &TSystemConfigHandler::ScanSetsReloaded);
@@ -449,11 +450,11 @@ TEST_F(ScanSets, ScanToolChangesReloadThePelvarSets)
     EXPECT_EQ(WordAt(Pelvar("New.SEF"), 540), 0);
 
     // The tool removes the folder and saves again: it is still followed.
-    ASSERT_TRUE(QDir(TSystemConfigHandler::GetPelvarPath()).removeRecursively());
+    ASSERT_TRUE(QDir(InstallFolders::PelvarPath()).removeRecursively());
     for (int i = 0; i < 20 && handler.ScanSets().size() > 2; ++i)
         reloaded.wait(250);
     ASSERT_EQ(handler.ScanSets().size(), 2);
-    ASSERT_TRUE(QDir().mkpath(TSystemConfigHandler::GetPelvarPath()));
+    ASSERT_TRUE(QDir().mkpath(InstallFolders::PelvarPath()));
     for (const char* name : {"Again.SCF", "Again.SEF"}) {
         QFile file(Pelvar(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));

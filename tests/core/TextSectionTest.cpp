@@ -3,7 +3,7 @@
 // by their object names.
 #include "core/language/TextSection.h"
 
-#include "core/config/TSystemConfigHandler.h"
+#include "core/config/InstallFolders.h"
 #include "core/language/TLanguageHandler.h"
 #include "tests/support/TempFolder.h"
 
@@ -23,7 +23,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(mBase.IsValid());
-        TSystemConfigHandler::SetAppPath(mBase.Path());
+        InstallFolders::SetAppPath(mBase.Path());
         const QString folder = mBase.Path() + QStringLiteral("/Languages/");
         QDir().mkpath(folder);
         Write(folder + QStringLiteral("Languages.ini"), "[Defines]\r\nEnglish=en.xml\r\n");
@@ -45,7 +45,7 @@ protected:
     void TearDown() override
     {
         mLanguage.reset();
-        TSystemConfigHandler::SetAppPath(QString());
+        InstallFolders::SetAppPath(QString());
     }
 
     static void Write(const QString& path, const char* utf8)

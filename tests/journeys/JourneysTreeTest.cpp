@@ -4,6 +4,7 @@
 #include "tests/journeys/TreeJourneySupport.h"
 
 #include "content/cardfiles/SCFBinaryFile.h"
+#include "core/config/InstallFolders.h"
 #include "core/config/TSystemConfigHandler.h"
 #include "core/helpers/NowSource.h"
 #include "model/project/TProjectHandler.h"
@@ -328,7 +329,7 @@ TEST_F(Journey, ScreenParametersReadTheCardBackAndTakeANewScanSet)
     ClickToolButton(*mForm->ClientToolBar(), "ToolButtonRegionRight");
     ClickToolButton(*mForm->ClientToolBar(), "ToolButtonRegionBottom");
     EXPECT_EQ(region->GetRect(), QRect(320 - 128, 0, 128, 48));
-    EXPECT_TRUE(ReadBytes(TSystemConfigHandler::GetConfigPath() + QStringLiteral("configs.xml"))
+    EXPECT_TRUE(ReadBytes(InstallFolders::ConfigPath() + QStringLiteral("configs.xml"))
                     .contains("Hall P10"));
     EXPECT_TRUE(mBoxes.Shown().isEmpty()) << BoxTexts(mBoxes).join(u'|').toStdString();
 }
@@ -341,8 +342,8 @@ TEST_F(Journey, UsbExportWritesTheEightFilesToAFatStickAndRefusesNtfs)
 {
     // The scan tool's set with its extension, there before the program starts.
     Stop();
-    ASSERT_TRUE(QDir().mkpath(TSystemConfigHandler::GetPelvarPath()));
-    const QString tool = TSystemConfigHandler::GetPelvarPath() + QStringLiteral("Tool0");
+    ASSERT_TRUE(QDir().mkpath(InstallFolders::PelvarPath()));
+    const QString tool = InstallFolders::PelvarPath() + QStringLiteral("Tool0");
     WriteBytes(tool + QStringLiteral(".SCF"),
                CardFileStructure::ReadHexFixture(QStringLiteral("scf_external_set_file.hex")));
     QByteArray extension = CardFileStructure::ReadHexFixture(QStringLiteral("sef_set_file.hex"));

@@ -4,7 +4,7 @@
 // paths with a NUL are never taken for the project's own.
 #include "model/project/TProjectHandler.h"
 
-#include "core/config/TSystemConfigHandler.h"
+#include "core/config/InstallFolders.h"
 #include "core/database/EDatabaseError.h"
 #include "model/regions/TRtfRegion.h"
 #include "platform/files/FileIdentity.h"
@@ -225,8 +225,9 @@ TEST_F(ProjectFileSafetyTest, AReadOnlyFileOrFolderIsNeverSavedOver)
     handler.OpenProject(opened, file, {});
     ASSERT_EQ(opened.Count(), 1);
     EXPECT_EQ(FailureOf([&] { handler.SaveProject(screens, file); }),
-              QStringLiteral(u"保存工程失败！\r\n>>") + QDir::toNativeSeparators(mFolder.Path()) +
-                  QDir::separator() + QStringLiteral(u"\r\n工程文件是只读的。"));
+              QStringLiteral(u"保存工程失败！\r\n>>") +
+                  QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath()) +
+                  QStringLiteral(u"\r\n工程文件是只读的。"));
     dm.SetDatabaseFile(QString());
     EXPECT_EQ(ReadAll(file), before);
     EXPECT_EQ(QFileInfo(file).permissions() & ~QFileDevice::Permissions(0x0700), kReadOnly);
@@ -359,9 +360,9 @@ TEST_F(ProjectFileSafetyTest, APathWithANulIsNeverInsideTheProject)
 {
     TempFolder base;
     ASSERT_TRUE(base.IsValid());
-    TSystemConfigHandler::SetAppPath(base.Path());
-    ASSERT_TRUE(TSystemConfigHandler::CreateFolders());
-    const QString project = TSystemConfigHandler::GetProjectPath();
+    InstallFolders::SetAppPath(base.Path());
+    ASSERT_TRUE(InstallFolders::CreateFolders());
+    const QString project = InstallFolders::ProjectPath();
     const QChar nul(0);
     struct Case
     {
@@ -380,7 +381,7 @@ TEST_F(ProjectFileSafetyTest, APathWithANulIsNeverInsideTheProject)
         SCOPED_TRACE(QString(c.path).replace(nul, QStringLiteral("\\0")).toStdString());
         EXPECT_EQ(ProjectPaths::IsInsideProject(c.path), c.inside);
     }
-    TSystemConfigHandler::SetAppPath(QString());
+    InstallFolders::SetAppPath(QString());
 }
 
 // Saved through a symbolic link, or a link to a link, the project replaces the file the last

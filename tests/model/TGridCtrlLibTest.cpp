@@ -2,6 +2,7 @@
 // again without the editor.
 #include "model/grid/TGridCtrlLib.h"
 
+#include "core/config/InstallFolders.h"
 #include "core/config/TSystemConfigHandler.h"
 #include "core/settings/TMonitorInfo.h"
 #include "platform/gridctrl/GridDocument.h"
@@ -191,8 +192,8 @@ TEST(TGridCtrlLibTest, TheEditorWritesOnlyInsideTheProjectFolder)
 {
     TempFolder base;
     TempFolder outside;
-    TSystemConfigHandler::SetAppPath(base.Path());
-    const QString project = TSystemConfigHandler::GetProjectPath();
+    InstallFolders::SetAppPath(base.Path());
+    const QString project = InstallFolders::ProjectPath();
     ASSERT_TRUE(QDir().mkpath(project));
     const QString kept = outside.File(QStringLiteral("kept.cgr"));
     {
@@ -255,5 +256,5 @@ TEST(TGridCtrlLibTest, TheEditorWritesOnlyInsideTheProjectFolder)
         }
     }
     EXPECT_TRUE(QFileInfo(project + QStringLiteral("alias.cgr")).isSymLink());
-    TSystemConfigHandler::SetAppPath(QString());
+    InstallFolders::SetAppPath(QString());
 }

@@ -3,6 +3,7 @@
 // rows.
 #include "model/regions/TPictureRegionInfo.h"
 
+#include "core/config/InstallFolders.h"
 #include "core/config/TSystemConfigHandler.h"
 #include "render/effects/RegisterAnimators.h"
 #include "render/makers/ImageMaker.h"
@@ -55,20 +56,17 @@ protected:
     {
         ProjectDatabaseTest::SetUp();
         ASSERT_TRUE(mBase.IsValid());
-        TSystemConfigHandler::SetAppPath(mBase.Path());
-        ASSERT_TRUE(TSystemConfigHandler::CreateFolders());
+        InstallFolders::SetAppPath(mBase.Path());
+        ASSERT_TRUE(InstallFolders::CreateFolders());
         ASSERT_TRUE(mOutside.IsValid());
     }
     void TearDown() override
     {
         TPictureRegionInfo::SetGridRenderer({});
-        TSystemConfigHandler::SetAppPath(QString());
+        InstallFolders::SetAppPath(QString());
         ProjectDatabaseTest::TearDown();
     }
-    static QString Project(const QString& name)
-    {
-        return TSystemConfigHandler::GetProjectPath() + name;
-    }
+    static QString Project(const QString& name) { return InstallFolders::ProjectPath() + name; }
     static void Write(const QString& path, const QByteArray& bytes)
     {
         QFile file(path);
@@ -149,7 +147,7 @@ TEST_F(PictureRegionTest, StoredNames)
     EXPECT_FALSE(ProjectPaths::IsInsideProject(QStringLiteral("C:\\x.bmp")));
     // On a file system that tells case apart, a folder named "project" beside "Project" is
     // another folder: its files keep their whole name, or they would reopen in the wrong place.
-    QString project = TSystemConfigHandler::GetProjectPath();
+    QString project = InstallFolders::ProjectPath();
     project.chop(1);
     const int at = int(project.lastIndexOf(QLatin1Char('/'))) + 1;
     const QString lower = project.left(at) + project.mid(at).toLower() + QStringLiteral("/x.png");

@@ -5,7 +5,7 @@
 #include "render/office/TOfficeHandler.h"
 
 #include "core/Exception.h"
-#include "core/config/TSystemConfigHandler.h"
+#include "core/config/InstallFolders.h"
 #include "core/language/TLanguageHandler.h"
 #include "platform/office/OfficeConverter.h"
 #include "platform/office/OfficePdfPages.h"
@@ -463,7 +463,7 @@ TEST(TOfficeHandlerTest, ShippedLanguageFilesNameTheFileInTheFailure)
     for (const QString& name : shipped.entryList(QDir::Files))
         ASSERT_TRUE(
             QFile::copy(shipped.filePath(name), base.File(QStringLiteral("Languages/") + name)));
-    TSystemConfigHandler::SetAppPath(base.Path());
+    InstallFolders::SetAppPath(base.Path());
     const QString path = base.File(QStringLiteral("broken.doc"));
     WriteFile(path, "x");
     for (const int languageId : {1033, 2052}) {
@@ -480,7 +480,7 @@ TEST(TOfficeHandlerTest, ShippedLanguageFilesNameTheFileInTheFailure)
             EXPECT_TRUE(handler.LastError().startsWith(QStringLiteral("The document")));
         }
     }
-    TSystemConfigHandler::SetAppPath(QString());
+    InstallFolders::SetAppPath(QString());
 }
 
 TEST(TOfficeHandlerTest, PagesComeAtTheRegionWidthAndShortOnesArePaddedWhite)
@@ -585,18 +585,17 @@ TEST(TOfficeHandlerTest, StartUpCheckSaysWhyImportIsUnavailable)
 TEST(TOfficeHandlerTest, SaveExcelAsTextWritesOnlyInsideTheTemporaryFolder)
 {
     TempFolder base;
-    TSystemConfigHandler::SetAppPath(base.Path());
+    InstallFolders::SetAppPath(base.Path());
     const QString outside = base.File(QStringLiteral("precious.txt"));
     WriteFile(outside, "keep me");
     FakeConverter converter; // never asked: the path is refused first
     EXPECT_FALSE(TOfficeHandler::SaveExcelAsText(kGridWorkbook, outside, &converter));
     EXPECT_FALSE(TOfficeHandler::SaveExcelAsText(
-        kGridWorkbook, TSystemConfigHandler::GetTempPath() + QStringLiteral("../precious.txt"),
-        &converter));
+        kGridWorkbook, InstallFolders::TempPath() + QStringLiteral("../precious.txt"), &converter));
     QFile kept(outside);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), QByteArray("keep me"));
-    TSystemConfigHandler::SetAppPath(QString());
+    InstallFolders::SetAppPath(QString());
 }
 
 TEST(TOfficeHandlerTest, UnicodeTextIsUtf16WithMarkTabsAndCrLf)
@@ -702,13 +701,13 @@ TEST_F(TOfficeHandlerOfficeTest, WorkbookGivesOnePageAndItsActiveSheetAsText)
     EXPECT_TRUE(inked) << "the sheet's page is blank";
 
     TempFolder base;
-    TSystemConfigHandler::SetAppPath(base.Path());
-    const QString target = TSystemConfigHandler::GetTempPath() + QStringLiteral("12345.txt");
+    InstallFolders::SetAppPath(base.Path());
+    const QString target = InstallFolders::TempPath() + QStringLiteral("12345.txt");
     ASSERT_TRUE(TOfficeHandler::SaveExcelAsText(kGridWorkbook, target));
     QFile file(target);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
-    TSystemConfigHandler::SetAppPath(QString());
+    InstallFolders::SetAppPath(QString());
     EXPECT_EQ(bytes.left(2), QByteArray("\xFF\xFE", 2));
     // What the grid import reads: lines at CR LF, cells at TAB; the second sheet is not there.
     const QStringList lines =

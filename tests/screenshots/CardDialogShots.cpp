@@ -6,6 +6,7 @@
 #include "comm/transports/LinkTiming.h"
 #include "content/cardfiles/SCFBinaryFile.h"
 #include "core/cardmodels/TCardModelInfoHandler.h"
+#include "core/config/InstallFolders.h"
 #include "core/config/TSystemConfigHandler.h"
 #include "core/settings/TMonitorInfo.h"
 #include "tests/support/card/SimulatedUdpCard.h"
@@ -49,7 +50,7 @@ struct Handlers
 {
     Handlers()
         : config(std::make_unique<TSystemConfigHandler>()),
-          models(std::make_unique<TCardModelInfoHandler>(TSystemConfigHandler::GetConfigPath() +
+          models(std::make_unique<TCardModelInfoHandler>(InstallFolders::ConfigPath() +
                                                          QStringLiteral("CardModels.dll")))
     {
         config->LoadScanSets();

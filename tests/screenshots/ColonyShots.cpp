@@ -6,6 +6,7 @@
 #include "core/colony/ColonyClientInfo.h"
 #include "core/colony/GprsColonySettingsInfo.h"
 #include "core/colony/TGprsColonyCardGroupsInfo.h"
+#include "core/config/InstallFolders.h"
 #include "core/config/TSystemConfigHandler.h"
 #include "model/project/TLedFactory.h"
 #include "ui/dialogs/colony/GprsColonyTexts.h"
@@ -136,7 +137,7 @@ TDlgGprsColony* GprsColony(ShotContext& context)
     }
     config.SaveGprsGroups(groups);
     auto* dialog = new TDlgGprsColony(config, RelaySettings(context), &ProjectScreens(context));
-    QFile::remove(TSystemConfigHandler::GetConfigPath() + QStringLiteral("gprsgroups.xml"));
+    QFile::remove(InstallFolders::ConfigPath() + QStringLiteral("gprsgroups.xml"));
     config.LoadColonyCardNames();
     context.SetSize(QSize(1180, 520));
     return dialog;

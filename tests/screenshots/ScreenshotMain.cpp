@@ -10,7 +10,7 @@
 //     dorvessa_screenshots [output folder] [part of a shot name ...]
 #include "tests/screenshots/ScreenshotRegistry.h"
 
-#include "core/config/TSystemConfigHandler.h"
+#include "core/config/InstallFolders.h"
 #include "core/language/TLanguageHandler.h"
 #include "ui/RegisterProgramKinds.h"
 #include "ui/mainwindow/QtOwnTexts.h"
@@ -398,7 +398,7 @@ int main(int argc, char* argv[])
         }
         for (const char* sub : {"Project", "logs", "Pelvar", "bin", "temp"})
             QDir(installation.path()).mkpath(QString::fromLatin1(sub));
-        TSystemConfigHandler::SetAppPath(installation.path());
+        InstallFolders::SetAppPath(installation.path());
         TLanguageHandler language(2052);
         // Entry 0 of the language list is the automatic choice; the files follow it.
         int index = -1;

@@ -6,6 +6,7 @@
 #include "comm/transports/LinkTiming.h"
 #include "core/cardmodels/CardModelFile.h"
 #include "core/cardmodels/TCardModelInfoHandler.h"
+#include "core/config/InstallFolders.h"
 #include "core/config/TSystemConfigHandler.h"
 #include "core/settings/TCommunicationParameter.h"
 #include "model/project/RegionFactory.h"
@@ -66,17 +67,17 @@ public:
     explicit Installation(qint64 capacityKB = 64, bool bigEndianWords = true)
     {
         RegisterProgramKinds();
-        TSystemConfigHandler::SetAppPath(mFolder.Path());
-        EXPECT_TRUE(QDir().mkpath(TSystemConfigHandler::GetConfigPath()));
-        EXPECT_TRUE(QDir().mkpath(TSystemConfigHandler::GetPelvarPath()));
-        WriteFile(TSystemConfigHandler::GetConfigPath() + QStringLiteral("configs.xml"),
+        InstallFolders::SetAppPath(mFolder.Path());
+        EXPECT_TRUE(QDir().mkpath(InstallFolders::ConfigPath()));
+        EXPECT_TRUE(QDir().mkpath(InstallFolders::PelvarPath()));
+        WriteFile(InstallFolders::ConfigPath() + QStringLiteral("configs.xml"),
                   "<ConfigsInfo><ScanSetInfos>"
                   "<ScanSetInfo><Name>ScanSetName1</Name><ScanType>4</ScanType>"
                   "<RowCount>16</RowCount><WindingDigit>8</WindingDigit>"
                   "<BitControl>32768</BitControl><DecodedMode>0</DecodedMode>"
                   "<ColorCount>1</ColorCount><DefaultTemplate>true</DefaultTemplate>"
                   "</ScanSetInfo></ScanSetInfos></ConfigsInfo>");
-        const QString base = TSystemConfigHandler::GetPelvarPath() + QStringLiteral("Tool0");
+        const QString base = InstallFolders::PelvarPath() + QStringLiteral("Tool0");
         WriteFile(base + QStringLiteral(".SCF"),
                   CardFileStructure::ReadHexFixture(QStringLiteral("scf_external_set_file.hex")));
         QByteArray sef = CardFileStructure::ReadHexFixture(QStringLiteral("sef_set_file.hex"));
@@ -91,7 +92,7 @@ public:
     {
         mModels.reset();
         mConfig.reset();
-        TSystemConfigHandler::SetAppPath(QString());
+        InstallFolders::SetAppPath(QString());
     }
 
     void SetModels(qint64 capacityKB, bool bigEndianWords)

@@ -4,6 +4,9 @@
 // QString::fromUtf8 ...) or a constant of the same file initialised with one.
 #include "tests/support/LanguageKeyScanner.h"
 
+#include "core/language/TIniFile.h"
+#include "core/language/TLanguageHandler.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QDomDocument>
@@ -628,16 +631,16 @@ LanguageKeyScan ScanLanguageLookupsInTree(const QString& root, const QStringList
     return scan;
 }
 
-QList<LanguageLookup> MissingFromLanguageFile(const QList<LanguageLookup>& lookups,
-                                              const QString& languageFile, QString& error)
+namespace {
+
+// The language file read as a document; false with `error` set when it cannot be.
+bool ReadLanguageFile(const QString& languageFile, QDomDocument& document, QString& error)
 {
-    QList<LanguageLookup> missing;
     QFile file(languageFile);
     if (!file.open(QIODevice::ReadOnly)) {
         error = QStringLiteral("%1 cannot be read: %2").arg(languageFile, file.errorString());
-        return missing;
+        return false;
     }
-    QDomDocument document;
     QString message;
     int line = 0;
     int column = 0;
@@ -646,24 +649,75 @@ QList<LanguageLookup> MissingFromLanguageFile(const QList<LanguageLookup>& looku
                     .arg(languageFile, message)
                     .arg(line)
                     .arg(column);
-        return missing;
+        return false;
     }
+    return true;
+}
+
+// The same walk as the handler's: the first element of each name along the path.
+QDomElement ElementOf(const QDomDocument& document, const LanguageLookup& lookup)
+{
+    QDomElement element = document.documentElement().firstChildElement(lookup.Section);
+    for (const QString& part : lookup.Key.split(QLatin1Char('.'))) {
+        if (element.isNull())
+            break;
+        element = element.firstChildElement(part);
+    }
+    return element;
+}
+
+} // namespace
+
+QList<LanguageLookup> MissingFromLanguageFile(const QList<LanguageLookup>& lookups,
+                                              const QString& languageFile, QString& error)
+{
+    QList<LanguageLookup> missing;
+    QDomDocument document;
+    if (!ReadLanguageFile(languageFile, document, error))
+        return missing;
     QSet<QString> reported;
     for (const LanguageLookup& lookup : lookups) {
-        // The same walk as the handler's: the first element of each name along the path.
-        QDomElement element = document.documentElement().firstChildElement(lookup.Section);
-        for (const QString& part : lookup.Key.split(QLatin1Char('.'))) {
-            if (element.isNull())
-                break;
-            element = element.firstChildElement(part);
-        }
         const QString path = lookup.Section + QLatin1Char('/') + lookup.Key;
-        if (element.isNull() && !reported.contains(path)) {
+        if (ElementOf(document, lookup).isNull() && !reported.contains(path)) {
             reported.insert(path);
             missing << lookup;
         }
     }
     return missing;
+}
+
+QList<LanguageLookup> DifferingInLanguageFile(const QList<LanguageLookup>& lookups,
+                                              const QString& languageFile, QString& error)
+{
+    QList<LanguageLookup> differing;
+    QDomDocument document;
+    if (!ReadLanguageFile(languageFile, document, error))
+        return differing;
+    for (const LanguageLookup& lookup : lookups) {
+        const QDomElement element = ElementOf(document, lookup);
+        if (element.isNull() || lookup.DefaultValue.isEmpty())
+            continue;
+        // A list is a row of child elements in the file and a "{'a','b'}" literal built in.
+        const bool same = element.firstChildElement().isNull()
+                              ? element.text() == lookup.DefaultValue
+                              : TLanguageHandler::ChildTexts(element) ==
+                                    TLanguageHandler::ParseListLiteral(lookup.DefaultValue);
+        if (!same)
+            differing << lookup;
+    }
+    return differing;
+}
+
+QStringList ShippedLanguageFiles()
+{
+    QStringList files;
+    const TIniFile languages(QStringLiteral(DORVESSA_DATA_DIR "/Languages/Languages.ini"));
+    for (const QString& line : languages.ReadSectionValues(QStringLiteral("Defines"))) {
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (equals > 0)
+            files << QStringLiteral("data/Languages/") + line.mid(equals + 1).trimmed();
+    }
+    return files;
 }
 
 QString DescribeMissingKeys(const QString& languageFile, const QList<LanguageLookup>& missing)

@@ -38,6 +38,16 @@ LanguageKeyScan ScanLanguageLookupsInTree(const QString& root, const QStringList
 QList<LanguageLookup> MissingFromLanguageFile(const QList<LanguageLookup>& lookups,
                                               const QString& languageFile, QString& error);
 
+// The lookups whose built-in text differs from the text the language file gives for the key, a
+// list's items compared item by item (keys the file lacks are MissingFromLanguageFile's);
+// `error` as there.
+QList<LanguageLookup> DifferingInLanguageFile(const QList<LanguageLookup>& lookups,
+                                              const QString& languageFile, QString& error);
+
+// The language files the installation ships, as data/Languages/Languages.ini lists them
+// (section [Defines]), each with its path below the source root ("data/Languages/en.xml").
+QStringList ShippedLanguageFiles();
+
 // What a developer adds to the file for the missing lookups, one line each:
 //   <Messages><Comm><SaveProjectFail>…</SaveProjectFail></Comm></Messages>
 //   (asked for at model/project/TProjectHandler.cpp:35, built-in text "保存工程失败！")

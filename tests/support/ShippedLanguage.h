@@ -3,6 +3,7 @@
 // given system language (1033 English, 2052 Simplified Chinese) as the program does.
 #pragma once
 
+#include "core/config/InstallFolders.h"
 #include "core/config/TSystemConfigHandler.h"
 #include "core/language/TLanguageHandler.h"
 #include "tests/support/TempFolder.h"
@@ -22,13 +23,13 @@ public:
         QDir().mkpath(folder);
         for (const QString& name : shipped.entryList(QDir::Files))
             QFile::copy(shipped.filePath(name), folder + QLatin1Char('/') + name);
-        TSystemConfigHandler::SetAppPath(mBase.Path());
+        InstallFolders::SetAppPath(mBase.Path());
         mHandler = std::make_unique<TLanguageHandler>(systemLanguageId);
     }
     ~ShippedLanguage()
     {
         mHandler.reset();
-        TSystemConfigHandler::SetAppPath(QString());
+        InstallFolders::SetAppPath(QString());
     }
     ShippedLanguage(const ShippedLanguage&) = delete;
     ShippedLanguage& operator=(const ShippedLanguage&) = delete;

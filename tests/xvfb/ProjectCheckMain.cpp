@@ -16,6 +16,7 @@
 #include "content/cardfiles/ContentBuilder.h"
 #include "core/Exception.h"
 #include "core/cardmodels/TCardModelInfoHandler.h"
+#include "core/config/InstallFolders.h"
 #include "core/config/TSystemConfigHandler.h"
 #include "core/language/TLanguageHandler.h"
 #include "model/project/TLedFactory.h"
@@ -141,12 +142,12 @@ int main(int argc, char* argv[])
     }
     if (command == QLatin1String("project"))
         return xvfbcheck::PrintProjectRows(arguments[3], Print) ? 0 : 1;
-    TSystemConfigHandler::SetAppPath(arguments[1]);
+    InstallFolders::SetAppPath(arguments[1]);
     try {
         TLanguageHandler language(2052);
         TSystemConfigHandler config;
         config.LoadConfigs();
-        TCardModelInfoHandler models(TSystemConfigHandler::GetConfigPath() +
+        TCardModelInfoHandler models(InstallFolders::ConfigPath() +
                                      QStringLiteral("CardModels.dll"));
         TLedFactoryList screens;
         GetProjectHandler().OpenProject(screens, arguments[3], config.ScanSets());

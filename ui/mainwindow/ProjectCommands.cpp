@@ -5,8 +5,8 @@
 #include "core/language/TLanguageHandler.h"
 #include "model/project/ProjectDocument.h"
 #include "model/project/TProjectHandler.h"
+#include "platform/files/FileIdentity.h"
 #include "ui/mainwindow/TMainFormRules.h"
-#include "ui/mainwindow/TProjectActions.h"
 #include "ui/services/FileDialogService.h"
 #include "ui/services/MessageBoxService.h"
 
@@ -46,6 +46,39 @@ QString SaveOverChangedText(const QString& fileName)
         kSection, QStringLiteral("Messages.SaveOverChangedProject"),
         QStringLiteral(u"工程文件 %s 在打开后已被其他程序替换或改写。是否保存到另一个文件？\n"
                        u"选择“否”将覆盖该文件。"),
+        {QDir::toNativeSeparators(fileName)});
+}
+
+// Where the first character of a file name that a file system refuses stands; -1 when none.
+// U+0000 is one of them: the system would end the name there.
+qsizetype RefusedCharacter(const QString& name)
+{
+    static const QString refused = QStringLiteral("\\/<>:\"|?*");
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const QChar c = name.at(i);
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F || refused.contains(c))
+            return i;
+    }
+    return -1;
+}
+
+QString ShownCharacter(QChar c)
+{
+    if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+        return QStringLiteral("U+%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper();
+    return QString(c);
+}
+
+bool IsFolder(const QString& path)
+{
+    return !path.contains(QChar(0)) && QFileInfo(path).isDir();
+}
+
+QString NewOverReadOnlyText(const QString& fileName)
+{
+    return TLanguageHandler::Current().GetTextFmt(
+        kSection, QStringLiteral("Messages.NewProjectOverReadOnly"),
+        QStringLiteral(u"工程文件 %s 是只读的，不能用新工程替换它！"),
         {QDir::toNativeSeparators(fileName)});
 }
 } // namespace
@@ -188,54 +221,118 @@ bool ProjectCommands::SaveAs()
     return true;
 }
 
-namespace {
-TProjectActions::Host MakeHost(ProjectCommands& commands, ProjectDocument& document,
-                               TSystemConfigHandler& config, QWidget* owner, const QString& title,
-                               const std::function<void()>& clear,
-                               const std::function<void()>& addScreen)
+QString ProjectCommands::NewProjectFileName(const QString& chosen, QString& error)
 {
-    TProjectActions::Host host;
-    host.Owner = owner;
-    host.MessageTitle = title;
-    host.AskSaveChanges = [&commands] { return commands.AskSaveChanges(); };
-    host.ProjectFileName = [&document] { return document.FileName(); };
-    host.SetProjectFileName = [&document](const QString& name) { document.SetFileName(name); };
-    host.OpenProjectFile = [&commands](const QString& name) {
-        return commands.OpenProjectFile(name);
-    };
-    host.ClearProject = clear;
-    host.AddFirstScreen = addScreen;
-    host.SaveProject = [&commands] { return commands.Save(); };
-    host.RecordLastProject = [&config](const QString& name) {
-        config.SaveLastProjectFileName(name);
-    };
-    host.SetModified = [&document](bool modified) { document.SetModified(modified); };
-    return host;
+    error.clear();
+    // The dialog takes a "/" in a typed name for a path: a folder of the chosen path that is
+    // not there was typed as part of the name.
+    qsizetype cut = chosen.lastIndexOf(QLatin1Char('/'));
+    while (cut > 0 && !IsFolder(chosen.left(cut)))
+        cut = chosen.lastIndexOf(QLatin1Char('/'), cut - 1);
+    const QString folder = chosen.left(cut + 1);
+    const QString name = chosen.mid(cut + 1).trimmed();
+    const QString suffix = QStringLiteral(".pvz");
+    const bool hasSuffix = name.endsWith(suffix, Qt::CaseInsensitive);
+    const QString base = hasSuffix ? name.chopped(suffix.size()) : name;
+    // A name that starts with a dot makes a hidden file, which the open dialog does not show.
+    if (name.startsWith(QLatin1Char('.'))) {
+        error = TLanguageHandler::Current().GetText(
+            kSection, QStringLiteral("Messages.NewProjectNameLeadingDot"),
+            QStringLiteral(u"工程名称不能以点开头：以点开头的文件是隐藏的！"));
+        return QString();
+    }
+    if (base.count(QLatin1Char('.')) + base.count(QLatin1Char(' ')) == base.size()) {
+        error = TLanguageHandler::Current().GetText(
+            kSection, QStringLiteral("Messages.NewProjectNameEmpty"),
+            QStringLiteral(u"工程名称不能为空，也不能只由空格或点组成！"));
+        return QString();
+    }
+    const qsizetype refused = RefusedCharacter(name);
+    if (refused >= 0) {
+        error = TLanguageHandler::Current().GetTextFmt(
+            kSection, QStringLiteral("Messages.NewProjectNameRefusedChar"),
+            QStringLiteral(u"工程名称“%s”含有文件名中不允许的字符 %s！"),
+            {name, ShownCharacter(name.at(refused))});
+        return QString();
+    }
+    return folder + name + (hasSuffix ? QString() : suffix);
 }
-} // namespace
+
+bool ProjectCommands::ConfirmOverwrite(const QString& fileName) const
+{
+    if (!QFileInfo::exists(fileName))
+        return true;
+    const QString text = TLanguageHandler::Current().GetTextFmt(
+        kSection, QStringLiteral("Messages.ConfirmOverwriteProject"),
+        QStringLiteral(u"工程文件 %s 已存在，要覆盖它吗？"), {QDir::toNativeSeparators(fileName)});
+    return AskYesNo(mView.Owner, text, mView.MessageTitle()) == QMessageBox::Yes;
+}
 
 bool ProjectCommands::NewProject()
 {
-    const TProjectActions::Host host = MakeHost(
-        *this, mDocument, mConfig, mView.Owner, mView.MessageTitle(), [this] { Clear(); },
-        [this] { mView.AddScreen(false); });
-    return TProjectActions::NewProject(host, InstallFolders::DefaultProjectFileName());
+    if (AskSaveChanges() == QMessageBox::Cancel)
+        return false;
+    // The dialog's own overwrite prompt is off: the question below asks it once, also when
+    // the offered default is simply accepted.
+    const QString chosen = GetSaveFileName(
+        mView.Owner,
+        TLanguageHandler::Current().GetText(kSection, QStringLiteral("dlgSave.NewProject.Title"),
+                                            QStringLiteral(u"新建工程...")),
+        InstallFolders::DefaultProjectFileName(), TSystemConfigHandler::GetProjectFileFilter(),
+        false);
+    if (chosen.isEmpty())
+        return false;
+    QString error;
+    const QString fileName = NewProjectFileName(chosen, error);
+    if (fileName.isEmpty()) {
+        ShowWarning(mView.Owner, error, mView.MessageTitle());
+        return false;
+    }
+    // A file marked read-only is refused before anything goes: the save would refuse it after
+    // the old project had gone.
+    if (FileIdentity::IsMarkedReadOnly(fileName)) {
+        ShowWarning(mView.Owner, NewOverReadOnlyText(fileName), mView.MessageTitle());
+        return false;
+    }
+    if (!ConfirmOverwrite(fileName))
+        return false;
+    Clear();
+    mDocument.SetFileName(fileName);
+    mDocument.SetModified(false);
+    mView.AddScreen(false);
+    // A new project that is not on disk (the save told why) is one the next prompt asks about.
+    if (!Save())
+        mDocument.SetModified(true);
+    return true;
 }
 
 bool ProjectCommands::OpenProject()
 {
-    const TProjectActions::Host host = MakeHost(
-        *this, mDocument, mConfig, mView.Owner, mView.MessageTitle(), [this] { Clear(); }, [] {});
-    return TProjectActions::OpenProject(host);
+    if (AskSaveChanges() == QMessageBox::Cancel)
+        return false;
+    const QString current = mDocument.FileName();
+    const QString fileName = GetOpenFileName(
+        mView.Owner,
+        TLanguageHandler::Current().GetText(kSection, QStringLiteral("dlgOpen.OpenProject.Title"),
+                                            QStringLiteral(u"打开工程...")),
+        current.isEmpty() ? InstallFolders::ProjectPath() : QFileInfo(current).path(),
+        TSystemConfigHandler::GetProjectFileFilter());
+    if (fileName.isEmpty() || fileName == current)
+        return false;
+    if (!OpenProjectFile(fileName))
+        return false;
+    mDocument.SetFileName(fileName);
+    mConfig.SaveLastProjectFileName(fileName);
+    mDocument.SetModified(false);
+    return true;
 }
 
 QMessageBox::StandardButton ProjectCommands::AskSaveChanges()
 {
     // No keeps the changes until the project is replaced: a command cancelled after the prompt
     // leaves the project modified, and the next prompt asks again. Yes saves, clearing the flag.
-    bool modified = mDocument.Modified();
     return TMainFormRules::AskSaveChanges(
-        modified,
+        mDocument.Modified(),
         [this] {
             return AskQuestion(
                 mView.Owner,

@@ -46,15 +46,30 @@ public:
     bool Save();
     // Asks for a file name and saves there; false when cancelled or failed.
     bool SaveAs();
-    // New and Open (their steps in TProjectActions); true when the project was replaced.
+    // New: the save prompt, then the new project's file name (the default project file
+    // offered), a confirmation when that file exists, and only then the old project goes and
+    // the new one is made and saved. Any cancel before that changes nothing. True when a new
+    // project was made.
     bool NewProject();
+    // Open: the save prompt, the open dialog; the file already open changes nothing; a file
+    // that fails to open keeps the project and file name as they were and records nothing.
+    // True when the project was replaced.
     bool OpenProject();
     // Yes without asking when unmodified; otherwise Yes (saved), No or Cancel (also when the
     // save failed).
     QMessageBox::StandardButton AskSaveChanges();
 
+    // The file a new project is written to, from the name chosen in the dialog: the name
+    // (the part after the deepest folder that is there) trimmed and ".pvz" added when it lacks
+    // it. Empty, with the reason in `error`, when the name (without ".pvz") is empty or only
+    // blanks, starts with a dot (a hidden file), or holds a path separator or a character that
+    // file systems refuse (control characters U+0000 included, < > : " | ? *).
+    static QString NewProjectFileName(const QString& chosen, QString& error);
+
 private:
     void Warn(const QString& text) const;
+    // Whether an existing file may be replaced (a Yes/No question, No preselected).
+    bool ConfirmOverwrite(const QString& fileName) const;
     // Every screen goes, the view letting go of them first.
     void Clear();
 

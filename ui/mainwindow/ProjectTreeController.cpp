@@ -8,7 +8,6 @@
 #include "core/language/TLanguageHandler.h"
 #include "core/language/TextSection.h"
 #include "model/project/ProjectDocument.h"
-#include "model/project/ProjectEditRules.h"
 #include "model/regions/RegionKinds.h"
 #include "model/regions/TRegionInfo.h"
 #include "model/regions/TRegionList.h"
@@ -204,12 +203,19 @@ void ProjectTreeController::WireTree()
                                                      childOf(mTree.TreeNode(program), from))
                                                  mTree.MoveNode(node, to < from);
                                          }));
+    mConnections.append(QObject::connect(&mDocument, &ProjectDocument::ScreenAdded, &mTree,
+                                         [this](TLedFactory* screen) {
+                                             int counter = mDocument.Screens().IndexOf(screen);
+                                             mTree.AddScreenNode(*screen, counter);
+                                         }));
     mConnections.append(
         QObject::connect(&mDocument, &ProjectDocument::ProgramAdded, &mTree,
                          [this](TLedFactory* screen, TProgramInfo* program) {
                              if (QTreeWidgetItem* screenNode = mTree.TreeNode(screen)) {
                                  int counter = screen->Programs().IndexOf(program);
-                                 mTree.AddProgramNode(screenNode, *program, counter);
+                                 // An added or pasted program shows its regions.
+                                 mTree.AddProgramNode(screenNode, *program, counter)
+                                     ->setExpanded(true);
                              }
                          }));
     mConnections.append(QObject::connect(&mDocument, &ProjectDocument::RegionAdded, &mTree,
@@ -400,20 +406,20 @@ TLedFactory* ProjectTreeController::AddScreen(bool useDefaults, bool select)
     TCardModelInfo record0;
     mCardModels.GetCardModel(0, record0);
 
+    // The screen is whole, named and set up, before the document says it is there; the tree
+    // shows it on that word.
     auto screen = std::make_unique<TLedFactory>(mView.PreviewMaker());
     screen->SetScreenId(n);
     if (TLedFactory* gprs = TMainFormRules::FirstGprsScreen(mDocument.Screens()))
         TMainFormRules::CopyGprsParameters(*gprs, *screen);
-    TLedFactory* added = mDocument.AddScreen(std::move(screen));
     if (useDefaults)
-        TMainFormRules::ApplyDefaultScreen(added->Settings(), name, record0, mConfig.ScanSets());
+        TMainFormRules::ApplyDefaultScreen(screen->Settings(), name, record0, mConfig.ScanSets());
     else
         TProjectTreeRules::ApplyChosenScreen(
-            added->Settings(), name, chosen,
+            screen->Settings(), name, chosen,
             mCardModels.FindCardModel(chosen.ControlCardInfo().Model(), chosen.ColorMode() + 1,
                                       chosen.ColorGrayed()));
-    int counter = mDocument.Screens().Count() - 1;
-    mTree.AddScreenNode(*added, counter);
+    TLedFactory* added = mDocument.AddScreen(std::move(screen));
     if (select)
         mDocument.Select(added);
     return added;
@@ -522,93 +528,14 @@ void ProjectTreeController::EnableAddActions()
             mCommands.Action(shown->InsertCommand.Id)->setEnabled(model.*kind.Enabled);
 }
 
-bool ProjectTreeController::CanAddPrograms(int n)
-{
-    TLedFactory* screen = mDocument.CurrentScreen();
-    if (!screen)
-        return false;
-    QString warning;
-    if (ProjectEditRules::CanAddPrograms(*screen, n, warning))
-        return true;
-    Warn(warning);
-    return false;
-}
-
-bool ProjectTreeController::CanAddRegions(TProgramInfo* program, int n)
-{
-    TLedFactory* screen =
-        program && program->Screen() ? program->Screen() : mDocument.CurrentScreen();
-    if (!screen || !program)
-        return false;
-    QString warning;
-    if (ProjectEditRules::CanAddRegions(*screen, *program, n, warning))
-        return true;
-    Warn(warning);
-    return false;
-}
-
-bool ProjectTreeController::CanAddRegionsOfType(TProgramInfo* program, int regionType, int n)
-{
-    TLedFactory* screen =
-        program && program->Screen() ? program->Screen() : mDocument.CurrentScreen();
-    if (!screen || !program)
-        return false;
-    QString warning;
-    if (ProjectEditRules::CanAddRegionsOfType(*screen, *program, regionType, n, warning))
-        return true;
-    Warn(warning);
-    return false;
-}
-
-// --- Names.
-
-QStringList ProjectTreeController::SiblingNames(QTreeWidgetItem* parentNode) const
-{
-    switch (TProjectTree::GetNodeLevel(parentNode)) {
-    case 0:
-        return mDocument.ScreenNames();
-    case 1:
-        if (const TLedFactory* screen = ScreenOfNode(parentNode))
-            return ProjectDocument::ProgramNames(*screen);
-        return {};
-    default:
-        if (const TProgramInfo* program = ProgramOfNode(parentNode))
-            return ProjectDocument::RegionNames(*program);
-        return {};
-    }
-}
-
-QString ProjectTreeController::MakeUniqueName(const QString& format, int number,
-                                              QTreeWidgetItem* parentNode) const
-{
-    return ProjectEditRules::MakeUniqueName(format, number, SiblingNames(parentNode));
-}
-
-QString ProjectTreeController::MakeRegionName(int regionType, QTreeWidgetItem* programNode) const
-{
-    if (const TProgramInfo* program = ProgramOfNode(programNode))
-        return ProjectDocument::MakeRegionName(regionType, *program);
-    return ProjectEditRules::MakeRegionName(regionType, 0, {});
-}
-
-QString ProjectTreeController::MakeCloneName(const QString& name, QTreeWidgetItem* parentNode) const
-{
-    return ProjectEditRules::MakeCloneName(name, SiblingNames(parentNode));
-}
-
-int ProjectTreeController::GetScreenCount() const
-{
-    return mTree.GetScreenCount();
-}
-
 // --- The popup menu's commands.
 
 void ProjectTreeController::UpdatePopupMenu()
 {
     if (!mMenu)
         return;
-    const TProjectTreeRules::MenuStates states =
-        TProjectTreeRules::PopupStates(mTree.currentItem(), mCopySourceNode, GetScreenCount());
+    const TProjectTreeRules::MenuStates states = TProjectTreeRules::PopupStates(
+        mTree.currentItem(), mCopySourceNode, mTree.GetScreenCount());
     const bool enabled[] = {states.MoveUp,   states.MoveDown, states.Delete,
                             states.Copy,     states.Paste,    states.Expand,
                             states.Collapse, states.Rename,   states.CloneScreen};
@@ -739,8 +666,6 @@ void ProjectTreeController::CloneScreen()
         Warn(warning);
         return;
     }
-    int counter = mDocument.Screens().Count() - 1;
-    mTree.AddScreenNode(*added, counter);
     SelectFirstOf(*added);
 }
 

@@ -106,19 +106,8 @@ public:
     // background's settings are pointed at.
     void ShowDynamicBackground();
 
-    // --- The card model's limits on adding (each warns when it refuses).
     // The add commands enabled by the current screen's card model.
     void EnableAddActions();
-    bool CanAddPrograms(int n);
-    bool CanAddRegions(TProgramInfo* program, int n);
-    bool CanAddRegionsOfType(TProgramInfo* program, int regionType, int n);
-
-    // --- Names, over the names of the objects of the parent node's children, the screens' for
-    //     none.
-    QString MakeUniqueName(const QString& format, int number, QTreeWidgetItem* parentNode) const;
-    QString MakeRegionName(int regionType, QTreeWidgetItem* programNode) const;
-    QString MakeCloneName(const QString& name, QTreeWidgetItem* parentNode) const;
-    int GetScreenCount() const;
 
     // --- The popup menu and its commands on the selected node.
     QMenu* PopupMenu() const;
@@ -149,8 +138,6 @@ private:
     void WireTree();
     // Shows a warning; nothing for no text.
     void Warn(const QString& text) const;
-    // The names of the objects of the node's children; the screens' for no node.
-    QStringList SiblingNames(QTreeWidgetItem* parentNode) const;
     // A screen from the screen-parameter dialog's values into `chosen`; false when not OK.
     bool RunNewScreenDialog(const QString& name, TMonitorInfo& chosen);
     // The target of an add, from the document's selection: the screen (adding the screen

@@ -176,7 +176,7 @@ public:
     void ShowScreenInfo();
     void ShowPageInfo(TRegionInfo* region);
 
-    // --- Card-model limits (each warns when it refuses), handed on to ProjectTreeController.
+    // --- Card-model limits (each warns when it refuses), by the project's rules.
     void EnableAddActions();
     bool CanAddPrograms(int n);
     bool CanAddRegions(TProgramInfo* program, int n);
@@ -186,7 +186,7 @@ public:
     void UpdateCaption();
     void ProjectModified();
     QMessageBox::StandardButton AskSaveChanges();
-    // IScreenLookup: the texts of the tree's root nodes in tree order; the first screen of a
+    // IScreenLookup: the names of the project's screens in their order; the first screen of a
     // name; the screens of the names in their order (names without a screen skipped).
     QStringList GetScreenNames() const override;
     TLedFactory* FindScreenByName(const QString& name) const override;
@@ -201,6 +201,8 @@ public:
     int ExecDialog(QDialog& dialog);
     TProgramInfo* AddProgram(bool select);
     TRegionInfo* AddRegion(int regionType, bool select);
+    // The default names among the objects of the parent node's children (the screens' for no
+    // node) and the count of a kind in a program node's program, by the project's rules.
     QString MakeUniqueName(const QString& format, int number, QTreeWidgetItem* parentNode) const;
     QString MakeRegionName(int regionType, QTreeWidgetItem* programNode) const;
     QString MakeCloneName(const QString& name, QTreeWidgetItem* parentNode) const;

@@ -1,10 +1,14 @@
 // The main window's entry points: the members by which the window's parts, the regions' and
 // frames' callbacks and the tests reach each concern. Each hands on to the controller that
-// holds the concern's logic; the window itself only wires them.
+// holds the concern's logic, or for the card model's limits and the default names to the
+// document and the project's rules; the window itself only wires them.
 #include "ui/mainwindow/TMainForm.h"
 
+#include "model/project/ProjectDocument.h"
+#include "model/project/ProjectEditRules.h"
 #include "ui/mainwindow/TProjectTree.h"
 #include "ui/mainwindow/TRegionPanel.h"
+#include "ui/services/MessageBoxService.h"
 
 // --- The project (ProjectCommands).
 
@@ -75,19 +79,45 @@ void TMainForm::EnableAddActions()
     mTreeController->EnableAddActions();
 }
 
+// --- The card model's limits and the default names: the project's rules, over the document's
+//     screens and the objects the nodes show.
+
 bool TMainForm::CanAddPrograms(int n)
 {
-    return mTreeController->CanAddPrograms(n);
+    TLedFactory* screen = mDocument->CurrentScreen();
+    if (!screen)
+        return false;
+    QString warning;
+    if (ProjectEditRules::CanAddPrograms(*screen, n, warning))
+        return true;
+    ShowWarning(this, warning, mMessageTitle);
+    return false;
 }
 
 bool TMainForm::CanAddRegions(TProgramInfo* program, int n)
 {
-    return mTreeController->CanAddRegions(program, n);
+    TLedFactory* screen =
+        program && program->Screen() ? program->Screen() : mDocument->CurrentScreen();
+    if (!screen || !program)
+        return false;
+    QString warning;
+    if (ProjectEditRules::CanAddRegions(*screen, *program, n, warning))
+        return true;
+    ShowWarning(this, warning, mMessageTitle);
+    return false;
 }
 
 bool TMainForm::CanAddRegionsOfType(TProgramInfo* program, int regionType, int n)
 {
-    return mTreeController->CanAddRegionsOfType(program, regionType, n);
+    TLedFactory* screen =
+        program && program->Screen() ? program->Screen() : mDocument->CurrentScreen();
+    if (!screen || !program)
+        return false;
+    QString warning;
+    if (ProjectEditRules::CanAddRegionsOfType(*screen, *program, regionType, n, warning))
+        return true;
+    ShowWarning(this, warning, mMessageTitle);
+    return false;
 }
 
 TProgramInfo* TMainForm::AddProgram(bool select)
@@ -103,27 +133,38 @@ TRegionInfo* TMainForm::AddRegion(int regionType, bool select)
 QString TMainForm::MakeUniqueName(const QString& format, int number,
                                   QTreeWidgetItem* parentNode) const
 {
-    return mTreeController->MakeUniqueName(format, number, parentNode);
+    // The siblings are the parent node's children: a program node's regions, a screen node's
+    // programs, the screens at the root.
+    if (const TProgramInfo* program = TProjectTree::ProgramOfNode(parentNode))
+        return ProjectEditRules::MakeUniqueName(format, number,
+                                                ProjectDocument::RegionNames(*program));
+    return mDocument->MakeUniqueName(format, number, TProjectTree::ScreenOfNode(parentNode));
 }
 
 QString TMainForm::MakeRegionName(int regionType, QTreeWidgetItem* programNode) const
 {
-    return mTreeController->MakeRegionName(regionType, programNode);
+    if (const TProgramInfo* program = TProjectTree::ProgramOfNode(programNode))
+        return ProjectDocument::MakeRegionName(regionType, *program);
+    return ProjectEditRules::MakeRegionName(regionType, 0, {});
 }
 
 QString TMainForm::MakeCloneName(const QString& name, QTreeWidgetItem* parentNode) const
 {
-    return mTreeController->MakeCloneName(name, parentNode);
+    if (const TProgramInfo* program = TProjectTree::ProgramOfNode(parentNode))
+        return ProjectEditRules::MakeCloneName(name, ProjectDocument::RegionNames(*program));
+    return mDocument->MakeCloneName(name, TProjectTree::ScreenOfNode(parentNode));
 }
 
 int TMainForm::GetScreenCount() const
 {
-    return mTreeController->GetScreenCount();
+    return treeProgramList->GetScreenCount();
 }
 
 int TMainForm::CountChildrenOfImage(QTreeWidgetItem* programNode, int regionType)
 {
-    return TProjectTree::CountChildrenOfImage(programNode, regionType);
+    // The regions of the kind in the program's own list, whatever its node shows.
+    const TProgramInfo* program = TProjectTree::ProgramOfNode(programNode);
+    return program ? ProjectDocument::CountChildrenOfImage(*program, regionType) : 0;
 }
 
 void TMainForm::PopupMenuTreeProgramListPopup()

@@ -15,32 +15,13 @@ const QString kSection = QStringLiteral("TMainForm");
 
 } // namespace
 
-bool TMainFormRules::CanAddPrograms(const TLedFactory& screen, int n, QString& warning)
-{
-    return ProjectEditRules::CanAddPrograms(screen, n, warning);
-}
-
-bool TMainFormRules::CanAddRegions(const TLedFactory& screen, const TProgramInfo& program, int n,
-                                   QString& warning)
-{
-    return ProjectEditRules::CanAddRegions(screen, program, n, warning);
-}
-
-bool TMainFormRules::CanAddRegionsOfType(const TLedFactory& screen, const TProgramInfo& program,
-                                         int regionType, int n, QString& warning)
-{
-    return ProjectEditRules::CanAddRegionsOfType(screen, program, regionType, n, warning);
-}
-
-QString TMainFormRules::MakeUniqueName(const QString& format, int number,
-                                       const QStringList& siblings)
-{
-    return ProjectEditRules::MakeUniqueName(format, number, siblings);
-}
-
 QString TMainFormRules::Caption(const QString& title, const QString& screenName,
                                 const QString& projectFileName)
 {
+    // A project between its screens (a new one before its first screen is made) shows no
+    // screen part rather than an empty one.
+    if (screenName.isEmpty())
+        return QStringLiteral("%1 - %2").arg(title, projectFileName);
     return QStringLiteral("%1 - %2 - %3").arg(title, screenName, projectFileName);
 }
 
@@ -58,22 +39,16 @@ QStringList TMainFormRules::SpeedItems()
 }
 
 QMessageBox::StandardButton
-TMainFormRules::AskSaveChanges(bool& modified,
+TMainFormRules::AskSaveChanges(bool modified,
                                const std::function<QMessageBox::StandardButton()>& ask,
                                const std::function<bool()>& save)
 {
     if (!modified)
         return QMessageBox::Yes;
     const QMessageBox::StandardButton answer = ask();
-    if (answer == QMessageBox::Cancel)
-        return answer;
-    if (answer == QMessageBox::Yes) {
-        if (!save())
-            return QMessageBox::Cancel;
-        modified = false;
-    }
-    // No is "replace or close without saving": until the project is replaced it stays modified,
-    // so a command that stops after the prompt loses nothing.
+    if (answer == QMessageBox::Yes && !save())
+        return QMessageBox::Cancel;
+    // No leaves the project as it is: a command that stops after the prompt loses nothing.
     return answer;
 }
 

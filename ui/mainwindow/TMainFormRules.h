@@ -1,7 +1,7 @@
-// The main window's rules that need no widget: the card model's limits on adding programs and
-// regions, the caption, the save prompt on closing, the speed lists, the default screen, the
-// lookups of screens by name, the regions kept on a screen made smaller and the renumbering
-// of screens when the scan-set list changes.
+// The main window's rules that need no widget: the caption, the save prompt on closing, the
+// speed lists, the default screen, the lookups of screens by name, the regions kept on a screen
+// made smaller and the renumbering of screens when the scan-set list changes. The card model's
+// limits and the default names are the project's (model/project/ProjectEditRules).
 #pragma once
 
 #include "model/project/TLedFactory.h"
@@ -17,22 +17,8 @@
 class TMainFormRules
 {
 public:
-    // --- Card-model limits. Each is true when the screen may take n more; otherwise false
-    //     with the warning the user sees (the limit formatted in).
-    static bool CanAddPrograms(const TLedFactory& screen, int n, QString& warning);
-    static bool CanAddRegions(const TLedFactory& screen, const TProgramInfo& program, int n,
-                              QString& warning);
-    // A type outside 0..6 is never refused.
-    static bool CanAddRegionsOfType(const TLedFactory& screen, const TProgramInfo& program,
-                                    int regionType, int n, QString& warning);
-
-    // --- Names. The format filled with `number` when no sibling carries it, else with 1, 2,
-    //     3 ... A format without a number ("节目") tries the name, then "<name> 2", "<name> 3" ...
-    //     so the search always ends.
-    static QString MakeUniqueName(const QString& format, int number, const QStringList& siblings);
-
     // --- Window texts.
-    // "<title> - <screen> - <file>".
+    // "<title> - <screen> - <file>"; "<title> - <file>" while no screen is selected.
     static QString Caption(const QString& title, const QString& screenName,
                            const QString& projectFileName);
     // The texts "1" to "20" of a speed list, the first with the fastest note and the last with
@@ -44,11 +30,11 @@ public:
 
     // --- The save prompt on closing or replacing the project.
     //     Not modified: Yes without asking. Otherwise `ask` gives Yes, No or Cancel; Yes runs
-    //     `save` and clears the flag. No leaves the flag: the project is still the modified one
-    //     until the caller replaces it. A save that fails keeps the flag and gives Cancel, so
-    //     the window stays open with the project unsaved (the save told why).
+    //     `save` (which clears the project's flag). No is "replace or close without saving":
+    //     the project stays the modified one until the caller replaces it. A save that fails
+    //     gives Cancel, so the window stays open with the project unsaved (the save told why).
     static QMessageBox::StandardButton
-    AskSaveChanges(bool& modified, const std::function<QMessageBox::StandardButton()>& ask,
+    AskSaveChanges(bool modified, const std::function<QMessageBox::StandardButton()>& ask,
                    const std::function<bool()>& save);
 
     // --- The default screen of a new project: 1024 x 128 lowered to the first card-model

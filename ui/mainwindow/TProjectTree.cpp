@@ -123,14 +123,6 @@ TRegionInfo* TProjectTree::RegionOfNode(const QTreeWidgetItem* node)
     return GetNodeLevel(node) == 3 ? static_cast<TRegionInfo*>(NodeObject(node)) : nullptr;
 }
 
-QStringList TProjectTree::RootTexts() const
-{
-    QStringList texts;
-    for (int i = 0; i < topLevelItemCount(); ++i)
-        texts.append(topLevelItem(i)->text(0));
-    return texts;
-}
-
 void TProjectTree::RenumberFollowing(QTreeWidgetItem* node)
 {
     if (!node)
@@ -221,17 +213,6 @@ void TProjectTree::SetNodeData(QTreeWidgetItem* node, int data)
 int TProjectTree::NodeImage(const QTreeWidgetItem* node)
 {
     return node ? node->data(0, kImageRole).toInt() : -1;
-}
-
-int TProjectTree::CountChildrenOfImage(const QTreeWidgetItem* programNode, int regionType)
-{
-    const int image = GetRegionImageIndex(regionType);
-    int count = 0;
-    if (programNode)
-        for (int i = 0; i < programNode->childCount(); ++i)
-            if (NodeImage(programNode->child(i)) == image)
-                ++count;
-    return count;
 }
 
 int TProjectTree::GetRegionImageIndex(int regionType)

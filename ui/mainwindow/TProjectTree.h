@@ -39,9 +39,6 @@ public:
     // The image of a region type, as the kinds' table gives it (0 text 4, 1 picture 3, 2 clock
     // 6, 3 watch 7, 4 flash text 5, 5 timing 8, 6 temperature 9); -1 for any other type.
     static int GetRegionImageIndex(int regionType);
-    // The children of a program node that show the image of the region type. The edits count
-    // a kind in the program's own list (ProjectDocument::CountChildrenOfImage).
-    static int CountChildrenOfImage(const QTreeWidgetItem* programNode, int regionType);
 
     // Each adds a node with the object's name and image, increments the counter and gives the
     // node its new value as data, lets the node know its object, and adds the child nodes
@@ -63,8 +60,6 @@ public:
 
     // The number of root nodes.
     int GetScreenCount() const { return topLevelItemCount(); }
-    // The texts of the root nodes, in order.
-    QStringList RootTexts() const;
 
     // Every sibling after `node` whose data is not 0 moves down by one (before `node` leaves).
     static void RenumberFollowing(QTreeWidgetItem* node);

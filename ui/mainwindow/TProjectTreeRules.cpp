@@ -1,10 +1,8 @@
-// The project tree's rules: default and copied names, the tree's texts and the picture library's
-// categories.
+// The project tree's rules: the popup's enabling, renames in place, a new screen's chosen values
+// and the picture library's categories.
 #include "ui/mainwindow/TProjectTreeRules.h"
 
 #include "core/settings/TMonitorInfo.h"
-#include "model/project/ProjectEditRules.h"
-#include "ui/mainwindow/TMainFormRules.h"
 #include "ui/mainwindow/TProjectTree.h"
 
 #include <QTreeWidgetItem>
@@ -24,22 +22,6 @@ const TProjectTreeRules::LibraryText
         {"treePictures.Symbols", u"符号"},           {"treePictures.Life", u"生活"},
         {"treePictures.AnimatedLogo", u"标识动画"},  {"treePictures.Faces", u"表情"},
 };
-
-QString TProjectTreeRules::RegionNameFormat(int regionType)
-{
-    return ProjectEditRules::RegionNameFormat(regionType);
-}
-
-QString TProjectTreeRules::MakeRegionName(int regionType, int countOfType,
-                                          const QStringList& siblings)
-{
-    return ProjectEditRules::MakeRegionName(regionType, countOfType, siblings);
-}
-
-QString TProjectTreeRules::MakeCloneName(const QString& name, const QStringList& siblings)
-{
-    return ProjectEditRules::MakeCloneName(name, siblings);
-}
 
 QStringList TProjectTreeRules::ChildTexts(const QTreeWidgetItem* parent)
 {

@@ -1,7 +1,8 @@
-// The project tree's rules that need no window: the default names of new screens, programs,
-// regions and copies, which popup entries a selection enables, what a rename in place does,
-// the values a new screen takes from the screen-parameter dialog, and the centring, zoom and
-// library entries of the canvas commands. Tests and journeys drive them without clicks.
+// The project tree's rules that need no window: which popup entries a selection enables, what a
+// rename in place does, the values a new screen takes from the screen-parameter dialog, and the
+// centring and library entries of the canvas commands. Tests and journeys drive them without
+// clicks. The default names and the card model's limits are the project's
+// (model/project/ProjectEditRules).
 #pragma once
 
 #include "core/cardmodels/TCardModelInfo.h"
@@ -15,14 +16,6 @@ class TMonitorInfo;
 class TProjectTreeRules
 {
 public:
-    // --- Names.
-    // The default name format of a region type ("字幕%d" ...); "区域%d" for another type.
-    static QString RegionNameFormat(int regionType);
-    // The type's format with the number of regions of that type + 1, made unique among the
-    // program's regions.
-    static QString MakeRegionName(int regionType, int countOfType, const QStringList& siblings);
-    // "复件 X"; when a sibling carries it, "复件 (2) X", "复件 (3) X" ...
-    static QString MakeCloneName(const QString& name, const QStringList& siblings);
     // The texts of a node's children.
     static QStringList ChildTexts(const QTreeWidgetItem* parent);
 

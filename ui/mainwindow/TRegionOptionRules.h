@@ -44,7 +44,7 @@ public:
     static bool IsBorderTag(int tag) { return tag >= kBorderEnabled && tag <= kBorderFlashColorList; }
 
     // A non-empty name becomes the region's name through the document, whose rename the
-    // region's tree node follows, and the project counts as modified (the caller marks it).
+    // region's tree node follows; the region's change callback marks the project modified.
     // An empty one is refused: the text to show back is the region's name. True when the
     // name was stored.
     static bool ApplyName(ProjectDocument& document, TRegionInfo& region, const QString& text,

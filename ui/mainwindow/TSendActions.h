@@ -1,7 +1,7 @@
 // What comes before a send, a batch send or a USB export of a screen: the content check that
 // marks empty text and picture regions and asks whether to go on, and the batch send's loop
-// over every screen of the tree. The window gives the loop what it needs as functions, so the
-// rules run without a window.
+// over every screen of the project. The card commands give the loop what it needs as functions,
+// so the rules run without a window.
 #pragma once
 
 #include <QString>
@@ -49,13 +49,13 @@ public:
     // the message-box service, owned by `owner` and titled `caption`.
     static SendCheck CheckSendContent(TLedFactory& screen, QWidget* owner, const QString& caption);
 
-    // What the batch send needs of the window.
+    // What the batch send needs of the card commands.
     struct BatchHost
     {
-        // The number of screens (root nodes of the tree).
+        // The number of the project's screens.
         std::function<int()> ScreenCount;
-        // Selects the screen node at `index`, which makes it the current screen; returns it
-        // (null when the selection made no screen current).
+        // Selects the project's screen at `index` in the document, which makes it the current
+        // screen; returns it (null when the selection made no screen current).
         std::function<TLedFactory*(int index)> SelectScreen;
         // The content check of a screen.
         std::function<SendCheck(TLedFactory& screen)> CheckSendContent;

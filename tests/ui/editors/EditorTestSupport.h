@@ -2,6 +2,7 @@
 // Project folder is where content files go) and regions with a preview that records drawing.
 #pragma once
 
+#include "core/config/InstallFolders.h"
 #include "core/config/TSystemConfigHandler.h"
 #include "model/regions/TFlashTextRegionInfo.h"
 #include "model/regions/TPictureRegionInfo.h"
@@ -45,16 +46,13 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(mBase.IsValid());
-        TSystemConfigHandler::SetAppPath(mBase.Path());
-        ASSERT_TRUE(TSystemConfigHandler::CreateFolders());
+        InstallFolders::SetAppPath(mBase.Path());
+        ASSERT_TRUE(InstallFolders::CreateFolders());
         ASSERT_TRUE(mOutside.IsValid());
     }
-    void TearDown() override { TSystemConfigHandler::SetAppPath(QString()); }
+    void TearDown() override { InstallFolders::SetAppPath(QString()); }
 
-    static QString Project(const QString& name)
-    {
-        return TSystemConfigHandler::GetProjectPath() + name;
-    }
+    static QString Project(const QString& name) { return InstallFolders::ProjectPath() + name; }
     static void Write(const QString& path, const QByteArray& bytes)
     {
         QFile file(path);

@@ -1,6 +1,7 @@
 // The rich-text editor: new-document saving, edits of an existing entry, the vertical alignment
 // the entry keeps, the right margin, and Word import through a stubbed and the real office.
 #include "ui/editors/TDlgRtfEditor.h"
+#include "core/config/InstallFolders.h"
 #include "ui/editors/WordRtfImport.h"
 
 #include "model/regions/TRtfRegion.h"
@@ -89,7 +90,7 @@ protected:
     }
     int ProjectFileCount() const
     {
-        return int(QDir(TSystemConfigHandler::GetProjectPath())
+        return int(QDir(InstallFolders::ProjectPath())
                        .entryList(QDir::Files | QDir::NoDotAndDotDot)
                        .size());
     }
@@ -125,7 +126,7 @@ TEST_F(RtfEditorTest, NewDocumentIsSavedAtItsFirstRealChangeAndOnClosing)
     ASSERT_EQ(saved.size(), 1u);
     EXPECT_EQ(saved[0].file, entry->GetFullFileName());
     EXPECT_TRUE(saved[0].added);
-    EXPECT_TRUE(saved[0].file.startsWith(TSystemConfigHandler::GetProjectPath()));
+    EXPECT_TRUE(saved[0].file.startsWith(InstallFolders::ProjectPath()));
     EXPECT_TRUE(saved[0].file.endsWith(QStringLiteral(".rtf")));
     EXPECT_TRUE(Read(saved[0].file).contains("A"));
     EXPECT_FALSE(editor->IsNew());

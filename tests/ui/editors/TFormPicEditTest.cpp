@@ -2,6 +2,7 @@
 // crop frame and fit sizes, the threshold input, and saving into a new project file.
 #include "ui/editors/TFormPicEdit.h"
 
+#include "core/config/InstallFolders.h"
 #include "tests/support/FakeMessageBoxService.h"
 #include "tests/ui/editors/EditorTestSupport.h"
 
@@ -212,7 +213,7 @@ TEST_F(PicEditTest, SavingWritesANewProjectFileAtTheRegionsSizeAndLeavesTheOrigi
         ASSERT_TRUE(form.Save());
         EXPECT_EQ(Read(original), before);
         EXPECT_EQ(announced, form.SavedFile());
-        EXPECT_TRUE(announced.startsWith(TSystemConfigHandler::GetProjectPath()));
+        EXPECT_TRUE(announced.startsWith(InstallFolders::ProjectPath()));
         EXPECT_TRUE(announced.endsWith(QString::fromLatin1(c.savedSuffix))) << announced.toStdString();
         QImageReader reader(announced);
         const QImage saved = reader.read();

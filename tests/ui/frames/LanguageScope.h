@@ -2,6 +2,7 @@
 // switch a window between Simplified Chinese and English.
 #pragma once
 
+#include "core/config/InstallFolders.h"
 #include "core/config/TSystemConfigHandler.h"
 #include "core/language/TLanguageHandler.h"
 #include "tests/support/FakeMessageBoxService.h"
@@ -25,13 +26,13 @@ public:
         const QDir data(QStringLiteral(DORVESSA_DATA_DIR "/Languages"));
         for (const QString& name : data.entryList(QDir::Files))
             QFile::copy(data.filePath(name), folder + QLatin1Char('/') + name);
-        TSystemConfigHandler::SetAppPath(mBase.Path());
+        InstallFolders::SetAppPath(mBase.Path());
         mHandler = std::make_unique<TLanguageHandler>(2052);
     }
     ~LanguageScope()
     {
         mHandler.reset();
-        TSystemConfigHandler::SetAppPath(QString());
+        InstallFolders::SetAppPath(QString());
     }
 
     // Loads "<code>.xml" and tells every window, as the main window does after a switch.

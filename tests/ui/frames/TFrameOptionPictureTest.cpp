@@ -2,6 +2,7 @@
 // edge cases, the editor of each entry type, and what a crafted project may not make it open.
 #include "ui/frames/TFrameOptionPicture.h"
 
+#include "core/config/InstallFolders.h"
 #include "model/regions/TRtfRegion.h"
 #include "platform/office/OfficeConverter.h"
 #include "render/richtext/TEasyOleRichEdit.h"
@@ -448,7 +449,7 @@ TEST_F(PictureFrameTest, ExcelBecomesAGridThroughATemporaryText)
     ASSERT_EQ(gridRuns.size(), 1u);
     EXPECT_TRUE(gridRuns[0].textExisted);
     EXPECT_FALSE(QFileInfo::exists(gridRuns[0].text)); // gone once the grid is made
-    EXPECT_TRUE(gridRuns[0].text.startsWith(TSystemConfigHandler::GetTempPath()));
+    EXPECT_TRUE(gridRuns[0].text.startsWith(InstallFolders::TempPath()));
     ASSERT_EQ(probe.region->Entries().Count(), 1);
     EXPECT_EQ(probe.region->Entries()[0]->GetRtfType(), rtfGrid);
     EXPECT_TRUE(boxes.Shown().isEmpty());

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/cardmodels/CardModelFile.h"
+#include "core/config/InstallFolders.h"
 #include "core/config/TSystemConfigHandler.h"
 #include "model/project/RegionFactory.h"
 #include "model/project/TLedFactory.h"
@@ -76,25 +77,25 @@ public:
             QFile::copy(source, target);
             QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
         }
-        TSystemConfigHandler::SetAppPath(mFolder.Path());
-        QDir().mkpath(TSystemConfigHandler::GetProjectPath());
+        InstallFolders::SetAppPath(mFolder.Path());
+        QDir().mkpath(InstallFolders::ProjectPath());
     }
-    ~Installation() { TSystemConfigHandler::SetAppPath(QString()); }
+    ~Installation() { InstallFolders::SetAppPath(QString()); }
 
     // Replaces the card-model table.
     void SetCardModels(const std::vector<TCardModelInfo>& models)
     {
-        WriteBytes(TSystemConfigHandler::GetConfigPath() + QStringLiteral("CardModels.dll"),
+        WriteBytes(InstallFolders::ConfigPath() + QStringLiteral("CardModels.dll"),
                    CardModelFile::Encode(models, 0x21));
     }
     QString ProjectFile(const QString& name = QStringLiteral("Dorvessa.pvz")) const
     {
-        return TSystemConfigHandler::GetProjectPath() + name;
+        return InstallFolders::ProjectPath() + name;
     }
     // Every file of Project/ (names).
     QStringList ProjectFiles() const
     {
-        return QDir(TSystemConfigHandler::GetProjectPath())
+        return QDir(InstallFolders::ProjectPath())
             .entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
     }
     const TempFolder& Folder() const { return mFolder; }

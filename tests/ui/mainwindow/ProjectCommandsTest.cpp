@@ -2,10 +2,10 @@
 // temporary installation, the view's steps recorded.
 #include "ui/mainwindow/ProjectCommands.h"
 
+#include "core/config/InstallFolders.h"
 #include "model/project/ProjectDocument.h"
 #include "model/project/TProjectHandler.h"
 #include "tests/ui/mainwindow/MainFormTestSupport.h"
-#include "ui/mainwindow/TProjectActions.h"
 
 #include <cstdio>
 
@@ -114,7 +114,7 @@ TEST_F(ProjectCommandsTest,
         mDocument.Clear();
         mSteps.clear();
         mBoxes.Clear();
-        const QString defaultFile = TSystemConfigHandler::GetDefaultProjectFileName();
+        const QString defaultFile = InstallFolders::DefaultProjectFileName();
         QString last;
         QByteArray broken(4096, '\x5A');
         switch (c.last) {
@@ -262,7 +262,7 @@ TEST_F(ProjectCommandsTest, ACommandStoppedAfterTheSavePromptKeepsTheChangesAndT
     const QString broken = mInstallation.ProjectFile(QStringLiteral("broken.pvz"));
     WriteBytes(broken, QByteArray(4096, '\x5A'));
     const QString other = WriteProject(QStringLiteral("other.pvz"), 2);
-    const QString typedPath = TSystemConfigHandler::GetProjectPath() + QStringLiteral("a/b");
+    const QString typedPath = InstallFolders::ProjectPath() + QStringLiteral("a/b");
 
     struct Case
     {
@@ -342,8 +342,7 @@ TEST_F(ProjectCommandsTest, ACommandStoppedAfterTheSavePromptKeepsTheChangesAndT
         EXPECT_EQ(ReadBytes(broken), QByteArray(4096, '\x5A'));
         EXPECT_EQ(ReadBytes(other), otherBytes);
         EXPECT_EQ(mInstallation.ProjectFiles(), files);
-        EXPECT_FALSE(
-            QFileInfo::exists(TSystemConfigHandler::GetProjectPath() + QStringLiteral("a")));
+        EXPECT_FALSE(QFileInfo::exists(InstallFolders::ProjectPath() + QStringLiteral("a")));
 
         // Exit asks again.
         mBoxes.Clear();
@@ -400,12 +399,14 @@ TEST_F(ProjectCommandsTest, AReadOnlyProjectIsSaidAtOpenAndSavedOnlyToAnotherFil
     ASSERT_EQ(saved.Count(), 1);
     EXPECT_EQ(saved[0]->Settings().Name(), QStringLiteral("changed"));
 
-    // Save As onto the read-only file: refused with the reason, the file as it was.
+    // Save As onto the read-only file: refused with the reason and the file named, the file as
+    // it was.
     mBoxes.Clear();
     mFiles.Answer(file);
     EXPECT_FALSE(mCommands->SaveAs());
     ASSERT_EQ(mBoxes.Shown().size(), 1);
-    EXPECT_TRUE(mBoxes.Last().text.endsWith(QStringLiteral(u"\r\n工程文件是只读的。")))
+    EXPECT_TRUE(mBoxes.Last().text.endsWith(QStringLiteral(u">>") + QDir::toNativeSeparators(file) +
+                                            QStringLiteral(u"\r\n工程文件是只读的。")))
         << mBoxes.Last().text.toStdString();
     EXPECT_EQ(ReadBytes(file), bytes);
 
@@ -479,7 +480,7 @@ TEST_F(ProjectCommandsTest, AProjectFileReplacedWhileOpenIsSavedOverOnlyWhenTheU
 
 TEST_F(ProjectCommandsTest, ANewProjectsNameWithAPathOrAControlCharacterIsRefused)
 {
-    const QString project = TSystemConfigHandler::GetProjectPath();
+    const QString project = InstallFolders::ProjectPath();
     ASSERT_TRUE(QDir().mkpath(project + QStringLiteral("sub")));
     const QChar nul(0);
     struct Case
@@ -487,13 +488,17 @@ TEST_F(ProjectCommandsTest, ANewProjectsNameWithAPathOrAControlCharacterIsRefuse
         QString typed;
         QString written;     // empty when refused
         QString refusedChar; // the character the message names, when one
+        bool leadingDot = false;
     };
     const Case cases[] = {
         {QStringLiteral("a/b"), QString(), QStringLiteral("/")},
         {QStringLiteral("a/b/c.pvz"), QString(), QStringLiteral("/")},
-        {QStringLiteral(".pvz"), QString(), QString()},
-        {QStringLiteral(" .PVZ "), QString(), QString()},
-        {QStringLiteral(".hidden"), QString(), QStringLiteral(".")},
+        {QStringLiteral(".pvz"), QString(), QString(), true},
+        {QStringLiteral(" .PVZ "), QString(), QString(), true},
+        {QStringLiteral(".hidden"), QString(), QString(), true},
+        {QStringLiteral(".."), QString(), QString(), true},
+        {QStringLiteral("   "), QString(), QString()},
+        {QStringLiteral(" .pvz"), QString(), QString(), true},
         {QStringLiteral("a") + nul + QStringLiteral("/../../../outside/evil"), QString(),
          QStringLiteral("U+0000")},
         {QStringLiteral("q") + nul, QString(), QStringLiteral("U+0000")},
@@ -506,7 +511,7 @@ TEST_F(ProjectCommandsTest, ANewProjectsNameWithAPathOrAControlCharacterIsRefuse
     for (const Case& c : cases) {
         SCOPED_TRACE(QString(c.typed).replace(nul, QStringLiteral("\\0")).toStdString());
         QString error;
-        const QString fileName = TProjectActions::NewProjectFileName(project + c.typed, error);
+        const QString fileName = ProjectCommands::NewProjectFileName(project + c.typed, error);
         if (!c.written.isEmpty()) {
             EXPECT_EQ(fileName, project + c.written);
             EXPECT_TRUE(error.isEmpty());
@@ -518,6 +523,8 @@ TEST_F(ProjectCommandsTest, ANewProjectsNameWithAPathOrAControlCharacterIsRefuse
             EXPECT_TRUE(error.endsWith(QStringLiteral(u"含有文件名中不允许的字符 ") +
                                        c.refusedChar + QStringLiteral(u"！")))
                 << error.toStdString();
+        else if (c.leadingDot)
+            EXPECT_EQ(error, QStringLiteral(u"工程名称不能以点开头：以点开头的文件是隐藏的！"));
         else
             EXPECT_EQ(error, QStringLiteral(u"工程名称不能为空，也不能只由空格或点组成！"));
     }

@@ -3,7 +3,7 @@
 #include "ui/mainwindow/ProjectTreeController.h"
 
 #include "core/cardmodels/TCardModelInfoHandler.h"
-#include "core/config/TSystemConfigHandler.h"
+#include "core/config/InstallFolders.h"
 #include "model/project/ProjectDocument.h"
 #include "model/regions/IRegionPreview.h"
 #include "model/regions/RegionKinds.h"
@@ -169,6 +169,30 @@ TEST_F(ProjectTreeControllerOnAScreen, AddingNamesRegionsAndPastingTwiceNamesThe
     EXPECT_EQ(Names(programNode).mid(4),
               (QStringList{u"时钟1"_s, u"复件 时钟1"_s, u"复件 (2) 时钟1"_s}));
     EXPECT_EQ(Tree().currentItem()->text(0), u"复件 (2) 时钟1"_s);
+    ExpectMirror();
+}
+
+TEST_F(ProjectTreeControllerOnAScreen, AProgramAddedOrPastedShowsItsRegions)
+{
+    TProgramInfo* program = mController->AddProgram(true);
+    ASSERT_NE(program, nullptr);
+    EXPECT_TRUE(Tree().TreeNode(program)->isExpanded());
+    mController->AddRegion(rtText, true);
+    mController->AddRegion(rtClock, true);
+    // The copy is pasted from its collapsed source, with the screen selected.
+    QTreeWidgetItem* source = Tree().TreeNode(program);
+    source->setExpanded(false);
+    Select(source);
+    mController->CopySelected();
+    Select(Tree().TreeNode(mScreen));
+    mController->Paste();
+    TProgramInfo* pasted = mScreen->Programs().Items(mScreen->Programs().Count() - 1);
+    ASSERT_NE(pasted, program);
+    ASSERT_EQ(mDocument.CurrentProgram(), pasted);
+    QTreeWidgetItem* node = Tree().TreeNode(pasted);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->childCount(), 2);
+    EXPECT_TRUE(node->isExpanded());
     ExpectMirror();
 }
 
@@ -481,7 +505,7 @@ TEST_F(ProjectTreeControllerOnAScreen, RenamingInPlace)
 
 TEST_F(ProjectTreeControllerOnAScreen, AColonyCardsScreenIsRenamedInTheGroupFileFirstThenSaved)
 {
-    const QString groups = TSystemConfigHandler::GetConfigPath() + u"gprsgroups.xml"_s;
+    const QString groups = InstallFolders::ConfigPath() + u"gprsgroups.xml"_s;
     WriteBytes(groups,
                u"<GprsGroups><ColonyCardInfos><ColonyCardInfo><Id>1</Id>"
                "<Name>显示屏1</Name></ColonyCardInfo></ColonyCardInfos></GprsGroups>"_s.toUtf8());

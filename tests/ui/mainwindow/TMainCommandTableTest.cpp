@@ -3,7 +3,7 @@
 // run without a handler is logged and reported.
 #include "ui/mainwindow/TMainCommandTable.h"
 
-#include "core/config/TSystemConfigHandler.h"
+#include "core/config/InstallFolders.h"
 #include "core/log/TLogHandler.h"
 #include "tests/support/LanguageKeyScanner.h"
 #include "tests/ui/mainwindow/MainFormTestSupport.h"
@@ -121,14 +121,13 @@ TEST(TMainCommandTableWindow, EveryRowHasItsHandlerTextsAndShortcut)
     for (const TMenuInfo& menu : TMainCommandTable::Menus())
         texts.append(CaptionLookup(menu.Name, menu.Caption));
 
-    for (const char* name : {"Languages/zh-CN.xml", "Languages/en.xml"}) {
-        SCOPED_TRACE(name);
-        const QString file = QDir(QStringLiteral(DORVESSA_DATA_DIR)).filePath(QLatin1String(name));
+    for (const QString& name : ShippedLanguageFiles()) {
+        SCOPED_TRACE(name.toStdString());
+        const QString file = QDir(QStringLiteral(DORVESSA_SOURCE_DIR)).filePath(name);
         QString error;
         const QList<LanguageLookup> missing = MissingFromLanguageFile(texts, file, error);
         ASSERT_TRUE(error.isEmpty()) << error.toStdString();
-        EXPECT_TRUE(missing.isEmpty())
-            << DescribeMissingKeys(QLatin1String(name), missing).toStdString();
+        EXPECT_TRUE(missing.isEmpty()) << DescribeMissingKeys(name, missing).toStdString();
     }
     form.SetModified(false);
 }
@@ -137,7 +136,7 @@ TEST(TMainCommandTable, CommandWithoutHandlerIsLoggedAndReported)
 {
     TempFolder base;
     ASSERT_TRUE(base.IsValid());
-    TSystemConfigHandler::SetAppPath(base.Path());
+    InstallFolders::SetAppPath(base.Path());
     TLogHandler::Start();
     QObject owner;
     TMainCommandTable commands(&owner);
@@ -155,7 +154,7 @@ TEST(TMainCommandTable, CommandWithoutHandlerIsLoggedAndReported)
     commands.ToolAction(QStringLiteral("btnSend"))->trigger();
     EXPECT_EQ(runs, 2);
     TLogHandler::Stop();
-    TSystemConfigHandler::SetAppPath(QString());
+    InstallFolders::SetAppPath(QString());
 
     const QString log = LogText(base.Path());
     for (const char* name : {"ActionSend", "ActionExportToUsb", "ActionProtocolSetLight"}) {

@@ -3,6 +3,7 @@
 // link settings or the screen parameters, and the scan-configuration tool's entry.
 #include "ui/mainwindow/TMainForm.h"
 
+#include "core/config/InstallFolders.h"
 #include "core/config/TSystemConfigHandler.h"
 #include "model/regions/TPictureRegionInfo.h"
 #include "model/regions/TRtfRegion.h"
@@ -13,7 +14,6 @@
 #include "ui/dialogs/link/TDlgSearchCard.h"
 #include "ui/dialogs/screen/TdlgMonitorSetting.h"
 #include "ui/mainwindow/TMainCommandTable.h"
-#include "ui/mainwindow/TProjectActions.h"
 #include "ui/mainwindow/TSendActions.h"
 
 #include <QAction>
@@ -381,7 +381,7 @@ TEST_F(TMainFormActions, NewNeverReplacesAnExistingFileWithoutConfirmation)
     mFiles.Answer(file);
     mBoxes.Answer(QMessageBox::No);
     Run(TCommandId::ActionNewProject);
-    EXPECT_EQ(mFiles.Last().path, TSystemConfigHandler::GetDefaultProjectFileName());
+    EXPECT_EQ(mFiles.Last().path, InstallFolders::DefaultProjectFileName());
     ASSERT_EQ(mBoxes.Shown().size(), 1);
     EXPECT_EQ(mBoxes.Last().defaultButton, QMessageBox::No);
     EXPECT_EQ(ReadBytes(file), saved);
@@ -412,6 +412,42 @@ TEST_F(TMainFormActions, NewNeverReplacesAnExistingFileWithoutConfirmation)
     Run(TCommandId::ActionNewProject);
     EXPECT_EQ(mForm->ProjectFileName(), file);
     EXPECT_NE(ReadBytes(file), saved);
+}
+
+TEST_F(TMainFormActions, ANewProjectShowsNoScreenOfTheOldOneWhileItsFirstScreenIsSetUp)
+{
+    // The old project's screen on a link the new screen will not have.
+    TCommunicationParameter& link = Screen().Settings().CommunicationParameter();
+    link.SetProtocolType(TCommunicationParameter::kNetWork);
+    link.NetWork().SetPort(44079);
+    mForm->ShowScreenInfo();
+    auto* port = mForm->findChild<QLabel*>(QStringLiteral("txtMonitorConnectPort"));
+    auto* type = mForm->findChild<QLabel*>(QStringLiteral("txtMonitorConnectMode"));
+    auto* width = mForm->findChild<QLabel*>(QStringLiteral("txtMonitorWidth"));
+    ASSERT_NE(port, nullptr);
+    ASSERT_NE(type, nullptr);
+    ASSERT_NE(width, nullptr);
+    ASSERT_EQ(port->text(), QStringLiteral("44079"));
+    ASSERT_TRUE(mForm->ActionSaveProjectExecute());
+
+    const QString file = mInstallation.ProjectFile(QStringLiteral("p2.pvz"));
+    QStringList shown;
+    QString title;
+    mForm->SetDialogRunner([&](QDialog&) {
+        shown = {type->text(), port->text(), width->text()};
+        title = mForm->windowTitle();
+        return int(QDialog::Accepted);
+    });
+    mFiles.Answer(file);
+    Run(TCommandId::ActionNewProject);
+    ASSERT_EQ(mForm->ProjectFileName(), file);
+    EXPECT_EQ(shown, QStringList({QString(), QString(), QString()}));
+    EXPECT_FALSE(title.contains(QStringLiteral(" -  - "))) << title.toStdString();
+    EXPECT_TRUE(title.endsWith(QStringLiteral(" - ") + file)) << title.toStdString();
+    // Once it is there, the new screen's own link.
+    mForm->ShowScreenInfo();
+    EXPECT_EQ(port->text(), Screen().Settings().CommunicationParameter().GetPortText());
+    EXPECT_NE(port->text(), QStringLiteral("44079"));
 }
 
 TEST_F(TMainFormActions, NewProjectNamesAreTrimmedGivenTheirExtensionOrRefused)
@@ -451,7 +487,7 @@ TEST_F(TMainFormActions, NewProjectNamesAreTrimmedGivenTheirExtensionOrRefused)
         const QStringList before = mInstallation.ProjectFiles();
         const QString current = mForm->ProjectFileName();
         mBoxes.Clear();
-        mFiles.Answer(TSystemConfigHandler::GetProjectPath() + QString::fromUtf16(c.typed));
+        mFiles.Answer(InstallFolders::ProjectPath() + QString::fromUtf16(c.typed));
         Run(TCommandId::ActionNewProject);
         EXPECT_EQ(ReadBytes(file), saved);
         if (!c.written) {
@@ -595,7 +631,7 @@ TEST_F(TMainFormActions, ScanToolEntryIsDisabledWithoutAToolAndStartsTheConfigur
         tool,
         QByteArrayLiteral("#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > \"$0.txt.part\"\n"
                           "mv \"$0.txt.part\" \"$(dirname \"$0\")/arguments.txt\"\n")));
-    const QString configs = TSystemConfigHandler::GetConfigPath() + QStringLiteral("configs.xml");
+    const QString configs = InstallFolders::ConfigPath() + QStringLiteral("configs.xml");
     QByteArray xml = ReadBytes(configs);
     const QByteArray entryXml =
         "<ScanTool><Program>" + tool.toUtf8() +

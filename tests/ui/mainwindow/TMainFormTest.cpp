@@ -4,6 +4,7 @@
 #include "ui/mainwindow/TMainForm.h"
 
 #include "core/config/TSystemConfigHandler.h"
+#include "core/helpers/StatusPoster.h"
 #include "core/language/TLanguageHandler.h"
 #include "model/project/TProjectHandler.h"
 #include "model/regions/TRegionInfo.h"
@@ -425,7 +426,7 @@ TEST_F(TMainFormWindow, StatusCodesPostedFromAWorkerShowTextAndColour)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
         std::unique_ptr<QThread> worker(
-            QThread::create([code = c.code] { TSystemConfigHandler::PostStatus(code); }));
+            QThread::create([code = c.code] { StatusPoster::Post(code); }));
         worker->start();
         ASSERT_TRUE(worker->wait(10000));
         QCoreApplication::processEvents();

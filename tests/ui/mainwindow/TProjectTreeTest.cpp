@@ -59,40 +59,6 @@ protected:
     TLedFactory* mScreen = nullptr;
 };
 
-TEST(TProjectTreeRules, NamesOfRegionsAndCopies)
-{
-    struct Case
-    {
-        int type;
-        int count;
-        QStringList siblings;
-        const char16_t* expected;
-    };
-    const Case cases[] = {
-        {rtText, 3, {u"字幕1"_s, u"字幕2"_s, u"字幕3"_s}, u"字幕4"},
-        // The fourth name is taken: the first free number.
-        {rtText, 3, {u"字幕4"_s, u"字幕1"_s, u"字幕3"_s}, u"字幕2"},
-        {rtPicture, 0, {}, u"图文1"},
-        {rtClock, 0, {}, u"时钟1"},
-        {rtWatch, 1, {u"表盘1"_s}, u"表盘2"},
-        {rtFlashText, 0, {}, u"炫动字1"},
-        {rtTiming, 0, {}, u"计时1"},
-        {rtTempreture, 0, {}, u"温度1"},
-        {9, 0, {}, u"区域1"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(QString::fromUtf16(c.expected).toStdString());
-        EXPECT_EQ(TProjectTreeRules::MakeRegionName(c.type, c.count, c.siblings),
-                  QString::fromUtf16(c.expected));
-    }
-    EXPECT_EQ(TProjectTreeRules::MakeCloneName(u"节目"_s, {u"节目"_s}), u"复件 节目"_s);
-    EXPECT_EQ(TProjectTreeRules::MakeCloneName(u"节目"_s, {u"节目"_s, u"复件 节目"_s}),
-              u"复件 (2) 节目"_s);
-    EXPECT_EQ(TProjectTreeRules::MakeCloneName(
-                  u"节目"_s, {u"复件 节目"_s, u"复件 (2) 节目"_s, u"复件 (3) 节目"_s}),
-              u"复件 (4) 节目"_s);
-}
-
 TEST(TProjectTreeRules, RenameDecisions)
 {
     using R = TProjectTreeRules::Rename;

@@ -3,7 +3,7 @@
 // runs in, and the tool runs in its own folder.
 #include "ui/mainwindow/TScanTool.h"
 
-#include "core/config/TSystemConfigHandler.h"
+#include "core/config/InstallFolders.h"
 #include "tests/support/StandInProgram.h"
 #include "tests/support/TempFolder.h"
 
@@ -48,7 +48,7 @@ TEST(TScanToolTest, AToolNamedWithAFolderIsFoundFromTheInstallationFolder)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.program);
         TempFolder installation;
-        TSystemConfigHandler::SetAppPath(installation.Path());
+        InstallFolders::SetAppPath(installation.Path());
         const QString folder = installation.File(QString::fromUtf8(c.folder));
         ASSERT_TRUE(QDir().mkpath(folder));
         // The tool writes the folder it runs in and its arguments, one a line.
@@ -58,7 +58,7 @@ TEST(TScanToolTest, AToolNamedWithAFolderIsFoundFromTheInstallationFolder)
             tool, QByteArrayLiteral("#!/bin/sh\n{ pwd; for a in \"$@\"; do echo \"$a\"; "
                                     "done; } > started.part\nmv started.part started.txt\n")));
         QString program = QString::fromUtf8(c.program);
-        program.replace(QStringLiteral("@"), TSystemConfigHandler::GetAppPath());
+        program.replace(QStringLiteral("@"), InstallFolders::AppPath());
         const QString configs = installation.File(QStringLiteral("configs.xml"));
         WriteBytes(configs, "<ConfigsInfo><SystemParams><ScanTool><Program>" + program.toUtf8() +
                                 "</Program><Argument>--sets</Argument></ScanTool></SystemParams>"
@@ -80,5 +80,5 @@ TEST(TScanToolTest, AToolNamedWithAFolderIsFoundFromTheInstallationFolder)
         EXPECT_EQ(lines[1], QStringLiteral("--sets"));
         EXPECT_EQ(lines[2], QStringLiteral("42"));
     }
-    TSystemConfigHandler::SetAppPath(QString());
+    InstallFolders::SetAppPath(QString());
 }

@@ -3,6 +3,7 @@
 // refused while the card is slow.
 #include "ui/dialogs/card/TDlgProtocolSetLight.h"
 
+#include "core/config/InstallFolders.h"
 #include "core/language/TLanguageHandler.h"
 #include "tests/support/TempFolder.h"
 #include "tests/ui/dialogs/card/CardDialogTestSupport.h"
@@ -137,8 +138,8 @@ namespace {
 TEST(CardDialogLanguage, ADialogTranslatesItselfAgainWhenTheLanguageChanges)
 {
     TempFolder folder;
-    TSystemConfigHandler::SetAppPath(folder.Path());
-    const QString languages = TSystemConfigHandler::GetLanguagesPath();
+    InstallFolders::SetAppPath(folder.Path());
+    const QString languages = InstallFolders::LanguagesPath();
     ASSERT_TRUE(QDir().mkpath(languages));
     for (const char* name : {"Languages.ini", "LanguageCodes.ini", "zh-CN.xml", "en.xml"})
         ASSERT_TRUE(
@@ -160,7 +161,7 @@ TEST(CardDialogLanguage, ADialogTranslatesItselfAgainWhenTheLanguageChanges)
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Brightness"));
         EXPECT_EQ(Find<QPushButton>(dialog, "btnOK")->text(), QStringLiteral("&Send"));
     }
-    TSystemConfigHandler::SetAppPath(QString());
+    InstallFolders::SetAppPath(QString());
 }
 
 } // namespace

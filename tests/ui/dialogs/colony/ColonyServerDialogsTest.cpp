@@ -2,6 +2,7 @@
 // its protocol): the login's answers, refusals before anything is sent, the card list, the GPRS
 // colony settings file and the terminal dialog's fields.
 #include "ui/dialogs/colony/TDlgColonyAddDevice.h"
+#include "core/config/InstallFolders.h"
 #include "ui/dialogs/colony/TDlgColonySend.h"
 #include "ui/dialogs/colony/TDlgColonyVerify.h"
 #include "ui/dialogs/colony/TDlgGprsColonySetting.h"
@@ -268,8 +269,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(mBase.IsValid());
-        TSystemConfigHandler::SetAppPath(mBase.Path());
-        ASSERT_TRUE(QDir().mkpath(TSystemConfigHandler::GetConfigPath()));
+        InstallFolders::SetAppPath(mBase.Path());
+        ASSERT_TRUE(QDir().mkpath(InstallFolders::ConfigPath()));
         mSettings.Ip = QStringLiteral("10.0.0.9");
         mSettings.Port = 5050;
         mSettings.Account = QStringLiteral("acc");
@@ -278,11 +279,11 @@ protected:
         mSettings.EnableAutoFillScreen = true;
         mConfig.SaveGprsColonySettings(mSettings);
     }
-    void TearDown() override { TSystemConfigHandler::SetAppPath(QString()); }
+    void TearDown() override { InstallFolders::SetAppPath(QString()); }
 
     static QByteArray FileBytes()
     {
-        QFile file(TSystemConfigHandler::GetConfigPath() + QStringLiteral("gcsettings.xml"));
+        QFile file(InstallFolders::ConfigPath() + QStringLiteral("gcsettings.xml"));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 

@@ -7,6 +7,7 @@
 #include "comm/transports/RegisterTransports.h"
 #include "core/colony/GprsColonySettingsInfo.h"
 #include "core/colony/TGprsColonyCardGroupsInfo.h"
+#include "core/config/InstallFolders.h"
 #include "core/config/TSystemConfigHandler.h"
 #include "core/helpers/DorvessaHelper.h"
 #include "tests/core/ProjectDatabaseFixture.h"
@@ -31,8 +32,8 @@ protected:
     void SetUp() override
     {
         ProjectDatabaseTest::SetUp();
-        TSystemConfigHandler::SetAppPath(mFolder.Path());
-        ASSERT_TRUE(QDir().mkpath(TSystemConfigHandler::GetConfigPath()));
+        InstallFolders::SetAppPath(mFolder.Path());
+        ASSERT_TRUE(QDir().mkpath(InstallFolders::ConfigPath()));
         mConfig.LoadScanSets();
         RegisterTransports();
         LinkTiming::SetDelayUnitMs(kUnitMs);
@@ -48,7 +49,7 @@ protected:
     {
         DorvessaHelper::GetGprsColonySettings() = mSavedGprs;
         LinkTiming::SetDelayUnitMs(0);
-        TSystemConfigHandler::SetAppPath(QString());
+        InstallFolders::SetAppPath(QString());
         ProjectDatabaseTest::TearDown();
     }
 
@@ -56,7 +57,7 @@ protected:
 
     static QString GroupsFile()
     {
-        return TSystemConfigHandler::GetConfigPath() + QStringLiteral("gprsgroups.xml");
+        return InstallFolders::ConfigPath() + QStringLiteral("gprsgroups.xml");
     }
     static QByteArray GroupsBytes()
     {

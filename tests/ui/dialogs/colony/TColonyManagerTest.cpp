@@ -3,6 +3,7 @@
 #include "ui/dialogs/colony/TColonyManager.h"
 
 #include "core/colony/TColonyCardInfo.h"
+#include "core/config/InstallFolders.h"
 #include "core/config/TSystemConfigHandler.h"
 #include "tests/support/TempFolder.h"
 
@@ -20,9 +21,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(mFolder.IsValid());
-        TSystemConfigHandler::SetAppPath(mFolder.Path());
-        ASSERT_TRUE(QDir().mkpath(TSystemConfigHandler::GetConfigPath()));
-        QFile file(TSystemConfigHandler::GetConfigPath() + QStringLiteral("configs.xml"));
+        InstallFolders::SetAppPath(mFolder.Path());
+        ASSERT_TRUE(QDir().mkpath(InstallFolders::ConfigPath()));
+        QFile file(InstallFolders::ConfigPath() + QStringLiteral("configs.xml"));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("<ConfigsInfo><ScanSetInfos>"
                    "<ScanSetInfo><Name>P10-1/4</Name></ScanSetInfo>"
@@ -35,7 +36,7 @@ protected:
     void TearDown() override
     {
         mConfig.reset();
-        TSystemConfigHandler::SetAppPath(QString());
+        InstallFolders::SetAppPath(QString());
     }
 
     static QStringList RowTexts(const QStandardItemModel& view, int row)

@@ -5,6 +5,7 @@
 
 #include "content/cardfiles/SCFBinaryFile.h"
 #include "core/cardmodels/TCardModelInfoHandler.h"
+#include "core/config/InstallFolders.h"
 #include "core/config/TSystemConfigHandler.h"
 #include "tests/support/FakeMessageBoxService.h"
 #include "tests/support/RefusedRtf.h"
@@ -32,9 +33,9 @@ class Installation
 public:
     explicit Installation(bool firstBuiltIn = true, int ownSets = 2)
     {
-        TSystemConfigHandler::SetAppPath(mFolder.Path());
-        QDir().mkpath(TSystemConfigHandler::GetConfigPath());
-        QDir().mkpath(TSystemConfigHandler::GetPelvarPath());
+        InstallFolders::SetAppPath(mFolder.Path());
+        QDir().mkpath(InstallFolders::ConfigPath());
+        QDir().mkpath(InstallFolders::PelvarPath());
         QByteArray xml = "<ConfigsInfo><ScanSetInfos>";
         for (int i = 0; i < ownSets; ++i) {
             xml += "<ScanSetInfo><Name>Set" + QByteArray::number(i) +
@@ -47,7 +48,7 @@ public:
                    "</DefaultTemplate></ScanSetInfo>";
         }
         xml += "</ScanSetInfos></ConfigsInfo>";
-        QFile file(TSystemConfigHandler::GetConfigPath() + QStringLiteral("configs.xml"));
+        QFile file(InstallFolders::ConfigPath() + QStringLiteral("configs.xml"));
         file.open(QIODevice::WriteOnly);
         file.write(xml);
         file.close();
@@ -56,7 +57,7 @@ public:
         mModels = std::make_unique<TCardModelInfoHandler>(
             QStringLiteral(DORVESSA_DATA_DIR "/config/CardModels.dll"));
     }
-    ~Installation() { TSystemConfigHandler::SetAppPath(QString()); }
+    ~Installation() { InstallFolders::SetAppPath(QString()); }
 
     TSystemConfigHandler& Config() { return *mConfig; }
     TCardModelInfoHandler& Models() { return *mModels; }
@@ -188,7 +189,7 @@ TEST_F(TdlgMonitorSettingTest, TheAutomaticTimingValuesFollowTheWidth)
 
 TEST_F(TdlgMonitorSettingTest, DescriptionFileNamesStayInsideTheConfigFolder)
 {
-    const QString config = TSystemConfigHandler::GetConfigPath();
+    const QString config = InstallFolders::ConfigPath();
     EXPECT_EQ(TdlgMonitorSettingLogic::DescriptionFileName(QStringLiteral("MA2"), QStringLiteral("en")),
               config + QStringLiteral("MA2_en.rtf"));
     for (const char* model : {"../MA2", "a/b", "a\\b", "..", "", "C:x"}) {
@@ -212,7 +213,7 @@ TEST_F(TdlgMonitorSettingTest, DescriptionFileNamesStayInsideTheConfigFolder)
 TEST_F(TdlgMonitorSettingTest, ADescriptionTheReaderRefusesSaysSoInItsPlace)
 {
     const QByteArray refused = RefusedRtf();
-    const QString config = TSystemConfigHandler::GetConfigPath();
+    const QString config = InstallFolders::ConfigPath();
     for (const char* name : {"MA2_zh-CN.rtf", "parms_zh-CN.rtf"}) {
         QFile file(config + QLatin1String(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -397,7 +398,7 @@ TEST_F(TdlgMonitorSettingTest, TheAdvancedDialogFitsA768PixelScreen)
     // The shipped descriptions of the card model and of the advanced settings.
     for (const char* name : {"MA2_zh-CN.rtf", "parms_zh-CN.rtf"})
         QFile::copy(QStringLiteral(DORVESSA_DATA_DIR "/config/") + QLatin1String(name),
-                    TSystemConfigHandler::GetConfigPath() + QLatin1String(name));
+                    InstallFolders::ConfigPath() + QLatin1String(name));
     TdlgMonitorSetting dialog(&mScreen, true, nullptr, &mInstall.Config(), &mInstall.Models());
     dialog.show();
     auto* advanced = dialog.findChild<QPushButton*>(QStringLiteral("btnAdvanced"));
