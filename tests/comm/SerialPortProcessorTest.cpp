@@ -7,6 +7,7 @@
 #include "comm/transports/RegisterTransports.h"
 #include "core/Exception.h"
 #include "core/config/InstallFolders.h"
+#include "core/config/TSystemConfigHandler.h"
 #include "core/helpers/NowSource.h"
 #include "core/log/TLogHandler.h"
 #include "core/settings/TGprsParameterInfo.h"

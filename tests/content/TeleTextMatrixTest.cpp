@@ -8,6 +8,7 @@
 #include "content/matrices/TextMatrix.h"
 #include "core/Exception.h"
 #include "core/config/InstallFolders.h"
+#include "core/config/TSystemConfigHandler.h"
 #include "core/log/TLogHandler.h"
 #include "model/regions/TPictureRegionInfo.h"
 #include "model/regions/TRegionBaseInfo.h"

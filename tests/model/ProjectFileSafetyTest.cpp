@@ -494,11 +494,12 @@ TEST_F(ProjectFileSafetyTest, AFileMarkedAppendOnlyOrImmutableIsNeverReplaced)
         const char* name;
         int flag;
         const char16_t* reason;
+        bool namesFile; // the message names the file that refused, else its folder
     };
     const Case cases[] = {
         {"append-only", FS_APPEND_FL,
-         u"系统不允许替换工程文件（它可能被标记为只能追加或不可更改）。"},
-        {"immutable", FS_IMMUTABLE_FL, u"工程文件是只读的。"},
+         u"系统不允许替换工程文件（它可能被标记为只能追加或不可更改）。", false},
+        {"immutable", FS_IMMUTABLE_FL, u"工程文件是只读的。", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -520,10 +521,12 @@ TEST_F(ProjectFileSafetyTest, AFileMarkedAppendOnlyOrImmutableIsNeverReplaced)
         TLedFactoryList screens;
         AddNamedScreen(screens, QStringLiteral("New"));
         TProjectHandler handler;
+        const QString shown =
+            c.namesFile ? QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath())
+                        : QDir::toNativeSeparators(mFolder.Path()) + QDir::separator();
         EXPECT_EQ(FailureOf([&] { handler.SaveProject(screens, file); }),
-                  QStringLiteral(u"保存工程失败！\r\n>>") +
-                      QDir::toNativeSeparators(mFolder.Path()) + QDir::separator() +
-                      QStringLiteral("\r\n") + QString::fromUtf16(c.reason));
+                  QStringLiteral(u"保存工程失败！\r\n>>") + shown + QStringLiteral("\r\n") +
+                      QString::fromUtf16(c.reason));
         dm.SetDatabaseFile(QString());
         EXPECT_EQ(ReadAll(file), before);
         EXPECT_EQ(FilesIn(mFolder.Path()), folderBefore);

@@ -6,6 +6,7 @@
 
 #include "core/Exception.h"
 #include "core/config/InstallFolders.h"
+#include "core/config/TSystemConfigHandler.h"
 #include "core/language/TLanguageHandler.h"
 #include "platform/office/OfficeConverter.h"
 #include "platform/office/OfficePdfPages.h"

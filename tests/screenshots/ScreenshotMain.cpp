@@ -11,6 +11,7 @@
 #include "tests/screenshots/ScreenshotRegistry.h"
 
 #include "core/config/InstallFolders.h"
+#include "core/config/TSystemConfigHandler.h"
 #include "core/language/TLanguageHandler.h"
 #include "ui/RegisterProgramKinds.h"
 #include "ui/mainwindow/QtOwnTexts.h"
