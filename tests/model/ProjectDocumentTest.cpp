@@ -64,6 +64,10 @@ TEST(ProjectDocument, ChangesInsideTheScreensMarkTheProjectModified)
         {"program added", [&] { AddProgram(*screen); }},
         {"region added", [&] { AddRegion(*program); }},
         {"region moved", [&] { program->Regions()[0]->BaseInfo()->SetX(5); }},
+        {"screen renamed", [&] { document.RenameScreen(*screen, QStringLiteral("hall")); }},
+        {"program renamed", [&] { document.RenameProgram(*program, QStringLiteral("morning")); }},
+        {"region renamed",
+         [&] { document.RenameRegion(*program->Regions()[0], QStringLiteral("welcome")); }},
         {"screen added", [&] { document.AddScreen(std::make_unique<TLedFactory>()); }},
         {"screen deleted", [&] { document.DeleteScreen(1); }},
     };
