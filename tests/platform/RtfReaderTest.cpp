@@ -468,6 +468,10 @@ TEST(RtfReaderTest, RowsWithMoreCellsThanDefinedGiveEveryColumnAWidth)
 namespace {
 
 // A document of `count` copies of `body`.
+// The reader's bound of paragraphs and table cells in one document, as the user is told it:
+// written out, so that the reader's bound and these cases cannot move together.
+constexpr int kParagraphBound = 20'000;
+
 QByteArray Repeated(const QByteArray& body, int count)
 {
     return "{\\rtf1\\ansi " + body.repeated(count) + "}";
@@ -494,16 +498,15 @@ TEST(RtfReaderTest, DocumentsAskingForTooLargeTablesAreRefused)
     } cases[] = {
         {"rows", tooManyRows + "}", RtfReader::Result::TooManyTableRows},
         {"cells", tooManyCells + "}", RtfReader::Result::TooManyTableCells},
-        {"paragraphs", Repeated("x\\par ", RtfReader::kMaxParagraphs + 1),
-         RtfReader::Result::TooLarge},
+        {"paragraphs", Repeated("x\\par ", kParagraphBound + 1), RtfReader::Result::TooLarge},
         // Within the table bounds, 6,667 rows of three cells are 20,001 paragraphs.
         {"cells as paragraphs",
          Repeated("\\trowd\\cellx100\\cellx200\\cellx300\\intbl a\\cell b\\cell c\\cell\\row ",
-                  RtfReader::kMaxParagraphs / 3 + 1),
+                  kParagraphBound / 3 + 1),
          RtfReader::Result::TooLarge},
         {"row marks outside tables", Repeated("x\\row ", RtfReader::kMaxTableRows + 1),
          RtfReader::Result::TooLarge},
-        {"plain text lines", QByteArray("line\n").repeated(RtfReader::kMaxParagraphs + 1) + "last",
+        {"plain text lines", QByteArray("line\n").repeated(kParagraphBound + 1) + "last",
          RtfReader::Result::TooLarge},
     };
     for (const Case& c : cases) {
@@ -551,28 +554,27 @@ TEST(RtfReaderTest, RowMarksOutsideTablesAndInSkippedGroupsAreNoTableRows)
 TEST(RtfReaderTest, DocumentsAtTheParagraphBoundAreRead)
 {
     QTextDocument paragraphs;
-    ASSERT_EQ(RtfReader::Read(Repeated("x\\par ", RtfReader::kMaxParagraphs), &paragraphs),
+    ASSERT_EQ(RtfReader::Read(Repeated("x\\par ", kParagraphBound), &paragraphs),
               RtfReader::Result::Read);
-    EXPECT_EQ(paragraphs.blockCount(), RtfReader::kMaxParagraphs);
+    EXPECT_EQ(paragraphs.blockCount(), kParagraphBound);
     EXPECT_EQ(paragraphs.lastBlock().text(), QStringLiteral("x"));
 
     // 6,666 rows of three cells: 19,998 paragraphs, all of them in the table.
     QTextDocument table;
     ASSERT_EQ(RtfReader::Read(Repeated("\\trowd\\cellx100\\cellx200\\cellx300"
                                        "\\intbl a\\cell b\\cell c\\cell\\row ",
-                                       RtfReader::kMaxParagraphs / 3),
+                                       kParagraphBound / 3),
                               &table),
               RtfReader::Result::Read);
     ASSERT_EQ(Tables(table).size(), 1);
-    EXPECT_EQ(Tables(table).at(0)->rows(), RtfReader::kMaxParagraphs / 3);
+    EXPECT_EQ(Tables(table).at(0)->rows(), kParagraphBound / 3);
     EXPECT_EQ(Tables(table).at(0)->columns(), 3);
     EXPECT_EQ(Tables(table).at(0)->cellAt(6665, 2).firstCursorPosition().block().text(),
               QStringLiteral("c"));
 
     QTextDocument lines;
-    ASSERT_EQ(RtfReader::Read(QByteArray("line\n").repeated(RtfReader::kMaxParagraphs - 1) + "last",
-                              &lines),
+    ASSERT_EQ(RtfReader::Read(QByteArray("line\n").repeated(kParagraphBound - 1) + "last", &lines),
               RtfReader::Result::Read);
-    EXPECT_EQ(lines.blockCount(), RtfReader::kMaxParagraphs);
+    EXPECT_EQ(lines.blockCount(), kParagraphBound);
     EXPECT_EQ(lines.lastBlock().text(), QStringLiteral("last"));
 }

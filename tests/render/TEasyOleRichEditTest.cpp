@@ -92,8 +92,9 @@ TEST(TEasyOleRichEditTest, RtfWithTooLargeTablesIsRefusedWithTheReason)
 
 TEST(TEasyOleRichEditTest, RtfWithTooManyParagraphsIsRefusedNamingTheBound)
 {
+    // One paragraph past the bound of 20,000.
     QString tooLarge = QStringLiteral("{\\rtf1 ");
-    for (int paragraph = 0; paragraph <= RtfReader::kMaxParagraphs; ++paragraph)
+    for (int paragraph = 0; paragraph < 20'001; ++paragraph)
         tooLarge += QStringLiteral("x\\par ");
     tooLarge += QLatin1Char('}');
     TEasyOleRichEdit edit;
