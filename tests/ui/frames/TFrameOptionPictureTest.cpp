@@ -10,15 +10,22 @@
 #include "tests/support/FakeFileDialogService.h"
 #include "tests/support/FakeMessageBoxService.h"
 #include "tests/ui/editors/EditorTestSupport.h"
+#include "tests/ui/frames/LanguageScope.h"
 #include "ui/editors/TDlgRtfEditor.h"
 #include "ui/dialogs/resources/TDlgSystemResources.h"
 #include "ui/editors/TFormPicEdit.h"
 #include "ui/frames/PictureEntryRules.h"
 #include "model/resources/ResourceHelper.h"
+#include "platform/gridctrl/GridEditorDialog.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -478,4 +485,50 @@ TEST_F(PictureFrameTest, GridCancelledAddsNothing)
     frame->AddGrid();
     EXPECT_EQ(probe.region->Entries().Count(), 1);
     EXPECT_TRUE(probe.region->Entries()[0]->Owned());
+}
+
+// The grid editor the frame opens itself, through the grid library, shows the texts of the
+// user's language: its title, labels and button read from the language file on the way.
+TEST(PictureFrameLanguageTest, TheGridEditorOpenedFromTheFrameShowsTheUsersLanguage)
+{
+    LanguageScope language;
+    ASSERT_TRUE(TSystemConfigHandler::CreateFolders());
+    language.Switch(QStringLiteral("en"));
+    FakeMessageBoxService boxes;
+    RegionProbe<TPictureRegionInfo> probe{64, 32};
+    TFrameOptionPicture frame;
+    frame.SetColorMode(1);
+    frame.SetRegionInfo(probe.region.get());
+
+    // Reads the editor while it is open, then cancels it.
+    QString title;
+    QStringList texts;
+    QTimer reader;
+    QObject::connect(&reader, &QTimer::timeout, [&] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            auto* dialog = dynamic_cast<GridEditorDialog*>(window);
+            if (!dialog || !dialog->isVisible())
+                continue;
+            title = dialog->windowTitle();
+            for (const QLabel* label : dialog->findChildren<QLabel*>())
+                texts << label->text();
+            for (const QPushButton* button : dialog->findChildren<QPushButton*>())
+                texts << button->text();
+            dialog->reject();
+        }
+    });
+    reader.start(10);
+    frame.AddGrid();
+    reader.stop();
+
+    EXPECT_EQ(title, QStringLiteral("Grid"));
+    for (const char* expected : {"Rows", "Columns", "Row height", "Width of the current column",
+                                 "Text", "Cell", "Lines", "Font..."})
+        EXPECT_TRUE(texts.contains(QLatin1String(expected))) << expected;
+    for (const QString& text : texts)
+        EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("[\\x{4e00}-\\x{9fff}]"))))
+            << text.toStdString();
+    // Cancelled: the new grid is no entry.
+    EXPECT_EQ(probe.region->Entries().Count(), 0);
+    EXPECT_TRUE(boxes.Shown().isEmpty());
 }
