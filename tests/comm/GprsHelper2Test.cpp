@@ -3,6 +3,7 @@
 
 #include "comm/transports/GprsRelayMessage.h"
 #include "tests/support/relay/FakeGprsRelay.h"
+#include "tests/support/EventWait.h"
 
 #include <QHostAddress>
 #include <QTcpServer>
@@ -53,7 +54,7 @@ TEST(GprsHelper2Test, HandlesNameTheirOwnConnections)
     EXPECT_GT(GprsHelper2::SendMessage(second, message), 0);
     GprsHelper2::Close(second);
     EXPECT_EQ(GprsHelper2::OpenConnections(), before);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return relay.OpenConnections() == 0; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return relay.OpenConnections() == 0; }, kEventWaitMs));
 }
 
 TEST(GprsHelper2Test, UnreachableRelayGivesNoHandle)

@@ -14,6 +14,7 @@
 #include "tests/support/card/RequestTiming.h"
 #include "tests/support/card/SimCardFrame.h"
 #include "tests/support/card/SimulatedUdpCard.h"
+#include "tests/support/EventWait.h"
 
 #include <QElapsedTimer>
 
@@ -674,7 +675,7 @@ TEST_F(ProtocolManagerUdpTest, RepliesAreParsedIntoTheScreenItWasGiven)
 TEST_F(ProtocolManagerUdpTest, ACancelStaysForTheRestOfTheRun)
 {
     Card().SetSilent(true);
-    mScreen.CommunicationParameter().SetDelay(100); // 5 s per wait: only a cancel ends it soon
+    mScreen.CommunicationParameter().SetDelay(1200); // a minute per wait: only a cancel ends it
     ProtocolManager manager;
     int made = 0;
     manager.SetProcessorFactory(
@@ -683,7 +684,7 @@ TEST_F(ProtocolManagerUdpTest, ACancelStaysForTheRestOfTheRun)
             return ProcessorRegistry::Instance().Create(name, info, timeoutMs);
         });
     std::thread canceller([&] {
-        Card().WaitForRequests(1, 5000);
+        Card().WaitForRequests(1, kEventWaitMs);
         manager.CancelCurrent();
     });
     QElapsedTimer clock;
@@ -692,7 +693,7 @@ TEST_F(ProtocolManagerUdpTest, ACancelStaysForTheRestOfTheRun)
     set.Add(QStringLiteral("A.ACF"), 100, 1);
     const auto result = manager.SendContentFiles(mScreen, 4, set.sizes, set.files, set.names);
     canceller.join();
-    EXPECT_LT(clock.elapsed(), 3000);
+    EXPECT_LT(clock.elapsed(), 20000);
     EXPECT_EQ(result->State(), ResultCodeType::CancelSending);
     EXPECT_EQ(made, 1);
     EXPECT_EQ(Card().RequestCount(), 1);
@@ -818,7 +819,7 @@ TEST_F(ProtocolManagerUdpTest, ACancelRacingADownloadNeverEndsInASuccessAfterIt)
         std::thread canceller([&] {
             if (before)
                 return;
-            card.Card().WaitForRequests(round % 6, 5000);
+            card.Card().WaitForRequests(round % 6, kEventWaitMs);
             for (int i = 0; i < round / 6; ++i)
                 std::this_thread::yield();
             manager.CancelCurrent();

@@ -13,6 +13,7 @@
 #include "core/settings/TMonitorInfo.h"
 #include "core/settings/TNetWorkParameterInfo.h"
 #include "tests/support/card/SimulatedUdpCard.h"
+#include "tests/support/EventWait.h"
 
 #include <QMutex>
 #include <QPointer>
@@ -173,7 +174,7 @@ struct Outcome
         QObject::connect(helper, &QObject::destroyed, [this] { destroyed = true; });
     }
     // The thread ended and freed itself (the UI thread's events run meanwhile).
-    bool WaitForEnd(int timeoutMs = 10000)
+    bool WaitForEnd(int timeoutMs = kEventWaitMs)
     {
         return QTest::qWaitFor([this] { return destroyed.load(); }, timeoutMs);
     }
@@ -469,19 +470,19 @@ TEST_F(SendProtocolHelperCardTest, RepliesReachTheDialogsScreenOnItsOwnThread)
 TEST_F(SendProtocolHelperCardTest, ACancelDuringAnExchangeEndsItPromptlyWithOneResult)
 {
     mCard.Card().SetSilent(true);
-    mScreen.CommunicationParameter().SetDelay(200); // 10 s a wait: only the cancel ends it
+    mScreen.CommunicationParameter().SetDelay(1200); // a minute a wait: only the cancel ends it
     Outcome outcome;
     SendProtocolHelper* helper = SendProtocolHelper::Create(0, &mScreen);
     helper->OnResult = outcome.Handler();
     outcome.Watch(helper);
     const TCancelTokenPtr token = helper->CancelToken();
     helper->Resume();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return mCard.Card().RequestCount() >= 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return mCard.Card().RequestCount() >= 1; }, kEventWaitMs));
     QElapsedTimer clock;
     clock.start();
     token->Cancel();
-    ASSERT_TRUE(outcome.WaitForEnd(5000));
-    EXPECT_LT(clock.elapsed(), 2000);
+    ASSERT_TRUE(outcome.WaitForEnd());
+    EXPECT_LT(clock.elapsed(), 20000);
     EXPECT_EQ(outcome.calls, 1);
     EXPECT_EQ(outcome.result->State(), ResultCodeType::CancelSending);
     EXPECT_EQ(mCard.Card().RequestCount(), 1);

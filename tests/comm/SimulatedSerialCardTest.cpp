@@ -4,6 +4,7 @@
 #include "tests/support/serial/SimulatedSerialCard.h"
 
 #include "comm/serial/TComm.h"
+#include "tests/support/EventWait.h"
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -42,7 +43,7 @@ TEST(SimulatedSerialCardTest, AnswersAtLineRateWhenPaced)
         QElapsedTimer clock;
         clock.start();
         ASSERT_TRUE(comm.QueueOutput(request));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return received.size() >= reply.size(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return received.size() >= reply.size(); }, kEventWaitMs));
         const qint64 elapsedMs = clock.elapsed();
         EXPECT_EQ(received, reply);
         EXPECT_TRUE(card.Card().Problems().isEmpty())
@@ -78,7 +79,7 @@ TEST(SimulatedSerialCardTest, ASplitReplyArrivesInPiecesTheDelayApart)
     ASSERT_TRUE(comm.SetPortOpen(true));
     clock.start();
     ASSERT_TRUE(comm.QueueOutput(simcard::WriteFrame("0001", "0000", 50, "S1")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return received.size() >= 25; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return received.size() >= 25; }, kEventWaitMs));
     // The device may hand a piece over in more than one block; the pieces stay apart: the
     // second leaves the card the delay after the first, so it cannot arrive before it. (The
     // first block's own arrival may be late on a busy machine, so the gap between the two

@@ -1,6 +1,7 @@
 // The serial-port component over a real pseudo-terminal pair.
 #include "comm/serial/TComm.h"
 #include "tests/support/serial/PtyPair.h"
+#include "tests/support/EventWait.h"
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
@@ -51,11 +52,11 @@ TEST_F(TCommTest, BytesCrossThePairBothWays)
     for (int i = 0; i < 1024; ++i)
         request += static_cast<char>(i & 0xFF);
     ASSERT_TRUE(a->QueueOutput(request));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return atB.size() >= request.size(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return atB.size() >= request.size(); }, kEventWaitMs));
     EXPECT_EQ(atB, request);
 
     ASSERT_TRUE(b->QueueOutput(QByteArrayLiteral("QBB0000000150200002OKQBE00")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return atA.size() >= 26; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return atA.size() >= 26; }, kEventWaitMs));
     EXPECT_EQ(atA, QByteArrayLiteral("QBB0000000150200002OKQBE00"));
 }
 
@@ -73,7 +74,7 @@ TEST_F(TCommTest, BlocksNeverExceedTheInputBuffer)
     };
     ASSERT_TRUE(b->SetPortOpen(true));
     ASSERT_TRUE(a->QueueOutput(QByteArray(1000, 'x')));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return atB.size() >= 1000; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return atB.size() >= 1000; }, kEventWaitMs));
     EXPECT_LE(largest, 64);
 }
 
@@ -115,12 +116,12 @@ TEST_F(TCommTest, OpenPurgesBytesLeftFromBefore)
     a->OnSendDataEmpty = [&] { ++drained; };
     // A late reply of an earlier exchange waits in B's device while nobody holds B.
     ASSERT_TRUE(a->QueueOutput(QByteArrayLiteral("stale reply")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return drained == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return drained == 1; }, kEventWaitMs));
     // A look at B's device, held open until B is opened: the stale bytes wait there.
     const int look =
         ::open(mPair.PortB().toLocal8Bit().constData(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
     ASSERT_GE(look, 0);
-    const QDeadlineTimer arrival(5000);
+    const QDeadlineTimer arrival(kEventWaitMs);
     int waiting = 0;
     while ((::ioctl(look, FIONREAD, &waiting) != 0 || waiting < 11) && !arrival.hasExpired())
         QThread::msleep(1);
@@ -130,7 +131,7 @@ TEST_F(TCommTest, OpenPurgesBytesLeftFromBefore)
     auto b = OpenEnd(mPair.PortB(), &atB);
     ::close(look);
     ASSERT_TRUE(a->QueueOutput(QByteArrayLiteral("fresh")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return atB.size() >= 5; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return atB.size() >= 5; }, kEventWaitMs));
     EXPECT_EQ(atB, QByteArrayLiteral("fresh"));
 }
 
@@ -185,9 +186,9 @@ TEST_F(TCommTest, AnOpenDeviceIsHandedOnAndStillCarriesBytesAndIsPurged)
     EXPECT_FALSE(first->WaitForData(5)); // nothing comes: a time-out, no fault
     ASSERT_TRUE(b->QueueOutput(QByteArrayLiteral("left over")));
     ASSERT_TRUE(first->WaitForData(5000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return drained == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return drained == 1; }, kEventWaitMs));
     ASSERT_TRUE(b->QueueOutput(QByteArrayLiteral("left over")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return drained == 2; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return drained == 2; }, kEventWaitMs));
 
     std::unique_ptr<QSerialPort> device = first->TakePort();
     ASSERT_TRUE(device);
@@ -214,10 +215,10 @@ TEST_F(TCommTest, AnOpenDeviceIsHandedOnAndStillCarriesBytesAndIsPurged)
     EXPECT_TRUE(next.PortOpen());
     ASSERT_TRUE(b->QueueOutput(QByteArrayLiteral("fresh")));
     ASSERT_TRUE(next.WaitForData(5000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return atNext.size() >= 5; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return atNext.size() >= 5; }, kEventWaitMs));
     EXPECT_EQ(atNext, QByteArrayLiteral("fresh"));
     ASSERT_TRUE(next.QueueOutput(QByteArrayLiteral("back")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return atB.size() >= 4; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return atB.size() >= 4; }, kEventWaitMs));
     EXPECT_EQ(atB, QByteArrayLiteral("back"));
 
     // The settings the device already has are not given again; other ones are.
@@ -281,8 +282,9 @@ TEST_F(TCommTest, PeerHangupIsReportedAtOnce)
     QElapsedTimer clock;
     clock.start();
     mPair.Kill();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return hungUp; }, 5000));
-    EXPECT_LT(clock.elapsed(), 1000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hungUp; }, kEventWaitMs));
+    // At the next look at the line's state, many of which fit in this bound.
+    EXPECT_LT(clock.elapsed(), 60 * TComm::kModemPollMs);
     EXPECT_FALSE(a->PortOpen());
     EXPECT_FALSE(reason.isEmpty());
     EXPECT_FALSE(a->QueueOutput(QByteArrayLiteral("x")));
@@ -453,13 +455,13 @@ TEST_F(TCommTest, XoffFromThePeerHoldsTheOutputUntilXon)
 
     // XOFF, then a byte of data: once the byte has arrived, the line has taken the XOFF.
     ASSERT_TRUE(b->QueueOutput(QByteArray(1, char(19)) + 'm'));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !atA.isEmpty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !atA.isEmpty(); }, kEventWaitMs));
     ASSERT_TRUE(a->QueueOutput(QByteArrayLiteral("held")));
     // Nothing may come while held: a bounded look, as there is no event for "nothing sent".
     QTest::qWait(100);
     EXPECT_TRUE(atB.isEmpty()) << "sent while held";
     ASSERT_TRUE(b->QueueOutput(QByteArray(1, char(17))));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return atB.size() >= 4; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return atB.size() >= 4; }, kEventWaitMs));
     EXPECT_TRUE(a->PortOpen()) << "a held line is no failure";
     EXPECT_EQ(atB, "held");
     EXPECT_EQ(atA, "m") << "XON and XOFF are the line's, not data";
@@ -495,11 +497,11 @@ TEST_F(TCommTest, ReadLengthAndIntervalShapeTheBlocks)
         b.OnReceiveData = [&](const QByteArray& block) { blocks << block; };
         ASSERT_TRUE(b.SetPortOpen(true));
         ASSERT_TRUE(a->QueueOutput(QByteArrayLiteral("abc")));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return drained == 1; }, 5000));
-        ASSERT_TRUE(
-            QTest::qWaitFor([&] { return blocks.join().size() >= c.deliveredFirst; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return drained == 1; }, kEventWaitMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return blocks.join().size() >= c.deliveredFirst; },
+                                    kEventWaitMs));
         ASSERT_TRUE(a->QueueOutput(QByteArrayLiteral("def")));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return blocks.join().size() >= 6; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return blocks.join().size() >= 6; }, kEventWaitMs));
         EXPECT_EQ(blocks, c.blocks);
     }
 }
@@ -517,11 +519,11 @@ TEST_F(TCommTest, OutputSendsTheTextInTheLegacyCodePageAndTheDrainIsReported)
 
     a->SetOutput(QStringLiteral("屏幕S1"));
     EXPECT_EQ(drained, 0) << "reported from the thread's events, not from inside the write";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return atB.size() >= 6; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return atB.size() >= 6; }, kEventWaitMs));
     EXPECT_EQ(atB, QByteArray("\xC6\xC1\xC4\xBB"
                               "S1"));
     EXPECT_EQ(a->Output(), QStringLiteral("屏幕S1"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return drained == 1; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return drained == 1; }, kEventWaitMs));
 }
 
 TEST_F(TCommTest, APseudoTerminalHasNoModemLines)
@@ -551,10 +553,10 @@ TEST_F(TCommTest, OutputHeldPastTheWriteTimeOutFailsTheLine)
     auto b = OpenEnd(mPair.PortB(), &atB);
     // XOFF, then a byte of data: once the byte has arrived, the line has taken the XOFF.
     ASSERT_TRUE(b->QueueOutput(QByteArray(1, char(19)) + 'm'));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !atA.isEmpty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !atA.isEmpty(); }, kEventWaitMs));
     // More than the device can take while the line is held.
     ASSERT_TRUE(a->QueueOutput(QByteArray(1 << 20, 'x')));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !reason.isEmpty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !reason.isEmpty(); }, kEventWaitMs));
     EXPECT_FALSE(a->PortOpen());
     EXPECT_TRUE(reason.contains(QStringLiteral("within the time"))) << reason.toStdString();
 }

@@ -18,6 +18,7 @@
 #include "tests/support/card/RequestTiming.h"
 #include "tests/support/card/SimCardFrame.h"
 #include "tests/support/card/SimulatedUdpCard.h"
+#include "tests/support/EventWait.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -174,7 +175,7 @@ TEST_F(UdpProcessorTest, CancelFromAnotherThreadEndsTheWait)
     UdpProcessor processor(mLink.get(), 60000);
     ASSERT_TRUE(processor.Open());
     std::thread canceller([&] {
-        ASSERT_TRUE(mCard.Card().WaitForRequests(1, 10000));
+        ASSERT_TRUE(mCard.Card().WaitForRequests(1, kEventWaitMs));
         processor.Cancel();
     });
     const auto result = processor.ExecuteBytes(kScreenOn);

@@ -1,4 +1,5 @@
 #include "core/types/ManualResetEvent.h"
+#include "tests/support/EventWait.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -52,14 +53,14 @@ TEST(ManualResetEventTest, WaitDeliversQueuedEventsOfTheWaitingThread)
     // Queued to this thread: it can only run while the wait processes events.
     QMetaObject::invokeMethod(
         &receiver, [&event] { event.Set(); }, Qt::QueuedConnection);
-    EXPECT_TRUE(event.WaitOne(5000));
+    EXPECT_TRUE(event.WaitOne(kEventWaitMs));
 }
 
 TEST(ManualResetEventTest, WaitDeliversTimers)
 {
     ManualResetEvent event;
     QTimer::singleShot(2, [&event] { event.Set(); });
-    EXPECT_TRUE(event.WaitOne(5000));
+    EXPECT_TRUE(event.WaitOne(kEventWaitMs));
 }
 
 TEST(ManualResetEventTest, SetFromAnotherThreadWakesTheWait)
@@ -69,7 +70,7 @@ TEST(ManualResetEventTest, SetFromAnotherThreadWakesTheWait)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
         event.Set();
     });
-    const bool signalled = event.WaitOne(5000);
+    const bool signalled = event.WaitOne(kEventWaitMs);
     setter.join();
     EXPECT_TRUE(signalled);
 }
@@ -101,7 +102,7 @@ protected:
         });
         mPort = socket.localPort();
         Ready.Set();
-        mReceived = reply.WaitOne(5000);
+        mReceived = reply.WaitOne(kEventWaitMs);
     }
 
 private:
@@ -115,7 +116,7 @@ TEST(ManualResetEventTest, WaitDeliversADatagramOnTheWaitingWorker)
 {
     DatagramWaiter waiter;
     waiter.start();
-    ASSERT_TRUE(waiter.Ready.WaitOne(5000));
+    ASSERT_TRUE(waiter.Ready.WaitOne(kEventWaitMs));
     ASSERT_NE(waiter.Port(), 0);
 
     QUdpSocket sender;
@@ -137,5 +138,5 @@ TEST(ManualResetEventTest, WaitDeliversADatagramOnTheUiThread)
     QUdpSocket sender;
     ASSERT_EQ(
         sender.writeDatagram(QByteArray("QBB"), QHostAddress::LocalHost, receiver.localPort()), 3);
-    EXPECT_TRUE(reply.WaitOne(5000));
+    EXPECT_TRUE(reply.WaitOne(kEventWaitMs));
 }

@@ -4,8 +4,10 @@
 
 #include "core/config/InstallFolders.h"
 #include "core/config/TXmlHandler.h"
+#include "tests/support/EventWait.h"
 #include "tests/support/TempFolder.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -443,7 +445,8 @@ TEST_F(ScanSets, ScanToolChangesReloadThePelvarSets)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(QByteArray(600, '\x11'));
     }
-    for (int i = 0; i < 20 && handler.ScanSets().size() < 3; ++i)
+    for (const QDeadlineTimer deadline(kEventWaitMs);
+         handler.ScanSets().size() < 3 && !deadline.hasExpired();)
         reloaded.wait(250);
     ASSERT_EQ(handler.ScanSets().size(), 3);
     EXPECT_EQ(handler.ScanSets().at(2).Name, QStringLiteral("New"));
@@ -451,7 +454,8 @@ TEST_F(ScanSets, ScanToolChangesReloadThePelvarSets)
 
     // The tool removes the folder and saves again: it is still followed.
     ASSERT_TRUE(QDir(InstallFolders::PelvarPath()).removeRecursively());
-    for (int i = 0; i < 20 && handler.ScanSets().size() > 2; ++i)
+    for (const QDeadlineTimer deadline(kEventWaitMs);
+         handler.ScanSets().size() > 2 && !deadline.hasExpired();)
         reloaded.wait(250);
     ASSERT_EQ(handler.ScanSets().size(), 2);
     ASSERT_TRUE(QDir().mkpath(InstallFolders::PelvarPath()));
@@ -460,7 +464,8 @@ TEST_F(ScanSets, ScanToolChangesReloadThePelvarSets)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(QByteArray(600, '\x11'));
     }
-    for (int i = 0; i < 20 && handler.ScanSets().size() < 3; ++i)
+    for (const QDeadlineTimer deadline(kEventWaitMs);
+         handler.ScanSets().size() < 3 && !deadline.hasExpired();)
         reloaded.wait(250);
     ASSERT_EQ(handler.ScanSets().size(), 3);
     EXPECT_EQ(handler.ScanSets().at(2).Name, QStringLiteral("Again"));

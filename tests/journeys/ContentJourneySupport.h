@@ -89,20 +89,18 @@ inline void PickIndex(QComboBox* list, int index)
     QAbstractItemView* view = list->view();
     QWidget* popup = view->window();
     // The drop-down open and holding the keys, closed again, and the list's window back.
-    ASSERT_TRUE(WaitFor([popup] { return QGuiApplication::focusWindow() == popup->windowHandle(); },
-                        10000));
+    ASSERT_TRUE(
+        WaitFor([popup] { return QGuiApplication::focusWindow() == popup->windowHandle(); }));
     view->setCurrentIndex(list->model()->index(index, list->modelColumn()));
     QTest::keyClick(view, Qt::Key_Return);
-    ASSERT_TRUE(WaitFor([view] { return !view->isVisible(); }, 10000));
+    ASSERT_TRUE(WaitFor([view] { return !view->isVisible(); }));
     QWidget* window = list->window();
-    ASSERT_TRUE(WaitFor(
-        [window] {
-            if (QGuiApplication::focusWindow() == window->windowHandle())
-                return true;
-            window->activateWindow();
-            return false;
-        },
-        10000));
+    ASSERT_TRUE(WaitFor([window] {
+        if (QGuiApplication::focusWindow() == window->windowHandle())
+            return true;
+        window->activateWindow();
+        return false;
+    }));
     EXPECT_EQ(list->currentIndex(), index) << list->objectName().toStdString();
 }
 

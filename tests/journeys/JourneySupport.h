@@ -3,6 +3,7 @@
 // the modal dialogs it opens seen and answered as a user would, and waits on conditions.
 #pragma once
 
+#include "tests/support/EventWait.h"
 #include "tests/ui/mainwindow/MainFormTestSupport.h"
 #include "tests/xvfb/CardFileFacts.h"
 #include "ui/mainwindow/TMainCommandTable.h"
@@ -29,7 +30,7 @@ namespace journey {
 using namespace mainformtest;
 
 // Runs the event loop until `done` holds or `ms` passed; true when it holds.
-inline bool WaitFor(const std::function<bool()>& done, int ms = 60000)
+inline bool WaitFor(const std::function<bool()>& done, int ms = kEventWaitMs)
 {
     QElapsedTimer timer;
     timer.start();

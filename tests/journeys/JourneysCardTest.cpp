@@ -109,7 +109,7 @@ TEST_F(CardJourney, CardCommandsReachTheCardAndShowTheirStatus)
          [&shown](QDialog* dialog) {
              // The query starts by itself; OK is enabled again once it is over.
              auto* ok = Control<QPushButton>(dialog, "btnOK");
-             if (!WaitFor([ok] { return ok->isEnabled(); }, 20000))
+             if (!WaitFor([ok] { return ok->isEnabled(); }))
                  return false;
              for (const char* label :
                   {"LabelCardModelNote", "LabelCardVersionNote", "LabelCardGuidNote"})
@@ -123,9 +123,9 @@ TEST_F(CardJourney, CardCommandsReachTheCardAndShowTheirStatus)
          [](QDialog* dialog) {
              auto* on = Control<QPushButton>(dialog, "btnOn");
              const auto ready = [on] { return on->isEnabled(); };
-             if (!Click(dialog, "btnOn") || !WaitFor(ready, 20000))
+             if (!Click(dialog, "btnOn") || !WaitFor(ready))
                  return false;
-             if (!Click(dialog, "btnOff") || !WaitFor(ready, 20000))
+             if (!Click(dialog, "btnOff") || !WaitFor(ready))
                  return false;
              Control<QCheckBox>(dialog, "chkAutoOnOff")->setChecked(true);
              Control<QTimeEdit>(dialog, "tmOn")->setTime(QTime(7, 30, 0));
@@ -149,7 +149,7 @@ TEST_F(CardJourney, CardCommandsReachTheCardAndShowTheirStatus)
             ASSERT_EQ(user.Seen().size(), 1);
         }
         // The statuses posted as the dialog closed arrive a moment later.
-        WaitFor([&] { return status.Texts().size() >= c.statuses.size(); }, 5000);
+        WaitFor([&] { return status.Texts().size() >= c.statuses.size(); });
         EXPECT_EQ(status.Texts(), c.statuses);
         QStringList requests = card.Card().RequestSequence();
         // The timer's times carry the date part the screen's timer had; only the mask is fixed.
@@ -206,7 +206,7 @@ TEST_F(CardJourney, BatchSendNamesTheOneScreenThatFailed)
             if (!send)
                 return false;
             // Batch mode: the dialog closes by itself, also after a failure.
-            if (!WaitFor([send] { return send->Outcome() != nullptr; }, 20000))
+            if (!WaitFor([send] { return send->Outcome() != nullptr; }))
                 return false;
             outcomes.append(send->Screen()->Settings().Name() + (send->Outcome()->Success
                                                                      ? QStringLiteral(" sent")
@@ -363,7 +363,7 @@ TEST_F(LinkJourney, LinkTestsSucceedAndTheSearchFindsTheCard)
                 Click(dialog, "btnChooseTypeNextStep");
                 c.fill(dialog);
                 if (!Click(dialog, "btnTest") ||
-                    !WaitFor([wizard] { return !wizard->Logic().IsTesting(); }, 20000))
+                    !WaitFor([wizard] { return !wizard->Logic().IsTesting(); }))
                     return false;
                 for (const char* label : {"LabelTestResult", "LabelTestResult_Type",
                                           "LabelTestResult_Port", "LabelTestResult_Card"})
@@ -399,12 +399,10 @@ TEST_F(LinkJourney, LinkTestsSucceedAndTheSearchFindsTheCard)
             if (auto* search = qobject_cast<TDlgSearchCard*>(dialog)) {
                 // The search starts a moment after the dialog is up; the query on the empty
                 // port is cancelled once the card answered.
-                if (!WaitFor(
-                        [search] {
-                            return search->CurrentPage() == TDlgSearchCardLogic::kSuccessPage &&
-                                   search->Logic().Closable();
-                        },
-                        20000))
+                if (!WaitFor([search] {
+                        return search->CurrentPage() == TDlgSearchCardLogic::kSuccessPage &&
+                               search->Logic().Closable();
+                    }))
                     return false;
                 for (const char* label : {"txtType", "txtPort", "txtCardType"})
                     found.append(Control<QLabel>(dialog, label)->text());

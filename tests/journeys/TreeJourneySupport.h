@@ -53,7 +53,7 @@ inline bool ChooseFromTreeMenu(TMainForm& form, QTreeWidgetItem* node, const cha
     QContextMenuEvent request(QContextMenuEvent::Mouse, at, tree.viewport()->mapToGlobal(at));
     QApplication::sendEvent(tree.viewport(), &request);
     QMenu* menu = form.TreePopupMenu();
-    if (!WaitFor([menu] { return menu->isVisible(); }, 30000)) {
+    if (!WaitFor([menu] { return menu->isVisible(); })) {
         ADD_FAILURE() << "the tree's popup menu did not show";
         return false;
     }
@@ -68,11 +68,11 @@ inline bool ChooseFromTreeMenu(TMainForm& form, QTreeWidgetItem* node, const cha
         return false;
     }
     QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(action).center());
-    if (!WaitFor([menu] { return !menu->isVisible(); }, 30000))
+    if (!WaitFor([menu] { return !menu->isVisible(); }))
         ADD_FAILURE() << "the popup menu stayed open after " << entry;
     // The window takes the keys again once its popup closed.
     form.activateWindow();
-    if (!WaitFor([&form] { return QApplication::activeWindow() == &form; }, 30000))
+    if (!WaitFor([&form] { return QApplication::activeWindow() == &form; }))
         ADD_FAILURE() << "the window did not become active again after " << entry;
     return true;
 }
@@ -99,17 +99,15 @@ inline void RenameNode(TProjectTree& tree, QTreeWidgetItem* node, const QString&
     ClickNode(tree, node);
     QTest::keyClick(&tree, Qt::Key_F2);
     QLineEdit* editor = nullptr;
-    ASSERT_TRUE(WaitFor(
-        [&] {
-            editor = tree.viewport()->findChild<QLineEdit*>();
-            return editor && editor->isVisible();
-        },
-        30000));
+    ASSERT_TRUE(WaitFor([&] {
+        editor = tree.viewport()->findChild<QLineEdit*>();
+        return editor && editor->isVisible();
+    }));
     const QPointer<QLineEdit> open = editor;
     editor->selectAll();
     TypeText(editor, text);
     QTest::keyClick(editor, Qt::Key_Return);
-    ASSERT_TRUE(WaitFor([&] { return !open || !open->isVisible(); }, 30000));
+    ASSERT_TRUE(WaitFor([&] { return !open || !open->isVisible(); }));
 }
 
 // Clicks the button of a tool-bar action.

@@ -4,6 +4,7 @@
 
 #include "comm/transports/GprsRelayMessage.h"
 #include "tests/support/relay/FakeGprsRelay.h"
+#include "tests/support/EventWait.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -23,8 +24,6 @@
 #include <unistd.h>
 
 namespace {
-
-constexpr int kWaitMs = 5000;
 
 // True while the thread `tid` of this process sleeps in a futex wait, as a thread waiting on a
 // condition does; where the system does not show a thread's system call, while it sleeps.
@@ -111,14 +110,14 @@ TEST(GprsRelayClientTest, CarriesMessagesBothWays)
     relay.AddTerminal(QStringLiteral("1234567890"), FakeGprsRelay::TerminalState::Online,
                       [](const QByteArray& frame) { return QByteArrayLiteral("echo:") + frame; });
     GprsRelayClient client;
-    ASSERT_TRUE(client.Connect(kHost, relay.Port(), kWaitMs));
+    ASSERT_TRUE(client.Connect(kHost, relay.Port(), kEventWaitMs));
     EXPECT_TRUE(client.IsConnected());
 
     const QByteArray request =
         GprsRelayMessage::PackData(QStringLiteral("1234567890"), QByteArrayLiteral("frame"));
     EXPECT_GT(client.Send(request), 0);
     QByteArray reply;
-    ASSERT_GT(client.Receive(reply, kWaitMs), 0);
+    ASSERT_GT(client.Receive(reply, kEventWaitMs), 0);
     EXPECT_EQ(reply, GprsRelayMessage::PackData(QStringLiteral("1234567890"),
                                                 QByteArrayLiteral("echo:frame")));
     EXPECT_EQ(relay.MessagesFromClients(), QList<QByteArray>{request});
@@ -133,7 +132,7 @@ TEST(GprsRelayClientTest, CarriesMessagesBothWays)
     EXPECT_FALSE(client.IsConnected());
     EXPECT_LT(client.Send(request), 0);
     EXPECT_LT(client.Receive(reply, 10), 0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return relay.OpenConnections() == 0; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return relay.OpenConnections() == 0; }, kEventWaitMs));
 }
 
 TEST(GprsRelayClientTest, ARelayThatFloodsFailsTheLinkInsteadOfGrowingIt)
@@ -156,11 +155,11 @@ TEST(GprsRelayClientTest, ARelayThatFloodsFailsTheLinkInsteadOfGrowingIt)
         // The relay answers the first message with the whole lot, before the client reads.
         ScriptedPeer peer(Hello(), message.repeated(c.messages));
         GprsRelayClient client;
-        ASSERT_TRUE(client.Connect(kHost, peer.Port(), kWaitMs));
+        ASSERT_TRUE(client.Connect(kHost, peer.Port(), kEventWaitMs));
         ASSERT_GT(client.Send(QByteArray(GprsRelayClient::kMessageSize, '\0')), 0);
         QByteArray received;
         if (c.fails) {
-            ASSERT_TRUE(QTest::qWaitFor([&] { return !client.IsConnected(); }, kWaitMs));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !client.IsConnected(); }, kEventWaitMs));
             EXPECT_TRUE(client.Overflowed());
             EXPECT_LT(client.Receive(received, 0), 0) << "nothing of the flood is kept";
             continue;
@@ -179,7 +178,7 @@ TEST(GprsRelayClientTest, ClosingALinkWhoseThreadIsHeldUpGivesUpInTime)
     FakeGprsRelay relay;
     GprsRelayClient::SetStopLimitMs(100);
     GprsRelayClient client;
-    ASSERT_TRUE(client.Connect(kHost, relay.Port(), kWaitMs));
+    ASSERT_TRUE(client.Connect(kHost, relay.Port(), kEventWaitMs));
     QSemaphore holding;
     QSemaphore release;
     QMetaObject::invokeMethod(
@@ -194,13 +193,14 @@ TEST(GprsRelayClientTest, ClosingALinkWhoseThreadIsHeldUpGivesUpInTime)
     QElapsedTimer clock;
     clock.start();
     EXPECT_FALSE(client.Close());
-    EXPECT_LT(clock.elapsed(), 2000);
+    // It gives up after the limit set (100 ms), many times under the default one.
+    EXPECT_LT(clock.elapsed(), GprsRelayClient::kStopLimitMs);
     EXPECT_FALSE(client.IsConnected());
     // The client connects anew at once, while the old link waits for its thread.
-    EXPECT_TRUE(client.Connect(kHost, relay.Port(), kWaitMs));
+    EXPECT_TRUE(client.Connect(kHost, relay.Port(), kEventWaitMs));
     release.release();
     // Once its thread serves again, the old link drops its connection and is freed.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return relay.OpenConnections() == 1; }, kWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return relay.OpenConnections() == 1; }, kEventWaitMs));
     EXPECT_TRUE(client.Close());
     GprsRelayClient::SetStopLimitMs(0);
 }
@@ -225,16 +225,16 @@ TEST(GprsRelayClientTest, LoginProvesThePasswordWithoutSendingIt)
         FakeGprsRelay relay;
         relay.RequireLogin(QStringLiteral("admin"), password);
         GprsRelayClient client;
-        ASSERT_TRUE(client.Connect(kHost, relay.Port(), kWaitMs));
-        EXPECT_EQ(client.Authenticate(c.account, c.password, kWaitMs), c.answer);
+        ASSERT_TRUE(client.Connect(kHost, relay.Port(), kEventWaitMs));
+        EXPECT_EQ(client.Authenticate(c.account, c.password, kEventWaitMs), c.answer);
         EXPECT_FALSE(relay.BytesFromClients().contains(c.password.toUtf8()));
         if (c.answer != 0) {
             // The relay hangs up on a refused login.
             QByteArray message;
-            EXPECT_LT(client.Receive(message, kWaitMs), 0);
+            EXPECT_LT(client.Receive(message, kEventWaitMs), 0);
         }
         client.Close();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return relay.OpenConnections() == 0; }, kWaitMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return relay.OpenConnections() == 0; }, kEventWaitMs));
     }
 }
 
@@ -243,10 +243,10 @@ TEST(GprsRelayClientTest, ARelayThatRequiresALoginDropsAClientWithout)
     FakeGprsRelay relay;
     relay.RequireLogin(QStringLiteral("admin"), QStringLiteral("729"));
     GprsRelayClient client;
-    ASSERT_TRUE(client.Connect(kHost, relay.Port(), kWaitMs));
+    ASSERT_TRUE(client.Connect(kHost, relay.Port(), kEventWaitMs));
     EXPECT_GT(client.Send(GprsRelayMessage::PackData(QStringLiteral("1"), "x")), 0);
     QByteArray message;
-    EXPECT_LT(client.Receive(message, kWaitMs), 0);
+    EXPECT_LT(client.Receive(message, kEventWaitMs), 0);
     EXPECT_FALSE(client.IsConnected());
 }
 
@@ -286,8 +286,8 @@ TEST(GprsRelayClientTest, ARelayThatCannotProveThePasswordIsRefused)
                                                 QByteArray(1, GprsRelayWire::kAccepted) +
                                                     QByteArray(GprsRelayWire::kProofSize, 'x')));
     GprsRelayClient client;
-    ASSERT_TRUE(client.Connect(kHost, impostor.Port(), kWaitMs));
-    EXPECT_EQ(client.Authenticate(QStringLiteral("admin"), QStringLiteral("729"), kWaitMs), 1);
+    ASSERT_TRUE(client.Connect(kHost, impostor.Port(), kEventWaitMs));
+    EXPECT_EQ(client.Authenticate(QStringLiteral("admin"), QStringLiteral("729"), kEventWaitMs), 1);
 }
 
 TEST(GprsRelayClientTest, MalformedRecordsEndTheConnection)
@@ -307,10 +307,10 @@ TEST(GprsRelayClientTest, MalformedRecordsEndTheConnection)
         SCOPED_TRACE(c.what);
         ScriptedPeer peer(Hello(), c.answer);
         GprsRelayClient client;
-        ASSERT_TRUE(client.Connect(kHost, peer.Port(), kWaitMs));
+        ASSERT_TRUE(client.Connect(kHost, peer.Port(), kEventWaitMs));
         EXPECT_GT(client.Send(QByteArray(GprsRelayClient::kMessageSize, '\0')), 0);
         QByteArray message;
-        EXPECT_LT(client.Receive(message, kWaitMs), 0);
+        EXPECT_LT(client.Receive(message, kEventWaitMs), 0);
         EXPECT_FALSE(client.IsConnected());
     }
 }
@@ -319,7 +319,7 @@ TEST(GprsRelayClientTest, CloseReleasesAWaitingReceiver)
 {
     FakeGprsRelay relay;
     GprsRelayClient client;
-    ASSERT_TRUE(client.Connect(kHost, relay.Port(), kWaitMs));
+    ASSERT_TRUE(client.Connect(kHost, relay.Port(), kEventWaitMs));
     int answer = 1;
     std::atomic<pid_t> receiverTid{0};
     QElapsedTimer clock;
@@ -327,15 +327,16 @@ TEST(GprsRelayClientTest, CloseReleasesAWaitingReceiver)
     std::thread receiver([&] {
         QByteArray message;
         receiverTid = ::gettid();
-        answer = client.Receive(message, 10000);
+        answer = client.Receive(message, kEventWaitMs);
     });
     // Closed only once the receiver sleeps in its receive, waiting for a message.
     ASSERT_TRUE(QTest::qWaitFor([&] { return receiverTid != 0 && SleepsInAWait(receiverTid); },
-                                kWaitMs));
+                                kEventWaitMs));
     client.Close();
     receiver.join();
     EXPECT_LT(answer, 0);
-    EXPECT_LT(clock.elapsed(), 5000);
+    // Woken by the close, not by the end of its wait.
+    EXPECT_LT(clock.elapsed(), kEventWaitMs / 2);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "core/Exception.h"
 #include "core/color/TColorFilter.h"
 #include "render/effects/RegisterAnimators.h"
+#include "tests/support/EventWait.h"
 
 #include <QSemaphore>
 #include <QTest>
@@ -99,7 +100,7 @@ TEST_F(AnimatorImageTest, RegionDelayIsSpeedLessFiveAtLeastOneBorderDelayUnchang
     player.Play(AnimateType::Animator06, &page);
     EXPECT_EQ(player.FrameSleepMs(), 5);
     EXPECT_EQ(player.FrameDelay(), 10); // the owner's setting stays as it was
-    ASSERT_TRUE(QTest::qWaitFor([&] { return finished; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished; }, kEventWaitMs));
     EXPECT_EQ(player.Thread(), nullptr);
     EXPECT_EQ(player.ThreadCount(), 0);
 
@@ -140,7 +141,7 @@ TEST_F(AnimatorImageTest, StayPauseFollowsOnlyFinishedFrames)
         });
         const TLedBitmap page = Page(3, 1);
         player.Play(c.type, &page);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return finished == 1; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return finished == 1; }, kEventWaitMs));
         EXPECT_EQ(clock->Log(), c.log);
     }
 }
@@ -159,9 +160,9 @@ TEST_F(AnimatorImageTest, PageAtOnceStaysAfterEveryPage)
         return ++pages > 2 ? nullptr : std::make_unique<TLedBitmap>(Page(2, 2, 0xFF00FF00u));
     });
     // Pages run out but Animator01 shows background frames for ever: stop it.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return clock->Log().size() >= 9; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return clock->Log().size() >= 9; }, kEventWaitMs));
     player.Stop();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return finished; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished; }, kEventWaitMs));
     const std::vector<qint64> log = clock->Log();
     const std::vector<qint64> head(log.begin(), log.begin() + 9);
     EXPECT_EQ(head, (std::vector<qint64>{-1, 200, 1, -1, 200, 1, -1, 200, 1}));
@@ -177,7 +178,7 @@ TEST_F(AnimatorImageTest, PlayWithoutPageFinishesWithNoFramesAndNoThread)
     player.Play(AnimateType::Animator06, nullptr);
     EXPECT_EQ(player.Thread(), nullptr);
     EXPECT_EQ(player.ThreadCount(), 0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return finished == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished == 1; }, kEventWaitMs));
     player.Stop(); // nothing to detach, nothing leaks
     QTest::qWait(5);
     EXPECT_EQ(frames, 0);
@@ -213,10 +214,10 @@ TEST_F(AnimatorImageTest, StopDuringTheStayPauseEndsTheThreadAtOnce)
     player.SetOnFinished([&](AnimatorImage*) { finished = true; });
     const TLedBitmap page = Page(1, 1);
     player.Play(AnimateType::Animator06, &page);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return clock->longWaitStarted.load(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return clock->longWaitStarted.load(); }, kEventWaitMs));
     player.Stop();
     EXPECT_EQ(player.Thread(), nullptr);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return finished; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return finished; }, kEventWaitMs));
     EXPECT_EQ(player.ThreadCount(), 0);
 }
 
@@ -238,13 +239,14 @@ TEST_F(AnimatorImageTest, StopThenPlayEndsOnlyTheOldThreadWithItsEffect)
     EXPECT_NE(player.CurrentEffect(), firstEffect);
 
     // The old thread's end leaves the new one alone and is no finished play: the new one runs.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return player.ThreadCount() == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player.ThreadCount() == 1; }, kEventWaitMs));
     EXPECT_EQ(player.Thread(), second);
     EXPECT_EQ(finished, 0);
     const int delivered = second->FramesDelivered();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return second->FramesDelivered() > delivered + 2; }, 5000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return second->FramesDelivered() > delivered + 2; }, kEventWaitMs));
     player.Stop();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return finished == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished == 1; }, kEventWaitMs));
     EXPECT_EQ(player.ThreadCount(), 0);
 }
 
@@ -271,13 +273,13 @@ TEST_F(AnimatorImageTest, QuickStopAndStartKeepsTheNewPlayRunning)
     play();
     // The stopped thread ends within a step; before, its end started a play that stopped the
     // running one, whose end started the next, without end.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return player.ThreadCount() == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player.ThreadCount() == 1; }, kEventWaitMs));
     QTest::qWait(100);
     EXPECT_EQ(plays, 2);
     EXPECT_EQ(player.ThreadCount(), 1);
     previewing = false;
     player.Stop();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return player.ThreadCount() == 0; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player.ThreadCount() == 0; }, kEventWaitMs));
 }
 
 TEST_F(AnimatorImageTest, AFailingReceiverCostsOnlyItsFrame)
@@ -294,7 +296,7 @@ TEST_F(AnimatorImageTest, AFailingReceiverCostsOnlyItsFrame)
     player.SetOnFinished([&](AnimatorImage*) { finished = true; });
     const TLedBitmap page = Page(5, 1);
     player.Play(AnimateType::Animator06, &page);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return finished; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished; }, kEventWaitMs));
     EXPECT_EQ(calls.load(), 6);
 }
 
@@ -342,7 +344,7 @@ TEST_F(AnimatorImageTest, PlayerFramesReachTheMailbox)
     QObject::connect(&player, &AnimatorImage::Finished, [&] { finished = true; });
     const TLedBitmap page = Page(6, 2);
     player.Play(AnimateType::Animator06, &page);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return finished; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished; }, kEventWaitMs));
     QCoreApplication::processEvents();
     EXPECT_GE(notifications, 1);
     EXPECT_EQ(player.Mailbox().Sequence(), 7u);

@@ -5,6 +5,7 @@
 
 #include "core/Exception.h"
 #include "render/richtext/RtfMakerMessageHandler.h"
+#include "tests/support/EventWait.h"
 
 #include <QElapsedTimer>
 #include <QSemaphore>
@@ -44,19 +45,20 @@ TEST_F(SafeRtfMakerBoundsTest, AWorkerFreesItsMakerWithoutHangingWhenTheUiThread
         destroyed.release();
     }));
     worker->start();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return made.load(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return made.load(); }, kEventWaitMs));
     // The UI thread waits for the worker without serving its events.
     uiBlocked = true;
     QElapsedTimer clock;
     clock.start();
-    const bool done = destroyed.tryAcquire(1, 3000);
+    const bool done = destroyed.tryAcquire(1, kEventWaitMs);
     const qint64 elapsed = clock.elapsed();
     if (!done) { // serve the stuck request, so the test fails instead of hanging
-        EXPECT_TRUE(QTest::qWaitFor([&] { return destroyed.tryAcquire(); }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return destroyed.tryAcquire(); }, kEventWaitMs));
     }
     EXPECT_TRUE(done) << "the worker hung in the maker's destructor";
+    // It gives up after the limit set (100 ms), many times under the default one.
     EXPECT_GE(elapsed, 100);
-    EXPECT_LT(elapsed, 3000);
+    EXPECT_LT(elapsed, RtfMakerMessageHandler::kDestroyLimitMs);
     EXPECT_TRUE(worker->wait(10000));
     // The maker left behind is freed as soon as the UI thread serves again.
     QCoreApplication::sendPostedEvents();
@@ -79,7 +81,7 @@ TEST_F(SafeRtfMakerBoundsTest, ARequestNotTakenUpInTimeRaisesAndNeverRuns)
     worker->start();
     const bool ended = worker->wait(3000);
     if (!ended) {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return worker->isFinished(); }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return worker->isFinished(); }, kEventWaitMs));
     }
     EXPECT_TRUE(ended);
     EXPECT_TRUE(raised);
@@ -100,8 +102,8 @@ TEST_F(SafeRtfMakerBoundsTest, TheLastRequestIsReadOnTheWorker)
         done = true;
     }));
     worker->start();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return done.load(); }, 10000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return worker->isFinished(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done.load(); }, kEventWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return worker->isFinished(); }, kEventWaitMs));
     EXPECT_EQ(seen.load(), int(RtfMakerMessageHandler::kGetTailWidth));
 }
 

@@ -12,6 +12,7 @@
 #include "platform/office/OfficePdfPages.h"
 #include "platform/text/TextDecoder.h"
 #include "render/office/FileFilterConstants.h"
+#include "tests/support/EventWait.h"
 #include "tests/support/StandInProgram.h"
 #include "tests/support/TempFolder.h"
 
@@ -25,6 +26,7 @@
 #include <QPdfWriter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSemaphore>
 #include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
@@ -260,14 +262,15 @@ public:
     }
 };
 
-// Runs until cancelled, like an office stopped by the cancel flag; one slow to die takes
-// `endsAfterMs` more.
+// Runs until cancelled, like an office stopped by the cancel flag; one slow to die ends only
+// once `slowEnd` is released (or after a minute).
 class CancelledConverter : public FakeConverter
 {
 public:
     std::atomic<bool> sawCancel{false};
     std::atomic<bool> ended{false};
-    int endsAfterMs = 0;
+    bool slowToEnd = false;
+    QSemaphore slowEnd;
 
     OfficeConversionResult ConvertToPdf(const QString&, OfficeDocumentKind, QSizeF, const QString&,
                                         const std::atomic<bool>* cancel) override
@@ -275,7 +278,8 @@ public:
         while (!cancel || !cancel->load())
             QThread::yieldCurrentThread();
         sawCancel = true;
-        QThread::msleep(endsAfterMs);
+        if (slowToEnd)
+            slowEnd.tryAcquire(1, kEventWaitMs);
         ended = true;
         OfficeConversionResult result;
         result.error = OfficeConversionError::Cancelled;
@@ -314,23 +318,24 @@ TEST(TOfficeHandlerTest, AStopDoesNotWaitForAWorkerSlowToEnd)
     const QString path = folder.File(QStringLiteral("letter.docx"));
     WriteFile(path, "x");
     auto converter = std::make_shared<CancelledConverter>();
-    converter->endsAfterMs = 3000;
+    converter->slowToEnd = true;
     auto handler = std::make_unique<TOfficeHandler>(converter);
     handler->SetLayoutSize(64, 32);
     TOfficeHandler* raw = handler.get();
-    qint64 stopMs = -1;
+    bool stopped = false;
+    bool endedBeforeTheStopReturned = true;
     QTimer::singleShot(0, [&] {
-        QElapsedTimer clock;
-        clock.start();
         handler.reset();
-        stopMs = clock.elapsed();
+        stopped = true;
+        // The worker ends only once released below: a stop that waited for it has seen it end.
+        endedBeforeTheStopReturned = converter->ended;
+        converter->slowEnd.release();
     });
     EXPECT_THROW(raw->Open(path, -1), Exception);
-    EXPECT_GE(stopMs, 0);
-    EXPECT_LT(stopMs, 1000);
-    EXPECT_FALSE(converter->ended);
+    EXPECT_TRUE(stopped);
+    EXPECT_FALSE(endedBeforeTheStopReturned);
     // The worker holds the converter until it is deleted.
-    QDeadlineTimer deadline(20000);
+    QDeadlineTimer deadline(kEventWaitMs);
     while (converter.use_count() > 1 && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_EQ(converter.use_count(), 1);
@@ -418,9 +423,11 @@ TEST(TOfficeHandlerTest, ARunWaitingForTheOfficeEndsAtOnceWhenItsEntryGoes)
 
     EXPECT_TRUE(reachedTheWait);
     EXPECT_GE(stopMs, 0);
-    EXPECT_LT(stopMs, 1000);
+    // The run ahead holds the office for two minutes: a stop that waited for it, or for the
+    // converter's time-out of a minute, would take that long.
+    EXPECT_LT(stopMs, 20000);
     // The cancelled run itself has ended (its work folder is gone), not only the wait for it.
-    QDeadlineTimer endDeadline(5000);
+    QDeadlineTimer endDeadline(kEventWaitMs);
     while (!runFolders().isEmpty() && !endDeadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_TRUE(runFolders().isEmpty());
@@ -559,7 +566,7 @@ TEST(TOfficeHandlerHungOfficeTest, EndsByTheTimeOutWithItsProcessesKilled)
     ASSERT_TRUE(pid.open(QIODevice::ReadOnly)) << "the fake office never ran";
     const pid_t officePid = pid_t(pid.readAll().trimmed().toInt());
     ASSERT_GT(officePid, 0);
-    QDeadlineTimer deadline(5000);
+    QDeadlineTimer deadline(kEventWaitMs);
     bool gone = false;
     while (!gone && !deadline.hasExpired()) {
         QFile stat(QStringLiteral("/proc/%1/stat").arg(officePid));

@@ -13,6 +13,7 @@
 #include "ui/mainwindow/RegionKindsUi.h"
 #include "ui/mainwindow/TMainCommandTable.h"
 #include "ui/mainwindow/TProjectTree.h"
+#include "tests/support/EventWait.h"
 
 #include <QAction>
 #include <QMenu>
@@ -530,8 +531,8 @@ TEST_F(ProjectTreeControllerOnAScreen, ThePopupOverEmptySpaceOffersNothing)
     TRegionInfo* region = mController->AddRegion(rtText, true);
     Tree().expandAll();
     // The expanded tree is laid out (a layout the view posts for later) down to the region.
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return Tree().visualItemRect(Tree().TreeNode(region)).isValid(); }));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return Tree().visualItemRect(Tree().TreeNode(region)).isValid(); }, kEventWaitMs));
     // A right press below the last node clears the selection.
     const QPoint empty(5, Tree().viewport()->height() - 3);
     ASSERT_EQ(Tree().itemAt(empty), nullptr);

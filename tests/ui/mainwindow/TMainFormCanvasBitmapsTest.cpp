@@ -9,6 +9,7 @@
 #include "model/regions/TRegionImagePreview.h"
 #include "model/regions/TRtfRegion.h"
 #include "model/regions/TTextRegionInfo.h"
+#include "tests/support/EventWait.h"
 
 #include <QTest>
 
@@ -193,7 +194,8 @@ TEST_F(TMainFormCanvasBitmaps, TheStartupProjectMakesBitmapsOnlyWhereTheCanvasIs
     // The open and the first show made none: nothing has been painted yet.
     EXPECT_EQ(ProgramsHoldingBitmaps(*mForm), QStringList());
     // The window's first paint makes those of the shown program.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Controls(Program(0, 0)).back()->HoldsBitmaps(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Controls(Program(0, 0)).back()->HoldsBitmaps(); },
+                                kEventWaitMs));
     EXPECT_EQ(ProgramsHoldingBitmaps(*mForm), QStringList{QStringLiteral("1.1")});
     EXPECT_GT(LitPixels(Canvas(*mForm)), 0);
 

@@ -16,6 +16,7 @@
 #include "tests/ui/mainwindow/MainFormTestSupport.h"
 #include "ui/mainwindow/TMainCommandTable.h"
 #include "ui/mainwindow/TProjectTreeRules.h"
+#include "tests/support/EventWait.h"
 
 #include <QAction>
 #include <QDeadlineTimer>
@@ -184,7 +185,7 @@ TEST_F(TMainFormPreview, PreviewOfFourBorderedRegionsStartsAndStopsTwentyTimes)
                     return RunningDrawThreads(*region) == 0 || FramesDelivered(*region) > 0;
                 });
             },
-            10000))
+            kEventWaitMs))
             << "round " << round;
         QElapsedTimer stop;
         stop.start();
