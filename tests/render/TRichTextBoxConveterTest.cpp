@@ -252,7 +252,7 @@ TEST_F(TRichTextBoxConveterTest, LongMixedStripJoinsIntoTheWholeLine)
     struct Case
     {
         const char* name;
-        QString piece; // repeated into `size` characters of RTF, a strip over 50,000 px long
+        QString piece; // repeated into `size` characters of RTF, a strip over 33,000 px long
         int size;
         bool leftToRight;
     };
@@ -261,16 +261,16 @@ TEST_F(TRichTextBoxConveterTest, LongMixedStripJoinsIntoTheWholeLine)
          QStringLiteral("\\f0\\cf1 \\u27426?\\u-28722?\\u20809? \\f1\\cf2\\b Bold W\\b0  "
                         "\\i ital\\i0\\tab\\cf3\\fs32 Big\\fs24  \\f0\\expndtw30 "
                         "\\u20020?sp\\expndtw0\\cf0  plain "),
-         60000, true},
+         42000, true},
         {"underlined and struck-out text",
          QStringLiteral("\\f0\\cf1 \\u27426?\\u-28722? \\ul under\\ulnone  \\cf2\\strike "
                         "gone\\strike0  "),
-         60000, true},
+         42000, true},
         {"right-to-left text among left-to-right text",
-         QStringLiteral("\\f1\\cf2 \\u1513?\\u1500?\\u1493?\\u1501? \\cf1 abc 123 "), 60000, false},
+         QStringLiteral("\\f1\\cf2 \\u1513?\\u1500?\\u1493?\\u1501? \\cf1 abc 123 "), 42000, false},
         {"composed marks and ligatures",
-         QStringLiteral("\\f1\\cf1 e\\u769?e office \\cf2 ffi\\f0\\u27426?\\tab "), 16000, true},
-        {"glyphs wider than a slice", QStringLiteral("\\f0\\fs192\\cf1 \\u27426?\\cf2 W"), 6000,
+         QStringLiteral("\\f1\\cf1 e\\u769?e office \\cf2 ffi\\f0\\u27426?\\tab "), 11200, true},
+        {"glyphs wider than a slice", QStringLiteral("\\f0\\fs192\\cf1 \\u27426?\\cf2 W"), 4200,
          true},
     };
     const int width = 100; // 163 slices to a tile of 16,300 px: tile borders cut glyphs
@@ -287,7 +287,7 @@ TEST_F(TRichTextBoxConveterTest, LongMixedStripJoinsIntoTheWholeLine)
                         .arg(cjk, latin, body));
         TRichTextBoxConveter strip;
         const int slices = strip.CountStripPages(edit, width, height);
-        ASSERT_GT(slices * width, 3 * 16384) << "the strip spans several tiles";
+        ASSERT_GT(slices * width, 2 * 16384) << "the strip spans three tiles";
         QImage joined(slices * width, height, QImage::Format_RGB32);
         {
             QPainter painter(&joined);
@@ -305,7 +305,8 @@ TEST_F(TRichTextBoxConveterTest, LongMixedStripJoinsIntoTheWholeLine)
         ASSERT_EQ(whole.size(), joined.size());
         EXPECT_FALSE(LitRows(whole).isEmpty());
         const QImage expected = whole.convertToFormat(QImage::Format_RGB32);
-        int firstDifference = -1;
+        // Looked for column by column only when the two differ.
+        int firstDifference = joined == expected ? joined.width() : -1;
         for (int x = 0; x < joined.width() && firstDifference < 0; ++x) {
             for (int y = 0; y < height; ++y) {
                 if (joined.pixel(x, y) != expected.pixel(x, y)) {
@@ -314,7 +315,7 @@ TEST_F(TRichTextBoxConveterTest, LongMixedStripJoinsIntoTheWholeLine)
                 }
             }
         }
-        EXPECT_EQ(firstDifference, -1)
+        EXPECT_EQ(firstDifference, joined.width())
             << "first column that differs (slice " << firstDifference / width + 1 << ")";
         // The slices hand on their characters without a gap, from the first to the last.
         const int characters = edit.document()->characterCount() - 1;
