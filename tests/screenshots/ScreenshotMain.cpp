@@ -197,10 +197,13 @@ QList<QPair<QString, QString>> VisibleTexts(QWidget* top)
                           text});
     };
     add(top, top->windowTitle());
+    // Tool tips are read too: each widget's own, a tool button's its action's.
+    add(top, top->toolTip());
     const QList<QWidget*> children = top->findChildren<QWidget*>();
     for (QWidget* widget : children) {
         if (!widget->isVisibleTo(top))
             continue;
+        add(widget, widget->toolTip());
         if (auto* label = qobject_cast<QLabel*>(widget))
             add(widget, label->text());
         else if (auto* button = qobject_cast<QAbstractButton*>(widget))
