@@ -492,7 +492,7 @@ TEST_F(PictureFrameTest, GridCancelledAddsNothing)
 TEST(PictureFrameLanguageTest, TheGridEditorOpenedFromTheFrameShowsTheUsersLanguage)
 {
     LanguageScope language;
-    ASSERT_TRUE(TSystemConfigHandler::CreateFolders());
+    ASSERT_TRUE(InstallFolders::CreateFolders());
     language.Switch(QStringLiteral("en"));
     FakeMessageBoxService boxes;
     RegionProbe<TPictureRegionInfo> probe{64, 32};
