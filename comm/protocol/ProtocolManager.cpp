@@ -17,7 +17,6 @@
 #include "core/settings/TNetWorkParameterInfo.h"
 #include "core/language/TLanguageHandler.h"
 
-#include <QElapsedTimer>
 #include <QUuid>
 
 #include <exception>
@@ -147,8 +146,9 @@ void ProtocolManager::EndRun(TMonitorInfo& screen, TProtocolResult& result)
         return; // no reply decided it: nothing to doubt
     TCommunicationParameter& link = screen.CommunicationParameter();
     const int timeoutMs = LinkTiming::TimeoutMs(link.Delay());
-    QElapsedTimer clock;
-    clock.start();
+    // Measured on the link clock the listen itself runs by, so a listen of one reply wait never
+    // reads as a millisecond short of it.
+    const qint64 listenStartMs = LinkTiming::NowMs();
     bool creationFailed = false;
     std::unique_ptr<ProcessorBase> processor = CreateProcessor(
         link.ProtocolType(), screen.GetProtocolParameterInfo(), timeoutMs, creationFailed);
@@ -158,7 +158,7 @@ void ProtocolManager::EndRun(TMonitorInfo& screen, TProtocolResult& result)
         mCurrent = nullptr;
     }
     processor.reset();
-    mClosingListenMs = clock.elapsed();
+    mClosingListenMs = LinkTiming::NowMs() - listenStartMs;
     // A listen cut short proves nothing: the success is not told.
     if (mCancelled.load() && result.IsSuccess())
         result.SetState(ResultCodeType::CancelSending);
