@@ -1,10 +1,14 @@
 // A 100 KB file sent in packets of frame length 512, one exchange per packet, over a paced
 // serial line (a pseudo-terminal pair with the simulated card on its far end), against the
 // line-rate limit: the request and reply bytes at 10 bits each over the baud rate.
-// Counters: ratio = measured time / line-rate limit; overhead_ms = what the transport adds per
-// exchange (open, configure, log, close) beyond the line time.
+// The packets run as the program sends a file: one transport per packet, under a LinkHold that
+// keeps the line open between them, so the line is opened once per file.
+// Counters: ratio = measured time / line-rate limit; line_ratio = its inverse; overhead_ms =
+// what the transport adds per exchange (the hand-over of the line, the reply count, the log)
+// beyond the line time.
 #include "bench/support/BenchMain.h"
 #include "comm/frames/FileProtocol.h"
+#include "comm/transports/LinkHold.h"
 #include "comm/transports/SerialPortProcessor.h"
 #include "core/settings/TSerialPortParameterInfo.h"
 #include "tests/support/serial/PtyPair.h"
@@ -62,6 +66,7 @@ void BM_SerialFilePackets(benchmark::State& state)
         qint64 lineBytes = 0;
         QElapsedTimer clock;
         clock.start();
+        const LinkHold hold;
         for (const QByteArray& frame : frames) {
             // One transport per frame, as the protocol manager runs every exchange.
             SerialPortProcessor processor(&link, 2000);
@@ -78,6 +83,7 @@ void BM_SerialFilePackets(benchmark::State& state)
         lineSeconds += lineBytes * 10.0 / baudRate;
     }
     state.counters["ratio"] = measuredSeconds / lineSeconds;
+    state.counters["line_ratio"] = lineSeconds / measuredSeconds;
     state.counters["overhead_ms"] = benchmark::Counter(
         (measuredSeconds - lineSeconds) * 1000.0 / double(frames.size() * state.iterations()));
     state.counters["line_s"] = lineSeconds / double(state.iterations());
