@@ -19,8 +19,6 @@
 #include "tests/support/EventWait.h"
 
 #include <QAction>
-#include <QDeadlineTimer>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
@@ -173,7 +171,6 @@ TEST_F(TMainFormPreview, F9LocksTheWindowAndF9AgainRestoresIt)
 TEST_F(TMainFormPreview, PreviewOfFourBorderedRegionsStartsAndStopsTwentyTimes)
 {
     AddFourBorderedRegions();
-    qint64 slowest = 0;
     for (int round = 0; round < 20; ++round) {
         mForm->ActionPreviewExecute();
         ASSERT_TRUE(mScreen->Previewing());
@@ -187,25 +184,17 @@ TEST_F(TMainFormPreview, PreviewOfFourBorderedRegionsStartsAndStopsTwentyTimes)
             },
             kEventWaitMs))
             << "round " << round;
-        QElapsedTimer stop;
-        stop.start();
         mForm->ActionPreviewExecute();
-        slowest = std::max(slowest, stop.elapsed());
         ASSERT_FALSE(mScreen->Previewing());
     }
-    // The stop never waits on a draw thread; the bound is generous for a loaded machine (the
-    // benchmark measures the real figure).
-    EXPECT_LT(slowest, 2000);
-    // Every draw thread ends.
-    const QDeadlineTimer deadline(20000);
-    int running = 0;
-    do {
-        QCoreApplication::processEvents();
-        running = 0;
+    // Every draw thread ends. How long a stop takes is bench_main_window_preview's figure.
+    const auto running = [&] {
+        int count = 0;
         for (TRegionInfo* region : mRegions)
-            running += RunningDrawThreads(*region);
-    } while (running > 0 && !deadline.hasExpired() && (QTest::qWait(5), true));
-    EXPECT_EQ(running, 0);
+            count += RunningDrawThreads(*region);
+        return count;
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return running() == 0; }, kEventWaitMs)) << running();
     EXPECT_TRUE(mForm->Tree()->isEnabled());
 }
 
