@@ -263,43 +263,59 @@ ScreenSendJob::Outcome ScreenSendJob::Run()
             return outcome;
         }
 
-        Status(QStringLiteral("Comm.SendingMonitorFile"), QStringLiteral("正在发送屏参文件..."));
-        result = mManager->SendFile(
-            settings, CardFileKinds::kScreenConfiguration.FileType(), configurationBytes,
-            int(configurationBytes.size()), CardFileKinds::kScreenConfiguration.LinkFileName());
-        if (!result->IsSuccess()) {
-            Failed(outcome, sendFailKey, sendFailText, {FailureReason(*result)});
-            return outcome;
-        }
-        if (mInput.HasScanExtension) {
-            Status(QStringLiteral("Comm.SendingMonitorExFile"),
-                   QStringLiteral("正在发送屏参扩展文件..."));
-            result = mManager->SendFile(
-                settings, CardFileKinds::kScanExtension.FileType(), extensionBytes,
-                int(extensionBytes.size()), CardFileKinds::kScanExtension.LinkFileName());
+        // What each kind of a send over a link is here: whether it goes, the status shown as it
+        // starts and, for a single file, its bytes; the content goes as the container's members.
+        struct KindSend
+        {
+            bool Sent;
+            QString StatusKey;
+            QString StatusText;
+            QByteArray Bytes;
+        };
+        const auto sendOf = [&](const CardFileKind* kind) -> KindSend {
+            if (kind == &CardFileKinds::kScreenConfiguration)
+                return {true, QStringLiteral("Comm.SendingMonitorFile"),
+                        QStringLiteral("正在发送屏参文件..."), configurationBytes};
+            if (kind == &CardFileKinds::kScanExtension)
+                return {mInput.HasScanExtension, QStringLiteral("Comm.SendingMonitorExFile"),
+                        QStringLiteral("正在发送屏参扩展文件..."), extensionBytes};
+            return {kind == &CardFileKinds::kContent, QStringLiteral("Comm.SendingDataFile"),
+                    QStringLiteral("内容数据准备完毕，开始发送..."), QByteArray()};
+        };
+        bool allSent = true;
+        for (const CardFileKind* kind : CardFileKinds::kOverLink) {
+            const KindSend send = sendOf(kind);
+            if (!send.Sent)
+                continue;
+            Status(send.StatusKey, send.StatusText);
+            if (kind != &CardFileKinds::kContent) {
+                result = mManager->SendFile(settings, kind->FileType(), send.Bytes,
+                                            int(send.Bytes.size()), kind->LinkFileName());
+                if (!result->IsSuccess()) {
+                    Failed(outcome, sendFailKey, sendFailText, {FailureReason(*result)});
+                    return outcome;
+                }
+                continue;
+            }
+            QList<int> sizes;
+            for (const QByteArray& member : container->Members())
+                sizes << int(member.size());
+            mManager->OnProgress = OnProgress;
+            outcome.ContentStarted = true;
+            result = mManager->SendContentFiles(settings, kind->FileType(), sizes,
+                                                container->Members(), container->Names());
+            mManager->OnProgress = nullptr;
             if (!result->IsSuccess()) {
+                outcome.ScreenLeftOff = !settings.DisplayInfo().OpenScreen();
+                if (result->Step() == TransferStep::FilePacket) {
+                    outcome.StoppedPacket = result->StepPacket();
+                    outcome.StoppedPacketCount = result->StepPacketCount();
+                }
                 Failed(outcome, sendFailKey, sendFailText, {FailureReason(*result)});
-                return outcome;
+                allSent = false;
             }
         }
-
-        Status(QStringLiteral("Comm.SendingDataFile"), QStringLiteral("内容数据准备完毕，开始发送..."));
-        QList<int> sizes;
-        for (const QByteArray& member : container->Members())
-            sizes << int(member.size());
-        mManager->OnProgress = OnProgress;
-        outcome.ContentStarted = true;
-        result = mManager->SendContentFiles(settings, CardFileKinds::kContent.FileType(), sizes, container->Members(),
-                                            container->Names());
-        mManager->OnProgress = nullptr;
-        if (!result->IsSuccess()) {
-            outcome.ScreenLeftOff = !settings.DisplayInfo().OpenScreen();
-            if (result->Step() == TransferStep::FilePacket) {
-                outcome.StoppedPacket = result->StepPacket();
-                outcome.StoppedPacketCount = result->StepPacketCount();
-            }
-            Failed(outcome, sendFailKey, sendFailText, {FailureReason(*result)});
-        } else {
+        if (allSent) {
             Status(QStringLiteral("Comm.SendDataFileSuccess"), QStringLiteral("发送成功。"));
             outcome.Success = true;
             outcome.StatusText = mLastStatus;

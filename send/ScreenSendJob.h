@@ -1,7 +1,8 @@
 // One whole send of a screen's content to its control card, without any window: the card
 // query, the scan-set version check, the word order of the card's model, the screen
 // configuration (and the scan extension), the content container and its capacity check, then
-// the files over the link. The send dialog runs it on its thread; the group sends reuse it.
+// the files over the link in the order of the card-file kinds that go by link. The send dialog
+// runs it on its thread; the group sends reuse it.
 //
 // Threads. Prepare runs on the UI thread: it takes the snapshot of the screen and reads what
 // the installation knows of its scan set, so Run, on a worker, touches nothing the UI owns.

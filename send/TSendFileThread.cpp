@@ -34,37 +34,44 @@ void TSendFileThread::SetManager(std::unique_ptr<ProtocolManager> manager)
 void TSendFileThread::run()
 {
     emit Status(mId, mTexts.Sending);
-    // A failure while the configuration file goes is the terminal's link; after it, the
-    // content download's.
-    bool configurationSent = false;
+    // A failure while a single file goes is the terminal's link; during the content download,
+    // the download's.
+    bool contentStarted = false;
     try {
         if (!mFiles.IsFilled())
             throw std::runtime_error("file set not built");
-        const auto configuration = mManager->SendFile(
-            *mScreen, CardFileKinds::kScreenConfiguration.FileType(), mFiles.Data, mFiles.ScfLength,
-            CardFileKinds::kScreenConfiguration.LinkFileName());
-        mState = configuration->State();
-        if (!configuration->IsSuccess()) {
-            if (mState == ResultCodeType::SocketError) {
-                emit StopRequested();
-                End(mTexts.ConnectFail);
-            } else {
-                End(mTexts.Offline);
+        for (const CardFileKind* kind : CardFileKinds::kOverLink) {
+            if (kind == &CardFileKinds::kContent) {
+                contentStarted = true;
+                const auto content =
+                    mManager->SendContentFiles(*mScreen, kind->FileType(), *mFiles.ContentSizes,
+                                               *mFiles.ContentBytes, *mFiles.ContentNames);
+                mState = content->State();
+                mSucceeded = content->IsSuccess();
+                End(mSucceeded ? mTexts.Success : mTexts.ScreenParamFail);
+                return;
             }
-            return;
+            // Of the single files, the file set holds the screen configuration only.
+            if (kind != &CardFileKinds::kScreenConfiguration)
+                continue;
+            const auto file = mManager->SendFile(*mScreen, kind->FileType(), mFiles.Data,
+                                                 mFiles.ScfLength, kind->LinkFileName());
+            mState = file->State();
+            if (!file->IsSuccess()) {
+                if (mState == ResultCodeType::SocketError) {
+                    emit StopRequested();
+                    End(mTexts.ConnectFail);
+                } else {
+                    End(mTexts.Offline);
+                }
+                return;
+            }
         }
-        configurationSent = true;
-        const auto content =
-            mManager->SendContentFiles(*mScreen, CardFileKinds::kContent.FileType(), *mFiles.ContentSizes,
-                                       *mFiles.ContentBytes, *mFiles.ContentNames);
-        mState = content->State();
-        mSucceeded = content->IsSuccess();
-        End(mSucceeded ? mTexts.Success : mTexts.ScreenParamFail);
     } catch (...) {
         // A run never ends without its final status.
         mState = ResultCodeType::Fail;
         mSucceeded = false;
-        End(configurationSent ? mTexts.ScreenParamFail : mTexts.Offline);
+        End(contentStarted ? mTexts.ScreenParamFail : mTexts.Offline);
     }
 }
 

@@ -1,7 +1,8 @@
-// Sends one terminal's file set of a GPRS group send through the relay: the screen
-// configuration file, then the content download (screen off, clear, every file, save, screen
-// on). It reports the terminal's row status ("发送中" first, then one final status) and asks
-// the run to stop when the relay itself cannot be reached; all through queued signals.
+// Sends one terminal's file set of a GPRS group send through the relay, in the order of the
+// card-file kinds that go by link, of which the set holds two: the screen configuration file,
+// then the content download (screen off, clear, every file, save, screen on). It reports the
+// terminal's row status ("发送中" first, then one final status) and asks the run to stop when
+// the relay itself cannot be reached; all through queued signals.
 #pragma once
 
 #include "comm/frames/ResultCodeType.h"

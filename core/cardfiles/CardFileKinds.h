@@ -1,11 +1,14 @@
 // The files a screen puts on its control card, one row per kind: the type code of its file
-// packets and the names it goes under over a link and on a USB drive. The send, the USB export,
-// the group send and the protocol's file command all read these rows, so a kind's code and names
-// are written once. It lives in core/ because comm/ (which must not read content/) sends the
-// screen configuration by this code too.
+// packets and the names it goes under over a link and on a USB drive. The send and the group send
+// walk the rows that go over a link, the USB export those of a drive, and the protocol's file
+// command reads the screen configuration's; a kind's code and names are written once, and each
+// job says only whether a kind goes and where its bytes come from. It lives in core/ because
+// comm/ (which must not read content/) sends the screen configuration by this code too.
 #pragma once
 
 #include <QString>
+
+#include <iterator>
 
 struct CardFileKind
 {
@@ -41,6 +44,14 @@ inline constexpr CardFileKind kScanExtension{10, "ALL.SEF", "ALL.sef", "ALL.sex"
 // The display settings (DCF: clock, brightness, on/off timer); only the USB drive gets a file.
 inline constexpr CardFileKind kDisplaySettings{CardFileKind::kNoFilePacket, nullptr, "ALL.dcf",
                                                "ALL.dcx"};
+
+// The kinds a send over a link puts on the card, in the order they go: each single file under its
+// link name, then the content, whose download (screen off, clear, its members, save, screen on)
+// ends the send.
+inline constexpr const CardFileKind* kOverLink[] = {&kScreenConfiguration, &kScanExtension,
+                                                    &kContent};
+static_assert(kOverLink[std::size(kOverLink) - 1] == &kContent,
+              "the content download ends a send over a link");
 
 // The kinds a USB drive gets, in the order they are written: each under its name and its copy's.
 inline constexpr const CardFileKind* kOnUsbDrive[] = {&kScreenConfiguration, &kScanExtension,

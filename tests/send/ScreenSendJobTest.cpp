@@ -225,7 +225,14 @@ TEST_F(ScreenSendJobTest, AScanToolSetNeedsACardOfVersionThree)
                   (QByteArray("SEF\x01\x30\x02\x00\x00\x00\x00", 10) + setFile.mid(10))
                       .toHex()
                       .toStdString());
-        EXPECT_TRUE(card.Card().RequestSequence().contains(QStringLiteral("10:ALL.SEF@0")));
+        // Between the configuration and the content download.
+        const QStringList sequence = card.Card().RequestSequence();
+        const qsizetype extension = sequence.indexOf(QStringLiteral("10:ALL.SEF@0"));
+        ASSERT_GE(extension, 0) << sequence.join(u'|').toStdString();
+        const qsizetype configuration = sequence.indexOf(QStringLiteral("0:ALL.SCF@0"));
+        EXPECT_GE(configuration, 0);
+        EXPECT_LT(configuration, extension);
+        EXPECT_LT(extension, sequence.indexOf(QStringLiteral("20 CLEAR_CONTENT")));
     }
 }
 
