@@ -34,6 +34,19 @@ protected:
         mScreen->SetOnModified([](const void*) {});
     }
 
+    // Shows the dialog and runs its send until it has finished; false when it never did.
+    static bool SendToTheEnd(TDlgSend& dialog)
+    {
+        bool finished = false;
+        // The connection goes with `context` before `finished` does.
+        QObject context;
+        QObject::connect(&dialog, &TDlgSend::SendFinished, &context,
+                         [&finished](bool) { finished = true; });
+        dialog.show();
+        dialog.StartSend();
+        return RunUntil([&] { return finished; });
+    }
+
     Installation mInstallation;
     std::unique_ptr<TLedFactory> mScreen;
 };
@@ -135,11 +148,7 @@ TEST_F(TDlgSendTest, AFailedDownloadShowsTheStepTheCardRefused)
     card.Card().SetStatus(20, 1);
     StatusBarLines statusBar;
     TDlgSend dialog(mScreen.get());
-    bool finished = false;
-    QObject::connect(&dialog, &TDlgSend::SendFinished, [&](bool) { finished = true; });
-    dialog.show();
-    dialog.StartSend();
-    ASSERT_TRUE(RunUntil([&] { return finished; }));
+    ASSERT_TRUE(SendToTheEnd(dialog));
     EXPECT_TRUE(dialog.Failed());
     const QStringList lines = dialog.MemoLines();
     ASSERT_GE(lines.size(), 4);
@@ -168,11 +177,7 @@ TEST_F(TDlgSendTest, AFileRefusedAtItsFirstPacketShowsItsOwnPercentage)
     ASSERT_TRUE(card.Ready());
     card.Card().SetReplyBodyAt(4, 2, "3");
     TDlgSend dialog(mScreen.get());
-    bool finished = false;
-    QObject::connect(&dialog, &TDlgSend::SendFinished, [&](bool) { finished = true; });
-    dialog.show();
-    dialog.StartSend();
-    ASSERT_TRUE(RunUntil([&] { return finished; }));
+    ASSERT_TRUE(SendToTheEnd(dialog));
     EXPECT_TRUE(dialog.Failed());
     const QStringList requests = card.Card().RequestSequence();
     ASSERT_TRUE(requests.contains(QStringLiteral("4:ALL.ccf@0")))
