@@ -15,13 +15,18 @@
 #include "ui/dialogs/link/TDlgNetworkSetting.h"
 #include "ui/dialogs/OutcomeRules.h"
 #include "ui/dialogs/link/TDlgSearchCard.h"
+#include "ui/dialogs/screen/TdlgMonitorSetting.h"
 #include "ui/dialogs/send/TDlgSend.h"
 #include "ui/dialogs/send/TDlgUsbForm.h"
+#include "ui/mainwindow/ProjectCommands.h"
+#include "ui/mainwindow/TMainFormRules.h"
 #include "ui/mainwindow/TSendActions.h"
 #include "ui/services/MessageBoxService.h"
 
-CardCommands::CardCommands(ProjectDocument& document, TSystemConfigHandler& config, View view)
-    : mDocument(document), mConfig(config), mView(std::move(view))
+CardCommands::CardCommands(ProjectDocument& document, TSystemConfigHandler& config,
+                           TCardModelInfoHandler& cardModels, ProjectCommands& project, View view)
+    : mDocument(document), mConfig(config), mCardModels(cardModels), mProject(project),
+      mView(std::move(view))
 {}
 
 template <class Dialog, class... Args> int CardCommands::Run(Args&&... args)
@@ -62,7 +67,7 @@ void CardCommands::Send()
     TLedFactory* screen = ScreenToSend();
     if (!screen)
         return;
-    mView.SaveProject();
+    mProject.Save();
     TDlgSend dialog(screen, mView.Owner);
     dialog.SetScreen(screen);
     mView.RunSendDialog(dialog);
@@ -73,7 +78,7 @@ void CardCommands::ExportToUsb()
     TLedFactory* screen = ScreenToSend();
     if (!screen)
         return;
-    mView.SaveProject();
+    mProject.Save();
     TDlgUsbForm dialog(screen, mView.Owner);
     mView.RunSendDialog(dialog);
 }
@@ -98,7 +103,7 @@ void CardCommands::BatchSend()
     if (TLedFactory* screen = mDocument.CurrentScreen()) {
         if (!TSendActions::CheckSendContent(*screen, mView.Owner, mView.MessageTitle()))
             return;
-        mView.SaveProject();
+        mProject.Save();
     }
     TSendActions::BatchHost host;
     host.ScreenCount = [this] { return mDocument.Screens().Count(); };
@@ -128,12 +133,34 @@ void CardCommands::BatchSend()
             QStringLiteral("ActionBatchSend.Caption"), QStringLiteral("发送所有屏幕")));
 }
 
+void CardCommands::ModifyScreenParameters()
+{
+    if (!ScreenReady())
+        return;
+    TLedFactory* screen = mDocument.CurrentScreen();
+    const TLanguageHandler& language = TLanguageHandler::Current();
+    TdlgMonitorSetting dialog(&screen->Settings(), true, mView.Owner, &mConfig, &mCardModels);
+    dialog.setWindowTitle(
+        language.GetFormCaption(&dialog, QStringLiteral(u"屏幕参数")) + QStringLiteral(" - ") +
+        language.GetTextFmt(QStringLiteral("TMainForm"), QStringLiteral("Messages.MonitorName"),
+                            QStringLiteral(u"显示屏%d"), {screen->ScreenId() + 1}));
+    const quint8 colorMode = screen->Settings().ColorMode();
+    if (mView.RunDialog(dialog) != QDialog::Accepted)
+        return;
+    // A smaller screen keeps its regions on it.
+    TMainFormRules::FitRegionsToScreen(*screen);
+    if (mView.ScreenParametersChanged)
+        mView.ScreenParametersChanged(*screen);
+    if (screen->Settings().ColorMode() != colorMode)
+        screen->RefreshGridEntries();
+}
+
 void CardCommands::NetworkSetting()
 {
     if (!ScreenReady())
         return;
     if (Run<TDlgNetworkSetting>(&mDocument.CurrentScreen()->Settings()) == QDialog::Accepted)
-        mView.ModifyScreenParameters();
+        ModifyScreenParameters();
 }
 
 void CardCommands::SearchCard()
@@ -141,7 +168,7 @@ void CardCommands::SearchCard()
     TLedFactory* screen = mDocument.CurrentScreen();
     const int result = Run<TDlgSearchCard>(screen ? &screen->Settings() : nullptr);
     if (result == QDialog::Accepted)
-        mView.ModifyScreenParameters();
+        ModifyScreenParameters();
     else if (result == TDlgSearchCard::kResultRetry)
         NetworkSetting();
 }

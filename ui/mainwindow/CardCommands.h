@@ -1,7 +1,8 @@
 // The main window's card and send commands on the selected screen: the send, the batch send
-// and the USB export after the content check, the link settings, the card search, the card's
-// clock, brightness, model query and on/off, and the colony dialogs. Each dialog is made here,
-// owned by the window and shown through the window's runners (modal unless a test answers it).
+// and the USB export after the content check and a save of the project (through the project
+// commands), the screen parameters, the link settings, the card search, the card's clock,
+// brightness, model query and on/off, and the colony dialogs. Each dialog is made here, owned by
+// the window and shown through the window's runners (modal unless a test answers it).
 #pragma once
 
 #include <QDialog>
@@ -10,8 +11,10 @@
 #include <functional>
 
 class IScreenLookup;
+class ProjectCommands;
 class ProjectDocument;
 class QWidget;
+class TCardModelInfoHandler;
 class TLedFactory;
 class TSystemConfigHandler;
 
@@ -26,16 +29,16 @@ public:
         std::function<int(QDialog&)> RunDialog;
         // Shows the send or USB export dialog and gives its result.
         std::function<int(QDialog&)> RunSendDialog;
-        // Saves the project before its content leaves for the card.
-        std::function<bool()> SaveProject;
-        // The screen-parameter dialog on the current screen, after the link settings or a card
-        // search changed the screen's link.
-        std::function<void()> ModifyScreenParameters;
+        // The screen's parameters were confirmed: the window shows the screen anew (the
+        // canvas's size and colours, the screen information, the add commands' limits).
+        std::function<void(TLedFactory& screen)> ScreenParametersChanged;
         // The screens by name, for the GPRS colony.
         const IScreenLookup* Screens = nullptr;
     };
 
-    CardCommands(ProjectDocument& document, TSystemConfigHandler& config, View view);
+    // The project commands save the project before its content leaves for the card.
+    CardCommands(ProjectDocument& document, TSystemConfigHandler& config,
+                 TCardModelInfoHandler& cardModels, ProjectCommands& project, View view);
 
     // The current screen is set and not being previewed: the commands on it may run.
     bool ScreenReady() const;
@@ -45,6 +48,11 @@ public:
     void ExportToUsb();
     // Every screen in the tree's order, each after its content check.
     void BatchSend();
+    // The screen-parameter dialog on the current screen when it is ready; once confirmed,
+    // every program takes the screen's size with its regions kept on it, the window shows the
+    // screen anew, and a changed colour mode draws the grid entries again.
+    void ModifyScreenParameters();
+    // The link settings; confirmed, they go on to the screen parameters.
     void NetworkSetting();
     // Searches the card of the current screen (of none, when none is selected); a card found
     // goes on to the screen parameters, a retry to the link settings.
@@ -70,5 +78,7 @@ private:
 
     ProjectDocument& mDocument;
     TSystemConfigHandler& mConfig;
+    TCardModelInfoHandler& mCardModels;
+    ProjectCommands& mProject;
     View mView;
 };

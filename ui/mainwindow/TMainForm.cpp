@@ -112,10 +112,14 @@ TMainForm::TMainForm(ProgramServices& services, TMainFormOptions options, QWidge
     card.MessageTitle = [this] { return mMessageTitle; };
     card.RunDialog = [this](QDialog& dialog) { return ExecDialog(dialog); };
     card.RunSendDialog = [](QDialog& dialog) { return dialog.exec(); };
-    card.SaveProject = [this] { return ActionSaveProjectExecute(); };
-    card.ModifyScreenParameters = [this] { ActionModifyMonitorParamsExecute(); };
+    card.ScreenParametersChanged = [this](TLedFactory& screen) {
+        EnableAddActions();
+        ShowScreen(&screen, -1, true, -1);
+        ShowScreenInfo();
+    };
     card.Screens = this;
-    mCardCommands = std::make_unique<CardCommands>(*mDocument, *mConfig, std::move(card));
+    mCardCommands = std::make_unique<CardCommands>(*mDocument, *mConfig, *mCardModels,
+                                                   *mProjectCommands, std::move(card));
     mCreated = FormCreate();
 }
 

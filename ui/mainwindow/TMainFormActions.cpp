@@ -1,15 +1,12 @@
 // The main window's commands on the project file and the screen (new, open, send, batch send,
-// USB export, the screen parameters) and the start of the scan-configuration tool (its rules in
-// TScanTool).
+// USB export) and the start of the scan-configuration tool (its rules in TScanTool).
 #include "ui/mainwindow/TMainForm.h"
 
 #include "core/config/InstallFolders.h"
 #include "core/language/TLanguageHandler.h"
 #include "model/project/TProjectHandler.h"
-#include "ui/dialogs/screen/TdlgMonitorSetting.h"
 #include "ui/frames/TFrameMonitor.h"
 #include "ui/mainwindow/TMainCommandTable.h"
-#include "ui/mainwindow/TMainFormRules.h"
 #include "ui/mainwindow/TProjectTree.h"
 #include "ui/mainwindow/TScanTool.h"
 #include "ui/services/MessageBoxService.h"
@@ -34,8 +31,6 @@ void TMainForm::CreateProjectCommands()
     commands.SetHandler(TCommandId::ActionSend, [this] { ActionSendExecute(); });
     commands.SetHandler(TCommandId::ActionBatchSend, [this] { ActionBatchSendExecute(); });
     commands.SetHandler(TCommandId::ActionExportToUsb, [this] { ActionExportToUsbExecute(); });
-    commands.SetHandler(TCommandId::ActionModifyMonitorParams,
-                        [this] { ActionModifyMonitorParamsExecute(); });
     commands.SetHandler(TCommandId::ActionConfigPelvarSet,
                         [this] { ActionConfigPelvarSetExecute(); });
     ShowScanToolEntry();
@@ -59,30 +54,6 @@ void TMainForm::ShowScanToolEntry()
     for (QObject* owner : action->associatedObjects())
         if (auto* menu = qobject_cast<QMenu*>(owner))
             menu->setToolTipsVisible(true);
-}
-
-void TMainForm::ActionModifyMonitorParamsExecute()
-{
-    if (!ScreenReady())
-        return;
-    TLedFactory* screen = CurrentScreen();
-    TdlgMonitorSetting dialog(&screen->Settings(), true, this, mConfig, mCardModels);
-    dialog.setWindowTitle(
-        TLanguageHandler::Current().GetFormCaption(&dialog, QStringLiteral(u"屏幕参数")) +
-        QStringLiteral(" - ") +
-        TLanguageHandler::Current().GetTextFmt(kSection, QStringLiteral("Messages.MonitorName"),
-                                               QStringLiteral(u"显示屏%d"),
-                                               {screen->ScreenId() + 1}));
-    const quint8 colorMode = screen->Settings().ColorMode();
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    EnableAddActions();
-    // A smaller screen keeps its regions on it.
-    TMainFormRules::FitRegionsToScreen(*screen);
-    ShowScreen(screen, -1, true, -1);
-    ShowScreenInfo();
-    if (screen->Settings().ColorMode() != colorMode)
-        screen->RefreshGridEntries();
 }
 
 void TMainForm::ActionConfigPelvarSetExecute()

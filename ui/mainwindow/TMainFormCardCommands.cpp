@@ -1,7 +1,7 @@
-// The main window's card commands that open a dialog on the selected screen: the link
-// settings, the card search, the card clock, brightness, model query and on/off dialogs, and the
-// colony and GPRS colony dialogs, handed on to CardCommands. Each dialog is owned by the
-// window, centred on it, shown modally and freed when it closes.
+// The main window's card commands that open a dialog on the selected screen: the screen
+// parameters, the link settings, the card search, the card clock, brightness, model query and
+// on/off dialogs, and the colony and GPRS colony dialogs, handed on to CardCommands. Each dialog
+// is owned by the window, centred on it, shown modally and freed when it closes.
 #include "ui/mainwindow/TMainForm.h"
 
 #include "ui/mainwindow/CardCommands.h"
@@ -11,6 +11,8 @@ void TMainForm::CreateCardCommands()
 {
     TMainCommandTable& commands = *mCommands;
     CardCommands& card = *mCardCommands;
+    commands.SetHandler(TCommandId::ActionModifyMonitorParams,
+                        [&card] { card.ModifyScreenParameters(); });
     commands.SetHandler(TCommandId::ActionNetworkSetting,
                         [this] { ActionNetworkSettingExecute(); });
     commands.SetHandler(TCommandId::ActionSearchCard, [this] { ToolButtonSearchCardClick(); });
@@ -21,6 +23,11 @@ void TMainForm::CreateCardCommands()
     commands.SetHandler(TCommandId::ActionGprsColonySend, [&card] { card.GprsColonySend(); });
     commands.SetHandler(TCommandId::ActionGprsColonySetting, [&card] { card.GprsColonySetting(); });
     commands.SetHandler(TCommandId::ActionColonySend, [&card] { card.ColonySend(); });
+}
+
+void TMainForm::ActionModifyMonitorParamsExecute()
+{
+    mCardCommands->ModifyScreenParameters();
 }
 
 void TMainForm::ActionNetworkSettingExecute()
