@@ -174,6 +174,12 @@ void TFrameMonitor::ShowProgram(int programIndex, int regionIndex)
     mLedFactory->SetCurrentProgramIndex(mProgramIndex);
 }
 
+void TFrameMonitor::SelectRegion(int regionIndex)
+{
+    if (TProgramInfo* program = ShownProgram())
+        program->Regions().SetSelectedIndex(regionIndex);
+}
+
 void TFrameMonitor::BorderChanged(const TRegionFlashBorder* border)
 {
     const TProgramInfo* program = ShownProgram();

@@ -57,6 +57,8 @@ public:
     // already keeps its selection. An index outside the list hides every program and leaves
     // none shown (-1). The screen's preview program becomes the shown one.
     void ShowProgram(int programIndex, int regionIndex);
+    // Selects region `regionIndex` of the shown program (nothing outside its list).
+    void SelectRegion(int regionIndex);
     // The shown program's flash border changed: its content area moved, so the canvas is
     // sized again.
     void BorderChanged(const TRegionFlashBorder* border);

@@ -24,7 +24,8 @@ void TMainForm::ReleaseScreens()
 void TMainForm::FollowSelection(TLedFactory* screen, TProgramInfo* program, TRegionInfo* region)
 {
     // The tree and the property panel follow the selection on their own, the panel after the
-    // canvas.
+    // canvas. The canvas is the one that writes the screen's current program and the program's
+    // selected region, as it shows them.
     if (!screen)
         return;
     if (!program) {
@@ -38,7 +39,6 @@ void TMainForm::FollowSelection(TLedFactory* screen, TProgramInfo* program, TReg
             ShowScreen(screen, programIndex, false, 0);
         else
             MonitorFrame->ShowProgram(programIndex, 0);
-        screen->SetCurrentProgramIndex(programIndex);
         EnableAddActions();
         return;
     }
@@ -47,11 +47,10 @@ void TMainForm::FollowSelection(TLedFactory* screen, TProgramInfo* program, TReg
         if (programIndex != MonitorFrame->ProgramIndex())
             MonitorFrame->ShowProgram(programIndex, regionIndex);
         else
-            program->Regions().SetSelectedIndex(regionIndex);
+            MonitorFrame->SelectRegion(regionIndex);
     } else {
         ShowScreen(screen, programIndex, false, regionIndex);
     }
-    screen->SetCurrentProgramIndex(programIndex);
     EnableAddActions();
 }
 
