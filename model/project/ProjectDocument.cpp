@@ -35,6 +35,46 @@ TLedFactory* ProjectDocument::AddScreen(std::unique_ptr<TLedFactory> screen)
     return added;
 }
 
+QString ProjectDocument::NewScreenName() const
+{
+    return MakeUniqueName(kDocumentTexts.Text("Messages.MonitorName", u"显示屏%d"),
+                          mScreens.Count() + 1, nullptr);
+}
+
+TLedFactory*
+ProjectDocument::AddNewScreen(const std::function<void(TMonitorInfo&, const QString&)>& setUp,
+                              const TProgramInfo::PreviewMaker& maker)
+{
+    auto screen = std::make_unique<TLedFactory>(maker);
+    screen->SetScreenId(mScreens.Count());
+    if (const TLedFactory* gprs = ProjectEditRules::FirstGprsScreen(mScreens))
+        ProjectEditRules::CopyGprsParameters(*gprs, *screen);
+    setUp(screen->Settings(), NewScreenName());
+    return AddScreen(std::move(screen));
+}
+
+TLedFactory* ProjectDocument::AddDefaultScreen(const TCardModelInfo& record0,
+                                               const QList<TScanSetInfo>& scanSets,
+                                               const TProgramInfo::PreviewMaker& maker)
+{
+    return AddNewScreen(
+        [&](TMonitorInfo& settings, const QString& name) {
+            ProjectEditRules::ApplyDefaultScreen(settings, name, record0, scanSets);
+        },
+        maker);
+}
+
+TLedFactory* ProjectDocument::AddChosenScreen(const TMonitorInfo& chosen,
+                                              const TCardModelInfo& record,
+                                              const TProgramInfo::PreviewMaker& maker)
+{
+    return AddNewScreen(
+        [&](TMonitorInfo& settings, const QString& name) {
+            ProjectEditRules::ApplyChosenScreen(settings, name, chosen, record);
+        },
+        maker);
+}
+
 void ProjectDocument::DeleteScreen(int index)
 {
     if (index < 0 || index >= mScreens.Count())
@@ -111,6 +151,15 @@ void ProjectDocument::Select(TLedFactory* screen, TProgramInfo* program, TRegion
     mCurrentProgram = screen ? program : nullptr;
     mCurrentRegion = mCurrentProgram ? region : nullptr;
     emit SelectionChanged(mCurrentScreen, mCurrentProgram, mCurrentRegion);
+}
+
+void ProjectDocument::PressRegion(TRegionInfo* region)
+{
+    emit RegionPressed(region);
+    TProgramInfo* program = ProgramOf(region);
+    if (!program || region == mCurrentRegion)
+        return;
+    Select(ScreenOf(program), program, region);
 }
 
 void ProjectDocument::Release(const TProgramInfo* program, const TRegionInfo* region)

@@ -8,10 +8,12 @@
 #include "model/project/TProgramInfo.h"
 #include "model/regions/TRegionInfo.h"
 
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -28,6 +30,20 @@ public:
     const TLedFactoryList& Screens() const { return mScreens; }
     // Takes the screen at the end of the list.
     TLedFactory* AddScreen(std::unique_ptr<TLedFactory> screen);
+    // --- New screens, each whole, named and set up before ScreenAdded says it is there: its id
+    //     is its place in the list and it takes the GPRS parameters of the first screen on the
+    //     GPRS link. `maker` makes the controls of its programs on the canvas. The selection is
+    //     left to the caller.
+    // The name the next screen gets: "显示屏<count + 1>", unique among the screens' names.
+    QString NewScreenName() const;
+    // The default screen, from card-model record 0 and the installation's scan sets.
+    TLedFactory* AddDefaultScreen(const TCardModelInfo& record0,
+                                  const QList<TScanSetInfo>& scanSets,
+                                  const TProgramInfo::PreviewMaker& maker);
+    // A screen of the values chosen in the screen-parameter dialog, its card settings from the
+    // card-model record `record`.
+    TLedFactory* AddChosenScreen(const TMonitorInfo& chosen, const TCardModelInfo& record,
+                                 const TProgramInfo::PreviewMaker& maker);
     // Frees the screen at `index`; a selection inside it is let go first.
     void DeleteScreen(int index);
     // Takes every screen of `loaded` (which is left empty) in place of the project's; the
@@ -105,6 +121,10 @@ public:
     // Selects and says so, also when the selection is what it was (the windows show it anew).
     void Select(TLedFactory* screen, TProgramInfo* program = nullptr,
                 TRegionInfo* region = nullptr);
+    // A region's control on the canvas was pressed: says so, then selects the region with its
+    // program and screen, unless it is selected already (so its panel is not filled again) or
+    // is in no program of the project.
+    void PressRegion(TRegionInfo* region);
     // Lets go of a selected program or region (and of the region when its program goes)
     // before it is freed, without a selection signal: what is selected next comes after.
     void Release(const TProgramInfo* program, const TRegionInfo* region = nullptr);
@@ -128,6 +148,8 @@ signals:
     void FileNameChanged(const QString& fileName);
     void ModifiedChanged(bool modified);
     void SelectionChanged(TLedFactory* screen, TProgramInfo* program, TRegionInfo* region);
+    // A region's control on the canvas was pressed; said before the region is selected.
+    void RegionPressed(TRegionInfo* region);
     void PreviewingChanged(TLedFactory* screen, bool on);
     void RegionPageShown(TRegionInfo* region);
     // The screen, program or region is about to be freed: whatever shows it lets go now.
@@ -155,6 +177,9 @@ signals:
 private:
     // The model's change callback: the project is modified, and a region says so.
     void ScreensModified(const void* sender);
+    // A new screen named NewScreenName, its settings set up by `setUp` (given the name).
+    TLedFactory* AddNewScreen(const std::function<void(TMonitorInfo&, const QString&)>& setUp,
+                              const TProgramInfo::PreviewMaker& maker);
 
     TLedFactoryList mScreens;
     QString mFileName;

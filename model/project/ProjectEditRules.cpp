@@ -2,12 +2,15 @@
 
 #include "core/language/SafeFormat.h"
 #include "core/language/TextSection.h"
+#include "core/settings/TGprsParameterInfo.h"
 #include "model/project/TLedFactory.h"
 #include "model/project/TProgramInfo.h"
 #include "model/regions/RegionKinds.h"
 #include "model/regions/TRegionInfo.h"
 
 #include <QVariantList>
+
+#include <algorithm>
 
 namespace {
 // The texts are the main window's, where the user meets them.
@@ -105,4 +108,69 @@ QString ProjectEditRules::MakeCloneName(const QString& name, const QStringList& 
     for (int n = 2; siblings.contains(candidate); ++n)
         candidate = QStringLiteral("%1 (%2) %3").arg(prefix).arg(n).arg(name);
     return candidate;
+}
+
+// --- A new screen's settings.
+
+void ProjectEditRules::ApplyDefaultScreen(TMonitorInfo& settings, const QString& name,
+                                          const TCardModelInfo& record0,
+                                          const QList<TScanSetInfo>& scanSets)
+{
+    int width = TMonitorInfo::kDefaultWidth;
+    int height = TMonitorInfo::kDefaultHeight;
+    if (record0.MaxWidth > 0)
+        width = std::min(width, int(record0.MaxWidth));
+    if (record0.MaxHeight > 0)
+        height = std::min(height, int(record0.MaxHeight));
+    settings.SetName(name);
+    settings.SetWidth(width);
+    settings.SetHeight(height);
+    settings.SetColorMode(0);
+    settings.SetColorGrayed(0);
+    TControlCardInfo& card = settings.ControlCardInfo();
+    card.SetModel(record0.Name);
+    card.SetColorCount(record0.ColorMode);
+    card.SetGreyScale(record0.GreyLevels);
+    card.SetCapacity(int(std::min<qint64>(record0.CapacityKB * 1024, INT32_MAX)));
+    settings.SetScanSetIndex(0, scanSets);
+    settings.SetUseAdvancedConfig(false);
+}
+
+void ProjectEditRules::ApplyChosenScreen(TMonitorInfo& settings, const QString& name,
+                                         const TMonitorInfo& chosen, const TCardModelInfo& record)
+{
+    settings.SetName(name);
+    settings.SetWidth(chosen.Width());
+    settings.SetHeight(chosen.Height());
+    settings.SetColorMode(chosen.ColorMode());
+    settings.SetColorGrayed(chosen.ColorGrayed());
+    TControlCardInfo& card = settings.ControlCardInfo();
+    card.SetModel(record.Name);
+    card.SetColorCount(record.ColorMode);
+    card.SetGreyScale(record.GreyLevels);
+    card.SetCapacity(int(std::min<qint64>(qint64(record.CapacityKB) * 1024, INT32_MAX)));
+    settings.AssignScanSet(chosen);
+    settings.SetThreshold(chosen.Threshold());
+    settings.SetDotFrequency(chosen.DotFrequency());
+    settings.SetAutoDotFrequency(chosen.AutoDotFrequency());
+    settings.SetLineBlanking(chosen.LineBlanking());
+    settings.SetAutoLineBlanking(chosen.AutoLineBlanking());
+    settings.SetInterlaceControl(chosen.InterlaceControl());
+    settings.SetGammaReviseValue(chosen.GammaReviseValue());
+    settings.SetUseAdvancedConfig(chosen.UseAdvancedConfig());
+}
+
+TLedFactory* ProjectEditRules::FirstGprsScreen(const TLedFactoryList& screens)
+{
+    for (TLedFactory* screen : screens)
+        if (screen->Settings().CommunicationParameter().ProtocolType() ==
+            TCommunicationParameter::kGprs)
+            return screen;
+    return nullptr;
+}
+
+void ProjectEditRules::CopyGprsParameters(const TLedFactory& from, TLedFactory& to)
+{
+    to.Settings().CommunicationParameter().Gprs().Assign(
+        from.Settings().CommunicationParameter().Gprs());
 }

@@ -1,12 +1,18 @@
 // The rules of editing a project that hold whatever window shows it: the card model's limits on
-// adding programs and regions (each refusal gives the warning the user reads) and the default
-// names of new screens, programs, regions and copies among the names already there.
+// adding programs and regions (each refusal gives the warning the user reads), the default
+// names of new screens, programs, regions and copies among the names already there, and the
+// settings a new screen starts with.
 #pragma once
 
+#include "core/cardmodels/TCardModelInfo.h"
+#include "core/settings/TMonitorInfo.h"
+
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 class TLedFactory;
+class TLedFactoryList;
 class TProgramInfo;
 
 class ProjectEditRules
@@ -33,4 +39,20 @@ public:
     static QString MakeRegionName(int regionType, int countOfType, const QStringList& siblings);
     // "复件 X"; when a sibling carries it, "复件 (2) X", "复件 (3) X" ...
     static QString MakeCloneName(const QString& name, const QStringList& siblings);
+
+    // --- A new screen's settings.
+    // The default screen: 1024 x 128 lowered to the first card-model record's largest size,
+    // colour mode 0, no grey, scan set 0; the card settings take that record's model, colour
+    // count, grey code and capacity. Set 0 is the first of `scanSets`, the installation's list.
+    static void ApplyDefaultScreen(TMonitorInfo& settings, const QString& name,
+                                   const TCardModelInfo& record0,
+                                   const QList<TScanSetInfo>& scanSets);
+    // A screen of the values chosen in the screen-parameter dialog: the name, the chosen size,
+    // colours and board type, the card settings from the model record, then the dialog's
+    // timing values and advanced flag.
+    static void ApplyChosenScreen(TMonitorInfo& settings, const QString& name,
+                                  const TMonitorInfo& chosen, const TCardModelInfo& record);
+    // The first screen that uses the GPRS link, whose parameters a new screen copies; null.
+    static TLedFactory* FirstGprsScreen(const TLedFactoryList& screens);
+    static void CopyGprsParameters(const TLedFactory& from, TLedFactory& to);
 };

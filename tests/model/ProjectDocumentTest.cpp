@@ -2,6 +2,8 @@
 
 #include "core/cardmodels/CardModelFile.h"
 #include "core/cardmodels/TCardModelInfoHandler.h"
+#include "core/settings/TCommunicationParameter.h"
+#include "core/settings/TGprsParameterInfo.h"
 #include "model/project/RegionFactory.h"
 #include "model/project/TProgramInfo.h"
 #include "model/regions/TRegionInfo.h"
@@ -502,4 +504,104 @@ TEST_F(ProjectDocumentEdits, AClonedScreenTakesACopysNameAndHidesItsPrograms)
     mDocument.RenameScreen(*copy2, QStringLiteral("C"));
     EXPECT_EQ(copy2->Settings().Name(), QStringLiteral("C"));
     EXPECT_EQ(renamed.count(), 1);
+}
+
+TEST(ProjectDocument, ANewScreenIsWholeNamedAndSetUpBeforeItIsSaidToBeThere)
+{
+    ProjectDocument document;
+    // A screen on the GPRS link, whose parameters the new screens copy, and one taking the
+    // name the count would give the next.
+    TLedFactory* gprs = document.AddScreen(std::make_unique<TLedFactory>());
+    gprs->Settings().SetName(u"东门屏"_s);
+    gprs->Settings().CommunicationParameter().SetProtocolType(TCommunicationParameter::kGprs);
+    gprs->Settings().CommunicationParameter().Gprs().SetModemId(u"13900001111"_s);
+    document.AddScreen(std::make_unique<TLedFactory>())->Settings().SetName(u"显示屏3"_s);
+    EXPECT_EQ(document.NewScreenName(), u"显示屏1"_s);
+    document.Select(gprs);
+
+    struct Seen
+    {
+        QString name;
+        int id;
+        QString modem;
+        int width;
+    };
+    QList<Seen> seen;
+    QObject::connect(&document, &ProjectDocument::ScreenAdded, &document, [&](TLedFactory* screen) {
+        seen.append({screen->Settings().Name(), screen->ScreenId(),
+                     screen->Settings().CommunicationParameter().Gprs().ModemId(),
+                     screen->Settings().Width()});
+    });
+    TCardModelInfo record0;
+    record0.Name = u"MA2"_s;
+    record0.MaxWidth = 512;
+    record0.MaxHeight = 64;
+    TLedFactory* byDefault = document.AddDefaultScreen(record0, {}, {});
+    TMonitorInfo chosen;
+    chosen.SetWidth(96);
+    chosen.SetHeight(32);
+    TLedFactory* byChoice = document.AddChosenScreen(chosen, record0, {});
+
+    ASSERT_EQ(seen.size(), 2);
+    EXPECT_EQ(seen[0].name, u"显示屏1"_s);
+    EXPECT_EQ(seen[0].id, 2);
+    EXPECT_EQ(seen[0].modem, u"13900001111"_s);
+    EXPECT_EQ(seen[0].width, 512);
+    // The fourth name: the count's number is free now.
+    EXPECT_EQ(seen[1].name, u"显示屏4"_s);
+    EXPECT_EQ(seen[1].id, 3);
+    EXPECT_EQ(seen[1].modem, u"13900001111"_s);
+    EXPECT_EQ(seen[1].width, 96);
+    EXPECT_EQ(document.Screens().IndexOf(byDefault), 2);
+    EXPECT_EQ(document.Screens().IndexOf(byChoice), 3);
+    EXPECT_EQ(byChoice->Settings().ControlCardInfo().Model(), u"MA2"_s);
+    // The selection is the caller's.
+    EXPECT_EQ(document.CurrentScreen(), gprs);
+    EXPECT_TRUE(document.Modified());
+}
+
+TEST(ProjectDocument, APressSaysSoThenSelectsTheRegionUnlessItIsSelectedAlready)
+{
+    ProjectDocument document;
+    TLedFactory* screen = document.AddScreen(std::make_unique<TLedFactory>());
+    TProgramInfo* program = AddProgram(*screen);
+    TRegionInfo* first = AddRegion(*program);
+    TRegionInfo* second = AddRegion(*program);
+    TProgramInfo loose(nullptr, 32, 128);
+    TRegionInfo* outside = AddRegion(loose);
+    document.Select(screen);
+
+    QStringList heard;
+    QObject::connect(&document, &ProjectDocument::RegionPressed, &document,
+                     [&](TRegionInfo* region) {
+                         heard.append(region == first    ? u"pressed first"_s
+                                      : region == second ? u"pressed second"_s
+                                                         : u"pressed outside"_s);
+                     });
+    QObject::connect(&document, &ProjectDocument::SelectionChanged, &document,
+                     [&](TLedFactory* s, TProgramInfo* p, TRegionInfo* r) {
+                         EXPECT_EQ(s, screen);
+                         EXPECT_EQ(p, program);
+                         heard.append(r == first ? u"selected first"_s : u"selected second"_s);
+                     });
+    struct Case
+    {
+        const char* name;
+        TRegionInfo* pressed;
+        QStringList heard;
+    };
+    const Case cases[] = {
+        {"a region", second, {u"pressed second"_s, u"selected second"_s}},
+        {"the selected region", second, {u"pressed second"_s}},
+        {"another region", first, {u"pressed first"_s, u"selected first"_s}},
+        {"a region of no program of the project", outside, {u"pressed outside"_s}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        heard.clear();
+        document.PressRegion(c.pressed);
+        EXPECT_EQ(heard, c.heard);
+    }
+    EXPECT_EQ(document.CurrentRegion(), first);
+    document.Clear();
 }

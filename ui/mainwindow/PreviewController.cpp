@@ -10,7 +10,9 @@
 #include "ui/dialogs/resources/TDlgSystemResources.h"
 #include "ui/frames/TFrameMonitor.h"
 #include "ui/frames/TFrameOptionPicture.h"
+#include "ui/mainwindow/LeftPanel.h"
 #include "ui/mainwindow/Pictograms.h"
+#include "ui/mainwindow/ProjectTreeController.h"
 #include "ui/mainwindow/TMainCommandTable.h"
 #include "ui/mainwindow/TProjectTreeRules.h"
 
@@ -21,7 +23,6 @@
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
-#include <QVBoxLayout>
 
 namespace {
 const TextSection kPreviewTexts(QStringLiteral("TMainForm"));
@@ -96,8 +97,10 @@ QIcon PreviewIcon(int image)
 } // namespace
 
 PreviewController::PreviewController(ProjectDocument& document, TMainCommandTable& commands,
+                                     LeftPanel& leftPanel, ProjectTreeController& tree,
                                      Widgets widgets, View view)
-    : mDocument(document), mCommands(commands), mWidgets(std::move(widgets)), mView(std::move(view))
+    : mDocument(document), mCommands(commands), mLeftPanel(leftPanel), mTree(tree),
+      mWidgets(std::move(widgets)), mView(std::move(view))
 {
     mCommands.SetHandler(TCommandId::ActionPreview, [this] { Preview(); });
     CreateCanvasButtons();
@@ -318,30 +321,7 @@ void PreviewController::NextPage()
         mDocument.ShowRegionPage(*region, region->CurrentPage() + 1);
 }
 
-// --- The left panel.
-
-void PreviewController::ShowPictures()
-{
-    if (mWidgets.Pictures->isVisibleTo(mWidgets.LeftPanel))
-        return;
-    mWidgets.ProjectTree->hide();
-    mWidgets.Pictures->show();
-    // The library's button moves up under the tree's.
-    auto* left = static_cast<QVBoxLayout*>(mWidgets.LeftPanel->layout());
-    left->removeWidget(mWidgets.PicturesButton);
-    left->insertWidget(1, mWidgets.PicturesButton);
-}
-
-void PreviewController::ShowProjectTree()
-{
-    if (mWidgets.ProjectTree->isVisibleTo(mWidgets.LeftPanel))
-        return;
-    mWidgets.Pictures->hide();
-    mWidgets.ProjectTree->show();
-    auto* left = static_cast<QVBoxLayout*>(mWidgets.LeftPanel->layout());
-    left->removeWidget(mWidgets.PicturesButton);
-    left->addWidget(mWidgets.PicturesButton);
-}
+// --- The picture library.
 
 void PreviewController::PicturesClicked(QTreeWidgetItem* node)
 {
@@ -357,7 +337,7 @@ void PreviewController::PicturesClicked(QTreeWidgetItem* node)
         return;
     const QList<int> selected = dialog.SelectedIndices();
     // One picture region holds every chosen picture, one library entry each.
-    auto* region = dynamic_cast<TPictureRegionInfo*>(mView.AddPictureRegion());
+    auto* region = dynamic_cast<TPictureRegionInfo*>(mTree.AddRegion(rtPicture, true));
     if (region) {
         TFrameOptionPicture* frame = mView.PictureFrame();
         for (int index : selected) {
@@ -369,5 +349,5 @@ void PreviewController::PicturesClicked(QTreeWidgetItem* node)
                 region->DoModified();
         }
     }
-    ShowProjectTree();
+    mLeftPanel.ShowProjectTree();
 }

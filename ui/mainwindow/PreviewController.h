@@ -1,10 +1,11 @@
 // The main window's commands on the screen canvas: the preview of the current screen (which
 // locks the window meanwhile), the zoom and the canvas's place in its scroll box, the four
-// buttons that push the selected region against an edge, the page buttons, and the left
-// panel's switch between the project tree and the picture library, whose pictures become a
-// picture region through the picker. It works on the project document and the window's canvas
-// widgets; what only the window can do (adding a region, the page label, the add commands'
-// states, showing a dialog) it gives as functions, so tests drive the commands without a window.
+// buttons that push the selected region against an edge, the page buttons, and the picture
+// library, whose pictures become a picture region through the picker (added as the tree's
+// picture command adds one, the left panel showing the tree again). It works on the project
+// document and the window's canvas widgets; what only the window can do (the picker's owner,
+// showing a dialog, the picture frame) it gives as functions, so tests drive the commands
+// without a window.
 #pragma once
 
 #include <QList>
@@ -13,7 +14,9 @@
 
 #include <functional>
 
+class LeftPanel;
 class ProjectDocument;
+class ProjectTreeController;
 class QDialog;
 class QScrollArea;
 class QToolBar;
@@ -41,12 +44,8 @@ public:
         // panels and the menu bar, and every button of the main tool bar but Preview's.
         QList<QWidget*> Locked;
         QToolBar* MainToolBar = nullptr;
-        // The left panel: the project tree and the picture library in one place, the library's
-        // button under them or, while the library shows, above them under the tree's button.
-        QWidget* LeftPanel = nullptr;
-        QWidget* ProjectTree = nullptr;
+        // The picture library's categories, in the left panel.
         QTreeWidget* Pictures = nullptr;
-        QWidget* PicturesButton = nullptr;
     };
 
     struct View
@@ -54,16 +53,15 @@ public:
         // The picker's owner.
         QWidget* Owner = nullptr;
         std::function<int(QDialog& dialog)> RunDialog;
-        // Adds a picture region to the current program and selects it; null when refused.
-        std::function<TRegionInfo*()> AddPictureRegion;
         // The picture frame (null when there is none).
         std::function<TFrameOptionPicture*()> PictureFrame;
     };
 
     // Sets the Preview command's handler and puts the canvas buttons and the library's
-    // categories in place.
-    PreviewController(ProjectDocument& document, TMainCommandTable& commands, Widgets widgets,
-                      View view);
+    // categories in place. The tree's commands add the library's picture region, and the left
+    // panel shows the tree after it; both outlive the controller.
+    PreviewController(ProjectDocument& document, TMainCommandTable& commands, LeftPanel& leftPanel,
+                      ProjectTreeController& tree, Widgets widgets, View view);
     ~PreviewController();
     PreviewController(const PreviewController&) = delete;
     PreviewController& operator=(const PreviewController&) = delete;
@@ -92,9 +90,6 @@ public:
     void PreviousPage();
     void NextPage();
 
-    // The left panel shows the picture library, or the project tree.
-    void ShowPictures();
-    void ShowProjectTree();
     // The library node's category added as one picture region through the picker; a root
     // opens nothing.
     void PicturesClicked(QTreeWidgetItem* node);
@@ -113,6 +108,8 @@ private:
 
     ProjectDocument& mDocument;
     TMainCommandTable& mCommands;
+    LeftPanel& mLeftPanel;
+    ProjectTreeController& mTree;
     Widgets mWidgets;
     View mView;
     const ResourceLibrary* mLibrary = nullptr;

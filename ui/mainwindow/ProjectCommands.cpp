@@ -1,11 +1,14 @@
+// The project commands: the project file's open and saves, the new project and the save prompt.
 #include "ui/mainwindow/ProjectCommands.h"
 
+#include "core/cardmodels/TCardModelInfoHandler.h"
 #include "core/config/InstallFolders.h"
 #include "core/config/TSystemConfigHandler.h"
 #include "core/language/TLanguageHandler.h"
 #include "model/project/ProjectDocument.h"
 #include "model/project/TProjectHandler.h"
 #include "platform/files/FileIdentity.h"
+#include "ui/mainwindow/AddScreenCommand.h"
 #include "ui/mainwindow/TMainFormRules.h"
 #include "ui/services/FileDialogService.h"
 #include "ui/services/MessageBoxService.h"
@@ -83,8 +86,11 @@ QString NewOverReadOnlyText(const QString& fileName)
 }
 } // namespace
 
-ProjectCommands::ProjectCommands(ProjectDocument& document, TSystemConfigHandler& config, View view)
-    : mDocument(document), mConfig(config), mView(std::move(view))
+ProjectCommands::ProjectCommands(ProjectDocument& document, TSystemConfigHandler& config,
+                                 TCardModelInfoHandler& cardModels, AddScreenCommand& screens,
+                                 View view)
+    : mDocument(document), mConfig(config), mCardModels(cardModels), mScreens(screens),
+      mView(std::move(view))
 {}
 
 void ProjectCommands::Warn(const QString& text) const
@@ -116,8 +122,15 @@ void ProjectCommands::OpenStartupProject()
     mDocument.SetFileName(fileName);
     if (QFileInfo::exists(fileName))
         OpenProjectFile(fileName);
-    if (mDocument.Screens().IsEmpty() && mView.AddScreen(true) && !QFileInfo::exists(fileName))
-        Save();
+    if (mDocument.Screens().IsEmpty()) {
+        // The default screen, selected; the tree shows it as the document adds it.
+        TCardModelInfo record0;
+        mCardModels.GetCardModel(0, record0);
+        mDocument.Select(
+            mDocument.AddDefaultScreen(record0, mConfig.ScanSets(), mView.PreviewMaker()));
+        if (!QFileInfo::exists(fileName))
+            Save();
+    }
     mDocument.SetModified(false);
 }
 
@@ -299,7 +312,7 @@ bool ProjectCommands::NewProject()
     Clear();
     mDocument.SetFileName(fileName);
     mDocument.SetModified(false);
-    mView.AddScreen(false);
+    mScreens.AddScreen(false, true);
     // A new project that is not on disk (the save told why) is one the next prompt asks about.
     if (!Save())
         mDocument.SetModified(true);

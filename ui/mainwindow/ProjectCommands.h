@@ -1,9 +1,10 @@
 // The main window's project commands: the start-up open, opening a project file, save, save
 // as, new and open, and the save prompt before the project is replaced or the window closes.
 // They work on the project document and the configuration; the canvas, the frames and the tree
-// follow the document as its screens are replaced. What only the window can do (the owner and
-// title of its messages, the canvas's controls, adding a screen) it gives as functions, so tests
-// drive the commands without a window.
+// follow the document as its screens are replaced. A start-up's default screen comes from the
+// document, a new project's first screen through the add-screen command (the screen-parameter
+// dialog). What only the window can do (the owner and title of its messages, the canvas's
+// controls) it gives as functions, so tests drive the commands without a window.
 #pragma once
 
 #include "model/project/TProgramInfo.h"
@@ -13,9 +14,10 @@
 
 #include <functional>
 
+class AddScreenCommand;
 class ProjectDocument;
 class QWidget;
-class TLedFactory;
+class TCardModelInfoHandler;
 class TSystemConfigHandler;
 
 class ProjectCommands
@@ -25,14 +27,14 @@ public:
     {
         QWidget* Owner = nullptr;
         std::function<QString()> MessageTitle;
-        // Makes the controls of the regions of a project read from its file.
+        // Makes the controls of the regions of a project read from its file, and of the
+        // start-up's default screen.
         std::function<TProgramInfo::PreviewMaker()> PreviewMaker;
-        // Adds a screen, the default one or one through the screen-parameter dialog, and
-        // selects it; null when none was added.
-        std::function<TLedFactory*(bool useDefaults)> AddScreen;
     };
 
-    ProjectCommands(ProjectDocument& document, TSystemConfigHandler& config, View view);
+    // Everything handed in outlives the commands.
+    ProjectCommands(ProjectDocument& document, TSystemConfigHandler& config,
+                    TCardModelInfoHandler& cardModels, AddScreenCommand& screens, View view);
 
     // The last project, or the default project file when it is no longer there (saying so);
     // a project without screens gets the default screen, saved only when its file is not
@@ -75,5 +77,7 @@ private:
 
     ProjectDocument& mDocument;
     TSystemConfigHandler& mConfig;
+    TCardModelInfoHandler& mCardModels;
+    AddScreenCommand& mScreens;
     View mView;
 };

@@ -3,24 +3,22 @@
 // change by following the document.
 #include "ui/mainwindow/ProjectTreeController.h"
 
-#include "core/cardmodels/TCardModelInfoHandler.h"
 #include "core/config/TSystemConfigHandler.h"
-#include "core/language/TLanguageHandler.h"
 #include "core/language/TextSection.h"
 #include "model/project/ProjectDocument.h"
 #include "model/regions/RegionKinds.h"
 #include "model/regions/TRegionInfo.h"
 #include "model/regions/TRegionList.h"
-#include "ui/dialogs/screen/TdlgMonitorSetting.h"
+#include "ui/mainwindow/AddScreenCommand.h"
+#include "ui/mainwindow/LeftPanel.h"
+#include "ui/mainwindow/ProjectCommands.h"
 #include "ui/mainwindow/RegionKindsUi.h"
 #include "ui/mainwindow/TMainCommandTable.h"
-#include "ui/mainwindow/TMainFormRules.h"
 #include "ui/mainwindow/TProjectTree.h"
 #include "ui/mainwindow/TProjectTreeRules.h"
 #include "ui/services/MessageBoxService.h"
 
 #include <QAction>
-#include <QDialog>
 #include <QMenu>
 #include <QSignalBlocker>
 
@@ -49,11 +47,11 @@ const TreeMenuEntry kTreeMenu[] = {
 } // namespace
 
 ProjectTreeController::ProjectTreeController(ProjectDocument& document, TProjectTree& tree,
-                                             TMainCommandTable& commands,
-                                             TSystemConfigHandler& config,
-                                             TCardModelInfoHandler& cardModels, View view)
-    : mDocument(document), mTree(tree), mCommands(commands), mConfig(config),
-      mCardModels(cardModels), mView(std::move(view))
+                                             LeftPanel& leftPanel, AddScreenCommand& screens,
+                                             ProjectCommands& project, TMainCommandTable& commands,
+                                             TSystemConfigHandler& config, View view)
+    : mDocument(document), mTree(tree), mLeftPanel(leftPanel), mScreens(screens), mProject(project),
+      mCommands(commands), mConfig(config), mView(std::move(view))
 {
     CreateCommands();
     CreatePopupMenu();
@@ -87,7 +85,7 @@ void ProjectTreeController::CreateCommands()
     }
     mCommands.SetHandler(TCommandId::ActionAddMonitor, [this] {
         if (!mDocument.Previewing())
-            AddScreen(false, true);
+            mScreens.AddScreen(false, true);
     });
     mCommands.SetHandler(TCommandId::ActionAddProgram, [this] {
         if (!mDocument.Previewing())
@@ -346,16 +344,6 @@ void ProjectTreeController::SelectRegionNode(QTreeWidgetItem* node)
         mDocument.Select(screen, ProgramOfNode(node), region);
 }
 
-void ProjectTreeController::RegionPressed(TRegionInfo* region)
-{
-    mView.ShowTree();
-    mTree.setFocus();
-    TProgramInfo* program = mDocument.ProgramOf(region);
-    if (!program || region == mDocument.CurrentRegion())
-        return;
-    mDocument.Select(mDocument.ScreenOf(program), program, region);
-}
-
 void ProjectTreeController::FollowSelection(TLedFactory* screen, TProgramInfo* program,
                                             TRegionInfo* region)
 {
@@ -370,65 +358,12 @@ void ProjectTreeController::FollowSelection(TLedFactory* screen, TProgramInfo* p
     mFollowingDocument = false;
 }
 
-void ProjectTreeController::RegionDoubleClicked(TRegionInfo* region)
-{
-    if (!region)
-        return;
-    RegionPressed(region);
-    if (region->RegionType() == rtPicture)
-        mView.OpenPictureEntry();
-}
-
 // --- Adding.
-
-bool ProjectTreeController::RunNewScreenDialog(const QString& name, TMonitorInfo& chosen)
-{
-    // The first screen of a project cannot be refused: a project always has one.
-    TdlgMonitorSetting dialog(&chosen, mTree.topLevelItemCount() > 0, mView.Owner, &mConfig,
-                              &mCardModels);
-    dialog.setWindowTitle(dialog.windowTitle() + QStringLiteral(" - ") + name);
-    return mView.RunDialog(dialog) == QDialog::Accepted;
-}
-
-TLedFactory* ProjectTreeController::AddScreen(bool useDefaults, bool select)
-{
-    mView.ShowTree();
-    const int n = mDocument.Screens().Count();
-    const QString name = mDocument.MakeUniqueName(
-        TLanguageHandler::Current().GetText(kSection, QStringLiteral("Messages.MonitorName"),
-                                            QStringLiteral(u"显示屏%d")),
-        n + 1, nullptr);
-    // Without the defaults the screen-parameter dialog gives the values; not confirmed, nothing
-    // is added.
-    TMonitorInfo chosen;
-    if (!useDefaults && !RunNewScreenDialog(name, chosen))
-        return nullptr;
-    TCardModelInfo record0;
-    mCardModels.GetCardModel(0, record0);
-
-    // The screen is whole, named and set up, before the document says it is there; the tree
-    // shows it on that word.
-    auto screen = std::make_unique<TLedFactory>(mView.PreviewMaker());
-    screen->SetScreenId(n);
-    if (TLedFactory* gprs = TMainFormRules::FirstGprsScreen(mDocument.Screens()))
-        TMainFormRules::CopyGprsParameters(*gprs, *screen);
-    if (useDefaults)
-        TMainFormRules::ApplyDefaultScreen(screen->Settings(), name, record0, mConfig.ScanSets());
-    else
-        TProjectTreeRules::ApplyChosenScreen(
-            screen->Settings(), name, chosen,
-            mCardModels.FindCardModel(chosen.ControlCardInfo().Model(), chosen.ColorMode() + 1,
-                                      chosen.ColorGrayed()));
-    TLedFactory* added = mDocument.AddScreen(std::move(screen));
-    if (select)
-        mDocument.Select(added);
-    return added;
-}
 
 TLedFactory* ProjectTreeController::TargetScreen()
 {
     if (mDocument.Screens().IsEmpty()) {
-        AddScreen(false, false);
+        mScreens.AddScreen(false, false);
         return mDocument.Screens().IsEmpty() ? nullptr : mDocument.Screens()[0];
     }
     if (TLedFactory* screen = mDocument.CurrentScreen())
@@ -438,7 +373,7 @@ TLedFactory* ProjectTreeController::TargetScreen()
 
 TProgramInfo* ProjectTreeController::AddProgram(bool select)
 {
-    mView.ShowTree();
+    mLeftPanel.ShowProjectTree();
     TLedFactory* screen = TargetScreen();
     if (!screen)
         return nullptr;
@@ -466,7 +401,7 @@ TProgramInfo* ProjectTreeController::TargetProgram()
         return screen->Programs().IsEmpty() ? nullptr : screen->Programs()[0];
     };
     if (mDocument.Screens().IsEmpty()) {
-        AddScreen(false, false);
+        mScreens.AddScreen(false, false);
         return firstProgramOf(mDocument.Screens().IsEmpty() ? nullptr : mDocument.Screens()[0]);
     }
     if (TProgramInfo* program = mDocument.CurrentProgram())
@@ -482,7 +417,7 @@ TProgramInfo* ProjectTreeController::TargetProgram()
 
 TRegionInfo* ProjectTreeController::AddRegion(int regionType, bool select)
 {
-    mView.ShowTree();
+    mLeftPanel.ShowProjectTree();
     TProgramInfo* program = TargetProgram();
     TLedFactory* screen = mDocument.ScreenOf(program);
     TRegionInfo* added = nullptr;
@@ -721,7 +656,7 @@ void ProjectTreeController::FinishRename(QTreeWidgetItem* node, const QString& n
         if (!mConfig.RenameColonyCard(screen->Settings().Name(), newText))
             return;
         mDocument.RenameScreen(*screen, newText);
-        mView.SaveProject();
+        mProject.Save();
         break;
     case TProjectTreeRules::Rename::Apply:
         // The node takes the name when the document says so.

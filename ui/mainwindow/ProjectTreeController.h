@@ -1,10 +1,10 @@
-// The project tree's commands: adding screens, programs and regions, the popup menu and its
-// commands (move, delete, copy and paste, expand and collapse, rename, clone a screen), renaming
-// in place, the Delete key and the regions' own clicks, and the node that becomes the document's
-// selection. The project document makes the edits of programs and regions under the card
-// model's limits and its naming rules; this controller takes their targets from the document's
-// selection, keeps the tree's nodes in step with what the document adds, removes, moves and
-// renames, and is handed what only the window can do as functions.
+// The project tree's commands: adding programs and regions (and the screen they need), the
+// popup menu and its commands (move, delete, copy and paste, expand and collapse, rename, clone
+// a screen), renaming in place, the Delete key, and the node that becomes the document's
+// selection. The project document makes the edits under the card model's limits and its naming
+// rules; this controller takes their targets from the document's selection, shows the tree
+// before each add, keeps the tree's nodes in step with what the document adds, removes, moves
+// and renames and with its selection, and is handed what only the window can do as functions.
 #pragma once
 
 #include "model/project/TProgramInfo.h"
@@ -17,16 +17,16 @@
 
 #include <functional>
 
+class AddScreenCommand;
+class LeftPanel;
+class ProjectCommands;
 class ProjectDocument;
 class QAction;
-class QDialog;
 class QMenu;
 class QTreeWidgetItem;
 class QWidget;
-class TCardModelInfoHandler;
 class TLedFactory;
 class TMainCommandTable;
-class TMonitorInfo;
 class TProjectTree;
 class TRegionInfo;
 class TSystemConfigHandler;
@@ -39,28 +39,21 @@ public:
         // The owner of the messages, the dialogs and the popup menu.
         QWidget* Owner = nullptr;
         std::function<QString()> MessageTitle;
-        // Shows a dialog (the screen parameters of a new screen) and gives its result.
-        std::function<int(QDialog&)> RunDialog;
         // Makes the controls of new programs and regions on the canvas.
         std::function<TProgramInfo::PreviewMaker()> PreviewMaker;
         // The canvas's zoom, which a new program takes.
         std::function<int()> Zoom;
-        // The left panel shows the project tree, should it show the picture library.
-        std::function<void()> ShowTree;
-        // Saves the project, after a colony card's screen was renamed.
-        std::function<bool()> SaveProject;
         // Points the user at the dynamic-background settings of the program's panel.
         std::function<void()> HighlightDynamicBackground;
-        // The picture frame opens the entry selected in its list, as a double click on it does.
-        std::function<void()> OpenPictureEntry;
     };
 
     // Sets the handlers of the tree's commands in `commands`, makes the popup menu and wires the
-    // tree's selection, context menu, Delete key and edits. The tree, the table and the view's
-    // owner outlive the controller.
-    ProjectTreeController(ProjectDocument& document, TProjectTree& tree,
-                          TMainCommandTable& commands, TSystemConfigHandler& config,
-                          TCardModelInfoHandler& cardModels, View view);
+    // tree's selection, context menu, Delete key and edits. Everything handed in outlives the
+    // controller: the left panel shows the tree before an add, `screens` adds the screen an add
+    // needs (and the add-screen command's), `project` saves after a colony card's rename.
+    ProjectTreeController(ProjectDocument& document, TProjectTree& tree, LeftPanel& leftPanel,
+                          AddScreenCommand& screens, ProjectCommands& project,
+                          TMainCommandTable& commands, TSystemConfigHandler& config, View view);
     ~ProjectTreeController();
     ProjectTreeController(const ProjectTreeController&) = delete;
     ProjectTreeController& operator=(const ProjectTreeController&) = delete;
@@ -85,17 +78,9 @@ public:
     void SelectScreenNode(QTreeWidgetItem* node);
     void SelectProgramNode(QTreeWidgetItem* node);
     void SelectRegionNode(QTreeWidgetItem* node);
-    // A region's control on the canvas was pressed: the tree shows and takes the focus, and the
-    // document selects the region (unless it is selected already); the tree's current node
-    // follows the document.
-    void RegionPressed(TRegionInfo* region);
-    // As RegionPressed; a picture region then opens the entry its frame has selected.
-    void RegionDoubleClicked(TRegionInfo* region);
 
-    // --- Adding. Each shows the tree first; null when nothing was added.
-    // The default screen, or one through the screen-parameter dialog (which may be cancelled
-    // only when the tree holds a screen).
-    TLedFactory* AddScreen(bool useDefaults, bool select);
+    // --- Adding. Each shows the tree first; null when nothing was added. A screen the add needs
+    //     comes through the screen-parameter dialog.
     // To the selected node's screen; the first screen with none selected, a new one with none
     // there.
     TProgramInfo* AddProgram(bool select);
@@ -138,8 +123,6 @@ private:
     void WireTree();
     // Shows a warning; nothing for no text.
     void Warn(const QString& text) const;
-    // A screen from the screen-parameter dialog's values into `chosen`; false when not OK.
-    bool RunNewScreenDialog(const QString& name, TMonitorInfo& chosen);
     // The target of an add, from the document's selection: the screen (adding the screen
     // first when there is none) or the program (adding what is missing).
     TLedFactory* TargetScreen();
@@ -155,9 +138,11 @@ private:
 
     ProjectDocument& mDocument;
     TProjectTree& mTree;
+    LeftPanel& mLeftPanel;
+    AddScreenCommand& mScreens;
+    ProjectCommands& mProject;
     TMainCommandTable& mCommands;
     TSystemConfigHandler& mConfig;
-    TCardModelInfoHandler& mCardModels;
     View mView;
     QTreeWidgetItem* mCopySourceNode = nullptr;
     // The tree's current node is following the document's selection.

@@ -101,25 +101,6 @@ TMainForm::TMainForm(ProgramServices& services, TMainFormOptions options, QWidge
 {
     setObjectName(QStringLiteral("MainForm"));
     connect(mDocument, &ProjectDocument::SelectionChanged, this, &TMainForm::FollowSelection);
-    ProjectCommands::View view;
-    view.Owner = this;
-    view.MessageTitle = [this] { return mMessageTitle; };
-    view.PreviewMaker = [this] { return MonitorFrame->PreviewMaker(); };
-    view.AddScreen = [this](bool useDefaults) { return AddScreen(useDefaults, true); };
-    mProjectCommands = std::make_unique<ProjectCommands>(*mDocument, *mConfig, std::move(view));
-    CardCommands::View card;
-    card.Owner = this;
-    card.MessageTitle = [this] { return mMessageTitle; };
-    card.RunDialog = [this](QDialog& dialog) { return ExecDialog(dialog); };
-    card.RunSendDialog = [](QDialog& dialog) { return dialog.exec(); };
-    card.ScreenParametersChanged = [this](TLedFactory& screen) {
-        EnableAddActions();
-        ShowScreen(&screen, -1, true, -1);
-        ShowScreenInfo();
-    };
-    card.Screens = this;
-    mCardCommands = std::make_unique<CardCommands>(*mDocument, *mConfig, *mCardModels,
-                                                   *mProjectCommands, std::move(card));
     mCreated = FormCreate();
 }
 

@@ -11,7 +11,9 @@
 
 #include "model/project/ProjectDocument.h"
 #include "model/project/TLedFactory.h"
+#include "ui/mainwindow/AddScreenCommand.h"
 #include "ui/mainwindow/CardCommands.h"
+#include "ui/mainwindow/LeftPanel.h"
 #include "ui/mainwindow/ProgramServices.h"
 #include "ui/mainwindow/PreviewController.h"
 #include "ui/mainwindow/ProjectCommands.h"
@@ -128,8 +130,8 @@ public:
     // --- The project.
     // Replaces the project by the file's; false (its warning shown) when it could not be read.
     bool OpenProjectFile(const QString& fileName);
-    // Adds a screen: the default screen, or through the screen-parameter dialog; null when
-    // nothing was added.
+    // Adds a screen (AddScreenCommand): the default screen, or through the screen-parameter
+    // dialog; null when nothing was added.
     TLedFactory* AddScreen(bool useDefaults, bool select);
     // Saves the project to ProjectFileName; false (its warning shown) when it was not saved.
     bool ActionSaveProjectExecute();
@@ -221,6 +223,9 @@ public:
     void mnuTreeProgramListRenameClick();
     void mnuCopyLedFactoryClick();
     void treeProgramListEdited(QTreeWidgetItem* node, const QString& newText);
+    // A press on a region of the canvas: the document selects it, and the left panel shows the
+    // tree. A double click does the same, and a picture region's frame then opens the entry
+    // selected in its list.
     void RegionSelected(TRegionInfo* region);
     void RegionDblClicked(TRegionInfo* region);
     void ActionAddAmimateBackgroundExecute();
@@ -238,6 +243,7 @@ public:
     void ToolButtonRegionBottomClick();
     void ToolButtonLastRegionPageClick();
     void ToolButtonNextRegionPageClick();
+    // The left panel shows the picture library, or the project tree (LeftPanel).
     void btnPicturesClick();
     void btnProgramListClick();
     // The library node's category added as one picture region through the picker.
@@ -259,6 +265,9 @@ private:
     void CreateLayout();
     void CreateCommands();
     void CreateCardCommands();
+    // The left panel's switch and the add-screen command, which the project's, the tree's and
+    // the canvas's commands are handed.
+    void CreateLeftPanel();
     void CreateProjectCommands();
     // The property panel's controller, on the panel and its option frames.
     void CreateRegionPanel();
@@ -302,7 +311,9 @@ private:
 
     // The project shown; a child of the window.
     ProjectDocument* mDocument = nullptr;
-    // The controllers of the window's concerns.
+    // The controllers of the window's concerns, and what several of them are handed.
+    std::unique_ptr<LeftPanel> mLeftPanel;
+    std::unique_ptr<AddScreenCommand> mAddScreen;
     std::unique_ptr<ProjectCommands> mProjectCommands;
     std::unique_ptr<CardCommands> mCardCommands;
     std::unique_ptr<RegionPanelController> mRegionPanel;

@@ -1,5 +1,6 @@
 // The main window's commands on the project file and the screen (new, open, send, batch send,
-// USB export) and the start of the scan-configuration tool (its rules in TScanTool).
+// USB export), the project commands' controller put together, and the start of the
+// scan-configuration tool (its rules in TScanTool).
 #include "ui/mainwindow/TMainForm.h"
 
 #include "core/config/InstallFolders.h"
@@ -25,6 +26,12 @@ QString ConfigsFileName()
 
 void TMainForm::CreateProjectCommands()
 {
+    ProjectCommands::View view;
+    view.Owner = this;
+    view.MessageTitle = [this] { return mMessageTitle; };
+    view.PreviewMaker = [this] { return MonitorFrame->PreviewMaker(); };
+    mProjectCommands = std::make_unique<ProjectCommands>(*mDocument, *mConfig, *mCardModels,
+                                                         *mAddScreen, std::move(view));
     TMainCommandTable& commands = *mCommands;
     commands.SetHandler(TCommandId::ActionNewProject, [this] { ActionNewProjectExecute(); });
     commands.SetHandler(TCommandId::ActionOpenProject, [this] { ActionOpenProjectExecute(); });

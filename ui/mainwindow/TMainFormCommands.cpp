@@ -96,8 +96,9 @@ void TMainForm::CreateCommands()
                         [this] { ActionSelectLanguageExecute(0); });
     commands.SetHandler(TCommandId::ActionSaveProject, [this] { ActionSaveProjectExecute(); });
     commands.SetHandler(TCommandId::ActionSaveAsProject, [this] { ActionSaveAsProjectExecute(); });
+    CreateLeftPanel();
+    CreateProjectCommands();
     CreateCardCommands();
     CreateTreeCommands();
     CreatePreviewCommands();
-    CreateProjectCommands();
 }

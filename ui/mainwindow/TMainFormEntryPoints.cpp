@@ -1,14 +1,17 @@
 // The main window's entry points: the members by which the window's parts, the regions' and
 // frames' callbacks and the tests reach each concern. Each hands on to the controller that
-// holds the concern's logic, or for the card model's limits and the default names to the
-// document and the project's rules; the window itself only wires them.
+// holds the concern's logic, or for a press on the canvas, the card model's limits and the
+// default names to the document and the project's rules; the window itself only wires them.
 #include "ui/mainwindow/TMainForm.h"
 
 #include "model/project/ProjectDocument.h"
 #include "model/project/ProjectEditRules.h"
+#include "ui/frames/TFrameOptionPicture.h"
 #include "ui/mainwindow/TProjectTree.h"
 #include "ui/mainwindow/TRegionPanel.h"
 #include "ui/services/MessageBoxService.h"
+
+#include <QListWidget>
 
 // --- The project (ProjectCommands).
 
@@ -47,11 +50,11 @@ QMessageBox::StandardButton TMainForm::AskSaveChanges()
     return mProjectCommands->AskSaveChanges();
 }
 
-// --- The project tree (ProjectTreeController).
+// --- The project tree (ProjectTreeController) and adding a screen (AddScreenCommand).
 
 TLedFactory* TMainForm::AddScreen(bool useDefaults, bool select)
 {
-    return mTreeController->AddScreen(useDefaults, select);
+    return mAddScreen->AddScreen(useDefaults, select);
 }
 
 void TMainForm::treeProgramListChange(QTreeWidgetItem* node)
@@ -224,12 +227,21 @@ void TMainForm::treeProgramListEdited(QTreeWidgetItem* node, const QString& newT
 
 void TMainForm::RegionSelected(TRegionInfo* region)
 {
-    mTreeController->RegionPressed(region);
+    mDocument->PressRegion(region);
 }
 
 void TMainForm::RegionDblClicked(TRegionInfo* region)
 {
-    mTreeController->RegionDoubleClicked(region);
+    if (!region)
+        return;
+    mDocument->PressRegion(region);
+    // The picture frame shows the region now, and opens the entry selected in its list as a
+    // double click on the entry does.
+    if (region->RegionType() != rtPicture)
+        return;
+    if (TFrameOptionPicture* frame = RegionFrame<TFrameOptionPicture>(rtPicture))
+        if (frame->List()->currentRow() >= 0)
+            frame->OpenEntry(frame->List()->currentRow());
 }
 
 void TMainForm::ActionAddAmimateBackgroundExecute()
@@ -358,12 +370,12 @@ void TMainForm::ToolButtonNextRegionPageClick()
 
 void TMainForm::btnPicturesClick()
 {
-    mPreview->ShowPictures();
+    mLeftPanel->ShowPictures();
 }
 
 void TMainForm::btnProgramListClick()
 {
-    mPreview->ShowProjectTree();
+    mLeftPanel->ShowProjectTree();
 }
 
 void TMainForm::treePicturesMouseUp(QTreeWidgetItem* node)

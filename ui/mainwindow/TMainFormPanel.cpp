@@ -95,7 +95,8 @@ void TMainForm::WireRegion(TRegionInfo* region)
 {
     region->SetOnPositionChanged([this](TRegionInfo* sender) { RegionPositionChanged(sender); });
     region->SetOnPagesChanged([this](TRegionInfo* sender) { RegionPagesChanged(sender); });
-    // A press on the canvas selects the region in the document; the tree follows.
-    region->SetOnSelect([this](TRegionInfo* sender) { mTreeController->RegionPressed(sender); });
+    // A press on the canvas selects the region in the document; the tree and the left panel
+    // follow.
+    region->SetOnSelect([this](TRegionInfo* sender) { mDocument->PressRegion(sender); });
     region->SetOnDblClick([this](TRegionInfo* sender) { RegionDblClicked(sender); });
 }

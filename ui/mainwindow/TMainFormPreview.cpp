@@ -1,6 +1,6 @@
 // The main window's commands on the screen canvas (the preview, the zoom and the canvas's place,
-// the region placing and page buttons, the left panel's switch to the picture library): their
-// controller, PreviewController, put together.
+// the region placing and page buttons, the picture library): their controller,
+// PreviewController, put together.
 #include "ui/mainwindow/TMainForm.h"
 
 #include "ui/frames/TFrameOptionPicture.h"
@@ -19,15 +19,11 @@ void TMainForm::CreatePreviewCommands()
     widgets.PageLabel = PanelRegionPageInfos;
     widgets.Locked = {PanelBottom, PanelLeft, menuBar()};
     widgets.MainToolBar = ToolBarMain;
-    widgets.LeftPanel = PanelLeft;
-    widgets.ProjectTree = treeProgramList;
     widgets.Pictures = treePictures;
-    widgets.PicturesButton = btnPictures;
     PreviewController::View view;
     view.Owner = this;
     view.RunDialog = [this](QDialog& dialog) { return ExecDialog(dialog); };
-    view.AddPictureRegion = [this] { return AddRegion(rtPicture, true); };
     view.PictureFrame = [this] { return RegionFrame<TFrameOptionPicture>(rtPicture); };
-    mPreview = std::make_unique<PreviewController>(*mDocument, *mCommands, std::move(widgets),
-                                                   std::move(view));
+    mPreview = std::make_unique<PreviewController>(
+        *mDocument, *mCommands, *mLeftPanel, *mTreeController, std::move(widgets), std::move(view));
 }

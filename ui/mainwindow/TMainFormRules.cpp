@@ -1,7 +1,6 @@
 #include "ui/mainwindow/TMainFormRules.h"
 
 #include "core/language/TLanguageHandler.h"
-#include "core/settings/TGprsParameterInfo.h"
 #include "model/project/ProjectEditRules.h"
 #include "model/regions/TRegionBaseInfo.h"
 #include "model/regions/TRegionInfo.h"
@@ -50,45 +49,6 @@ TMainFormRules::AskSaveChanges(bool modified,
         return QMessageBox::Cancel;
     // No leaves the project as it is: a command that stops after the prompt loses nothing.
     return answer;
-}
-
-void TMainFormRules::ApplyDefaultScreen(TMonitorInfo& settings, const QString& name,
-                                        const TCardModelInfo& record0,
-                                        const QList<TScanSetInfo>& scanSets)
-{
-    int width = TMonitorInfo::kDefaultWidth;
-    int height = TMonitorInfo::kDefaultHeight;
-    if (record0.MaxWidth > 0)
-        width = std::min(width, int(record0.MaxWidth));
-    if (record0.MaxHeight > 0)
-        height = std::min(height, int(record0.MaxHeight));
-    settings.SetName(name);
-    settings.SetWidth(width);
-    settings.SetHeight(height);
-    settings.SetColorMode(0);
-    settings.SetColorGrayed(0);
-    TControlCardInfo& card = settings.ControlCardInfo();
-    card.SetModel(record0.Name);
-    card.SetColorCount(record0.ColorMode);
-    card.SetGreyScale(record0.GreyLevels);
-    card.SetCapacity(int(std::min<qint64>(record0.CapacityKB * 1024, INT32_MAX)));
-    settings.SetScanSetIndex(0, scanSets);
-    settings.SetUseAdvancedConfig(false);
-}
-
-TLedFactory* TMainFormRules::FirstGprsScreen(const TLedFactoryList& screens)
-{
-    for (TLedFactory* screen : screens)
-        if (screen->Settings().CommunicationParameter().ProtocolType() ==
-            TCommunicationParameter::kGprs)
-            return screen;
-    return nullptr;
-}
-
-void TMainFormRules::CopyGprsParameters(const TLedFactory& from, TLedFactory& to)
-{
-    to.Settings().CommunicationParameter().Gprs().Assign(
-        from.Settings().CommunicationParameter().Gprs());
 }
 
 TLedFactory* TMainFormRules::FindScreenByName(const TLedFactoryList& screens, const QString& name)

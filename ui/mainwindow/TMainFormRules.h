@@ -1,7 +1,7 @@
 // The main window's rules that need no widget: the caption, the save prompt on closing, the
-// speed lists, the default screen, the lookups of screens by name, the regions kept on a screen
-// made smaller and the renumbering of screens when the scan-set list changes. The card model's
-// limits and the default names are the project's (model/project/ProjectEditRules).
+// speed lists, the lookups of screens by name, the regions kept on a screen made smaller and the
+// renumbering of screens when the scan-set list changes. The card model's limits, the default
+// names and a new screen's settings are the project's (model/project/ProjectEditRules).
 #pragma once
 
 #include "model/project/TLedFactory.h"
@@ -36,17 +36,6 @@ public:
     static QMessageBox::StandardButton
     AskSaveChanges(bool modified, const std::function<QMessageBox::StandardButton()>& ask,
                    const std::function<bool()>& save);
-
-    // --- The default screen of a new project: 1024 x 128 lowered to the first card-model
-    //     record's largest size, colour mode 0, no grey, scan set 0; the card settings take
-    //     that record's model, colour count, grey code and capacity. Set 0 is the first of
-    //     `scanSets`, the installation's list.
-    static void ApplyDefaultScreen(TMonitorInfo& settings, const QString& name,
-                                   const TCardModelInfo& record0,
-                                   const QList<TScanSetInfo>& scanSets);
-    // The first screen that uses the GPRS link, whose parameters a new screen copies; null.
-    static TLedFactory* FirstGprsScreen(const TLedFactoryList& screens);
-    static void CopyGprsParameters(const TLedFactory& from, TLedFactory& to);
 
     // --- Screens by name, for the colony dialogs.
     // The first screen in list order whose name equals `name` exactly; null.

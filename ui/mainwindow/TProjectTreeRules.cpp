@@ -1,8 +1,7 @@
-// The project tree's rules: the popup's enabling, renames in place, a new screen's chosen values
-// and the picture library's categories.
+// The project tree's rules: the popup's enabling, renames in place and the picture library's
+// categories.
 #include "ui/mainwindow/TProjectTreeRules.h"
 
-#include "core/settings/TMonitorInfo.h"
 #include "ui/mainwindow/TProjectTree.h"
 
 #include <QTreeWidgetItem>
@@ -74,30 +73,6 @@ TProjectTreeRules::Rename TProjectTreeRules::CheckRename(int level, const QStrin
     if (otherScreens.contains(newText))
         return Rename::KeepDuplicate;
     return colonyCard ? Rename::ApplyColony : Rename::Apply;
-}
-
-void TProjectTreeRules::ApplyChosenScreen(TMonitorInfo& settings, const QString& name,
-                                          const TMonitorInfo& chosen, const TCardModelInfo& record)
-{
-    settings.SetName(name);
-    settings.SetWidth(chosen.Width());
-    settings.SetHeight(chosen.Height());
-    settings.SetColorMode(chosen.ColorMode());
-    settings.SetColorGrayed(chosen.ColorGrayed());
-    TControlCardInfo& card = settings.ControlCardInfo();
-    card.SetModel(record.Name);
-    card.SetColorCount(record.ColorMode);
-    card.SetGreyScale(record.GreyLevels);
-    card.SetCapacity(int(std::min<qint64>(qint64(record.CapacityKB) * 1024, INT32_MAX)));
-    settings.AssignScanSet(chosen);
-    settings.SetThreshold(chosen.Threshold());
-    settings.SetDotFrequency(chosen.DotFrequency());
-    settings.SetAutoDotFrequency(chosen.AutoDotFrequency());
-    settings.SetLineBlanking(chosen.LineBlanking());
-    settings.SetAutoLineBlanking(chosen.AutoLineBlanking());
-    settings.SetInterlaceControl(chosen.InterlaceControl());
-    settings.SetGammaReviseValue(chosen.GammaReviseValue());
-    settings.SetUseAdvancedConfig(chosen.UseAdvancedConfig());
 }
 
 QString TProjectTreeRules::LibraryEntryName(const QString& categoryText, int category, int index)

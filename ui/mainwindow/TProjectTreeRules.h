@@ -1,17 +1,13 @@
 // The project tree's rules that need no window: which popup entries a selection enables, what a
-// rename in place does, the values a new screen takes from the screen-parameter dialog, and the
-// centring and library entries of the canvas commands. Tests and journeys drive them without
-// clicks. The default names and the card model's limits are the project's
-// (model/project/ProjectEditRules).
+// rename in place does, and the centring and library entries of the canvas commands. Tests and
+// journeys drive them without clicks. The default names, the card model's limits and a new
+// screen's settings are the project's (model/project/ProjectEditRules).
 #pragma once
-
-#include "core/cardmodels/TCardModelInfo.h"
 
 #include <QString>
 #include <QStringList>
 
 class QTreeWidgetItem;
-class TMonitorInfo;
 
 class TProjectTreeRules
 {
@@ -49,12 +45,6 @@ public:
     // screen's old name is a colony card's.
     static Rename CheckRename(int level, const QString& newText, const QStringList& otherScreens,
                               bool colonyCard);
-
-    // --- A new screen from the screen-parameter dialog: the name, the chosen size, colours
-    //     and board type, the card settings from the model record, then the dialog's timing
-    //     values and advanced flag.
-    static void ApplyChosenScreen(TMonitorInfo& settings, const QString& name,
-                                  const TMonitorInfo& chosen, const TCardModelInfo& record);
 
     // --- The canvas.
     // Where a frame of `frame` pixels sits in a box of `box` pixels: centred when the box is

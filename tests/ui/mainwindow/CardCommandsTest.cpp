@@ -8,6 +8,8 @@
 #include "model/project/RegionFactory.h"
 #include "tests/ui/mainwindow/MainFormTestSupport.h"
 #include "ui/dialogs/link/TDlgSearchCard.h"
+#include "ui/mainwindow/AddScreenCommand.h"
+#include "ui/mainwindow/LeftPanel.h"
 #include "ui/mainwindow/ProjectCommands.h"
 
 #include <QMap>
@@ -32,10 +34,19 @@ protected:
     {
         mScreen = mDocument.AddScreen(std::make_unique<TLedFactory>());
         mDocument.SetFileName(mInstallation.ProjectFile());
+        // A new project's screen dialog is never answered here.
+        mLeftPanel =
+            std::make_unique<LeftPanel>(mDocument, LayLeftPanel(mPanel, new QWidget, new QWidget));
+        AddScreenCommand::View screens;
+        screens.RunDialog = [](QDialog&) { return int(QDialog::Rejected); };
+        screens.PreviewMaker = [] { return TProgramInfo::PreviewMaker(); };
+        mAddScreen = std::make_unique<AddScreenCommand>(mDocument, *mLeftPanel, mConfig, mModels,
+                                                        std::move(screens));
         ProjectCommands::View project;
         project.MessageTitle = [] { return QStringLiteral("title"); };
         project.PreviewMaker = [] { return TProgramInfo::PreviewMaker(); };
-        mProject = std::make_unique<ProjectCommands>(mDocument, mConfig, std::move(project));
+        mProject = std::make_unique<ProjectCommands>(mDocument, mConfig, mModels, *mAddScreen,
+                                                     std::move(project));
         CardCommands::View view;
         view.RunDialog = [this](QDialog& dialog) {
             const QString name = QString::fromLatin1(dialog.metaObject()->className());
@@ -68,6 +79,9 @@ protected:
     std::function<void(QDialog&)> mWhileShown;
     // The screens the window was told to show anew.
     QList<TLedFactory*> mShownAnew;
+    QWidget mPanel;
+    std::unique_ptr<LeftPanel> mLeftPanel;
+    std::unique_ptr<AddScreenCommand> mAddScreen;
     std::unique_ptr<ProjectCommands> mProject;
     std::unique_ptr<CardCommands> mCommands;
 };

@@ -13,6 +13,7 @@
 #include "tests/support/TempFolder.h"
 #include "ui/RegisterProgramKinds.h"
 #include "ui/frames/TFrameMonitor.h"
+#include "ui/mainwindow/LeftPanel.h"
 #include "ui/mainwindow/TMainForm.h"
 #include "ui/mainwindow/TProjectTree.h"
 
@@ -20,6 +21,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -163,6 +166,22 @@ inline TRegionInfo* AddRegion(TMainForm& form, TProgramInfo& program, int type, 
     int counter = program.Regions().Count() - 1;
     form.Tree()->AddRegionNode(form.Tree()->TreeNode(&program), *added, counter);
     return added;
+}
+
+// The left panel as the window lays it out in `panel`: the tree's button, the project tree, the
+// picture library (hidden) and the library's button, one under the other.
+inline LeftPanel::Widgets LayLeftPanel(QWidget& panel, QWidget* tree, QWidget* pictures)
+{
+    auto* left = new QVBoxLayout(&panel);
+    left->addWidget(new QToolButton(&panel));
+    tree->setParent(&panel);
+    pictures->setParent(&panel);
+    pictures->hide();
+    auto* button = new QToolButton(&panel);
+    left->addWidget(tree, 1);
+    left->addWidget(pictures, 1);
+    left->addWidget(button);
+    return {&panel, tree, pictures, button};
 }
 
 // A screen of the given size for a document without a window.

@@ -1,8 +1,10 @@
 // The canvas commands without a window: the preview's lock and its button, the zoom and the
 // canvas's place in its box, the placing and page buttons on the selected region, and the
-// picture library's switch and picker (answered by the runner, never shown).
+// picture library's switch and picker (answered by the runner, never shown), whose region the
+// tree's commands add.
 #include "ui/mainwindow/PreviewController.h"
 
+#include "core/cardmodels/TCardModelInfoHandler.h"
 #include "model/project/ProjectDocument.h"
 #include "model/project/RegionFactory.h"
 #include "model/regions/TPictureRegionInfo.h"
@@ -11,8 +13,13 @@
 #include "ui/dialogs/resources/TDlgSystemResources.h"
 #include "ui/frames/TFrameMonitor.h"
 #include "ui/frames/TFrameOptionPicture.h"
+#include "ui/mainwindow/AddScreenCommand.h"
+#include "ui/mainwindow/LeftPanel.h"
+#include "ui/mainwindow/ProjectCommands.h"
+#include "ui/mainwindow/ProjectTreeController.h"
 #include "ui/mainwindow/RegionKindsUi.h"
 #include "ui/mainwindow/TMainCommandTable.h"
+#include "ui/mainwindow/TProjectTree.h"
 #include "ui/mainwindow/TProjectTreeRules.h"
 
 #include <QAction>
@@ -53,17 +60,34 @@ class PreviewControllerTest : public ::testing::Test
 protected:
     PreviewControllerTest()
     {
-        // The left panel as the window lays it out: the tree's button, the two trees, the
-        // library's button.
-        auto* left = new QVBoxLayout(&mLeft);
-        left->addWidget(new QToolButton(&mLeft));
-        mProjectTree = new QTreeWidget(&mLeft);
-        mPictures = new QTreeWidget(&mLeft);
-        mPictures->hide();
-        mPicturesButton = new QToolButton(&mLeft);
-        left->addWidget(mProjectTree);
-        left->addWidget(mPictures);
-        left->addWidget(mPicturesButton);
+        // A card model with room for pictures, which the screen below uses.
+        mInstallation.SetCardModels({RoomyModel(u"MA2"_s)});
+        mServices = QuietServices();
+        // The left panel as the window lays it out, the tree's commands on its tree.
+        mProjectTree = new TProjectTree;
+        mPictures = new QTreeWidget;
+        const LeftPanel::Widgets left = LayLeftPanel(mLeft, mProjectTree, mPictures);
+        mPicturesButton = left.PicturesButton;
+        mLeftPanel = std::make_unique<LeftPanel>(mDocument, left);
+        AddScreenCommand::View screens;
+        screens.RunDialog = [](QDialog&) { return int(QDialog::Rejected); };
+        screens.PreviewMaker = [this] { return mMonitor->PreviewMaker(); };
+        mAddScreen =
+            std::make_unique<AddScreenCommand>(mDocument, *mLeftPanel, mServices->Config(),
+                                               mServices->CardModels(), std::move(screens));
+        ProjectCommands::View project;
+        project.MessageTitle = [] { return u"title"_s; };
+        mProject = std::make_unique<ProjectCommands>(mDocument, mServices->Config(),
+                                                     mServices->CardModels(), *mAddScreen,
+                                                     std::move(project));
+        ProjectTreeController::View tree;
+        tree.MessageTitle = [] { return u"title"_s; };
+        tree.PreviewMaker = [this] { return mMonitor->PreviewMaker(); };
+        tree.Zoom = [] { return 1; };
+        tree.HighlightDynamicBackground = [] {};
+        mTree = std::make_unique<ProjectTreeController>(mDocument, *mProjectTree, *mLeftPanel,
+                                                        *mAddScreen, *mProject, mCommands,
+                                                        mServices->Config(), std::move(tree));
 
         mBox.setWidgetResizable(false);
         mMonitor = new TFrameMonitor;
@@ -79,10 +103,7 @@ protected:
         widgets.PageLabel = mPageLabel;
         widgets.Locked = {&mBottom, &mLeft};
         widgets.MainToolBar = &mMainBar;
-        widgets.LeftPanel = &mLeft;
-        widgets.ProjectTree = mProjectTree;
         widgets.Pictures = mPictures;
-        widgets.PicturesButton = mPicturesButton;
         PreviewController::View view;
         view.RunDialog = [this](QDialog& dialog) { return mAnswer(dialog); };
         // The add commands and the page label follow the document.
@@ -93,21 +114,21 @@ protected:
                          });
         QObject::connect(&mDocument, &ProjectDocument::RegionPageShown, &mDocument,
                          [this](TRegionInfo* region) { mPagesShown.append(region); });
-        view.AddPictureRegion = [this]() -> TRegionInfo* {
-            TRegionInfo* region = AddRegion(*mProgram, rtPicture, u"图文1"_s, 0, 0, 64, 32);
-            mDocument.Select(mScreen, mProgram, region);
-            if (mFrameShowsNewRegion)
-                RegionKindsUi::Find(rtPicture)->ShowRegion(&mPictureFrame, region);
-            return region;
-        };
+        // The picture frame shows the new picture region as the panel would, when told to.
+        QObject::connect(&mDocument, &ProjectDocument::RegionAdded, &mDocument,
+                         [this](TProgramInfo*, TRegionInfo* region) {
+                             if (mFrameShowsNewRegion)
+                                 RegionKindsUi::Find(rtPicture)->ShowRegion(&mPictureFrame, region);
+                         });
         view.PictureFrame = [this] { return &mPictureFrame; };
-        mController = std::make_unique<PreviewController>(mDocument, mCommands, std::move(widgets),
-                                                          std::move(view));
+        mController = std::make_unique<PreviewController>(mDocument, mCommands, *mLeftPanel, *mTree,
+                                                          std::move(widgets), std::move(view));
 
         // A 1024 x 128 screen with one program on the canvas.
         auto screen = std::make_unique<TLedFactory>(mMonitor->PreviewMaker());
         screen->Settings().SetWidth(1024);
         screen->Settings().SetHeight(128);
+        screen->Settings().ControlCardInfo().SetModel(u"MA2"_s);
         mScreen = mDocument.AddScreen(std::move(screen));
         const TProgramInfo::PreviewMaker maker = mMonitor->PreviewMaker();
         auto program = std::make_unique<TProgramInfo>(maker(), 128, 1024, maker);
@@ -121,6 +142,8 @@ protected:
     {
         RegionKindsUi::Find(rtPicture)->ShowRegion(&mPictureFrame, nullptr);
         mMonitor->SetScreen(nullptr, -1, false, -1);
+        mController.reset();
+        mTree.reset();
         mDocument.Clear();
     }
 
@@ -143,21 +166,25 @@ protected:
 
     Installation mInstallation;
     FakeMessageBoxService mBoxes;
-    std::unique_ptr<ProgramServices> mServices = QuietServices();
+    std::unique_ptr<ProgramServices> mServices;
     QWidget mOwner;
     TMainCommandTable mCommands{&mOwner};
     QToolBar mMainBar;
     QWidget mBottom;
     QWidget mLeft;
-    QTreeWidget* mProjectTree = nullptr;
+    TProjectTree* mProjectTree = nullptr;
     QTreeWidget* mPictures = nullptr;
-    QToolButton* mPicturesButton = nullptr;
+    QWidget* mPicturesButton = nullptr;
     QScrollArea mBox;
     TFrameMonitor* mMonitor = nullptr;
     QToolBar mCanvasBar;
     QWidget* mPageLabel = nullptr;
     TFrameOptionPicture mPictureFrame;
     ProjectDocument mDocument;
+    std::unique_ptr<LeftPanel> mLeftPanel;
+    std::unique_ptr<AddScreenCommand> mAddScreen;
+    std::unique_ptr<ProjectCommands> mProject;
+    std::unique_ptr<ProjectTreeController> mTree;
     std::unique_ptr<PreviewController> mController;
 
     std::function<int(QDialog&)> mAnswer = [](QDialog&) { return int(QDialog::Rejected); };
@@ -290,7 +317,7 @@ TEST_F(PreviewControllerTest, TheLibrarySwitchShowsTenCategoriesUnderTwoRoots)
     auto* left = static_cast<QVBoxLayout*>(mLeft.layout());
     EXPECT_FALSE(mPictures->isVisibleTo(&mLeft));
     EXPECT_EQ(left->indexOf(mPicturesButton), 3);
-    mController->ShowPictures();
+    mLeftPanel->ShowPictures();
     EXPECT_TRUE(mPictures->isVisibleTo(&mLeft));
     EXPECT_FALSE(mProjectTree->isVisibleTo(&mLeft));
     // The library's button moves up under the tree's.
@@ -301,7 +328,7 @@ TEST_F(PreviewControllerTest, TheLibrarySwitchShowsTenCategoriesUnderTwoRoots)
     EXPECT_EQ(mPictures->topLevelItem(1)->text(0), u"动画"_s);
     ASSERT_EQ(mPictures->topLevelItem(1)->childCount(), 2);
     EXPECT_EQ(mPictures->topLevelItem(1)->child(1)->text(0), u"表情"_s);
-    mController->ShowProjectTree();
+    mLeftPanel->ShowProjectTree();
     EXPECT_TRUE(mProjectTree->isVisibleTo(&mLeft));
     EXPECT_FALSE(mPictures->isVisibleTo(&mLeft));
     EXPECT_EQ(left->indexOf(mPicturesButton), 3);
@@ -335,8 +362,9 @@ TEST_F(PreviewControllerTest, ThreeLibraryPicturesBecomeOnePictureRegion)
     for (bool frameShowsRegion : {true, false}) {
         SCOPED_TRACE(frameShowsRegion ? "through the frame" : "into the region");
         mFrameShowsNewRegion = frameShowsRegion;
-        mProgram->Regions().Clear();
-        mController->ShowPictures();
+        while (!mProgram->Regions().IsEmpty())
+            mDocument.DeleteRegion(*mProgram->Regions()[0]);
+        mLeftPanel->ShowPictures();
         category = -1;
         mController->PicturesClicked(faces);
         EXPECT_EQ(category, 9);

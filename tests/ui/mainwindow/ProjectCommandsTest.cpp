@@ -1,11 +1,17 @@
-// The project commands without a window: a real project document and configuration in a
-// temporary installation, the view's steps recorded.
+// The project commands without a window: a real project document, configuration, card-model
+// table and add-screen command in a temporary installation, the view's steps recorded and the
+// screen-parameter dialog answered.
 #include "ui/mainwindow/ProjectCommands.h"
 
+#include "core/cardmodels/TCardModelInfoHandler.h"
 #include "core/config/InstallFolders.h"
 #include "model/project/ProjectDocument.h"
 #include "model/project/TProjectHandler.h"
 #include "tests/ui/mainwindow/MainFormTestSupport.h"
+#include "ui/mainwindow/AddScreenCommand.h"
+#include "ui/mainwindow/LeftPanel.h"
+
+#include <QDialog>
 
 #include <cstdio>
 
@@ -30,15 +36,22 @@ protected:
         QObject::connect(&mDocument, &ProjectDocument::ScreensReset, &mDocument, [this] {
             mSteps.append(QStringLiteral("show %1").arg(mDocument.Screens().Count()));
         });
-        view.AddScreen = [this](bool useDefaults) {
-            mSteps.append(useDefaults ? QStringLiteral("add default") : QStringLiteral("add"));
-            auto screen = std::make_unique<TLedFactory>();
-            screen->Settings().SetName(QStringLiteral("S%1").arg(mDocument.Screens().Count() + 1));
-            TLedFactory* added = mDocument.AddScreen(std::move(screen));
-            mDocument.Select(added);
-            return added;
+        // A screen added is said; the dialog of a new project's screen is confirmed as it is.
+        QObject::connect(&mDocument, &ProjectDocument::ScreenAdded, &mDocument,
+                         [this] { mSteps.append(QStringLiteral("add")); });
+        mLeftPanel =
+            std::make_unique<LeftPanel>(mDocument, LayLeftPanel(mPanel, new QWidget, new QWidget));
+        AddScreenCommand::View screens;
+        screens.RunDialog = [this](QDialog& dialog) {
+            mSteps.append(QStringLiteral("dialog"));
+            dialog.accept();
+            return dialog.result();
         };
-        mCommands = std::make_unique<ProjectCommands>(mDocument, mConfig, std::move(view));
+        screens.PreviewMaker = [] { return TProgramInfo::PreviewMaker(); };
+        mAddScreen = std::make_unique<AddScreenCommand>(mDocument, *mLeftPanel, mConfig,
+                                                        mCardModels, std::move(screens));
+        mCommands = std::make_unique<ProjectCommands>(mDocument, mConfig, mCardModels, *mAddScreen,
+                                                      std::move(view));
     }
 
     // A project file of `count` screens named A1, A2 ...
@@ -66,8 +79,13 @@ protected:
     FakeMessageBoxService mBoxes;
     FakeFileDialogService mFiles;
     TSystemConfigHandler mConfig;
+    TCardModelInfoHandler mCardModels{InstallFolders::ConfigPath() +
+                                      QStringLiteral("CardModels.dll")};
     ProjectDocument mDocument;
     QStringList mSteps;
+    QWidget mPanel;
+    std::unique_ptr<LeftPanel> mLeftPanel;
+    std::unique_ptr<AddScreenCommand> mAddScreen;
     std::unique_ptr<ProjectCommands> mCommands;
 };
 
@@ -92,21 +110,17 @@ TEST_F(ProjectCommandsTest,
         int warnings;
     };
     const Case cases[] = {
-        {"first start", Case::None, {QStringLiteral("S1")}, {QStringLiteral("add default")}, 0},
+        {"first start", Case::None, {QStringLiteral(u"显示屏1")}, {QStringLiteral("add")}, 0},
         {"last project there",
          Case::There,
          {QStringLiteral("A1"), QStringLiteral("A2")},
          {QStringLiteral("release 0"), QStringLiteral("show 2")},
          0},
-        {"last project gone",
-         Case::Gone,
-         {QStringLiteral("S1")},
-         {QStringLiteral("add default")},
-         1},
+        {"last project gone", Case::Gone, {QStringLiteral(u"显示屏1")}, {QStringLiteral("add")}, 1},
         {"last project broken",
          Case::Broken,
-         {QStringLiteral("S1")},
-         {QStringLiteral("add default")},
+         {QStringLiteral(u"显示屏1")},
+         {QStringLiteral("add")},
          1},
     };
     for (const Case& c : cases) {
@@ -157,7 +171,7 @@ TEST_F(ProjectCommandsTest,
 TEST_F(ProjectCommandsTest, AFileThatFailsToOpenLeavesTheProjectAsItWas)
 {
     mCommands->OpenStartupProject();
-    ASSERT_EQ(Names(), QStringList{QStringLiteral("S1")});
+    ASSERT_EQ(Names(), QStringList{QStringLiteral(u"显示屏1")});
     const QString fileName = mDocument.FileName();
     mDocument.SetModified(true);
     mSteps.clear();
@@ -169,7 +183,7 @@ TEST_F(ProjectCommandsTest, AFileThatFailsToOpenLeavesTheProjectAsItWas)
     EXPECT_EQ(mBoxes.Last().caption, QStringLiteral("title"));
     // The view kept its screens, and the project its file and its changes.
     EXPECT_TRUE(mSteps.isEmpty());
-    EXPECT_EQ(Names(), QStringList{QStringLiteral("S1")});
+    EXPECT_EQ(Names(), QStringList{QStringLiteral(u"显示屏1")});
     EXPECT_EQ(mDocument.FileName(), fileName);
     EXPECT_TRUE(mDocument.Modified());
 
@@ -431,8 +445,8 @@ TEST_F(ProjectCommandsTest, ANewProjectLetsTheShownScreensGoBeforeItsFirstScreen
     // The view lets go of the two screens while they are there, and shows none before the
     // first screen of the new project is added.
     EXPECT_EQ(mSteps, (QStringList{QStringLiteral("release 2"), QStringLiteral("show 0"),
-                                   QStringLiteral("add")}));
-    EXPECT_EQ(Names(), QStringList{QStringLiteral("S1")});
+                                   QStringLiteral("dialog"), QStringLiteral("add")}));
+    EXPECT_EQ(Names(), QStringList{QStringLiteral(u"显示屏1")});
 }
 
 TEST_F(ProjectCommandsTest, AProjectFileReplacedWhileOpenIsSavedOverOnlyWhenTheUserSaysSo)

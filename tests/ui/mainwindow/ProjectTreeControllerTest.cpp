@@ -1,15 +1,20 @@
-// The project tree's commands without a window: a real document, tree widget and command table
-// in a temporary installation, the dialogs answered and the window's steps recorded.
+// The project tree's commands without a window: a real document, tree widget, left panel,
+// add-screen command, project commands and command table in a temporary installation, the
+// dialogs answered and the window's steps recorded.
 #include "ui/mainwindow/ProjectTreeController.h"
 
 #include "core/cardmodels/TCardModelInfoHandler.h"
 #include "core/config/InstallFolders.h"
 #include "model/project/ProjectDocument.h"
+#include "model/regions/TPictureRegionInfo.h"
 #include "model/regions/IRegionPreview.h"
 #include "model/regions/RegionKinds.h"
 #include "tests/ui/mainwindow/MainFormTestSupport.h"
 #include "tests/ui/mainwindow/ProjectTreeTestSupport.h"
 #include "ui/dialogs/screen/TdlgMonitorSetting.h"
+#include "ui/mainwindow/AddScreenCommand.h"
+#include "ui/mainwindow/LeftPanel.h"
+#include "ui/mainwindow/ProjectCommands.h"
 #include "ui/mainwindow/RegionKindsUi.h"
 #include "ui/mainwindow/TMainCommandTable.h"
 #include "ui/mainwindow/TProjectTree.h"
@@ -46,28 +51,40 @@ protected:
         mInstallation.SetCardModels({model, PlainModel()});
         mServices = QuietServices();
         EXPECT_TRUE(mServices->Config().LoadConfigs());
+        // The owner is the left panel, the tree in it.
         mOwner = std::make_unique<QWidget>();
-        mTree = new TProjectTree(mOwner.get());
-        mTree->setGeometry(0, 0, 240, 400);
+        mTree = new TProjectTree;
+        mPictures = new QWidget;
+        mLeftPanel =
+            std::make_unique<LeftPanel>(mDocument, LayLeftPanel(*mOwner, mTree, mPictures));
+        mOwner->resize(240, 460);
         mCommands = new TMainCommandTable(mOwner.get());
+        const auto previewMaker = [] {
+            return TProgramInfo::PreviewMaker([] { return std::unique_ptr<IRegionPreview>(); });
+        };
+        AddScreenCommand::View screens;
+        screens.Owner = mOwner.get();
+        screens.RunDialog = [this](QDialog& dialog) {
+            return mRunDialog ? mRunDialog(dialog) : int(QDialog::Rejected);
+        };
+        screens.PreviewMaker = previewMaker;
+        mAddScreen =
+            std::make_unique<AddScreenCommand>(mDocument, *mLeftPanel, mServices->Config(),
+                                               mServices->CardModels(), std::move(screens));
+        ProjectCommands::View project;
+        project.Owner = mOwner.get();
+        project.MessageTitle = [] { return u"title"_s; };
+        project.PreviewMaker = previewMaker;
+        mProject = std::make_unique<ProjectCommands>(mDocument, mServices->Config(),
+                                                     mServices->CardModels(), *mAddScreen,
+                                                     std::move(project));
 
         ProjectTreeController::View view;
         view.Owner = mOwner.get();
         view.MessageTitle = [] { return u"title"_s; };
-        view.RunDialog = [this](QDialog& dialog) {
-            return mRunDialog ? mRunDialog(dialog) : int(QDialog::Rejected);
-        };
-        view.PreviewMaker = [] {
-            return TProgramInfo::PreviewMaker([] { return std::unique_ptr<IRegionPreview>(); });
-        };
+        view.PreviewMaker = previewMaker;
         view.Zoom = [this] { return mZoom; };
-        view.ShowTree = [this] { ++mTreeShown; };
-        view.SaveProject = [this] {
-            mSteps.append(u"save"_s);
-            return true;
-        };
         view.HighlightDynamicBackground = [this] { mSteps.append(u"highlight"_s); };
-        view.OpenPictureEntry = [this] { mSteps.append(u"open entry"_s); };
         // What shows a screen or a program lets go of it when the document says it goes.
         QObject::connect(&mDocument, &ProjectDocument::ScreenAboutToBeRemoved, &mDocument,
                          [this](TLedFactory* screen) {
@@ -81,19 +98,24 @@ protected:
         QObject::connect(
             &mDocument, &ProjectDocument::RegionAboutToBeRemoved, &mDocument,
             [this](TRegionInfo* region) { mSteps.append(u"release 3 %1"_s.arg(region->Name())); });
-        mController = std::make_unique<ProjectTreeController>(
-            mDocument, *mTree, *mCommands, mServices->Config(), mServices->CardModels(),
-            std::move(view));
+        mController = std::make_unique<ProjectTreeController>(mDocument, *mTree, *mLeftPanel,
+                                                              *mAddScreen, *mProject, *mCommands,
+                                                              mServices->Config(), std::move(view));
         mOwner->show();
     }
     ~ProjectTreeControllerTest() override
     {
         mController.reset();
+        mLeftPanel.reset();
         mDocument.Clear();
         mOwner.reset();
     }
 
     TProjectTree& Tree() { return *mTree; }
+    bool TreeShown() const
+    {
+        return mTree->isVisibleTo(mOwner.get()) && !mPictures->isVisibleTo(mOwner.get());
+    }
     void Select(QTreeWidgetItem* node) { mTree->setCurrentItem(node); }
     QAction* MenuEntry(const char* name)
     {
@@ -107,11 +129,14 @@ protected:
     ProjectDocument mDocument;
     std::unique_ptr<QWidget> mOwner;
     TProjectTree* mTree = nullptr;
+    QWidget* mPictures = nullptr;
+    std::unique_ptr<LeftPanel> mLeftPanel;
     TMainCommandTable* mCommands = nullptr;
+    std::unique_ptr<AddScreenCommand> mAddScreen;
+    std::unique_ptr<ProjectCommands> mProject;
     std::function<int(QDialog&)> mRunDialog;
     QStringList mSteps;
     int mZoom = 1;
-    int mTreeShown = 0;
     std::unique_ptr<ProjectTreeController> mController;
 };
 
@@ -121,7 +146,7 @@ class ProjectTreeControllerOnAScreen : public ProjectTreeControllerTest
 protected:
     void SetUp() override
     {
-        mScreen = mController->AddScreen(true, true);
+        mScreen = mAddScreen->AddScreen(true, true);
         ASSERT_NE(mScreen, nullptr);
         ASSERT_EQ(mDocument.CurrentScreen(), mScreen);
         mDocument.SetModified(false);
@@ -276,7 +301,7 @@ TEST_F(ProjectTreeControllerOnAScreen, TheLastScreenIsNeverDeleted)
     EXPECT_EQ(mDocument.Screens().Count(), 1);
     EXPECT_TRUE(mSteps.isEmpty());
     // With two, the selected one goes and nothing stays selected.
-    mController->AddScreen(true, false);
+    mAddScreen->AddScreen(true, false);
     mBoxes.Answer(QMessageBox::Yes);
     mController->DeleteSelected();
     ASSERT_EQ(mDocument.Screens().Count(), 1);
@@ -286,7 +311,7 @@ TEST_F(ProjectTreeControllerOnAScreen, TheLastScreenIsNeverDeleted)
     EXPECT_EQ(Tree().currentItem(), nullptr);
     ExpectMirror();
     // The only screen named with 2: a new one tries 2, then takes 1.
-    EXPECT_EQ(mController->AddScreen(true, false)->Settings().Name(), u"显示屏1"_s);
+    EXPECT_EQ(mAddScreen->AddScreen(true, false)->Settings().Name(), u"显示屏1"_s);
 }
 
 TEST_F(ProjectTreeControllerOnAScreen, DeletingTheCopiedNodeOrWhatHoldsItForgetsTheCopy)
@@ -466,7 +491,7 @@ TEST_F(ProjectTreeControllerOnAScreen, TheAddCommandsFollowTheCurrentScreensCard
         {TCommandId::ActionAddPicture, true},
         {TCommandId::ActionAddFlashText, true},
     };
-    TLedFactory* plain = mController->AddScreen(true, true);
+    TLedFactory* plain = mAddScreen->AddScreen(true, true);
     plain->Settings().ControlCardInfo().SetModel(u"MB1"_s);
     for (const bool onPlain : {true, false}) {
         Select(Tree().TreeNode(onPlain ? plain : mScreen));
@@ -480,7 +505,7 @@ TEST_F(ProjectTreeControllerOnAScreen, TheAddCommandsFollowTheCurrentScreensCard
 
 TEST_F(ProjectTreeControllerOnAScreen, RenamingInPlace)
 {
-    TLedFactory* second = mController->AddScreen(true, false);
+    TLedFactory* second = mAddScreen->AddScreen(true, false);
     TProgramInfo* program = mController->AddProgram(true);
     mDocument.SetModified(false);
     // A sibling's name: the old name stays, with the warning.
@@ -511,18 +536,23 @@ TEST_F(ProjectTreeControllerOnAScreen, AColonyCardsScreenIsRenamedInTheGroupFile
                u"<GprsGroups><ColonyCardInfos><ColonyCardInfo><Id>1</Id>"
                "<Name>显示屏1</Name></ColonyCardInfo></ColonyCardInfos></GprsGroups>"_s.toUtf8());
     mServices->Config().LoadColonyCardNames();
+    const QString project = mInstallation.ProjectFile();
+    mDocument.SetFileName(project);
     Tree().FinishEdit(Tree().TreeNode(mScreen), u"东门屏"_s);
     EXPECT_EQ(mScreen->Settings().Name(), u"东门屏"_s);
     EXPECT_EQ(Tree().TreeNode(mScreen)->text(0), u"东门屏"_s);
     EXPECT_TRUE(QString::fromUtf8(ReadBytes(groups)).contains(u"<Name>东门屏</Name>"_s));
-    EXPECT_EQ(mSteps, QStringList{u"save"_s});
+    // The project is saved with the new name.
+    EXPECT_TRUE(QFileInfo::exists(project));
+    EXPECT_FALSE(mDocument.Modified());
+    EXPECT_TRUE(mBoxes.Shown().isEmpty());
     // A group file that refuses the new name keeps the old one, unsaved and unsaid.
     QFile::remove(groups);
-    mBoxes.Clear();
+    QFile::remove(project);
     Tree().FinishEdit(Tree().TreeNode(mScreen), u"西门屏"_s);
     EXPECT_EQ(mScreen->Settings().Name(), u"东门屏"_s);
     EXPECT_EQ(Tree().TreeNode(mScreen)->text(0), u"东门屏"_s);
-    EXPECT_EQ(mSteps, QStringList{u"save"_s});
+    EXPECT_FALSE(QFileInfo::exists(project));
     EXPECT_TRUE(mBoxes.Shown().isEmpty());
 }
 
@@ -563,47 +593,80 @@ TEST_F(ProjectTreeControllerOnAScreen, ThePopupOverEmptySpaceOffersNothing)
                            u"展开"_s, u"收起"_s, u"-"_s, u"重命名"_s, u"-"_s, u"克隆屏幕"_s}));
 }
 
-TEST_F(ProjectTreeControllerOnAScreen, ARegionsOwnClicksSelectItsNodeInTheTree)
+TEST_F(ProjectTreeControllerOnAScreen, APressOnARegionShowsTheTreeAndSelectsItsNode)
 {
     TRegionInfo* picture = mController->AddRegion(rtPicture, true);
     TRegionInfo* clock = mController->AddRegion(rtClock, true);
-    struct Case
-    {
-        const char* name;
-        std::function<void()> click;
-        TRegionInfo* selected;
-        QStringList steps;
-    };
-    const Case cases[] = {
-        {"a press on the picture", [&] { mController->RegionPressed(picture); }, picture, {}},
-        {"a double click on the clock",
-         [&] { mController->RegionDoubleClicked(clock); },
-         clock,
-         {}},
-        {"a double click on the picture",
-         [&] { mController->RegionDoubleClicked(picture); },
-         picture,
-         {u"open entry"_s}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+    for (TRegionInfo* pressed : {picture, clock}) {
+        SCOPED_TRACE(pressed->Name().toStdString());
         Select(Tree().TreeNode(mScreen));
-        mSteps.clear();
-        mTreeShown = 0;
-        c.click();
-        EXPECT_EQ(mTreeShown, 1);
-        EXPECT_EQ(Tree().currentItem(), Tree().TreeNode(c.selected));
-        EXPECT_EQ(mDocument.CurrentRegion(), c.selected);
-        EXPECT_EQ(mSteps, c.steps);
+        mLeftPanel->ShowPictures();
+        ASSERT_FALSE(TreeShown());
+        mDocument.PressRegion(pressed);
+        EXPECT_TRUE(TreeShown());
+        EXPECT_EQ(Tree().currentItem(), Tree().TreeNode(pressed));
+        EXPECT_EQ(mDocument.CurrentRegion(), pressed);
     }
     // A press on the selected region shows the tree but selects nothing anew, so its panel is
     // not filled again.
     QSignalSpy selections(&mDocument, &ProjectDocument::SelectionChanged);
-    mTreeShown = 0;
-    mController->RegionPressed(picture);
-    EXPECT_EQ(mTreeShown, 1);
+    mLeftPanel->ShowPictures();
+    mDocument.PressRegion(clock);
+    EXPECT_TRUE(TreeShown());
     EXPECT_TRUE(selections.isEmpty());
-    EXPECT_EQ(Tree().currentItem(), Tree().TreeNode(picture));
+    EXPECT_EQ(Tree().currentItem(), Tree().TreeNode(clock));
+}
+
+TEST_F(ProjectTreeControllerOnAScreen, EveryAddShowsTheTreeFirstAlsoWhenItIsRefused)
+{
+    mRunDialog = [](QDialog& dialog) {
+        dialog.accept();
+        return dialog.result();
+    };
+    struct Case
+    {
+        const char* name;
+        std::function<bool()> add;
+        // The tree showed while the add ran (a dialog's or a warning's time).
+        bool shownDuring;
+    };
+    bool shownAtDialog = false;
+    const Case cases[] = {
+        {"a program", [&] { return mController->AddProgram(true) != nullptr; }, false},
+        {"a region", [&] { return mController->AddRegion(rtText, true) != nullptr; }, false},
+        {"a screen through the dialog",
+         [&] {
+             mRunDialog = [&](QDialog& dialog) {
+                 shownAtDialog = TreeShown();
+                 dialog.accept();
+                 return dialog.result();
+             };
+             return mAddScreen->AddScreen(false, true) != nullptr;
+         },
+         true},
+        // The card model takes eight pictures: the ninth is refused with its warning.
+        {"a refused picture",
+         [&] {
+             Select(Tree().TreeNode(mScreen));
+             for (int i = 0; i < 8; ++i)
+                 mController->AddRegion(rtPicture, true);
+             mLeftPanel->ShowPictures();
+             mBoxes.Clear();
+             const bool added = mController->AddRegion(rtPicture, true) != nullptr;
+             EXPECT_EQ(mBoxes.Shown().size(), 1);
+             return !added;
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mLeftPanel->ShowPictures();
+        ASSERT_FALSE(TreeShown());
+        shownAtDialog = false;
+        EXPECT_TRUE(c.add());
+        EXPECT_TRUE(TreeShown());
+        EXPECT_EQ(shownAtDialog, c.shownDuring);
+    }
 }
 
 TEST_F(ProjectTreeControllerOnAScreen, TheDynamicBackgroundCommandSelectsTheCurrentProgram)
@@ -667,7 +730,7 @@ TEST_F(ProjectTreeControllerTest, ARegionInAnEmptyTreeMakesItsScreenThroughTheDi
         mayCancel = static_cast<TdlgMonitorSetting&>(dialog).MayCancel();
         return int(QDialog::Rejected);
     };
-    EXPECT_EQ(mController->AddScreen(false, true), nullptr);
+    EXPECT_EQ(mAddScreen->AddScreen(false, true), nullptr);
     EXPECT_TRUE(mayCancel);
     EXPECT_EQ(mDocument.Screens().Count(), 1);
 }
@@ -690,12 +753,12 @@ TEST_F(ProjectTreeControllerTest, ShowingTheScreensSelectsAsFarDownAsThereIs)
         SCOPED_TRACE(c.name);
         mController->Clear();
         mDocument.Clear();
-        TLedFactory* screen = mController->AddScreen(true, true);
+        TLedFactory* screen = mAddScreen->AddScreen(true, true);
         for (int p = 0; p < c.programs; ++p)
             mController->AddProgram(true);
         for (int r = 0; r < c.regions; ++r)
             mController->AddRegion(rtText, true);
-        mController->AddScreen(true, true);
+        mAddScreen->AddScreen(true, true);
         mController->Clear();
         EXPECT_EQ(Tree().topLevelItemCount(), 0);
         mController->ShowScreens();

@@ -9,6 +9,7 @@
 #include "model/project/TProjectHandler.h"
 #include "model/regions/TPictureRegionInfo.h"
 #include "model/regions/TRegionInfo.h"
+#include "model/regions/TRtfRegion.h"
 #include "tests/ui/mainwindow/MainFormTestSupport.h"
 #include "tests/ui/mainwindow/ProjectTreeTestSupport.h"
 #include "ui/editors/TDlgRtfEditor.h"
@@ -204,6 +205,42 @@ TEST_F(TProjectTreeWindow, WithNothingSelectedTheAddsGoToTheFirstScreen)
     EXPECT_EQ(second->Programs().Count(), 1);
     EXPECT_TRUE(mBoxes.Shown().isEmpty());
     ExpectTreeMirrorsModel(Tree(), mForm->Screens());
+}
+
+TEST_F(TProjectTreeWindow, ADoubleClickSelectsTheRegionAndAPictureOpensItsSelectedEntry)
+{
+    TRegionInfo* clock = mForm->AddRegion(rtClock, true);
+    auto* picture = dynamic_cast<TPictureRegionInfo*>(mForm->AddRegion(rtPicture, true));
+    ASSERT_NE(clock, nullptr);
+    ASSERT_NE(picture, nullptr);
+    // The picture's one entry names a file that is not there: opening it says so.
+    ASSERT_NE(picture->AddRtfRegion(rtfPicture, InstallFolders::ProjectPath() + u"gone.png"_s,
+                                    false, false),
+              nullptr);
+    struct Case
+    {
+        const char* name;
+        TRegionInfo* region;
+        QStringList messages;
+    };
+    const Case cases[] = {
+        {"the clock", clock, {}},
+        {"the picture", picture, {u"文件不存在！"_s}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Select(Tree().TreeNode(mScreen));
+        mForm->btnPicturesClick();
+        mBoxes.Clear();
+        mForm->RegionDblClicked(c.region);
+        EXPECT_EQ(mForm->Document().CurrentRegion(), c.region);
+        EXPECT_EQ(Tree().currentItem(), Tree().TreeNode(c.region));
+        EXPECT_TRUE(Tree().isVisibleTo(mForm.get()));
+        QStringList messages;
+        for (const auto& shown : mBoxes.Shown())
+            messages.append(shown.text);
+        EXPECT_EQ(messages, c.messages);
+    }
 }
 
 TEST_F(TProjectTreeWindow, DeletingTheLastRegionAndProgramShowsTheirOwnerAndFreesTheFrames)
