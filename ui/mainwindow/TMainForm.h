@@ -1,8 +1,9 @@
-// The main window of the editor: the project tree on the left, the screen canvas in the
-// middle, the property panel at the bottom, the menu, the tool bars and the status bar. Its
-// parts live in files by concern: creation, layout, first show and closing (TMainForm.cpp),
-// the commands (TMainFormCommands.cpp, TMainFormActions.cpp, TMainFormCardCommands.cpp), the
-// controllers put together (TMainFormTree.cpp, TMainFormPanel.cpp, TMainFormPreview.cpp), the
+// The main window of the editor: the project tree on the left, the screen canvas in the middle,
+// the property panel at the bottom, the menu, the tool bars and the status bar. Its parts live in
+// files by concern: creation, layout, first show and closing (TMainForm.cpp), the commands and
+// their controllers put together (TMainFormCommands.cpp, TMainFormActions.cpp with the project
+// commands, TMainFormCardCommands.cpp with the card commands, TMainFormTree.cpp with the left
+// panel, the add-screen command and the tree, TMainFormPanel.cpp, TMainFormPreview.cpp), the
 // canvas following the document's selection (TMainFormProject.cpp), the status bar and the
 // window's messages (TMainFormStatus.cpp). The members below that hand on to a controller are
 // defined together in TMainFormEntryPoints.cpp. Its rules live in the controllers and in
@@ -263,12 +264,14 @@ private:
     // Creation steps.
     bool FormCreate();
     void CreateLayout();
+    // The window's commands and their controllers, each made after what it is handed.
     void CreateCommands();
-    void CreateCardCommands();
     // The left panel's switch and the add-screen command, which the project's, the tree's and
     // the canvas's commands are handed.
     void CreateLeftPanel();
     void CreateProjectCommands();
+    // The card commands, which save through the project commands.
+    void CreateCardCommands();
     // The property panel's controller, on the panel and its option frames.
     void CreateRegionPanel();
     // The canvas and the option frames let go of every screen.

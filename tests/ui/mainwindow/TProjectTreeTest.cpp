@@ -1,8 +1,9 @@
 // The project tree's rules that need no window (default names, rename decisions, the popup
 // menu's enabling), and the main window around the tree: the canvas lets go of what a deletion
-// takes away, the adds with nothing selected go to the first screen, a deleted last region or
-// program leaves its owner shown and the frames free, and a failed open keeps the tree and the
-// project it had. The tree's commands are ProjectTreeControllerTest's.
+// takes away, the adds with nothing selected go to the first screen, a double click on a region
+// selects it and a picture's opens its selected entry, a deleted last region or program leaves
+// its owner shown and the frames free, and a failed open keeps the tree and the project it had.
+// The tree's commands are ProjectTreeControllerTest's.
 #include "ui/mainwindow/TProjectTree.h"
 
 #include "core/config/TSystemConfigHandler.h"
