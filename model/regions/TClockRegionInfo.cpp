@@ -35,6 +35,12 @@ TClockRegionInfo::TClockRegionInfo(std::unique_ptr<IRegionPreview> preview, int 
     FinishConstruction();
 }
 
+TClockRegionInfo::~TClockRegionInfo()
+{
+    // The player's thread draws from these members until it has ended.
+    ReleasePlayer();
+}
+
 QString TClockRegionInfo::FormatDate(const QDateTime& moment) const
 {
     return DateTimeFormatter::Format(mDateFormat, moment);

@@ -15,6 +15,7 @@ class TClockRegionInfo : public TTimerRegionInfo
 public:
     TClockRegionInfo(std::unique_ptr<IRegionPreview> preview, int maxHeight, int maxWidth,
                      const TRegionBaseInfo* copyFrom);
+    ~TClockRegionInfo() override;
 
     bool MultiLine() const { return mMultiLine; }
     void SetMultiLine(bool value) { Change(mMultiLine, value); }

@@ -66,9 +66,8 @@ TPictureRegionInfo::TPictureRegionInfo(std::unique_ptr<IRegionPreview> preview, 
 
 TPictureRegionInfo::~TPictureRegionInfo()
 {
-    // The player's thread draws from the entries until it has stopped.
-    if (Animator())
-        Animator()->Stop();
+    // The player's thread draws from the entries: it is waited for before they go.
+    ReleasePlayer();
 }
 
 void TPictureRegionInfo::SetGridRenderer(GridRenderer renderer)

@@ -38,9 +38,8 @@ TTextRegionInfo::TTextRegionInfo(std::unique_ptr<IRegionPreview> preview, int ma
 
 TTextRegionInfo::~TTextRegionInfo()
 {
-    // The player's thread cuts frames from the strip until it has stopped.
-    if (Animator())
-        Animator()->Stop();
+    // The player's thread cuts frames from the strip: it is waited for before the strip goes.
+    ReleasePlayer();
 }
 
 void TTextRegionInfo::SetRtf(const QString& rtf)

@@ -39,6 +39,12 @@ TTimingRegionInfo::TTimingRegionInfo(std::unique_ptr<IRegionPreview> preview, in
     FinishConstruction();
 }
 
+TTimingRegionInfo::~TTimingRegionInfo()
+{
+    // The player's thread draws from these members until it has ended.
+    ReleasePlayer();
+}
+
 TimingAmounts TTimingRegionInfo::GetRemaining() const
 {
     return TimerRegionTexts::GetRemaining(mMode, mDestDateTime, NowSource::Now());

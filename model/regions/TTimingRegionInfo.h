@@ -15,6 +15,7 @@ public:
 
     TTimingRegionInfo(std::unique_ptr<IRegionPreview> preview, int maxHeight, int maxWidth,
                       const TRegionBaseInfo* copyFrom);
+    ~TTimingRegionInfo() override;
 
     // 0 counts down to DestDateTime, 1 counts up from it. A change is an edit of the project:
     // stored, OnModified, redrawn.

@@ -48,6 +48,12 @@ TWatchRegionInfo::TWatchRegionInfo(std::unique_ptr<IRegionPreview> preview, int 
     FinishConstruction();
 }
 
+TWatchRegionInfo::~TWatchRegionInfo()
+{
+    // The player's thread draws from these members until it has ended.
+    ReleasePlayer();
+}
+
 WatchSettings TWatchRegionInfo::GetWatchSettings() const
 {
     WatchSettings s;

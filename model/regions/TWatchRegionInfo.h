@@ -19,6 +19,7 @@ class TWatchRegionInfo : public TTimerRegionInfo
 public:
     TWatchRegionInfo(std::unique_ptr<IRegionPreview> preview, int maxHeight, int maxWidth,
                      const TRegionBaseInfo* copyFrom);
+    ~TWatchRegionInfo() override;
 
     int Style() const { return mStyle; }
     // A changed style is an edit of the project: stored, OnModified, redrawn.

@@ -13,9 +13,13 @@
 #include "tests/model/FakeRegionPreview.h"
 #include "tests/support/GifWriter.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/ThreadWaits.h"
+#include "tests/support/EventWait.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QSemaphore>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -24,6 +28,8 @@
 #include <map>
 #include <mutex>
 #include <thread>
+
+#include <unistd.h>
 
 namespace {
 
@@ -513,4 +519,68 @@ TEST_F(PictureRegionTest, PreviewThroughThePlayerShowsEveryEntrysContentPages)
         for (std::size_t i = 0; i < keep; ++i)
             ASSERT_EQ(shown[i], round[i % round.size()]) << "frame " << i + 1;
     }
+}
+
+namespace {
+
+// The region's control played by the real player: the first time the region asks for its
+// content bitmap on the draw thread (in the middle of drawing a frame), that thread is held
+// there until the test lets it go.
+class HeldPreview final : public FakeRegionPreview
+{
+public:
+    std::unique_ptr<IRegionPlayer> CreatePlayer(int frameDelay, int stayTime) override
+    {
+        auto made = std::make_unique<AnimatorImagePlayer>(frameDelay, stayTime);
+        made->Player().SetClock(std::make_shared<NoWaitClock>());
+        return made;
+    }
+    QImage& ContentBitmap() override
+    {
+        if (std::this_thread::get_id() != mUiThread && !mHeld.exchange(true))
+            mRelease.acquire();
+        return content;
+    }
+    bool Holding() const { return mHeld; }
+    void Release() { mRelease.release(); }
+
+private:
+    const std::thread::id mUiThread = std::this_thread::get_id();
+    std::atomic<bool> mHeld = false;
+    QSemaphore mRelease;
+};
+
+} // namespace
+
+// A picture region that goes while its player's thread is drawing one of its frames waits for
+// that frame before its entries go: the thread never draws from a half-destroyed region.
+TEST_F(PictureRegionTest, ARegionThatGoesWaitsForTheFrameItsPlayerIsDrawing)
+{
+    RegisterAnimators();
+    // Three pages: the draw thread draws the second and the third itself.
+    Write(Project(QStringLiteral("three.rtf")),
+          "{\\rtf1\\ansi{\\fonttbl{\\f0 DejaVu Sans;}}\\f0\\fs24 Ab\\par Cd\\par Ef}");
+    TRegionBaseInfo source(nullptr);
+    source.SetWidth(32);
+    source.SetHeight(16);
+    auto control = std::make_unique<HeldPreview>();
+    HeldPreview* preview = control.get();
+    preview->content = QImage(QSize(32, 16), QImage::Format_ARGB32);
+    auto region = std::make_unique<TPictureRegionInfo>(std::move(control), 64, 128, &source);
+    TRtfRegion* entry = region->AddRtfRegion(rtfRtf, QStringLiteral("three.rtf"), false, true);
+    ASSERT_NE(entry, nullptr);
+    entry->SetModeIndex(1);
+    region->SetPreviewing(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return preview->Holding(); }, kEventWaitMs));
+
+    // The held frame is let go only once this thread sleeps in the wait for the player.
+    const pid_t uiThread = ::gettid();
+    std::thread releaser([&] {
+        const QDeadlineTimer deadline(kEventWaitMs);
+        while (!testsupport::SleepsInAWait(uiThread) && !deadline.hasExpired())
+            std::this_thread::yield();
+        preview->Release();
+    });
+    region.reset();
+    releaser.join();
 }

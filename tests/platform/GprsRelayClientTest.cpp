@@ -5,9 +5,9 @@
 #include "comm/transports/GprsRelayMessage.h"
 #include "tests/support/relay/FakeGprsRelay.h"
 #include "tests/support/EventWait.h"
+#include "tests/support/ThreadWaits.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QHostAddress>
 #include <QSemaphore>
 #include <QTcpServer>
@@ -25,23 +25,8 @@
 
 namespace {
 
-// True while the thread `tid` of this process sleeps in a futex wait, as a thread waiting on a
-// condition does; where the system does not show a thread's system call, while it sleeps.
-bool SleepsInAWait(pid_t tid)
-{
-    QFile syscall(QStringLiteral("/proc/self/task/%1/syscall").arg(tid));
-    if (syscall.open(QIODevice::ReadOnly)) {
-        const QByteArray line = syscall.readAll();
-        if (!line.isEmpty() && line != "running\n")
-            return line.startsWith(QByteArray::number(SYS_futex) + ' ');
-    }
-    QFile stat(QStringLiteral("/proc/self/task/%1/stat").arg(tid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray text = stat.readAll();
-    const qsizetype after = text.lastIndexOf(')');
-    return after > 0 && text.mid(after + 2, 1) == "S";
-}
+using testsupport::SleepsInAWait;
+
 const QString kHost = QStringLiteral("127.0.0.1");
 
 // A peer on its own thread that greets every connection with `greeting` and answers every
