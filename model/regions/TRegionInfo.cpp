@@ -311,7 +311,7 @@ void TRegionInfo::SetPreviewing(bool on)
     if (!mAnimator)
         return;
     if (!on) {
-        mEndedPlay = mPlay.load(); // its draw thread takes no further page
+        MarkEnded(mPlay.load()); // its draw thread takes no further page
         mAnimator->Stop();
         return;
     }
@@ -389,12 +389,12 @@ void TRegionInfo::StartEffect()
     // has ended (the background an effect shows for a page not given) or that another has
     // followed (its thread still ending) are not shown.
     mAnimator->SetOnFrame([this, play](const TLedBitmap& frame, int) {
-        if (mPlay == play && mEndedPlay != play)
+        if (!PlayOver(play))
             AnimationFrame(frame);
     });
     mAnimator->Play(code, first.get(),
                     [this, play, firstAgain](int) -> std::unique_ptr<TLedBitmap> {
-                        if (mEndedPlay == play || mPlay != play)
+                        if (PlayOver(play))
                             return nullptr;
                         if (firstAgain && *firstAgain)
                             return std::move(*firstAgain);
@@ -405,10 +405,26 @@ void TRegionInfo::StartEffect()
 void TRegionInfo::EndPlay()
 {
     const int play = mPlay;
-    if (play == 0 || mEndedPlay.exchange(play) == play || !mPlayEnds)
+    if (play == 0 || !MarkEnded(play) || !mPlayEnds)
         return;
     QMetaObject::invokeMethod(
         mPlayEnds.get(), [this, play] { PlayEnded(play); }, Qt::QueuedConnection);
+}
+
+bool TRegionInfo::PlayOver(int play) const
+{
+    // The ended number first: a play ended and followed by another between the two reads is
+    // then still seen as over.
+    return mEndedPlay.load() >= play || mPlay.load() != play;
+}
+
+bool TRegionInfo::MarkEnded(int play)
+{
+    int ended = mEndedPlay.load();
+    while (ended < play)
+        if (mEndedPlay.compare_exchange_weak(ended, play))
+            return true;
+    return false;
 }
 
 void TRegionInfo::PlayEnded(int play)

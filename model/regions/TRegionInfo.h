@@ -218,6 +218,10 @@ private:
     void WirePreview();
     // On the UI thread: the next play follows `play` when a kind ended it and it still runs.
     void PlayEnded(int play);
+    // Whether the play numbered `play` has ended or another has followed it (any thread).
+    bool PlayOver(int play) const;
+    // Marks every play up to `play` ended; false when they had been already.
+    bool MarkEnded(int play);
 
     std::uint8_t mRegionType;
     bool mReady = false;
@@ -239,8 +243,11 @@ private:
     std::unique_ptr<TRegionFlashBorder> mFlashBorder;
     std::unique_ptr<TRegionDisplayInfo> mDisplayInfo;
     std::unique_ptr<IRegionPlayer> mAnimator;
-    // The number of the play the player runs (0 before the first), the last one a kind ended,
+    // The number of the play the player runs (0 before the first), the last one that ended,
     // and the UI thread's receiver of the ends (made by the first play, on the UI thread).
+    // Plays are numbered in the order they start and the ended number only grows, so every
+    // play up to it is over: one that ended and was followed by another that ended too is
+    // never seen as running again.
     std::atomic<int> mPlay = 0;
     std::atomic<int> mEndedPlay = 0;
     std::unique_ptr<QObject> mPlayEnds;
